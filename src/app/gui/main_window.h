@@ -1,0 +1,182 @@
+// CBrantorDlg, the main window: template 110 with the Tickerlist, the
+// Headlines list and the Newslist, the command buttons, the progress bar,
+// the two-part status bar and the link button. It owns the list widgets;
+// the command classes of each subsystem work on them through this class.
+// User-interface thread only.
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/settings.h"
+#include "platform/gui/dialog_units.h"
+#include "platform/services.h"
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+
+namespace pw {
+
+class LinkButton;
+class StatusBar;
+
+// Control ids of template 110.
+enum ControlId : int {
+  kIdExit = 2,
+  kIdGetTickerPages = 1001,
+  kIdOpenTicker = 1003,
+  kIdCompleteList = 1004,
+  kIdDeleteTicker = 1005,
+  kIdDeleteNews = 1009,
+  kIdHeadlines = 1010,
+  kIdGetNews = 1011,
+  kIdProgress = 1012,
+  kIdViewNews = 1013,
+  kIdAddTicker = 1015,
+  kIdDeleteAllNews = 1016,
+  kIdNewsList = 1017,
+  kIdTickerCaption = 1018,
+  kIdHeadlinesCaption = 1019,
+  kIdNewsCaption = 1020,
+  kIdPrintNews = 1021,
+  kIdFilterHeadlines = 1022,
+  kIdQuotes = 1023,
+  kIdSelectAllNews = 1026,
+  kIdSelectAllHeadlines = 1027,
+  kIdPortfolio = 1028,
+  kIdChart = 1029,
+  kIdTickerList = 1032,
+  kIdLinkButton = 1048,
+  kIdStatusBar = 106,
+};
+
+// System menu commands.
+inline constexpr int kSysAbout = 0x0010;
+inline constexpr int kSysHomepage = 0x1000;
+inline constexpr int kSysMaximize = 0xF030;
+
+// Kinds of UpdateListCaptions.
+inline constexpr int kCaptionTickers = 0;
+inline constexpr int kCaptionHeadlines = 1;
+inline constexpr int kCaptionNews = 2;
+inline constexpr int kCaptionAll = 10;
+
+class CBrantorDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  CBrantorDlg(AppState& state, Services& services, const Settings& settings,
+              QWidget* parent = nullptr);
+  ~CBrantorDlg() override;
+
+  AppState& state() { return state_; }
+  Services& services() { return services_; }
+  const Settings& settings() const { return settings_; }
+  const Workspace& workspace() const { return state_.workspace; }
+
+  // Workspace start: folders, list files, captions. Called by the
+  // constructor's caller once the window exists (the application does it
+  // before exec()). A start-up problem is shown in a stop message.
+  void InitWorkspace();
+
+  // Routing: every button calls the handler registered for its id; a
+  // button without one does nothing.
+  void setCommandHandler(int id, std::function<void()> handler);
+  // Runs the handler of id as if its button were pressed.
+  void runCommand(int id);
+  // Asked first by OnExit; returning false keeps the window open (a
+  // running download, for one).
+  void setExitGuard(std::function<bool()> guard);
+
+  // The widgets, for the command classes and tests.
+  QListWidget* tickerList() const { return tickerList_; }
+  QListWidget* headlinesList() const { return headlines_; }
+  QListWidget* newsList() const { return newsList_; }
+  QCheckBox* completeListBox() const { return completeList_; }
+  QProgressBar* progressBar() const { return progress_; }
+  QPushButton* button(int id) const;
+  QLabel* caption(int id) const;
+  StatusBar* statusBar() const { return statusBar_; }
+  QMenu* systemMenu() const { return systemMenu_; }
+  const DialogUnits& units() const { return units_; }
+
+  // Status bar parts 0 (ticker) and 1 (time), Windows-1252 text.
+  void setStatusText(int part, const std::string& text);
+  std::string statusText(int part) const;
+
+  // Shared operations of the commands.
+  void UpdateListCaptions(int kind);
+  void ResetProgress();
+  void StepProgress(int total);
+  void ShowElapsed(int mode);
+  void ShowShellError(int code);
+  void DeselectAllTickers();
+  // Repaints the window at once (the downloads' "update window").
+  void repaintNow();
+
+  // Exit (also Esc and the close box): writes both list files and ends
+  // the dialog; on a write failure says so and stays open.
+  void OnExit();
+  void OnSysCommand(int id);
+  void OnLinkButton();
+
+  // List line helpers: the bytes of a line are kept beside its text, so
+  // what the files hold comes back unchanged.
+  static std::string lineText(const QListWidget* list, int row);
+  static void appendLine(QListWidget* list, const std::string& text);
+  static void insertLine(QListWidget* list, int row, const std::string& text);
+  // Sorted insertion for the Tickerlist; returns the row.
+  int addTicker(const std::string& text);
+  std::vector<std::string> tickerLines() const;
+  std::vector<int> selectedRows(const QListWidget* list) const;
+
+ public Q_SLOTS:
+  void reject() override;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void buildControls();
+  QPushButton* makeButton(int id, const char* text, int x, int y, int w, int h);
+  QLabel* makeLabel(int id, const char* text, int x, int y, int w, int h, Qt::Alignment align);
+  QListWidget* makeList(int id, int x, int y, int w, int h, bool horizontalBar);
+  void buildSystemMenu();
+  void layoutStatusBar();
+
+  AppState& state_;
+  Services& services_;
+  const Settings& settings_;
+  DialogUnits units_;
+
+  QListWidget* tickerList_ = nullptr;
+  QListWidget* headlines_ = nullptr;
+  QListWidget* newsList_ = nullptr;
+  QCheckBox* completeList_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  StatusBar* statusBar_ = nullptr;
+  LinkButton* linkButton_ = nullptr;
+  QMenu* systemMenu_ = nullptr;
+  std::map<int, QPushButton*> buttons_;
+  std::map<int, QLabel*> captions_;
+  std::map<int, std::function<void()>> handlers_;
+  std::function<bool()> exitGuard_;
+
+  int progressCount_ = 0;          // ProgressCount
+  std::int64_t transferStart_ = 0;  // TransferStartTime
+};
+
+}  // namespace pw

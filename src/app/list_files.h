@@ -1,0 +1,40 @@
+// "t_list.txt" and "n_list.txt": the persisted Tickerlist and Newslist.
+// Lines end in CR LF; bytes are kept as they are.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "platform/status.h"
+
+namespace pw {
+
+inline constexpr char kTickerListFile[] = "t_list.txt";
+inline constexpr char kNewsListFile[] = "n_list.txt";
+
+struct TickerListLoad {
+  std::vector<std::string> tickers;  // in file order, empty lines skipped
+  Status status;                     // a file that exists but cannot be read
+};
+
+// A missing file is created empty (its failure is reported in status).
+TickerListLoad LoadTickerList(const std::string& path);
+
+struct NewsListLoad {
+  std::vector<std::string> lines;  // Newslist lines; record k behind line k
+  Status status;
+};
+
+// Fills newsTable from record 0 and returns the display lines. At most
+// kNewsCapacity entries; a display line without a file line keeps an empty
+// file name. Records past the returned lines are left as they were.
+NewsListLoad LoadNewsList(const std::string& path, std::array<NewsRecord, kNewsCapacity>& newsTable);
+
+// Both are written beside the target and renamed over it, so a failed
+// write leaves the old file.
+Status SaveTickerList(const std::string& path, const std::vector<std::string>& tickers);
+Status SaveNewsList(const std::string& path, const std::array<NewsRecord, kNewsCapacity>& newsTable,
+                    int count);
+
+}  // namespace pw

@@ -1,0 +1,35 @@
+// The four addresses the program talks to. There is no configuration file:
+// each comes from a command-line option, else an environment variable,
+// else its default.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pw {
+
+struct Settings {
+  std::string quoteHost = "127.0.0.1:8741";  // "host[:port]" of the quote service
+  std::string chartHost = "127.0.0.1:8741";  // "host[:port]" of the chart service
+  std::string homepage = "http://127.0.0.1:8741/pellwick/";
+  std::string linkSite = "http://127.0.0.1:8741/";
+};
+
+struct SettingsParse {
+  Settings settings;
+  bool showHelp = false;
+  std::string error;                    // a bad option, for standard error
+  std::vector<std::string> remaining;  // arguments left for the toolkit
+};
+
+using EnvLookup = std::function<const char*(const char*)>;
+
+// Options: --quote-host, --chart-host, --homepage, --link-site (as
+// "--name value" or "--name=value"), --help. Fallbacks: PELLWICK_QUOTE_HOST,
+// PELLWICK_CHART_HOST, PELLWICK_HOMEPAGE, PELLWICK_LINK_SITE.
+SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLookup& env);
+
+std::string SettingsHelpText();
+
+}  // namespace pw

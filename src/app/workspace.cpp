@@ -1,0 +1,35 @@
+#include "app/workspace.h"
+
+#include "platform/files.h"
+
+namespace pw {
+
+namespace {
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (!dir.empty() && dir.back() == kPathSeparator) return dir + name;
+  return dir + kPathSeparator + name;
+}
+
+}  // namespace
+
+Workspace MakeWorkspace(const std::string& currentDir) {
+  Workspace w;
+  w.workDir = currentDir;
+  w.tickerDir = Join(currentDir, "ticker") + kPathSeparator;
+  w.newsDir = Join(currentDir, "news") + kPathSeparator;
+  w.chartDir = Join(currentDir, "charts") + kPathSeparator;
+  return w;
+}
+
+Status CreateWorkspaceDirs(const Workspace& workspace) {
+  Status ticker = CreateDirectory(workspace.tickerDir);
+  Status news = CreateDirectory(workspace.newsDir);
+  return ticker.ok() ? news : ticker;
+}
+
+std::string WorkPath(const Workspace& workspace, const std::string& fileName) {
+  return Join(workspace.workDir, fileName);
+}
+
+}  // namespace pw

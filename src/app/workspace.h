@@ -1,0 +1,27 @@
+// The WorkDir and the data folders below it.
+#pragma once
+
+#include <string>
+
+#include "platform/status.h"
+
+namespace pw {
+
+struct Workspace {
+  std::string workDir;    // the current directory at start, no trailing '/'
+  std::string tickerDir;  // workDir + "/ticker/"
+  std::string newsDir;    // workDir + "/news/"
+  std::string chartDir;   // workDir + "/charts/"
+};
+
+// Forms the folders from currentDir (the WorkDir).
+Workspace MakeWorkspace(const std::string& currentDir);
+
+// Creates TickerDir and NewsDir; existing ones are fine. The status names
+// the first folder that could not be made, for the start-up notice.
+Status CreateWorkspaceDirs(const Workspace& workspace);
+
+// workDir joined with a file name.
+std::string WorkPath(const Workspace& workspace, const std::string& fileName);
+
+}  // namespace pw

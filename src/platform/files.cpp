@@ -1,0 +1,180 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace pw {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+std::string TempNameFor(const std::string& target) {
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  static const char kDigits[] = "0123456789abcdef";
+  std::string name = target + ".tmp";
+  std::uint64_t r = rng();
+  for (int i = 0; i < 8; ++i) {
+    name += kDigits[r & 15];
+    r >>= 4;
+  }
+  return name;
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Status CreateDirectory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(path)))
+    return Status::Ok();
+  return Status::Error("Cannot create the folder " + path + ": " + ErrnoText(errno));
+}
+
+bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::string CurrentDirectory() {
+  std::string buffer(4096, '\0');
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return std::string();
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(std::strlen(buffer.c_str()));
+  return buffer;
+}
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+LineReader::~LineReader() {
+  if (file_) std::fclose(file_);
+}
+
+Status LineReader::open(const std::string& path) {
+  if (file_) std::fclose(file_);
+  buffer_.clear();
+  pos_ = 0;
+  eof_ = false;
+  status_ = Status::Ok();
+  file_ = std::fopen(path.c_str(), "rb");
+  if (!file_) return Status::Error("Cannot open " + path + ": " + ErrnoText(errno));
+  return Status::Ok();
+}
+
+bool LineReader::fill() {
+  if (eof_ || !file_) return false;
+  if (pos_ > 0) {
+    buffer_.erase(0, pos_);
+    pos_ = 0;
+  }
+  std::size_t old = buffer_.size();
+  buffer_.resize(old + kReadChunk);
+  std::size_t got = std::fread(buffer_.data() + old, 1, kReadChunk, file_);
+  buffer_.resize(old + got);
+  if (got == 0) {
+    eof_ = true;
+    if (std::ferror(file_)) status_ = Status::Error("Cannot read the file: " + ErrnoText(errno));
+    return false;
+  }
+  return true;
+}
+
+bool LineReader::next(std::string& line) {
+  if (!file_) return false;
+  std::size_t searchFrom = pos_;
+  for (;;) {
+    std::size_t lf = buffer_.find('\n', searchFrom);
+    if (lf != std::string::npos) {
+      std::size_t end = lf;
+      if (end > pos_ && buffer_[end - 1] == '\r') --end;
+      line.assign(buffer_, pos_, end - pos_);
+      pos_ = lf + 1;
+      return true;
+    }
+    std::size_t scanned = buffer_.size() - pos_;
+    if (!fill()) break;
+    searchFrom = pos_ + scanned;  // fill() moved the unread rest to the front
+  }
+  if (!status_.ok() || pos_ >= buffer_.size()) return false;
+  line.assign(buffer_, pos_, std::string::npos);
+  pos_ = buffer_.size();
+  return true;
+}
+
+AtomicFileWriter::~AtomicFileWriter() { abort(); }
+
+Status AtomicFileWriter::open(const std::string& targetPath) {
+  abort();
+  target_ = targetPath;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    tempPath_ = TempNameFor(targetPath);
+    fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) return Status::Ok();
+    if (errno != EEXIST) break;
+  }
+  Status failed = Status::Error("Cannot write " + targetPath + ": " + ErrnoText(errno));
+  tempPath_.clear();
+  return failed;
+}
+
+Status AtomicFileWriter::write(std::string_view bytes) {
+  if (fd_ < 0) return Status::Error("Cannot write " + target_ + ": the file is not open");
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Status::Error("Cannot write " + target_ + ": " + ErrnoText(errno));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return Status::Ok();
+}
+
+Status AtomicFileWriter::commit() {
+  if (fd_ < 0) return Status::Error("Cannot write " + target_ + ": the file is not open");
+  int error = 0;
+  if (::fsync(fd_) != 0) error = errno;
+  if (::close(fd_) != 0 && error == 0) error = errno;
+  fd_ = -1;
+  if (error == 0 && ::rename(tempPath_.c_str(), target_.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+    return Status::Error("Cannot write " + target_ + ": " + ErrnoText(error));
+  }
+  tempPath_.clear();
+  return Status::Ok();
+}
+
+void AtomicFileWriter::abort() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!tempPath_.empty()) {
+    ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+  }
+}
+
+Status WriteFileAtomically(const std::string& path, std::string_view contents) {
+  AtomicFileWriter writer;
+  Status s = writer.open(path);
+  if (s.ok()) s = writer.write(contents);
+  if (s.ok()) s = writer.commit();
+  return s;
+}
+
+}  // namespace pw

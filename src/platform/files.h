@@ -1,0 +1,79 @@
+// Plain-file helpers of the logic layer: existence tests, a line reader
+// that streams a file of any line length, and atomic replacement.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/status.h"
+
+namespace pw {
+
+// The directory separator of this platform.
+inline constexpr char kPathSeparator = '/';
+
+bool FileExists(const std::string& path);  // a regular file (or link to one)
+bool DirectoryExists(const std::string& path);
+// Creates one directory; an existing one is fine.
+Status CreateDirectory(const std::string& path);
+// Deletes a file; the result tells whether it was there and went.
+bool DeleteFile(const std::string& path);
+// The process's current directory, or empty when it cannot be read.
+std::string CurrentDirectory();
+// The text of errno for messages.
+std::string ErrnoText(int error);
+
+// Reads a file line by line. A line ends at a line feed; a carriage return
+// right before it goes with it. Lines have no length limit; bytes are
+// returned as they are (NUL included). Only the current line is held.
+class LineReader {
+ public:
+  LineReader() = default;
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  Status open(const std::string& path);
+  // False at the end of the file or on a read error (see status()). A last
+  // line without a line feed is still returned.
+  bool next(std::string& line);
+  // Ok, or the read error that ended next().
+  const Status& status() const { return status_; }
+
+ private:
+  bool fill();
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  bool eof_ = false;
+  Status status_;
+};
+
+// Writes a file beside its target under a temporary name and renames it
+// over the target on commit(), so the target is either the old file or the
+// whole new one. Destroying an uncommitted writer removes the temporary.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  Status open(const std::string& targetPath);
+  Status write(std::string_view bytes);
+  // Flushes, syncs and renames over the target.
+  Status commit();
+  // Removes the temporary; the target stays as it was.
+  void abort();
+
+ private:
+  std::string target_;
+  std::string tempPath_;
+  int fd_ = -1;
+};
+
+// The whole of contents into path, atomically.
+Status WriteFileAtomically(const std::string& path, std::string_view contents);
+
+}  // namespace pw

@@ -1,0 +1,83 @@
+#include "platform/gui/dialog_units.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPalette>
+#include <QWidget>
+
+namespace pw {
+
+namespace {
+
+QFont PickFont(const QStringList& families, QFont::StyleHint hint) {
+  const QStringList installed = QFontDatabase::families();
+  for (const QString& family : families) {
+    if (installed.contains(family, Qt::CaseInsensitive)) {
+      QFont f(family);
+      f.setPointSize(8);
+      f.setStyleHint(hint);
+      return f;
+    }
+  }
+  QFont f(families.front());
+  f.setPointSize(8);
+  f.setStyleHint(hint);
+  return f;
+}
+
+}  // namespace
+
+QFont DialogFont() {
+  return PickFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                   QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                   QStringLiteral("Sans Serif")},
+                  QFont::SansSerif);
+}
+
+QFont FixedDialogFont() {
+  return PickFont({QStringLiteral("Courier"), QStringLiteral("Courier New"),
+                   QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"),
+                   QStringLiteral("Monospace")},
+                  QFont::TypeWriter);
+}
+
+DialogUnits::DialogUnits(const QFont& font) {
+  QFontMetrics m(font);
+  // The average width of the 52 letters, rounded, as the dialog manager
+  // measures it.
+  const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  baseWidth_ = (m.horizontalAdvance(letters) / 26 + 1) / 2;
+  baseHeight_ = m.height();
+  if (baseWidth_ < 1) baseWidth_ = 1;
+  if (baseHeight_ < 1) baseHeight_ = 1;
+}
+
+int DialogUnits::x(int units) const { return units * baseWidth_ / 4; }
+int DialogUnits::y(int units) const { return units * baseHeight_ / 8; }
+
+QRect DialogUnits::rect(int left, int top, int width, int height) const {
+  return QRect(x(left), y(top), x(width), y(height));
+}
+
+QSize DialogUnits::size(int width, int height) const { return QSize(x(width), y(height)); }
+
+void Place(QWidget* child, const DialogUnits& units, int left, int top, int width, int height) {
+  child->setGeometry(units.rect(left, top, width, height));
+}
+
+void ApplyDialogColours(QWidget* dialog) {
+  QPalette p = dialog->palette();
+  const QColor surface(127, 127, 127);
+  const QColor text(255, 127, 127);
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    p.setColor(g, QPalette::Window, surface);
+    p.setColor(g, QPalette::Button, surface);
+    p.setColor(g, QPalette::WindowText, text);
+    p.setColor(g, QPalette::ButtonText, text);
+  }
+  dialog->setPalette(p);
+  dialog->setAutoFillBackground(true);
+}
+
+}  // namespace pw

@@ -1,0 +1,41 @@
+// Dialog templates are laid out in dialog units: a quarter of the dialog
+// font's average character width across, an eighth of its height down.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace pw {
+
+// "MS Sans Serif" 8 where the machine has it, else the closest sans font.
+QFont DialogFont();
+// "Courier" 8, or the closest fixed-pitch font.
+QFont FixedDialogFont();
+
+class DialogUnits {
+ public:
+  explicit DialogUnits(const QFont& font);
+  int x(int units) const;  // horizontal units to pixels
+  int y(int units) const;  // vertical units to pixels
+  QRect rect(int left, int top, int width, int height) const;
+  QSize size(int width, int height) const;
+  int baseWidth() const { return baseWidth_; }
+  int baseHeight() const { return baseHeight_; }
+
+ private:
+  int baseWidth_;
+  int baseHeight_;
+};
+
+// Puts a child at a template position.
+void Place(QWidget* child, const DialogUnits& units, int left, int top, int width, int height);
+
+// The program's dialog colours: surface and static texts, buttons and check
+// boxes in (127,127,127) with text (255,127,127); edit fields and list
+// boxes keep the system colours.
+void ApplyDialogColours(QWidget* dialog);
+
+}  // namespace pw

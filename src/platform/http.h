@@ -1,0 +1,76 @@
+// A thin HTTP client in the shape the downloads expect: a session, a
+// connection to "host[:port]", a GET request with extra header lines, a
+// send, and the body read in pieces of a size the caller gives.
+//
+// Every failure (name not found, refused, reset, timeout, a closed session)
+// is thrown as HttpError. A session may be closed from any thread; every
+// pending and later call on it, and on its connections and requests, then
+// fails with HttpError within a fraction of a second. All other calls of a
+// session and its objects must come from one thread at a time.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace pw {
+
+class HttpError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct HttpOptions {
+  // Sent as User-Agent; the application's name.
+  std::string userAgent = "pellwick";
+  // Time allowed to establish the connection.
+  long connectTimeoutMs = 15000;
+  // A request that receives no byte for this long fails.
+  long stallTimeoutMs = 30000;
+  // Redirects followed before the request fails.
+  long maxRedirects = 10;
+};
+
+enum class HttpVersion { Http10, Http11 };
+
+class HttpRequest {
+ public:
+  virtual ~HttpRequest() = default;
+  // Adds header lines (each ended by CR LF) whose names the request does
+  // not carry yet.
+  virtual void addHeaders(std::string_view block) = 0;
+  // Sends the request with extra header lines (CR LF ended; a header
+  // already added is not repeated) and returns once the response headers
+  // have arrived.
+  virtual void send(std::string_view extraHeaders) = 0;
+  // Copies up to size body bytes into buffer; 0 at the end of the body.
+  virtual std::size_t read(char* buffer, std::size_t size) = 0;
+  // The response status, 0 before send().
+  virtual int status() const = 0;
+};
+
+class HttpConnection {
+ public:
+  virtual ~HttpConnection() = default;
+  // objectPath as the caller has it; an empty path is requested as "/".
+  virtual std::unique_ptr<HttpRequest> openGet(const std::string& objectPath,
+                                               HttpVersion version) = 0;
+};
+
+class HttpSession {
+ public:
+  virtual ~HttpSession() = default;
+  // hostPort is "host" or "host:port"; port 80 when none is given.
+  virtual std::unique_ptr<HttpConnection> connect(const std::string& hostPort) = 0;
+  // Safe from any thread; closing twice is harmless.
+  virtual void close() = 0;
+  virtual bool closed() const = 0;
+};
+
+// The libcurl session. Honours http_proxy / no_proxy from the environment.
+// Throws HttpError when the client library cannot be initialised.
+std::shared_ptr<HttpSession> OpenHttpSession(const HttpOptions& options = {});
+
+}  // namespace pw

@@ -1,0 +1,65 @@
+#include "support/fake_services.h"
+
+namespace pw::test {
+
+namespace {
+
+void Record(FakeMessageBoxes& boxes, ShownMessage::Kind kind, std::string_view text) {
+  boxes.shown.push_back({kind, std::string(text)});
+  if (boxes.onShow) boxes.onShow(boxes.shown.back());
+}
+
+int Next(std::deque<int>& results) {
+  if (results.empty()) return kShellSuccess;
+  int r = results.front();
+  results.pop_front();
+  return r;
+}
+
+}  // namespace
+
+void FakeMessageBoxes::stop(std::string_view text) { Record(*this, ShownMessage::Stop, text); }
+
+void FakeMessageBoxes::information(std::string_view text) {
+  Record(*this, ShownMessage::Information, text);
+}
+
+bool FakeMessageBoxes::question(std::string_view text) {
+  Record(*this, ShownMessage::Question, text);
+  if (answers.empty()) return true;
+  bool a = answers.front();
+  answers.pop_front();
+  return a;
+}
+
+std::optional<std::string> FakeFileDialogs::saveAs(const std::string& proposedName) {
+  proposed.push_back(proposedName);
+  if (picks.empty()) return std::nullopt;
+  auto p = picks.front();
+  picks.pop_front();
+  return p;
+}
+
+std::optional<std::string> FakeFileDialogs::open(const std::string& proposedName) {
+  return saveAs(proposedName);
+}
+
+int FakeShell::open(const std::string& target) {
+  calls.push_back({"open", target});
+  return Next(results);
+}
+
+int FakeShell::print(const std::string& target) {
+  calls.push_back({"print", target});
+  return Next(results);
+}
+
+bool FakeCtrlKey::pressedSinceLastQuery() {
+  if (onQuery) onQuery(queries);
+  ++queries;
+  bool p = pressed_;
+  pressed_ = false;
+  return p;
+}
+
+}  // namespace pw::test

@@ -1,0 +1,90 @@
+// Test doubles for what would reach a person or the desktop: message
+// boxes, file dialogs, the shell, the Ctrl key, and a clock fixed at a day.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace pw::test {
+
+struct ShownMessage {
+  enum Kind { Stop, Information, Question } kind;
+  std::string text;
+  bool operator==(const ShownMessage&) const = default;
+};
+
+// Records every message; question() answers from a queue (OK when empty).
+class FakeMessageBoxes : public MessageBoxes {
+ public:
+  void stop(std::string_view text) override;
+  void information(std::string_view text) override;
+  bool question(std::string_view text) override;
+
+  std::vector<ShownMessage> shown;
+  std::deque<bool> answers;  // true = OK
+  // Called after each message is recorded, e.g. to press Ctrl mid-job.
+  std::function<void(const ShownMessage&)> onShow;
+};
+
+class FakeFileDialogs : public FileDialogs {
+ public:
+  std::optional<std::string> saveAs(const std::string& proposedName) override;
+  std::optional<std::string> open(const std::string& proposedName) override;
+
+  std::vector<std::string> proposed;          // names offered, in order
+  std::deque<std::optional<std::string>> picks;  // answers; cancel when empty
+};
+
+struct ShellCall {
+  std::string verb;  // "open" or "print"
+  std::string target;
+  bool operator==(const ShellCall&) const = default;
+};
+
+// Records the requests; answers with results (kShellSuccess when empty).
+class FakeShell : public Shell {
+ public:
+  int open(const std::string& target) override;
+  int print(const std::string& target) override;
+
+  std::vector<ShellCall> calls;
+  std::deque<int> results;
+};
+
+// Pressed when a test says so; each query consumes one press.
+class FakeCtrlKey : public CtrlKey {
+ public:
+  bool pressedSinceLastQuery() override;
+  void press() { pressed_ = true; }
+  int queries = 0;
+  // Called on each query before it is answered.
+  std::function<void(int query)> onQuery;
+
+ private:
+  bool pressed_ = false;
+};
+
+class FakeClock : public Clock {
+ public:
+  LocalDateTime now() const override { return date; }
+  std::int64_t milliseconds() const override { return ms; }
+  LocalDateTime date{1998, 6, 8, 12, 0, 0};
+  std::int64_t ms = 0;
+};
+
+// One of each, wired into Services.
+struct FakeServices {
+  FakeShell shell;
+  FakeMessageBoxes messages;
+  FakeFileDialogs fileDialogs;
+  FakeCtrlKey ctrlKey;
+  FakeClock clock;
+  Services services{shell, messages, fileDialogs, ctrlKey, clock};
+};
+
+}  // namespace pw::test

@@ -1,0 +1,30 @@
+// A temporary folder that exists for the life of the object.
+#pragma once
+
+#include <string>
+
+namespace pw::test {
+
+class ScopedTempDir {
+ public:
+  ScopedTempDir();
+  ~ScopedTempDir();
+  ScopedTempDir(const ScopedTempDir&) = delete;
+  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // path() + "/" + name
+  std::string file(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+// Whole-file helpers for fixtures.
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+
+// The folder of the test fixtures, tests/data.
+std::string DataPath(const std::string& name);
+
+}  // namespace pw::test
