@@ -1,0 +1,59 @@
+#include "extract/date_filter.h"
+
+#include <climits>
+#include <cstdio>
+
+namespace pw {
+
+namespace {
+
+std::string Format(const char* format, int value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+bool IsCSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+DateFieldTexts InitialDateFields(const LocalDateTime& reference) {
+  return DateFieldTexts{Format("%02i", reference.day), Format("%02i", reference.month),
+                        Format("%04i", reference.year)};
+}
+
+int LeadingInt(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsCSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // Accumulate as a negative number so INT_MIN fits; stop growing once
+  // past the range instead of overflowing on long digit strings.
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (value > -(static_cast<long long>(INT_MAX) + 2)) value = value * 10 - (text[i] - '0');
+  }
+  if (!negative) value = -value;
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+std::optional<std::string> AcceptFilterDialog(bool allMessages, std::string_view day,
+                                               std::string_view month, std::string_view year,
+                                               const LocalDateTime& reference) {
+  if (allMessages) return std::string(kAllHeadlinesFilter);
+  const long long d = LeadingInt(day);
+  const long long m = LeadingInt(month);
+  const long long y = LeadingInt(year);
+  if (d < 1 || d > 31 || m < 1 || m > 12) return std::nullopt;
+  if (y > reference.year || y - 1900 < 97) return std::nullopt;
+  std::string key = Format("%02i", static_cast<int>(y % 100));
+  key.append(month);
+  key.append(day);
+  return key;
+}
+
+}  // namespace pw

@@ -1,0 +1,37 @@
+// The logic of the headlines filter dialog: the texts it opens with and
+// what its OK button makes of the fields.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+
+namespace pw {
+
+// HeadlineFilter when every headline is taken.
+inline constexpr std::string_view kAllHeadlinesFilter = "Alle";
+
+struct DateFieldTexts {
+  std::string day;    // "%02i"
+  std::string month;  // "%02i"
+  std::string year;   // "%04i"
+};
+
+// The day, month and year fields as the dialog fills them from reference.
+DateFieldTexts InitialDateFields(const LocalDateTime& reference);
+
+// The C library's leading-integer rule (white space, optional sign, digits
+// up to the first other byte; none gives 0), clamped to the int range.
+int LeadingInt(std::string_view text);
+
+// The new HeadlineFilter for an OK press: "Alle" when allMessages, else the
+// date key "%02i%s%s" of year % 100 and the month and day texts as typed.
+// nullopt when the date is refused; the dialog then stays open without a
+// word, as intended.
+std::optional<std::string> AcceptFilterDialog(bool allMessages, std::string_view day,
+                                               std::string_view month, std::string_view year,
+                                               const LocalDateTime& reference);
+
+}  // namespace pw

@@ -1,0 +1,82 @@
+// Headline extraction from one stored quote page: the lines between the
+// time-stamp line and the copyright line that hold a link become entries
+// of article URL and display text.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/status.h"
+
+namespace pw {
+
+inline constexpr char kHeadlineLimitMessage[] = "You can only get up to 1000 headlines!";
+
+struct HeadlineEntry {
+  std::string url;   // article address
+  std::string text;  // display text, the Headlines list line
+};
+
+enum class HeadlineScanEnd {
+  kEndOfPage,     // read to the end
+  kNoPage,        // no page file: nothing added, nothing to say
+  kTableFilled,   // the entry just added took the last free slot
+  kTableWasFull,  // an entry was found but no slot was free; nothing added
+  kUnreadable,    // the page exists but cannot be read; see status
+};
+
+struct HeadlineScanResult {
+  HeadlineScanEnd end = HeadlineScanEnd::kEndOfPage;
+  int added = 0;
+  Status status;  // a message naming the page when end is kUnreadable
+
+  // Either way the caller shows kHeadlineLimitMessage.
+  bool tableFull() const {
+    return end == HeadlineScanEnd::kTableFilled || end == HeadlineScanEnd::kTableWasFull;
+  }
+};
+
+// Receives each entry as soon as it is found, in page order.
+using HeadlineSink = std::function<void(HeadlineEntry&& entry)>;
+
+// Scans the page at pagePath for ticker under filter ("Alle" or a date
+// key). At most freeSlots entries reach sink; today decides which dates
+// IsThisOrNextYear lets through. Only the current line is held in memory.
+// A page that vanishes between the existence test and the open counts as
+// no page.
+HeadlineScanResult ScanHeadlinePage(const std::string& pagePath, std::string_view ticker,
+                                    std::string_view filter, const LocalDateTime& today,
+                                    int freeSlots, const HeadlineSink& sink);
+
+// One line of the stretch; false when it yields no entry. Exposed so that
+// the rules can be checked line by line.
+bool HeadlineFromLine(std::string_view line, std::string_view ticker, std::string_view filter,
+                      const LocalDateTime& today, HeadlineEntry& entry);
+
+struct HeadlineLink {
+  std::string url;   // the excerpt before its first '"' (all when none)
+  std::string text;  // the excerpt after its first '>' (empty when none)
+};
+
+HeadlineLink SplitHeadlineLink(std::string_view excerpt);
+
+// The part of line from its first "http:" up to two bytes before the first
+// "A>" (or, without one, the first "a>"); empty when there is no such end.
+std::string_view HeadlineLinkExcerpt(std::string_view line);
+
+// Up to six bytes of the eight from the URL's first digit, '/' and ','
+// skipped; empty when the URL holds no digit.
+std::string HeadlineDateText(std::string_view url);
+
+// True when the first two bytes of dateText are the last two digits of
+// today's year or the next.
+bool IsThisOrNextYear(std::string_view dateText, const LocalDateTime& today);
+
+// The display text under filter for a link of ticker found at url.
+std::string HeadlineDisplayText(std::string_view filter, std::string_view ticker,
+                                std::string_view url, std::string_view linkText,
+                                const LocalDateTime& today);
+
+}  // namespace pw

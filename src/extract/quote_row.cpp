@@ -1,0 +1,84 @@
+#include "extract/quote_row.h"
+
+#include "platform/files.h"
+
+namespace pw {
+
+namespace {
+
+constexpr std::string_view kMoreInfo = "More Info";
+constexpr std::string_view kChart = "Chart";
+constexpr std::size_t kNone = std::string_view::npos;
+
+}  // namespace
+
+void QuoteBlockCollector::addLine(std::string_view line) {
+  std::size_t moreInfo = line.find(kMoreInfo);
+  if (moreInfo != kNone) collecting_ = true;
+  if (line.find(kChart) != kNone) collecting_ = false;
+  if (!collecting_) return;
+  // The first collected line begins the text, so its index is the start.
+  if (start_ == kNone) start_ = moreInfo;
+  text_.append(line);
+}
+
+std::string BuildQuoteRow(std::string_view collected, std::size_t start) {
+  std::string row;
+  if (start == kNone) return row;
+  bool inCell = false;
+  bool inText = false;
+  int column = 0;
+  std::size_t cellLength = 0;  // bytes taken from the current cell
+  for (std::size_t i = start + kMoreInfo.size(); i + 2 < collected.size(); ++i) {
+    const char c = collected[i];
+    if (inCell) {
+      if (c == '<') inText = false;
+      if (inText) {
+        row += c;
+        ++cellLength;
+      }
+      if (c == '>') inText = true;
+    }
+    const std::string_view mark = collected.substr(i, 3);
+    if (mark == "<td") inCell = true;
+    if (mark == "/td") {
+      // A cell ending in a tab runs on into the next one: its length
+      // counts toward the next counted column's padding.
+      if (row.empty() || row.back() != '\t') {
+        ++column;
+        if (column <= 6) {
+          const std::size_t width = kQuoteColumnWidths[column - 1];
+          if (cellLength < width) row.append(width - cellLength, ' ');
+        }
+        row += ' ';
+        cellLength = 0;
+      }
+      inCell = false;
+    }
+  }
+  return row;
+}
+
+QuoteRowResult GetQuoteRow(const std::string& pagePath) {
+  QuoteRowResult result;
+  if (!FileExists(pagePath)) return result;
+  LineReader reader;
+  Status opened = reader.open(pagePath);
+  if (!opened.ok()) {
+    // Gone since the test above: the same as never there.
+    if (FileExists(pagePath)) result.status = std::move(opened);
+    return result;
+  }
+  QuoteBlockCollector collector;
+  std::string line;
+  while (reader.next(line)) collector.addLine(line);
+  if (!reader.status().ok()) {
+    result.status =
+        Status::Error("Cannot read " + pagePath + " (" + reader.status().message() + ")");
+    return result;
+  }
+  result.row = BuildQuoteRow(collector.text(), collector.start());
+  return result;
+}
+
+}  // namespace pw

@@ -1,0 +1,47 @@
+// Quote row extraction: the cells after "More Info" on a stored quote page,
+// laid out as the fixed-width row of the quotes table.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/status.h"
+
+namespace pw {
+
+// Widths of the counted columns 1 to 6: ticker, time, quote, change,
+// relative change, volume. Later columns are not padded.
+inline constexpr std::size_t kQuoteColumnWidths[] = {7, 8, 10, 9, 8, 12};
+
+struct QuoteRowResult {
+  std::string row;  // empty when the page is missing or yields nothing
+  Status status;    // a message naming the page when it cannot be read
+};
+
+// Reads the page at pagePath (read-only) and builds its row. A missing
+// page, also one that vanishes before it is opened, gives the empty row.
+QuoteRowResult GetQuoteRow(const std::string& pagePath);
+
+// Gathers the page's lines from each "More Info" line up to the next line
+// holding "Chart"; a line with both is never taken. Only these blocks are
+// kept.
+class QuoteBlockCollector {
+ public:
+  void addLine(std::string_view line);
+  const std::string& text() const { return text_; }
+  // Index of the first "More Info" in text(); npos when none was collected.
+  std::size_t start() const { return start_; }
+
+ private:
+  std::string text_;
+  std::size_t start_ = std::string::npos;
+  bool collecting_ = false;
+};
+
+// Lays out the cells of collected from start + 9 (just past "More Info").
+// Only lower-case "<td" and "/td" mark cells; the last two bytes are never
+// looked at. start == npos gives the empty row.
+std::string BuildQuoteRow(std::string_view collected, std::size_t start);
+
+}  // namespace pw

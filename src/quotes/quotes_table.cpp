@@ -1,0 +1,87 @@
+#include "quotes/quotes_table.h"
+
+#include <cstdio>
+
+#include "app/file_names.h"
+#include "extract/quote_row.h"
+#include "platform/files.h"
+
+namespace pw {
+
+namespace {
+
+struct Span {
+  std::size_t first;
+  std::size_t length;
+};
+
+constexpr Span kCsvSpans[] = {{0, 7}, {8, 8}, {17, 10}, {28, 9}, {38, 8}, {47, 12}};
+constexpr std::string_view kTrailingSpace = " \t\r\n\v\f";
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::string_view TrimRight(std::string_view text) {
+  std::size_t last = text.find_last_not_of(kTrailingSpace);
+  return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+}  // namespace
+
+TableFill FillTable(const TickerBatch& batch, const std::string& tickerDir) {
+  TableFill fill;
+  fill.lines.emplace_back(kQuotesTableHeader);
+  for (const std::string& ticker : batch) {
+    if (ticker.empty() || ticker == kFileListMarker) continue;
+    // A ticker that cannot name a file has no page to read.
+    std::string path = TickerPagePath(tickerDir, ticker);
+    if (path.empty()) continue;
+    QuoteRowResult row = GetQuoteRow(path);
+    if (!row.status.ok()) {
+      fill.status = std::move(row.status);
+      break;
+    }
+    if (!row.row.empty()) fill.lines.push_back(row.row.substr(0, row.row.size() - 1));
+  }
+  return fill;
+}
+
+std::string PlainTableText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text.append(line).append(kLineEnd);
+  return text;
+}
+
+std::string CsvTableLine(std::string_view line) {
+  // Each span is appended after a double quote, so trimming the text built
+  // so far stops at that quote: trimming the span alone is the same.
+  std::string text = "\"";
+  for (std::size_t k = 0; k < std::size(kCsvSpans); ++k) {
+    const Span span = kCsvSpans[k];
+    if (span.first < line.size()) text.append(TrimRight(line.substr(span.first, span.length)));
+    text.append(k + 1 < std::size(kCsvSpans) ? "\",\"" : "\"\r\n");
+  }
+  return text;
+}
+
+std::string CsvTableText(const std::vector<std::string>& lines) {
+  std::string text = kQuotesCsvHeader;
+  text.append(kLineEnd);
+  for (std::size_t i = 1; i < lines.size(); ++i) text.append(CsvTableLine(lines[i]));
+  return text;
+}
+
+std::string TableText(const std::vector<std::string>& lines, TableFormat format) {
+  return format == TableFormat::kCsv ? CsvTableText(lines) : PlainTableText(lines);
+}
+
+std::string ProposedTableName(TableFormat format, const LocalDateTime& today) {
+  char date[48];
+  std::snprintf(date, sizeof date, "%02i%02i%04i", today.day, today.month, today.year);
+  return std::string(format == TableFormat::kCsv ? "I" : "K") + date + ".txt";
+}
+
+Status SaveTable(const std::string& path, const std::vector<std::string>& lines,
+                 TableFormat format) {
+  return WriteFileAtomically(path, TableText(lines, format));
+}
+
+}  // namespace pw

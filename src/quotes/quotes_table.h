@@ -1,0 +1,55 @@
+// The quotes table: its lines built from the stored pages of a batch, and
+// the plain and CSV files it is saved and printed as.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_state.h"
+#include "platform/clock.h"
+#include "platform/status.h"
+
+namespace pw {
+
+inline constexpr char kQuotesTableHeader[] =
+    "Ticker  Time     Quote      Change    Rel.[%]  Volume";
+inline constexpr char kQuotesCsvHeader[] =
+    "\"Ticker\",\"Time\",\"Quote\",\"Change\",\"Rel.[%]\",\"Volume\"";
+// Written in the current directory by Print and deleted by Exit.
+inline constexpr char kPrintFileName[] = "tmpkurs.txt";
+// A batch entry that is never a ticker.
+inline constexpr char kFileListMarker[] = "DateiListe:";
+
+enum class TableFormat { kPlain, kCsv };
+
+struct TableFill {
+  // The header, then each row less its last character, in batch order.
+  std::vector<std::string> lines;
+  // The page that stopped the filling; the lines before it are kept.
+  Status status;
+};
+
+// Scans all entries of batch, skipping empty ones and "DateiListe:", and
+// reads each ticker's page in tickerDir (which ends in the separator).
+TableFill FillTable(const TickerBatch& batch, const std::string& tickerDir);
+
+// Every line followed by CR LF; also the print file.
+std::string PlainTableText(const std::vector<std::string>& lines);
+// The CSV header, then one line per table line after lines[0].
+std::string CsvTableText(const std::vector<std::string>& lines);
+// One table line as six quoted fields cut at the fixed column spans, each
+// without trailing white space; no escaping. Ends in CR LF.
+std::string CsvTableLine(std::string_view line);
+
+std::string TableText(const std::vector<std::string>& lines, TableFormat format);
+
+// "K%s.txt" (plain) or "I%s.txt" (CSV) with today as ddmmyyyy.
+std::string ProposedTableName(TableFormat format, const LocalDateTime& today);
+
+// Writes the whole file beside path and renames it over it, so a failure
+// leaves path as it was.
+Status SaveTable(const std::string& path, const std::vector<std::string>& lines,
+                 TableFormat format);
+
+}  // namespace pw
