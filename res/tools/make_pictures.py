@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Draws the program's icon and link-button pictures as XPM files.
+
+Run from the res/ folder; the XPM files are committed, so this is only
+needed to change the pictures.
+"""
+import math
+
+FONT = {  # 3x5 letters for the button caption
+    'W': ["101", "101", "101", "111", "101"],
+    'E': ["111", "100", "110", "100", "111"],
+    'B': ["110", "101", "110", "101", "110"],
+    'G': ["111", "100", "101", "101", "111"],
+    'O': ["111", "101", "101", "101", "111"],
+    ' ': ["000", "000", "000", "000", "000"],
+    '>': ["100", "010", "001", "010", "100"],
+}
+
+
+def write_xpm(path, name, pixels, palette):
+    h = len(pixels)
+    w = len(pixels[0])
+    keys = list(palette.keys())
+    with open(path, "w") as f:
+        f.write("/* XPM */\nstatic const char *%s[] = {\n" % name)
+        f.write('"%d %d %d 1",\n' % (w, h, len(keys)))
+        for k in keys:
+            f.write('"%s c %s",\n' % (k, palette[k]))
+        for i, row in enumerate(pixels):
+            f.write('"%s"%s\n' % ("".join(row), "," if i < h - 1 else ""))
+        f.write("};\n")
+
+
+def icon():
+    size = 32
+    px = [["." for _ in range(size)] for _ in range(size)]
+    for y in range(size):
+        for x in range(size):
+            if 2 <= x <= 29 and 2 <= y <= 29:
+                px[y][x] = "b"
+            if x in (2, 29) or y in (2, 29):
+                px[y][x] = "k"
+    # bars of a chart
+    for i, hgt in enumerate([6, 10, 8, 14, 18, 22]):
+        x0 = 5 + i * 4
+        for x in range(x0, x0 + 3):
+            for y in range(27 - hgt, 27):
+                px[y][x] = "y"
+    # rising line
+    for x in range(4, 28):
+        y = int(24 - (x - 4) * 0.75)
+        px[y][x] = "r"
+        px[y - 1][x] = "r"
+    return px, {".": "None", "b": "#7F7F7F", "k": "#000000", "y": "#FFFFBF", "r": "#FF7F7F"}
+
+
+def button(state):
+    w, h = 96, 29
+    face = {"normal": "#7F7F7F", "pressed": "#5F5F5F", "focused": "#8F8F8F"}[state]
+    px = [["f" for _ in range(w)] for _ in range(h)]
+    light, dark = ("d", "l") if state == "pressed" else ("l", "d")
+    for x in range(w):
+        px[0][x] = light
+        px[h - 1][x] = dark
+    for y in range(h):
+        px[y][0] = light
+        px[y][w - 1] = dark
+    if state == "focused":
+        for x in range(3, w - 3, 2):
+            px[3][x] = "k"
+            px[h - 4][x] = "k"
+        for y in range(3, h - 3, 2):
+            px[y][3] = "k"
+            px[y][w - 4] = "k"
+    off = 1 if state == "pressed" else 0
+    # a globe on the left
+    cx, cy, r = 15 + off, 14 + off, 9
+    for y in range(h):
+        for x in range(w):
+            d = math.hypot(x - cx, y - cy)
+            if d <= r:
+                px[y][x] = "g"
+                if abs(d - r) < 0.8 or abs(x - cx) < 0.6 or abs(y - cy) < 0.6 or abs(abs(y - cy) - 5) < 0.5:
+                    px[y][x] = "t"
+    # caption "WEB >" in 3x5 letters scaled by 2
+    text = "WEB >"
+    x0, y0 = 31 + off, 9 + off
+    for i, ch in enumerate(text):
+        glyph = FONT[ch]
+        for gy, row in enumerate(glyph):
+            for gx, bit in enumerate(row):
+                if bit == "1":
+                    for sy in range(2):
+                        for sx in range(2):
+                            px[y0 + gy * 2 + sy][x0 + i * 8 + gx * 2 + sx] = "t"
+    return px, {"f": face, "l": "#DFDFDF", "d": "#3F3F3F", "k": "#000000",
+                "g": "#006FFF", "t": "#FF7F7F"}
+
+
+if __name__ == "__main__":
+    p, pal = icon()
+    write_xpm("pellwick.xpm", "pellwick_xpm", p, pal)
+    for state in ("normal", "pressed", "focused"):
+        p, pal = button(state)
+        write_xpm("link_%s.xpm" % state, "link_%s_xpm" % state, p, pal)

@@ -1,0 +1,378 @@
+#include "app/gui/main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <algorithm>
+#include <cstdio>
+
+#include "app/gui/link_button.h"
+#include "app/gui/message_dialog.h"
+#include "app/gui/status_bar.h"
+#include "app/list_files.h"
+#include "app/messages.h"
+#include "app/ticker_order.h"
+#include "platform/files.h"
+#include "platform/gui/text.h"
+
+namespace pw {
+
+namespace {
+
+constexpr int kBytesRole = Qt::UserRole + 1;
+
+const char kInstructions[] =
+    "Please select ticker in the \ntickerlist or check the box below\n 'get complete tickerlist ?'\n"
+    "Press the 'Get ...' button to process.";
+
+QString Format(const char* format, int value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return QString::fromLatin1(buffer);
+}
+
+}  // namespace
+
+CBrantorDlg::CBrantorDlg(AppState& state, Services& services, const Settings& settings,
+                         QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      state_(state),
+      services_(services),
+      settings_(settings),
+      units_(DialogFont()) {
+  setWindowTitle(QStringLiteral("Pellwick"));
+  setWindowIcon(QIcon(QStringLiteral(":/res/pellwick.xpm")));
+  setFont(DialogFont());
+  ApplyDialogColours(this);
+  setFixedSize(units_.size(403, 309));
+  buildControls();
+  buildSystemMenu();
+}
+
+CBrantorDlg::~CBrantorDlg() = default;
+
+QPushButton* CBrantorDlg::makeButton(int id, const char* text, int x, int y, int w, int h) {
+  auto* b = new QPushButton(QString::fromLatin1(text), this);
+  b->setObjectName(QStringLiteral("button%1").arg(id));
+  Place(b, units_, x, y, w, h);
+  buttons_[id] = b;
+  connect(b, &QPushButton::clicked, this, [this, id] { runCommand(id); });
+  return b;
+}
+
+QLabel* CBrantorDlg::makeLabel(int id, const char* text, int x, int y, int w, int h,
+                               Qt::Alignment align) {
+  auto* l = new QLabel(QString::fromLatin1(text), this);
+  l->setTextFormat(Qt::PlainText);
+  l->setAlignment(align | Qt::AlignTop);
+  Place(l, units_, x, y, w, h);
+  if (id != 0) {
+    l->setObjectName(QStringLiteral("static%1").arg(id));
+    captions_[id] = l;
+  }
+  return l;
+}
+
+QListWidget* CBrantorDlg::makeList(int id, int x, int y, int w, int h, bool horizontalBar) {
+  auto* list = new QListWidget(this);
+  list->setObjectName(QStringLiteral("list%1").arg(id));
+  list->setSelectionMode(QAbstractItemView::MultiSelection);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list->setHorizontalScrollBarPolicy(horizontalBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  list->setUniformItemSizes(true);
+  QPalette p = list->palette();
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    p.setColor(g, QPalette::Base, QColor(255, 255, 191));
+    p.setColor(g, QPalette::Text, QColor(0, 111, 255));
+  }
+  list->setPalette(p);
+  Place(list, units_, x, y, w, h);
+  return list;
+}
+
+void CBrantorDlg::buildControls() {
+  // Created in the template's order, which Qt takes as the tab order.
+  makeButton(kIdExit, "Exit", 131, 274, 197, 18);
+  linkButton_ = new LinkButton(this);
+  linkButton_->setObjectName(QStringLiteral("button%1").arg(kIdLinkButton));
+  Place(linkButton_, units_, 331, 274, 65, 24);
+  connect(linkButton_, &LinkButton::clicked, this, [this] { OnLinkButton(); });
+  makeButton(kIdGetTickerPages, "Get ...", 4, 224, 116, 13);
+  makeButton(kIdAddTicker, "Add Ticker", 4, 122, 59, 13);
+  makeButton(kIdDeleteTicker, "Delete Ticker", 63, 122, 58, 13);
+  makeButton(kIdQuotes, "Quotes", 4, 136, 59, 13);
+  makeButton(kIdPortfolio, "Portfolio", 63, 136, 58, 13);
+  makeButton(kIdGetNews, "Get News ...", 132, 122, 65, 13);
+  makeButton(kIdOpenTicker, "Open Ticker", 230, 123, 60, 13);
+  makeButton(kIdSelectAllHeadlines, "Select All", 331, 122, 65, 13);
+  makeButton(kIdViewNews, "View News", 132, 223, 65, 13);
+  makeButton(kIdPrintNews, "Print News", 197, 223, 65, 13);
+  makeButton(kIdSelectAllNews, "Select All", 331, 223, 65, 13);
+  makeButton(kIdDeleteNews, "Delete News", 132, 236, 65, 13);
+  makeButton(kIdDeleteAllNews, "Delete All", 197, 236, 65, 13);
+  makeLabel(0, kInstructions, 1, 168, 128, 35, Qt::AlignHCenter);
+  completeList_ = new QCheckBox(QStringLiteral("get complete tickerlist ?"), this);
+  completeList_->setObjectName(QStringLiteral("check%1").arg(kIdCompleteList));
+  Place(completeList_, units_, 4, 208, 121, 10);
+  headlines_ = makeList(kIdHeadlines, 132, 14, 264, 107, true);
+  makeLabel(kIdHeadlinesCaption, "Headlines:", 133, 5, 88, 8, Qt::AlignLeft);
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("progress%1").arg(kIdProgress));
+  progress_->setRange(0, 100);
+  progress_->setValue(0);
+  progress_->setTextVisible(false);
+  Place(progress_, units_, 4, 245, 115, 14);
+  makeLabel(kIdTickerCaption, "Tickerlist:", 4, 5, 74, 8, Qt::AlignLeft);
+  newsList_ = makeList(kIdNewsList, 132, 150, 264, 72, true);
+  makeLabel(kIdNewsCaption, "Newslist:", 132, 141, 83, 8, Qt::AlignLeft);
+  makeButton(kIdFilterHeadlines, ">", 121, 15, 12, 15);
+  tickerList_ = makeList(kIdTickerList, 4, 14, 117, 107, false);
+  makeButton(kIdChart, "Chart", 4, 150, 59, 13);
+
+  // Built into the window but never offered to the user.
+  for (int id : {kIdPortfolio, kIdOpenTicker, kIdChart}) {
+    buttons_[id]->setVisible(false);
+    buttons_[id]->setEnabled(false);
+  }
+
+  statusBar_ = new StatusBar(this);
+  statusBar_->setObjectName(QStringLiteral("status%1").arg(kIdStatusBar));
+  layoutStatusBar();
+}
+
+void CBrantorDlg::layoutStatusBar() {
+  const int h = units_.baseHeight() + 6;
+  statusBar_->setGeometry(0, height() - h, width(), h);
+}
+
+void CBrantorDlg::buildSystemMenu() {
+  systemMenu_ = new QMenu(this);
+  systemMenu_->setObjectName(QStringLiteral("systemMenu"));
+  systemMenu_->addSeparator();
+  QAction* about = systemMenu_->addAction(QStringLiteral("&About Pellwick ..."));
+  connect(about, &QAction::triggered, this, [this] { OnSysCommand(kSysAbout); });
+  QAction* homepage = systemMenu_->addAction(QStringLiteral("Homepage"));
+  connect(homepage, &QAction::triggered, this, [this] { OnSysCommand(kSysHomepage); });
+}
+
+void CBrantorDlg::InitWorkspace() {
+  linkButton_->setPictures(QPixmap(QStringLiteral(":/res/link_normal.xpm")),
+                           QPixmap(QStringLiteral(":/res/link_pressed.xpm")),
+                           QPixmap(QStringLiteral(":/res/link_focused.xpm")),
+                           QPixmap(QStringLiteral(":/res/link_normal.xpm")));
+  completeList_->setChecked(true);
+
+  std::string notice;
+  state_.workspace = MakeWorkspace(CurrentDirectory());
+  if (Status s = CreateWorkspaceDirs(state_.workspace); !s.ok()) notice += s.message() + "\n";
+
+  ResetProgress();
+
+  TickerListLoad tickers = LoadTickerList(WorkPath(workspace(), kTickerListFile));
+  if (!tickers.status.ok()) notice += tickers.status.message() + "\n";
+  std::stable_sort(tickers.tickers.begin(), tickers.tickers.end(),
+                   [](const std::string& a, const std::string& b) { return TickerLess(a, b); });
+  for (const std::string& t : tickers.tickers) appendLine(tickerList_, t);
+
+  NewsListLoad news = LoadNewsList(WorkPath(workspace(), kNewsListFile), state_.newsTable);
+  if (!news.status.ok()) notice += news.status.message() + "\n";
+  for (const std::string& line : news.lines) appendLine(newsList_, line);
+
+  UpdateListCaptions(kCaptionAll);
+  if (!notice.empty()) services_.messages.stop(notice + "Pellwick goes on; what it cannot store is lost at Exit.");
+}
+
+void CBrantorDlg::setCommandHandler(int id, std::function<void()> handler) {
+  handlers_[id] = std::move(handler);
+}
+
+void CBrantorDlg::runCommand(int id) {
+  if (id == kIdExit) {
+    OnExit();
+    return;
+  }
+  auto it = handlers_.find(id);
+  if (it != handlers_.end() && it->second) it->second();
+}
+
+void CBrantorDlg::setExitGuard(std::function<bool()> guard) { exitGuard_ = std::move(guard); }
+
+QPushButton* CBrantorDlg::button(int id) const {
+  auto it = buttons_.find(id);
+  return it == buttons_.end() ? nullptr : it->second;
+}
+
+QLabel* CBrantorDlg::caption(int id) const {
+  auto it = captions_.find(id);
+  return it == captions_.end() ? nullptr : it->second;
+}
+
+void CBrantorDlg::setStatusText(int part, const std::string& text) {
+  statusBar_->setPartText(part, ToQString(text));
+}
+
+std::string CBrantorDlg::statusText(int part) const { return FromQString(statusBar_->partText(part)); }
+
+void CBrantorDlg::UpdateListCaptions(int kind) {
+  if (kind == kCaptionTickers || kind == kCaptionAll)
+    captions_[kIdTickerCaption]->setText(Format("Tickerlist [%i]:   ", tickerList_->count()));
+  if (kind == kCaptionHeadlines || kind == kCaptionAll)
+    captions_[kIdHeadlinesCaption]->setText(Format("Headlines [%i]:    ", headlines_->count()));
+  if (kind == kCaptionNews)
+    captions_[kIdNewsCaption]->setText(Format("Newslist [%i]:    ", newsList_->count()));
+  if (kind == kCaptionAll)
+    captions_[kIdNewsCaption]->setText(Format("Newslist  [%i]:    ", newsList_->count()));
+}
+
+void CBrantorDlg::ResetProgress() {
+  progress_->setValue(0);
+  progressCount_ = 0;
+}
+
+void CBrantorDlg::StepProgress(int total) {
+  ++progressCount_;
+  progress_->setValue(total > 0 ? progressCount_ * 100 / total : 0);
+}
+
+void CBrantorDlg::ShowElapsed(int mode) {
+  if (mode == 0) {
+    transferStart_ = services_.clock.milliseconds();
+    setStatusText(1, "Start");
+  } else if (mode == 1) {
+    char buffer[64];
+    const double seconds = static_cast<double>(services_.clock.milliseconds() - transferStart_) * 0.001;
+    std::snprintf(buffer, sizeof buffer, "%3.1f sec.", seconds);
+    setStatusText(1, buffer);
+  } else if (mode == 2) {
+    setStatusText(1, "...");
+  }
+}
+
+void CBrantorDlg::ShowShellError(int code) { services_.messages.stop(ShellErrorText(code)); }
+
+void CBrantorDlg::DeselectAllTickers() { tickerList_->clearSelection(); }
+
+void CBrantorDlg::repaintNow() { repaint(); }
+
+void CBrantorDlg::OnExit() {
+  if (exitGuard_ && !exitGuard_()) return;
+  // A list that cannot be stored stays on screen; the user may still quit
+  // on purpose, for instance in a folder that cannot be written.
+  auto keepOpen = [this](const Status& s, const char* what) {
+    return !services_.messages.question(
+        "Cannot save the " + std::string(what) + ".\n" + s.message() +
+        "\n\nPress Cancel to keep Pellwick open with the lists,\nor OK to quit without saving them.");
+  };
+  Status s = SaveTickerList(WorkPath(workspace(), kTickerListFile), tickerLines());
+  if (!s.ok()) {
+    if (keepOpen(s, "ticker list")) return;
+  } else {
+    s = SaveNewsList(WorkPath(workspace(), kNewsListFile), state_.newsTable, newsList_->count());
+    if (!s.ok() && keepOpen(s, "news list")) return;
+  }
+  QDialog::reject();
+}
+
+void CBrantorDlg::reject() { OnExit(); }
+
+void CBrantorDlg::OnSysCommand(int id) {
+  if (id == kSysMaximize) return;  // the window has one size
+  if ((id & ~0xF) == kSysHomepage) {
+    int code = services_.shell.open(settings_.homepage);
+    if (code <= 32) ShowShellError(code);
+  } else if ((id & ~0xF) == kSysAbout) {
+    CProgDlg about(this);
+    about.exec();
+  }
+}
+
+void CBrantorDlg::OnLinkButton() {
+  int code = services_.shell.open(settings_.linkSite);
+  if (code <= 32) ShowShellError(code);
+}
+
+void CBrantorDlg::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
+    // Maximising is ignored: the window keeps its template size.
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+  }
+  QDialog::changeEvent(event);
+}
+
+void CBrantorDlg::contextMenuEvent(QContextMenuEvent* event) {
+  if (childAt(event->pos()) == nullptr) {
+    systemMenu_->popup(event->globalPos());
+    event->accept();
+    return;
+  }
+  QDialog::contextMenuEvent(event);
+}
+
+void CBrantorDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space && (event->modifiers() & Qt::AltModifier)) {
+    systemMenu_->popup(mapToGlobal(QPoint(0, 0)));
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void CBrantorDlg::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (statusBar_) layoutStatusBar();
+}
+
+std::string CBrantorDlg::lineText(const QListWidget* list, int row) {
+  const QListWidgetItem* item = list->item(row);
+  if (!item) return std::string();
+  const QByteArray bytes = item->data(kBytesRole).toByteArray();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void CBrantorDlg::insertLine(QListWidget* list, int row, const std::string& text) {
+  auto* item = new QListWidgetItem(ToQString(text));
+  item->setData(kBytesRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  list->insertItem(row, item);
+}
+
+void CBrantorDlg::appendLine(QListWidget* list, const std::string& text) {
+  insertLine(list, list->count(), text);
+}
+
+int CBrantorDlg::addTicker(const std::string& text) {
+  // After every line that does not sort after the new one.
+  int lo = 0;
+  int hi = tickerList_->count();
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    if (TickerLess(text, lineText(tickerList_, mid)))
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  insertLine(tickerList_, lo, text);
+  return lo;
+}
+
+std::vector<std::string> CBrantorDlg::tickerLines() const {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(tickerList_->count()));
+  for (int i = 0; i < tickerList_->count(); ++i) lines.push_back(lineText(tickerList_, i));
+  return lines;
+}
+
+std::vector<int> CBrantorDlg::selectedRows(const QListWidget* list) const {
+  std::vector<int> rows;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->isSelected()) rows.push_back(i);
+  return rows;
+}
+
+}  // namespace pw

@@ -1,0 +1,49 @@
+#include "app/main/brantor_app.h"
+
+#include <QApplication>
+
+#include "app/gui/main_window.h"
+#include "app/main/help_key.h"
+#include "app/messages.h"
+#include "platform/files.h"
+
+namespace pw {
+
+// The command objects of every subsystem, alive as long as the window.
+struct Commands {
+  explicit Commands(CBrantorDlg& /*window*/) {}
+};
+
+CBrantorApp::CBrantorApp(Services& services, Settings settings)
+    : services_(services), settings_(std::move(settings)) {}
+
+CBrantorApp::~CBrantorApp() {
+  if (helpKey_ && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(helpKey_.get());
+  commands_.reset();
+  window_.reset();
+}
+
+CBrantorDlg& CBrantorApp::createMainWindow() {
+  window_ = std::make_unique<CBrantorDlg>(state_, services_, settings_);
+  commands_ = std::make_unique<Commands>(*window_);
+  helpKey_ = std::make_unique<HelpKeyFilter>([this] { OnHelp(); });
+  QCoreApplication::instance()->installEventFilter(helpKey_.get());
+  window_->InitWorkspace();
+  return *window_;
+}
+
+int CBrantorApp::InitInstance() {
+  if (!window_) createMainWindow();
+  window_->exec();
+  return 0;
+}
+
+void CBrantorApp::OnHelp() {
+  // Looked up where the process is now: a file dialog may have moved it.
+  int code = services_.shell.open(CurrentDirectory() + kPathSeparator + "pellwick.html");
+  if (code <= 32) ShowShellError(code);
+}
+
+void CBrantorApp::ShowShellError(int code) { services_.messages.stop(ShellErrorText(code)); }
+
+}  // namespace pw

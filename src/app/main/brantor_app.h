@@ -1,0 +1,45 @@
+// CBrantorApp: the application object. It owns the shared state and the
+// platform services, builds the main window, wires every command to its
+// button and runs the window until Exit.
+#pragma once
+
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/settings.h"
+#include "platform/services.h"
+
+namespace pw {
+
+class CBrantorDlg;
+class HelpKeyFilter;
+struct Commands;
+
+class CBrantorApp {
+ public:
+  // services must outlive the application object.
+  CBrantorApp(Services& services, Settings settings);
+  ~CBrantorApp();
+
+  // Builds and initialises the main window (without showing it).
+  CBrantorDlg& createMainWindow();
+  // Shows the main window modally; returns when it has closed.
+  int InitInstance();
+
+  // The help command: opens "pellwick.html" from the current directory.
+  void OnHelp();
+  void ShowShellError(int code);
+
+  AppState& state() { return state_; }
+  CBrantorDlg* mainWindow() { return window_.get(); }
+
+ private:
+  Services& services_;
+  Settings settings_;
+  AppState state_;
+  std::unique_ptr<CBrantorDlg> window_;
+  std::unique_ptr<Commands> commands_;
+  std::unique_ptr<HelpKeyFilter> helpKey_;
+};
+
+}  // namespace pw

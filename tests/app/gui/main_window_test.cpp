@@ -1,0 +1,252 @@
+#include "app/gui/main_window.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "app/gui/message_dialog.h"
+#include "app/gui/status_bar.h"
+#include "platform/files.h"
+#include "platform/gui/text.h"
+#include "support/gui/main_window_fixture.h"
+
+namespace pw {
+namespace {
+
+using test::Lines;
+using test::MainWindowHarness;
+using test::ReadFile;
+using test::ShellCall;
+using test::ShownMessage;
+
+std::string CaptionText(CBrantorDlg& w, int id) { return FromQString(w.caption(id)->text()); }
+
+TEST(MainWindowStart, EmptyFolderGetsFoldersListFilesAndZeroCaptions) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  EXPECT_TRUE(DirectoryExists(h.dir.file("ticker")));
+  EXPECT_TRUE(DirectoryExists(h.dir.file("news")));
+  EXPECT_TRUE(FileExists(h.dir.file("t_list.txt")));
+  EXPECT_TRUE(FileExists(h.dir.file("n_list.txt")));
+  EXPECT_EQ(CaptionText(w, kIdTickerCaption), "Tickerlist [0]:   ");
+  EXPECT_EQ(CaptionText(w, kIdHeadlinesCaption), "Headlines [0]:    ");
+  EXPECT_EQ(CaptionText(w, kIdNewsCaption), "Newslist  [0]:    ");
+  EXPECT_TRUE(w.completeListBox()->isChecked());
+  EXPECT_EQ(w.statusText(0), "...");
+  EXPECT_EQ(w.statusText(1), "...");
+  EXPECT_EQ(w.workspace().tickerDir, h.dir.path() + "/ticker/");
+  EXPECT_TRUE(h.fakes.messages.shown.empty());
+}
+
+TEST(MainWindowStart, ListsComeBackExactlyAfterExit) {
+  MainWindowHarness h;
+  h.seed("t_list.txt", "MSFT\r\n\r\nIBM \r\nacme\r\n");
+  h.seed("n_list.txt", "A\r\nnews0.html\r\n\xE9t\xE9\r\nnews1.html\r\n");
+  CBrantorDlg& w = h.start();
+  EXPECT_EQ(Lines(w.tickerList()), (std::vector<std::string>{"acme", "IBM ", "MSFT"}));
+  EXPECT_EQ(Lines(w.newsList()), (std::vector<std::string>{"A", "\xE9t\xE9"}));
+  EXPECT_EQ(FromQString(w.newsList()->item(1)->text()), "\xE9t\xE9");
+  EXPECT_EQ(h.state().newsTable[1].fileName, "news1.html");
+  EXPECT_EQ(CaptionText(w, kIdTickerCaption), "Tickerlist [3]:   ");
+  EXPECT_EQ(CaptionText(w, kIdNewsCaption), "Newslist  [2]:    ");
+
+  w.OnExit();
+  EXPECT_EQ(w.result(), QDialog::Rejected);
+  EXPECT_EQ(ReadFile(h.dir.file("t_list.txt")), "acme\r\nIBM \r\nMSFT\r\n");
+  EXPECT_EQ(ReadFile(h.dir.file("n_list.txt")), "A\r\nnews0.html\r\n\xE9t\xE9\r\nnews1.html\r\n");
+}
+
+TEST(MainWindowExit, WriteFailureKeepsWindowAndListsUnlessUserQuits) {
+  MainWindowHarness h;
+  h.seed("t_list.txt", "IBM\r\n");
+  CBrantorDlg& w = h.start();
+  w.show();
+  // n_list.txt replaced by a folder cannot be rewritten.
+  std::remove(h.dir.file("n_list.txt").c_str());
+  ASSERT_EQ(::mkdir(h.dir.file("n_list.txt").c_str(), 0777), 0);
+  h.fakes.messages.answers = {false};  // Cancel: keep Pellwick open
+  w.OnExit();
+  ASSERT_EQ(h.fakes.messages.shown.size(), 1u);
+  EXPECT_EQ(h.fakes.messages.shown[0].kind, ShownMessage::Question);
+  EXPECT_NE(h.fakes.messages.shown[0].text.find("n_list.txt"), std::string::npos);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(Lines(w.tickerList()), (std::vector<std::string>{"IBM"}));
+
+  h.fakes.messages.answers = {true};  // OK: quit without saving
+  w.OnExit();
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST(MainWindowExit, EscapeAndCloseBoxRunExit) {
+  for (bool useEscape : {true, false}) {
+    MainWindowHarness h;
+    CBrantorDlg& w = h.start();
+    w.show();
+    CBrantorDlg::appendLine(w.tickerList(), "NEW");
+    if (useEscape) {
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(&w, &esc);
+    } else {
+      w.close();
+    }
+    EXPECT_FALSE(w.isVisible()) << useEscape;
+    EXPECT_EQ(ReadFile(h.dir.file("t_list.txt")), "NEW\r\n") << useEscape;
+  }
+}
+
+TEST(MainWindowExit, GuardCanRefuse) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.show();
+  w.setExitGuard([] { return false; });
+  w.close();
+  EXPECT_TRUE(w.isVisible());
+}
+
+TEST(MainWindowCaptions, FourFormats) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  for (int i = 0; i < 12; ++i) CBrantorDlg::appendLine(w.newsList(), "n" + std::to_string(i));
+  CBrantorDlg::appendLine(w.headlinesList(), "h");
+  w.UpdateListCaptions(kCaptionNews);
+  EXPECT_EQ(CaptionText(w, kIdNewsCaption), "Newslist [12]:    ");
+  EXPECT_EQ(CaptionText(w, kIdHeadlinesCaption), "Headlines [0]:    ");
+  w.UpdateListCaptions(kCaptionHeadlines);
+  EXPECT_EQ(CaptionText(w, kIdHeadlinesCaption), "Headlines [1]:    ");
+  w.UpdateListCaptions(7);  // any other kind does nothing
+  w.UpdateListCaptions(kCaptionAll);
+  EXPECT_EQ(CaptionText(w, kIdNewsCaption), "Newslist  [12]:    ");
+  EXPECT_EQ(CaptionText(w, kIdTickerCaption), "Tickerlist [0]:   ");
+}
+
+TEST(MainWindowProgress, StepsElapsedAndReset) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  h.fakes.clock.ms = 1000;
+  w.ShowElapsed(0);
+  EXPECT_EQ(w.statusText(1), "Start");
+  std::vector<int> seen;
+  for (int i = 0; i < 3; ++i) {
+    w.StepProgress(3);
+    seen.push_back(w.progressBar()->value());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{33, 66, 100}));
+  h.fakes.clock.ms = 3456;
+  w.ShowElapsed(1);
+  EXPECT_EQ(w.statusText(1), "2.5 sec.");
+  h.fakes.clock.ms = 1000 + 12345;
+  w.ShowElapsed(1);
+  EXPECT_EQ(w.statusText(1), "12.3 sec.");
+  w.ShowElapsed(5);
+  EXPECT_EQ(w.statusText(1), "12.3 sec.");
+  w.ShowElapsed(2);
+  EXPECT_EQ(w.statusText(1), "...");
+  w.ResetProgress();
+  EXPECT_EQ(w.progressBar()->value(), 0);
+}
+
+TEST(MainWindowLayout, TemplateControlsAndStatusSplit) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  const DialogUnits& u = w.units();
+  EXPECT_EQ(w.size(), u.size(403, 309));
+  EXPECT_EQ(w.button(kIdExit)->geometry(), u.rect(131, 274, 197, 18));
+  EXPECT_EQ(w.tickerList()->geometry(), u.rect(4, 14, 117, 107));
+  EXPECT_EQ(w.button(kIdFilterHeadlines)->text(), QStringLiteral(">"));
+  for (int id : {kIdPortfolio, kIdOpenTicker, kIdChart}) {
+    EXPECT_FALSE(w.button(id)->isEnabled()) << id;
+    EXPECT_TRUE(w.button(id)->isHidden()) << id;
+  }
+  EXPECT_EQ(StatusBar::partEdge(600), 500);
+  w.show();
+  EXPECT_EQ(w.statusBar()->part(0)->width(), StatusBar::partEdge(w.width()));
+  // The first tab stop, Exit, has the focus.
+  QApplication::setActiveWindow(&w);
+  EXPECT_EQ(QApplication::focusWidget(), w.button(kIdExit));
+}
+
+TEST(MainWindowLayout, MaximiseIsIgnored) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.show();
+  const QSize before = w.size();
+  w.showMaximized();
+  QApplication::processEvents();
+  EXPECT_FALSE(w.windowState() & Qt::WindowMaximized);
+  EXPECT_EQ(w.size(), before);
+}
+
+TEST(MainWindowShell, HomepageLinkAndErrors) {
+  MainWindowHarness h;
+  h.settings.homepage = "http://home.example/";
+  h.settings.linkSite = "http://link.example/";
+  CBrantorDlg& w = h.start();
+  h.fakes.shell.results = {kShellSuccess, 31, 5};
+  w.OnSysCommand(kSysHomepage + 3);  // the low four bits do not matter
+  w.OnLinkButton();
+  w.OnLinkButton();
+  EXPECT_EQ(h.fakes.shell.calls, (std::vector<ShellCall>{{"open", "http://home.example/"},
+                                                          {"open", "http://link.example/"},
+                                                          {"open", "http://link.example/"}}));
+  EXPECT_EQ(h.fakes.messages.shown,
+            (std::vector<ShownMessage>{
+                {ShownMessage::Stop,
+                 "File has no linked program to process this action. Create a link in "
+                 "Explorer-Desktop-Options."},
+                {ShownMessage::Stop, "Unknown errorcode returned."}}));
+}
+
+TEST(MainWindowMenu, AboutAndHomepageItems) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  QStringList texts;
+  for (QAction* a : w.systemMenu()->actions())
+    if (!a->isSeparator()) texts << a->text();
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage")}));
+  EXPECT_TRUE(w.systemMenu()->actions().front()->isSeparator());
+  test::WhenDialogOpens([](QDialog* d) {
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("About Pellwick"));
+    d->accept();
+  });
+  w.OnSysCommand(kSysAbout);
+}
+
+TEST(MainWindowHelp, F1OpensHelpPageUnlessModifierHeld) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  auto press = [&](Qt::KeyboardModifiers mods) {
+    QKeyEvent e(QEvent::ShortcutOverride, Qt::Key_F1, mods);
+    QApplication::sendEvent(w.button(kIdExit), &e);
+  };
+  press(Qt::ControlModifier);
+  press(Qt::ShiftModifier);
+  press(Qt::AltModifier);
+  EXPECT_TRUE(h.fakes.shell.calls.empty());
+  h.fakes.shell.results = {2};
+  press(Qt::NoModifier);
+  ASSERT_EQ(h.fakes.shell.calls.size(), 1u);
+  EXPECT_EQ(h.fakes.shell.calls[0], (ShellCall{"open", h.dir.path() + "/pellwick.html"}));
+  EXPECT_EQ(h.fakes.messages.shown, (std::vector<ShownMessage>{{ShownMessage::Stop, "File not found."}}));
+}
+
+TEST(MessageDialog, ShowsFourCentredLines) {
+  CMessage m(
+      "Transmission completed.\nPlease select the 'Headlines'\nand press the 'Get News ...' "
+      "button\nor close now your internet connection.");
+  EXPECT_EQ(m.windowTitle(), QStringLiteral("Message"));
+  EXPECT_EQ(m.textLabel()->text().count(QLatin1Char('\n')), 3);
+  EXPECT_TRUE(m.textLabel()->alignment() & Qt::AlignHCenter);
+}
+
+}  // namespace
+}  // namespace pw

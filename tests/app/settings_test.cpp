@@ -1,0 +1,66 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/messages.h"
+#include "app/ticker_order.h"
+
+namespace pw {
+namespace {
+
+TEST(Settings, OptionsOverrideEnvironmentOverridesDefaults) {
+  std::map<std::string, std::string> env = {{"PELLWICK_QUOTE_HOST", "env.example:81"},
+                                            {"PELLWICK_HOMEPAGE", "http://home.example/"}};
+  auto lookup = [&](const char* name) -> const char* {
+    auto it = env.find(name);
+    return it == env.end() ? nullptr : it->second.c_str();
+  };
+  SettingsParse p = ParseSettings({"--quote-host", "opt.example", "--link-site=http://link/", "-style", "x"}, lookup);
+  EXPECT_EQ(p.settings.quoteHost, "opt.example");
+  EXPECT_EQ(p.settings.homepage, "http://home.example/");
+  EXPECT_EQ(p.settings.linkSite, "http://link/");
+  EXPECT_EQ(p.settings.chartHost, Settings().chartHost);
+  EXPECT_EQ(p.remaining, (std::vector<std::string>{"-style", "x"}));
+  EXPECT_FALSE(p.showHelp);
+}
+
+TEST(Settings, HelpAndMissingValue) {
+  EXPECT_TRUE(ParseSettings({"--help"}, nullptr).showHelp);
+  EXPECT_FALSE(ParseSettings({"--chart-host"}, nullptr).error.empty());
+  std::string help = SettingsHelpText();
+  for (const char* name : {"--quote-host", "--chart-host", "--homepage", "--link-site", "PELLWICK_LINK_SITE"})
+    EXPECT_NE(help.find(name), std::string::npos) << name;
+}
+
+TEST(ShellErrorText, TableAndUnknownCodes) {
+  const std::pair<int, const char*> table[] = {
+      {0, "System is overloaded in memory or resources."},
+      {2, "File not found."},
+      {3, "Path not found."},
+      {11, ".EXE file is invalid (not a Win32.EXE or error in .EXE-Image)."},
+      {26, "Acces violation."},
+      {27, "Filenamen link is not complete or invalid."},
+      {28, "Cannot terminate the complete DDE transaktion, cause of timeout."},
+      {29, "DDE transaction failed."},
+      {30, "Cannot terminate the complete DDE transaction, cause other DDE transactions were processed."},
+      {31, "File has no linked program to process this action. Create a link in Explorer-Desktop-Options."},
+      {5, "Unknown errorcode returned."},
+      {8, "Unknown errorcode returned."},
+      {32, "Unknown errorcode returned."},
+  };
+  for (const auto& [code, text] : table) EXPECT_STREQ(ShellErrorText(code), text) << code;
+}
+
+TEST(TickerOrder, IgnoresCaseAndKeepsBytesUnsigned) {
+  EXPECT_TRUE(TickerLess("IBM ", "MSFT"));
+  EXPECT_TRUE(TickerLess("ibm", "MSFT"));
+  EXPECT_FALSE(TickerLess("MSFT", "msft"));
+  EXPECT_FALSE(TickerLess("msft", "MSFT"));
+  EXPECT_TRUE(TickerLess("IBM", "IBM "));
+  EXPECT_TRUE(TickerLess("Z", "\xE9"));
+}
+
+}  // namespace
+}  // namespace pw

@@ -1,0 +1,54 @@
+#include "support/gui/main_window_fixture.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTimer>
+#include <stdexcept>
+
+#include "platform/files.h"
+
+namespace pw::test {
+
+MainWindowHarness::MainWindowHarness() : oldDir_(CurrentDirectory()) {
+  if (::chdir(dir.path().c_str()) != 0) throw std::runtime_error("chdir failed");
+}
+
+MainWindowHarness::~MainWindowHarness() {
+  app.reset();
+  if (::chdir(oldDir_.c_str()) != 0) {
+    // Nothing sensible to do in a destructor; the next test sets its own.
+  }
+}
+
+CBrantorDlg& MainWindowHarness::start() {
+  app = std::make_unique<CBrantorApp>(fakes.services, settings);
+  return app->createMainWindow();
+}
+
+void WhenDialogOpens(std::function<void(QDialog*)> handle) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, handle] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    handle(dialog);
+  });
+  timer->start();
+}
+
+std::vector<std::string> Lines(const QListWidget* list) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list->count(); ++i) lines.push_back(CBrantorDlg::lineText(list, i));
+  return lines;
+}
+
+void SelectRows(QListWidget* list, const std::vector<int>& rows) {
+  list->clearSelection();
+  for (int r : rows) list->item(r)->setSelected(true);
+}
+
+}  // namespace pw::test

@@ -1,0 +1,47 @@
+// A main window on a fresh working directory with doubles for everything
+// that would reach a person or the desktop.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/gui/main_window.h"
+#include "app/main/brantor_app.h"
+#include "support/fake_services.h"
+#include "support/temp_dir.h"
+
+namespace pw::test {
+
+class MainWindowHarness {
+ public:
+  // Makes the temporary folder the current directory; seed() may write
+  // files there before start() builds and initialises the window.
+  MainWindowHarness();
+  ~MainWindowHarness();
+
+  void seed(const std::string& name, const std::string& bytes) { WriteFile(dir.file(name), bytes); }
+  CBrantorDlg& start();
+
+  CBrantorDlg& window() { return *app->mainWindow(); }
+  AppState& state() { return app->state(); }
+
+  ScopedTempDir dir;
+  FakeServices fakes;
+  Settings settings;
+  std::unique_ptr<CBrantorApp> app;
+
+ private:
+  std::string oldDir_;
+};
+
+// Runs handle on the next modal dialog that opens (polled from the event
+// loop), e.g. to fill its fields and press OK. Returns at once.
+void WhenDialogOpens(std::function<void(QDialog*)> handle);
+
+// Lines of a list widget as bytes.
+std::vector<std::string> Lines(const QListWidget* list);
+void SelectRows(QListWidget* list, const std::vector<int>& rows);
+
+}  // namespace pw::test
