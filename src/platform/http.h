@@ -7,6 +7,9 @@
 // pending and later call on it, and on its connections and requests, then
 // fails with HttpError within a fraction of a second. All other calls of a
 // session and its objects must come from one thread at a time.
+//
+// Connections and requests may outlive the session object that made them
+// (they share its state); once it is gone they behave as after close().
 #pragma once
 
 #include <cstddef>
@@ -24,12 +27,13 @@ class HttpError : public std::runtime_error {
 
 struct HttpOptions {
   // Sent as User-Agent; the application's name.
-  std::string userAgent = "pellwick";
+  std::string userAgent = "Pellwick";
   // Time allowed to establish the connection.
   long connectTimeoutMs = 15000;
-  // A request that receives no byte for this long fails.
+  // A call that waits this long without receiving a byte fails.
   long stallTimeoutMs = 30000;
-  // Redirects followed before the request fails.
+  // Redirects followed before the request fails; 0 hands a redirect
+  // answer to the caller like any other.
   long maxRedirects = 10;
 };
 
@@ -38,23 +42,29 @@ enum class HttpVersion { Http10, Http11 };
 class HttpRequest {
  public:
   virtual ~HttpRequest() = default;
-  // Adds header lines (each ended by CR LF) whose names the request does
-  // not carry yet.
+  // Adds the header lines of block (each ended by CR LF) whose names the
+  // request does not carry yet; the others are dropped. Lines go out in
+  // the order given, byte for byte, after Host and User-Agent. The client
+  // adds no header of its own beyond those two.
   virtual void addHeaders(std::string_view block) = 0;
-  // Sends the request with extra header lines (CR LF ended; a header
-  // already added is not repeated) and returns once the response headers
-  // have arrived.
+  // Sends the request with extra header lines (CR LF ended): a line whose
+  // name the request already carries takes that line's place, so giving
+  // the added block again changes nothing. Follows redirects and returns
+  // once the final response's headers have arrived; the body is not
+  // waited for. A request is sent once.
   virtual void send(std::string_view extraHeaders) = 0;
   // Copies up to size body bytes into buffer; 0 at the end of the body.
+  // The body of an error status is read like any other.
   virtual std::size_t read(char* buffer, std::size_t size) = 0;
-  // The response status, 0 before send().
+  // The final response's status, 0 before send().
   virtual int status() const = 0;
 };
 
 class HttpConnection {
  public:
   virtual ~HttpConnection() = default;
-  // objectPath as the caller has it; an empty path is requested as "/".
+  // objectPath as the caller has it (sent as it is, dot segments
+  // included); an empty path is requested as "/".
   virtual std::unique_ptr<HttpRequest> openGet(const std::string& objectPath,
                                                HttpVersion version) = 0;
 };
@@ -62,15 +72,17 @@ class HttpConnection {
 class HttpSession {
  public:
   virtual ~HttpSession() = default;
-  // hostPort is "host" or "host:port"; port 80 when none is given.
+  // hostPort is "host" or "host:port"; port 80 when none is given. No
+  // network traffic happens before a request is sent.
   virtual std::unique_ptr<HttpConnection> connect(const std::string& hostPort) = 0;
   // Safe from any thread; closing twice is harmless.
   virtual void close() = 0;
   virtual bool closed() const = 0;
 };
 
-// The libcurl session. Honours http_proxy / no_proxy from the environment.
-// Throws HttpError when the client library cannot be initialised.
+// The libcurl session; destroying it closes it. Honours http_proxy and
+// no_proxy from the environment. Throws HttpError when the client library
+// cannot be initialised.
 std::shared_ptr<HttpSession> OpenHttpSession(const HttpOptions& options = {});
 
 }  // namespace pw

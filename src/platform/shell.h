@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace pw {
 
@@ -24,11 +25,24 @@ class Shell {
 
 // "open" runs xdg-open, "print" runs lp, each with the target as one
 // argument (never through a shell). Neither is waited for beyond learning
-// whether it started.
+// whether it started; the child is reaped in the background.
+//
+// A target holding "://" after a scheme name is an address and is passed
+// on unchecked; any other target is a path that must exist (2 when its
+// folder exists, 3 when not). A program that cannot be run gives 31.
 class DesktopShell : public Shell {
  public:
+  // The programs are looked up in PATH unless they hold a '/'.
+  explicit DesktopShell(std::string openProgram = "xdg-open", std::string printProgram = "lp");
+
   int open(const std::string& target) override;
   int print(const std::string& target) override;
+
+ private:
+  int launch(const std::string& program, const std::string& target);
+
+  std::string openProgram_;
+  std::string printProgram_;
 };
 
 }  // namespace pw

@@ -1,0 +1,72 @@
+#include "platform/http_header_lines.h"
+
+#include "platform/http.h"
+
+namespace pw {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// A name is an HTTP token; the value may hold any byte but controls.
+bool IsValidLine(std::string_view line) {
+  std::string_view name = HeaderName(line);
+  if (name.empty()) return false;
+  for (char c : name) {
+    auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u >= 0x7F || c == ':' || c == '(' || c == ')' || c == ',' || c == ';' ||
+        c == '"' || c == '/' || c == '[' || c == ']' || c == '?' || c == '=' || c == '{' ||
+        c == '}' || c == '<' || c == '>' || c == '@' || c == '\\')
+      return false;
+  }
+  for (char c : line) {
+    auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t') || u == 0x7F) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view HeaderName(std::string_view line) {
+  std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return {};
+  return Trim(line.substr(0, colon));
+}
+
+bool HeaderLines::has(std::string_view name) const {
+  for (const std::string& line : lines_)
+    if (EqualNoCase(HeaderName(line), name)) return true;
+  return false;
+}
+
+void HeaderLines::addIfNew(std::string_view block) {
+  while (!block.empty()) {
+    std::size_t lf = block.find('\n');
+    std::string_view line = block.substr(0, lf);
+    block.remove_prefix(lf == std::string_view::npos ? block.size() : lf + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    if (!IsValidLine(line)) throw HttpError("Invalid request header line: " + std::string(line));
+    if (!has(HeaderName(line))) lines_.emplace_back(line);
+  }
+}
+
+}  // namespace pw

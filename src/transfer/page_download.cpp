@@ -1,0 +1,113 @@
+#include "transfer/page_download.h"
+
+#include "platform/files.h"
+
+namespace pw {
+
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (Lower(text[i]) != prefix[i]) return false;
+  return true;
+}
+
+bool NeedsEscape(unsigned char c) {
+  if (c <= 0x20 || c >= 0x7F) return true;
+  switch (c) {
+    case '#': case '%': case '"': case '<': case '>': case '\\':
+    case '^': case '`': case '{': case '|': case '}':
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+UrlParts SplitUrl(std::string_view url) {
+  UrlParts parts;
+  int slashes = 0;
+  for (char c : url) {
+    if (slashes == 2 && c != '/') parts.serverName += c;
+    if (c == '/') ++slashes;
+    if (slashes >= 3) parts.objectPath += c;
+  }
+  return parts;
+}
+
+std::string BuildRequestHeaders(std::string_view serverName) {
+  std::string block = "Referer: http://";
+  block += serverName;
+  block +=
+      "/\r\nAccept-Language: de, en\r\nUA-pixels: 800x600\r\nUA-color: color32\r\n"
+      "UA-OS: Windows 95\r\nUA-CPU: x86\r\n";
+  return block;
+}
+
+std::unique_ptr<HttpRequest> SendPageRequest(HttpSession& session, const UrlParts& url,
+                                             HttpVersion version) {
+  std::unique_ptr<HttpConnection> connection = session.connect(url.serverName);
+  std::unique_ptr<HttpRequest> request = connection->openGet(url.objectPath, version);
+  const std::string headers = BuildRequestHeaders(url.serverName);
+  request->addHeaders(headers);
+  request->send(headers);
+  return request;
+}
+
+Status DownloadPage(HttpSession& session, const std::string& url, const std::string& targetPath) {
+  std::unique_ptr<HttpRequest> request;
+  try {
+    request = SendPageRequest(session, SplitUrl(url));
+  } catch (const HttpError& e) {
+    return Status::Error("Cannot download " + url + ": " + e.what());
+  }
+
+  // The old file stays until the new body is complete.
+  AtomicFileWriter file;
+  Status s = file.open(targetPath);
+  if (!s.ok()) return s;
+  char buffer[kPageBufferSize];
+  try {
+    for (;;) {
+      std::size_t n = request->read(buffer, sizeof buffer);
+      if (n == 0) break;
+      s = file.write(std::string_view(buffer, n));
+      if (!s.ok()) return s;
+    }
+  } catch (const HttpError& e) {
+    return Status::Error("Cannot download " + url + ": " + e.what());
+  }
+  return file.commit();
+}
+
+bool IsHttpUrl(std::string_view url) {
+  return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
+}
+
+std::string EncodeTickerForPath(std::string_view ticker) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(ticker.size());
+  for (char c : ticker) {
+    auto u = static_cast<unsigned char>(c);
+    if (NeedsEscape(u)) {
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool IsSafeFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+}  // namespace pw

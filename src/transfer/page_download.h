@@ -1,0 +1,55 @@
+// What every download shares: the URL split, the request header block, and
+// the fetch of one URL into one file. No Qt; network failures come back as
+// a Status, never as an exception.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/http.h"
+#include "platform/status.h"
+
+namespace pw {
+
+// Body bytes per read and write of a page or article.
+inline constexpr std::size_t kPageBufferSize = 1000;
+
+struct UrlParts {
+  std::string serverName;  // "host" or "host:port"
+  std::string objectPath;  // from the third '/' on; empty without one
+  bool operator==(const UrlParts&) const = default;
+};
+
+// The text between the second and third '/' is the server name, the rest
+// from the third '/' the object path. The scheme is not looked at.
+UrlParts SplitUrl(std::string_view url);
+
+// The six header lines, each ended by CR LF; the Referer names the root of
+// serverName.
+std::string BuildRequestHeaders(std::string_view serverName);
+
+// Opens a connection to serverName and a GET for objectPath, adds the
+// header block and sends it, and returns the request with its response
+// headers in. Throws HttpError; for callers that read the body themselves.
+std::unique_ptr<HttpRequest> SendPageRequest(HttpSession& session, const UrlParts& url,
+                                             HttpVersion version = HttpVersion::Http11);
+
+// Stores the response body of url (any status, error pages included) as
+// targetPath. The body goes to a temporary file beside the target that
+// replaces it only once the whole body has arrived; on failure the target
+// is left as it was and the message says what went wrong.
+Status DownloadPage(HttpSession& session, const std::string& url, const std::string& targetPath);
+
+// True when url begins with "http://" or "https://", in any letter case.
+bool IsHttpUrl(std::string_view url);
+
+// The ticker with every byte that cannot stand as itself in a request path
+// or query percent-encoded; all other bytes stay as they are.
+std::string EncodeTickerForPath(std::string_view ticker);
+
+// False for names that would leave their folder or cannot be a file name:
+// empty, ".", "..", or holding '/' or NUL.
+bool IsSafeFileName(std::string_view name);
+
+}  // namespace pw
