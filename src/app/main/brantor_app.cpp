@@ -5,13 +5,16 @@
 #include "app/gui/main_window.h"
 #include "app/main/help_key.h"
 #include "app/messages.h"
+#include "extract/gui/headline_commands.h"
 #include "platform/files.h"
 
 namespace pw {
 
 // The command objects of every subsystem, alive as long as the window.
 struct Commands {
-  explicit Commands(CBrantorDlg& /*window*/) {}
+  explicit Commands(CBrantorDlg& window) : headlines(window) {}
+
+  HeadlineCommands headlines;
 };
 
 CBrantorApp::CBrantorApp(Services& services, Settings settings)
