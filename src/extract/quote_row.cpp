@@ -10,6 +10,10 @@ constexpr std::string_view kMoreInfo = "More Info";
 constexpr std::string_view kChart = "Chart";
 constexpr std::size_t kNone = std::string_view::npos;
 
+// Anything at the path counts as a page, so that a folder in its place is
+// reported as unreadable instead of passing for a missing page.
+bool PageFound(const std::string& path) { return FileExists(path) || DirectoryExists(path); }
+
 }  // namespace
 
 void QuoteBlockCollector::addLine(std::string_view line) {
@@ -61,12 +65,12 @@ std::string BuildQuoteRow(std::string_view collected, std::size_t start) {
 
 QuoteRowResult GetQuoteRow(const std::string& pagePath) {
   QuoteRowResult result;
-  if (!FileExists(pagePath)) return result;
+  if (!PageFound(pagePath)) return result;
   LineReader reader;
   Status opened = reader.open(pagePath);
   if (!opened.ok()) {
     // Gone since the test above: the same as never there.
-    if (FileExists(pagePath)) result.status = std::move(opened);
+    if (PageFound(pagePath)) result.status = std::move(opened);
     return result;
   }
   QuoteBlockCollector collector;

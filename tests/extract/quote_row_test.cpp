@@ -129,5 +129,15 @@ TEST(QuoteRow, UnreadablePageNamesTheFile) {
   EXPECT_EQ(result.row, "");
 }
 
+TEST(QuoteRow, FolderInPlaceOfThePageIsUnreadable) {
+  ScopedTempDir dir;
+  const std::string path = dir.file("DIR.html");
+  ASSERT_EQ(::mkdir(path.c_str(), 0777), 0);
+  QuoteRowResult result = GetQuoteRow(path);
+  EXPECT_FALSE(result.status.ok());
+  EXPECT_NE(result.status.message().find(path), std::string::npos) << result.status.message();
+  EXPECT_EQ(result.row, "");
+}
+
 }  // namespace
 }  // namespace pw
