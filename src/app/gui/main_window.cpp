@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <algorithm>
 #include <cstdio>
 
@@ -39,6 +40,13 @@ QString Format(const char* format, int value) {
 
 }  // namespace
 
+}  // namespace pw
+
+// Resources of a static library are registered by hand.
+static void InitResources() { Q_INIT_RESOURCE(pellwick); }
+
+namespace pw {
+
 CBrantorDlg::CBrantorDlg(AppState& state, Services& services, const Settings& settings,
                          QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -47,6 +55,7 @@ CBrantorDlg::CBrantorDlg(AppState& state, Services& services, const Settings& se
       services_(services),
       settings_(settings),
       units_(DialogFont()) {
+  InitResources();
   setWindowTitle(QStringLiteral("Pellwick"));
   setWindowIcon(QIcon(QStringLiteral(":/res/pellwick.xpm")));
   setFont(DialogFont());
@@ -160,6 +169,10 @@ void CBrantorDlg::buildSystemMenu() {
   connect(about, &QAction::triggered, this, [this] { OnSysCommand(kSysAbout); });
   QAction* homepage = systemMenu_->addAction(QStringLiteral("Homepage"));
   connect(homepage, &QAction::triggered, this, [this] { OnSysCommand(kSysHomepage); });
+  // A shortcut, so that the focused button does not take the Space.
+  auto* altSpace = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+  connect(altSpace, &QShortcut::activated, this,
+          [this] { systemMenu_->popup(mapToGlobal(QPoint(0, 0))); });
 }
 
 void CBrantorDlg::InitWorkspace() {
@@ -313,15 +326,6 @@ void CBrantorDlg::contextMenuEvent(QContextMenuEvent* event) {
     return;
   }
   QDialog::contextMenuEvent(event);
-}
-
-void CBrantorDlg::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Space && (event->modifiers() & Qt::AltModifier)) {
-    systemMenu_->popup(mapToGlobal(QPoint(0, 0)));
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 void CBrantorDlg::resizeEvent(QResizeEvent* event) {

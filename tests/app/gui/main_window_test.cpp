@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include "app/gui/message_dialog.h"
 #include "app/gui/status_bar.h"
@@ -217,6 +218,18 @@ TEST(MainWindowMenu, AboutAndHomepageItems) {
     d->accept();
   });
   w.OnSysCommand(kSysAbout);
+}
+
+TEST(MainWindowMenu, AltSpaceOpensMenuWithoutPressingTheFocusedButton) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  w.button(kIdExit)->setFocus();
+  QTest::keyClick(w.button(kIdExit), Qt::Key_Space, Qt::AltModifier);
+  EXPECT_TRUE(w.systemMenu()->isVisible());
+  EXPECT_TRUE(w.isVisible());
+  w.systemMenu()->hide();
 }
 
 TEST(MainWindowHelp, F1OpensHelpPageUnlessModifierHeld) {
