@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "extract/byte_search.h"
 #include "extract/date_filter.h"
 #include "platform/files.h"
 
@@ -9,14 +10,13 @@ namespace pw {
 
 namespace {
 
-constexpr std::string_view kTimeStampMark = "Yahoo TimeStamp";
-constexpr std::string_view kCopyrightMark = "Copyright";
-constexpr std::string_view kLinkStart = "http:";
 constexpr std::size_t kNone = std::string_view::npos;
 
-bool Contains(std::string_view haystack, std::string_view needle) {
-  return haystack.find(needle) != kNone;
-}
+const ByteSearch kTimeStampMark("Yahoo TimeStamp");
+const ByteSearch kCopyrightMark("Copyright");
+const ByteSearch kLinkStart("http:");
+const ByteSearch kUpperEndTag("A>");
+const ByteSearch kLowerEndTag("a>");
 
 // The third and fourth characters of "%04i" of year.
 std::string TwoDigitYear(long long year) {
@@ -25,12 +25,60 @@ std::string TwoDigitYear(long long year) {
   return std::string(buffer + 2, 2);
 }
 
-std::string Join(std::string_view a, std::string_view b, std::string_view c,
-                 std::string_view d, std::string_view e) {
+// What stays the same for every line of one scan.
+struct LineRules {
+  LineRules(std::string_view tickerIn, std::string_view filterIn, const LocalDateTime& today)
+      : ticker(tickerIn),
+        filter(filterIn),
+        allHeadlines(filterIn == kAllHeadlinesFilter),
+        filterSearch(filterIn),
+        thisYear(TwoDigitYear(today.year)),
+        nextYear(TwoDigitYear(today.year + 1LL)) {}
+
+  std::string_view ticker;
+  std::string_view filter;
+  bool allHeadlines;
+  ByteSearch filterSearch;
+  std::string thisYear;
+  std::string nextYear;
+};
+
+bool StartsWithYear(std::string_view dateText, const LineRules& rules) {
+  if (dateText.size() < 2) return false;
+  std::string_view lead = dateText.substr(0, 2);
+  return lead == rules.thisYear || lead == rules.nextYear;
+}
+
+std::string DisplayText(const LineRules& rules, std::string_view url, std::string_view linkText) {
+  std::string_view date;
+  std::string dateText;
+  if (!rules.allHeadlines) {
+    date = rules.filter;
+  } else {
+    // A URL without a digit gives an empty date text, which fails the
+    // year test and so shows the question marks too.
+    dateText = HeadlineDateText(url);
+    date = StartsWithYear(dateText, rules) ? std::string_view(dateText) : "??????";
+  }
   std::string text;
-  text.reserve(a.size() + b.size() + c.size() + d.size() + e.size());
-  text.append(a).append(b).append(c).append(d).append(e);
+  text.reserve(date.size() + rules.ticker.size() + linkText.size() + 5);
+  text.append(date).append(": ").append(rules.ticker).append(" - ").append(linkText);
   return text;
+}
+
+bool EntryFromLine(std::string_view line, const LineRules& rules, HeadlineEntry& entry) {
+  if (!kLinkStart.in(line)) return false;
+  std::string_view excerpt = HeadlineLinkExcerpt(line);
+  if (!rules.allHeadlines && !rules.filterSearch.in(line)) return false;
+  // The URL runs to the first '"', the link text from the first '>'.
+  std::string_view url = excerpt.substr(0, excerpt.find('"'));
+  std::size_t gt = excerpt.find('>');
+  std::string_view linkText = gt == kNone ? std::string_view() : excerpt.substr(gt + 1);
+  // A link named after the ticker itself leads to its quote, not to news.
+  if (linkText == rules.ticker) return false;
+  entry.text = DisplayText(rules, url, linkText);
+  entry.url.assign(url);
+  return true;
 }
 
 }  // namespace
@@ -44,18 +92,19 @@ HeadlineLink SplitHeadlineLink(std::string_view excerpt) {
 }
 
 std::string_view HeadlineLinkExcerpt(std::string_view line) {
-  std::size_t start = line.find(kLinkStart);
+  std::size_t start = kLinkStart.find(line);
   if (start == kNone) return {};
   // An upper-case end tag wins even when a lower-case one comes first.
-  std::size_t end = line.find("A>");
-  if (end == kNone) end = line.find("a>");
+  std::size_t end = kUpperEndTag.find(line);
+  if (end == kNone) end = kLowerEndTag.find(line);
   if (end == kNone || end < 2 || end - 2 <= start) return {};
   return line.substr(start, end - 2 - start);
 }
 
 std::string HeadlineDateText(std::string_view url) {
-  std::size_t first = url.find_first_of("0123456789");
-  if (first == kNone) return {};
+  std::size_t first = 0;
+  while (first < url.size() && (url[first] < '0' || url[first] > '9')) ++first;
+  if (first == url.size()) return {};
   std::string date;
   for (char c : url.substr(first, 8)) {
     if (c != '/' && c != ',' && date.size() < 6) date += c;
@@ -64,33 +113,18 @@ std::string HeadlineDateText(std::string_view url) {
 }
 
 bool IsThisOrNextYear(std::string_view dateText, const LocalDateTime& today) {
-  if (dateText.size() < 2) return false;
-  std::string_view lead = dateText.substr(0, 2);
-  return lead == TwoDigitYear(today.year) || lead == TwoDigitYear(today.year + 1LL);
+  return StartsWithYear(dateText, LineRules("", "", today));
 }
 
 std::string HeadlineDisplayText(std::string_view filter, std::string_view ticker,
                                 std::string_view url, std::string_view linkText,
                                 const LocalDateTime& today) {
-  if (filter != kAllHeadlinesFilter) return Join(filter, ": ", ticker, " - ", linkText);
-  std::string date = HeadlineDateText(url);
-  // A URL without a digit gives an empty date text, which fails the year
-  // test and so shows the question marks too.
-  if (IsThisOrNextYear(date, today)) return Join(date, ": ", ticker, " - ", linkText);
-  return Join("??????: ", ticker, " - ", linkText, "");
+  return DisplayText(LineRules(ticker, filter, today), url, linkText);
 }
 
 bool HeadlineFromLine(std::string_view line, std::string_view ticker, std::string_view filter,
                       const LocalDateTime& today, HeadlineEntry& entry) {
-  if (!Contains(line, kLinkStart)) return false;
-  std::string_view excerpt = HeadlineLinkExcerpt(line);
-  if (filter != kAllHeadlinesFilter && !Contains(line, filter)) return false;
-  HeadlineLink link = SplitHeadlineLink(excerpt);
-  // A link named after the ticker itself leads to its quote, not to news.
-  if (link.text == ticker) return false;
-  entry.text = HeadlineDisplayText(filter, ticker, link.url, link.text, today);
-  entry.url = std::move(link.url);
-  return true;
+  return EntryFromLine(line, LineRules(ticker, filter, today), entry);
 }
 
 HeadlineScanResult ScanHeadlinePage(const std::string& pagePath, std::string_view ticker,
@@ -115,14 +149,22 @@ HeadlineScanResult ScanHeadlinePage(const std::string& pagePath, std::string_vie
     return result;
   }
 
+  const LineRules rules(ticker, filter, today);
   bool inSection = false;
   std::string line;
   HeadlineEntry entry;
   while (reader.next(line)) {
-    if (Contains(line, kTimeStampMark)) inSection = true;
-    if (Contains(line, kCopyrightMark)) inSection = false;
-    if (!inSection) continue;
-    if (!HeadlineFromLine(line, ticker, filter, today, entry)) continue;
+    // Outside the stretch only a time-stamp line matters; inside it a
+    // further one changes nothing. Either way a copyright line closes it.
+    if (!inSection) {
+      if (!kTimeStampMark.in(line)) continue;
+      inSection = true;
+    }
+    if (kCopyrightMark.in(line)) {
+      inSection = false;
+      continue;
+    }
+    if (!EntryFromLine(line, rules, entry)) continue;
     if (result.added >= freeSlots) {
       result.end = HeadlineScanEnd::kTableWasFull;
       return result;

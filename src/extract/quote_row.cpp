@@ -1,13 +1,15 @@
 #include "extract/quote_row.h"
 
+#include "extract/byte_search.h"
 #include "platform/files.h"
 
 namespace pw {
 
 namespace {
 
-constexpr std::string_view kMoreInfo = "More Info";
-constexpr std::string_view kChart = "Chart";
+constexpr std::string_view kMoreInfoText = "More Info";
+const ByteSearch kMoreInfo(kMoreInfoText);
+const ByteSearch kChart("Chart");
 constexpr std::size_t kNone = std::string_view::npos;
 
 // Anything at the path counts as a page, so that a folder in its place is
@@ -17,9 +19,9 @@ bool PageFound(const std::string& path) { return FileExists(path) || DirectoryEx
 }  // namespace
 
 void QuoteBlockCollector::addLine(std::string_view line) {
-  std::size_t moreInfo = line.find(kMoreInfo);
+  std::size_t moreInfo = kMoreInfo.find(line);
   if (moreInfo != kNone) collecting_ = true;
-  if (line.find(kChart) != kNone) collecting_ = false;
+  if (kChart.in(line)) collecting_ = false;
   if (!collecting_) return;
   // The first collected line begins the text, so its index is the start.
   if (start_ == kNone) start_ = moreInfo;
@@ -33,7 +35,7 @@ std::string BuildQuoteRow(std::string_view collected, std::size_t start) {
   bool inText = false;
   int column = 0;
   std::size_t cellLength = 0;  // bytes taken from the current cell
-  for (std::size_t i = start + kMoreInfo.size(); i + 2 < collected.size(); ++i) {
+  for (std::size_t i = start + kMoreInfoText.size(); i + 2 < collected.size(); ++i) {
     const char c = collected[i];
     if (inCell) {
       if (c == '<') inText = false;
