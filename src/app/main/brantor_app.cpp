@@ -3,18 +3,22 @@
 #include <QApplication>
 
 #include "app/gui/main_window.h"
+#include "app/gui/ticker_commands.h"
 #include "app/main/help_key.h"
 #include "app/messages.h"
 #include "extract/gui/headline_commands.h"
+#include "lists/gui/list_commands.h"
 #include "platform/files.h"
 
 namespace pw {
 
 // The command objects of every subsystem, alive as long as the window.
 struct Commands {
-  explicit Commands(CBrantorDlg& window) : headlines(window) {}
+  explicit Commands(CBrantorDlg& window) : headlines(window), tickers(window), lists(window) {}
 
   HeadlineCommands headlines;
+  TickerCommands tickers;
+  ListCommands lists;
 };
 
 CBrantorApp::CBrantorApp(Services& services, Settings settings)

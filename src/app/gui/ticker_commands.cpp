@@ -1,0 +1,91 @@
+#include "app/gui/ticker_commands.h"
+
+#include <QListWidget>
+#include <vector>
+
+#include "app/file_names.h"
+#include "app/gui/add_ticker_dialog.h"
+#include "app/gui/main_window.h"
+#include "app/ticker_removal.h"
+#include "platform/files.h"
+#include "platform/shell.h"
+
+namespace pw {
+
+TickerCommands::TickerCommands(CBrantorDlg& window) : window_(window) {
+  window_.setCommandHandler(kIdAddTicker, [this] { OnAddTicker(); });
+  window_.setCommandHandler(kIdDeleteTicker, [this] { OnDeleteTicker(); });
+  window_.setCommandHandler(kIdOpenTicker, [this] { OnOpenTicker(); });
+}
+
+bool TickerCommands::IsNewTicker(const std::string& text) const {
+  const QListWidget* list = window_.tickerList();
+  for (int i = 0; i < list->count(); ++i)
+    if (CBrantorDlg::lineText(list, i) == text) return false;
+  return true;
+}
+
+void TickerCommands::OnAddTicker() {
+  std::string& text = window_.state().newTickerText;
+  CAddTick dialog(text);
+  int result;
+  do {
+    result = dialog.exec();
+    // Taken as typed: blanks and case stay; a duplicate is dropped quietly.
+    if (!text.empty() && result != QDialog::Rejected && IsNewTicker(text)) window_.addTicker(text);
+    text.clear();
+    window_.DeselectAllTickers();
+    window_.UpdateListCaptions(kCaptionTickers);
+  } while (result != QDialog::Rejected);
+}
+
+void TickerCommands::OnDeleteTicker() {
+  QListWidget* list = window_.tickerList();
+  MessageBoxes& messages = window_.services().messages;
+  const std::vector<int> rows = window_.selectedRows(list);
+  if (rows.empty()) {
+    messages.stop("No ticker selected to delete!");
+    return;
+  }
+  if (!messages.question("Do you really want to delete ?")) return;
+
+  std::vector<std::string> selected;
+  selected.reserve(rows.size());
+  for (int row : rows) selected.push_back(CBrantorDlg::lineText(list, row));
+  const TickerCollection collection = CollectTickersForDelete(selected);
+  for (int i = 0; i < collection.surplus; ++i)
+    messages.information("You can only delete a max of 100 tickers!");
+
+  const std::vector<std::string> lines = window_.tickerLines();
+  const std::vector<int> removed = TickerRowsToRemove(lines, collection.texts);
+  // From the last row up, so the rows still to go keep their numbers.
+  for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
+    delete list->takeItem(*it);
+    // A ticker whose page name would leave TickerDir has no page to go.
+    // The result is not examined: a page that was never stored is fine.
+    const std::string page =
+        TickerPagePath(window_.workspace().tickerDir, lines[static_cast<std::size_t>(*it)]);
+    if (!page.empty()) DeleteFile(page);
+  }
+  window_.DeselectAllTickers();
+  window_.UpdateListCaptions(kCaptionTickers);
+}
+
+void TickerCommands::OnOpenTicker() {
+  const QListWidget* list = window_.tickerList();
+  bool handled = false;
+  for (int row : window_.selectedRows(list)) {
+    const std::string text = CBrantorDlg::lineText(list, row);
+    if (text.empty()) continue;
+    handled = true;
+    const std::string page = TickerPagePath(window_.workspace().tickerDir, text);
+    const int code = page.empty() ? kShellFileNotFound : window_.services().shell.open(page);
+    if (code <= 32) window_.ShowShellError(code);
+  }
+  if (handled)
+    window_.DeselectAllTickers();
+  else
+    window_.services().messages.stop("No ticker selected to open!");
+}
+
+}  // namespace pw

@@ -1,0 +1,20 @@
+#include "lists/article_path.h"
+
+#include "app/file_names.h"
+#include "platform/files.h"
+
+namespace pw {
+
+std::string ArticlePath(const std::string& newsDir, std::string_view fileName) {
+  if (!IsBareFileName(fileName)) return std::string();
+  std::string path = newsDir;
+  path.append(fileName);
+  return path;
+}
+
+void DeleteArticleFile(const std::string& newsDir, std::string_view fileName) {
+  const std::string path = ArticlePath(newsDir, fileName);
+  if (!path.empty()) DeleteFile(path);
+}
+
+}  // namespace pw

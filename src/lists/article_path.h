@@ -1,0 +1,20 @@
+// Where a Newslist entry's article lives. The file name of a NewsTable
+// record comes from n_list.txt, which anyone can edit, so it is trusted
+// only when it names one file inside NewsDir.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pw {
+
+// newsDir (ending in the separator) + fileName, or empty when fileName is
+// not a bare file name (empty, "..", holding a separator, ...).
+std::string ArticlePath(const std::string& newsDir, std::string_view fileName);
+
+// Deletes the article file of a record. A name that is not a bare file
+// name deletes nothing; a file that is gone or cannot be deleted is
+// ignored on purpose: the entry goes all the same.
+void DeleteArticleFile(const std::string& newsDir, std::string_view fileName);
+
+}  // namespace pw

@@ -1,0 +1,31 @@
+// The commands under the Headlines list and the Newslist: Select All on
+// either list, View News, Print News, Delete News and Delete All. They
+// move data between the main window's lists and the Qt-free logic in
+// lists/. User-interface thread only.
+#pragma once
+
+namespace pw {
+
+class CBrantorDlg;
+
+class ListCommands {
+ public:
+  // Registers the handlers of buttons 1027, 1026, 1013, 1021, 1009 and
+  // 1016. window must outlive this object.
+  explicit ListCommands(CBrantorDlg& window);
+
+  void OnSelectAllHeadlines();
+  void OnSelectAllNews();
+  void OnViewNews();
+  void OnPrintNews();
+  void OnDeleteNews();
+  void OnDeleteAllNews();
+
+ private:
+  enum class Verb { Open, Print };
+  void handOverSelectedNews(Verb verb);
+
+  CBrantorDlg& window_;
+};
+
+}  // namespace pw
