@@ -282,7 +282,10 @@ class CurlRequest final : public HttpRequest {
       while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURLcode rc = msg->data.result;
-        if (rc == CURLE_OK) {
+        if (rc == CURLE_OK && headerOpen_) {
+          // curl takes a close inside the header block for the end of it.
+          finish("The server closed the connection within its response headers.");
+        } else if (rc == CURLE_OK) {
           finish({});
         } else {
           finish(errorBuffer_[0] ? std::string(errorBuffer_) : curl_easy_strerror(rc));
@@ -310,6 +313,7 @@ class CurlRequest final : public HttpRequest {
     if (StartsWithNoCase(data, size, "HTTP/")) {
       r->responseCode_ = 0;
       r->redirecting_ = false;
+      r->headerOpen_ = true;
       const char* space = static_cast<const char*>(std::memchr(data, ' ', size));
       for (const char* p = space ? space + 1 : data + size; p < data + size && *p >= '0' && *p <= '9';
            ++p)
@@ -318,6 +322,7 @@ class CurlRequest final : public HttpRequest {
       std::string_view value(data + 9, size - 9);
       r->redirecting_ = value.find_first_not_of(" \t\r\n") != std::string_view::npos;
     } else if ((size == 2 && data[0] == '\r') || (size == 1 && data[0] == '\n')) {
+      r->headerOpen_ = false;
       // The end of one response's headers. Interim answers and redirects
       // that curl follows are not the response the caller waits for; a
       // redirect beyond the limit ends the transfer with an error instead.
@@ -385,6 +390,7 @@ class CurlRequest final : public HttpRequest {
   std::size_t bodyPos_ = 0;
   long responseCode_ = 0;
   bool redirecting_ = false;
+  bool headerOpen_ = false;  // a status line came, its blank line not yet
   curl_off_t lastDlnow_ = 0;
   SteadyClock::time_point lastByte_ = SteadyClock::now();
   int status_ = 0;

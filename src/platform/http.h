@@ -10,6 +10,8 @@
 //
 // Connections and requests may outlive the session object that made them
 // (they share its state); once it is gone they behave as after close().
+// The body is never held whole: at most one chunk of the client library
+// waits for the caller's read().
 #pragma once
 
 #include <cstddef>
@@ -42,19 +44,21 @@ enum class HttpVersion { Http10, Http11 };
 class HttpRequest {
  public:
   virtual ~HttpRequest() = default;
-  // Adds the header lines of block (each ended by CR LF) whose names the
-  // request does not carry yet; the others are dropped. Lines go out in
-  // the order given, byte for byte, after Host and User-Agent. The client
-  // adds no header of its own beyond those two.
+  // Adds the header lines of block (each ended by CR LF; the last may lack
+  // it) whose names the request does not carry yet; the others are
+  // dropped. Lines go out in the order given, byte for byte, after Host and
+  // User-Agent; the client adds no header of its own beyond those two.
+  // Throws HttpError for a line that is not "Name: value" or holds a
+  // control byte, so nothing malformed reaches the wire.
   virtual void addHeaders(std::string_view block) = 0;
-  // Sends the request with extra header lines (CR LF ended): a line whose
-  // name the request already carries takes that line's place, so giving
-  // the added block again changes nothing. Follows redirects and returns
-  // once the final response's headers have arrived; the body is not
-  // waited for. A request is sent once.
+  // Sends the request with extra header lines, under the same rule as
+  // addHeaders(), so giving the added block again changes nothing. Follows
+  // redirects and returns once the final response's headers have arrived;
+  // the body is not waited for. A request is sent once.
   virtual void send(std::string_view extraHeaders) = 0;
-  // Copies up to size body bytes into buffer; 0 at the end of the body.
-  // The body of an error status is read like any other.
+  // Copies up to size (> 0) body bytes into buffer; 0 at the end of the
+  // body. The body of an error status is read like any other. Bytes that
+  // arrived before a failure are handed out before the failure is thrown.
   virtual std::size_t read(char* buffer, std::size_t size) = 0;
   // The final response's status, 0 before send().
   virtual int status() const = 0;
@@ -63,8 +67,9 @@ class HttpRequest {
 class HttpConnection {
  public:
   virtual ~HttpConnection() = default;
-  // objectPath as the caller has it (sent as it is, dot segments
-  // included); an empty path is requested as "/".
+  // objectPath as the caller has it; an empty path is requested as "/".
+  // Bytes that cannot stand in a URL (controls, blank, 0x7F and above) go
+  // out percent-encoded; all other bytes are sent unchanged.
   virtual std::unique_ptr<HttpRequest> openGet(const std::string& objectPath,
                                                HttpVersion version) = 0;
 };
@@ -72,8 +77,9 @@ class HttpConnection {
 class HttpSession {
  public:
   virtual ~HttpSession() = default;
-  // hostPort is "host" or "host:port"; port 80 when none is given. No
-  // network traffic happens before a request is sent.
+  // hostPort is "host" or "host:port"; port 80 when none is given. Throws
+  // HttpError for anything else (a user name, a path, blanks). No network
+  // traffic happens before a request is sent.
   virtual std::unique_ptr<HttpConnection> connect(const std::string& hostPort) = 0;
   // Safe from any thread; closing twice is harmless.
   virtual void close() = 0;

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include "platform/http.h"
+#include "support/raw_http_server.h"
+#include "support/temp_dir.h"
+
+namespace pw {
+namespace {
+
+using test::RawHttpServer;
+using test::RawResponse;
+
+const std::string kBlock =
+    "Referer: http://quotes.test/\r\nAccept-Language: de, en\r\nUA-pixels: 800x600\r\n"
+    "UA-color: color32\r\nUA-OS: Windows 95\r\nUA-CPU: x86\r\n";
+
+// A hung call must end well before this; it only keeps a broken build from
+// waiting forever.
+constexpr auto kHangGuard = std::chrono::seconds(5);
+
+std::string ReadAll(HttpRequest& request, std::size_t piece) {
+  std::string body;
+  std::vector<char> buffer(piece);
+  while (std::size_t n = request.read(buffer.data(), buffer.size())) {
+    EXPECT_LE(n, piece);
+    body.append(buffer.data(), n);
+  }
+  return body;
+}
+
+std::string Expected(const std::string& requestLine, const std::string& hostPort,
+                     const std::string& headers) {
+  return requestLine + "\r\nHost: " + hostPort + "\r\nUser-Agent: Pellwick\r\n" + headers + "\r\n";
+}
+
+class HttpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A proxy from the environment must not take the loopback requests.
+    ::setenv("no_proxy", "127.0.0.1,localhost", 1);
+    session_ = OpenHttpSession(options_);
+  }
+
+  std::unique_ptr<HttpRequest> get(const std::string& path,
+                                   HttpVersion version = HttpVersion::Http11) {
+    return session_->connect(server_.hostPort())->openGet(path, version);
+  }
+
+  // Runs call on another thread and gives what it threw, or "" for none.
+  std::future<std::string> inThread(std::function<void()> call) {
+    return std::async(std::launch::async, [call] {
+      try {
+        call();
+        return std::string();
+      } catch (const HttpError& e) {
+        return std::string("HttpError: ") + e.what();
+      }
+    });
+  }
+
+  HttpOptions options_;
+  RawHttpServer server_;
+  std::shared_ptr<HttpSession> session_;
+};
+
+TEST_F(HttpTest, HeaderBlockAddedTwiceArrivesOnceInOrderWithOnlyHostAndUserAgent) {
+  server_.enqueue(RawResponse::Ok("page"));
+  auto request = get("/q?s=MSFT&d=v1");
+  request->addHeaders(kBlock);
+  request->send(kBlock);
+  EXPECT_EQ(request->status(), 200);
+  EXPECT_EQ(ReadAll(*request, 1000), "page");
+  ASSERT_EQ(server_.requests().size(), 1u);
+  EXPECT_EQ(server_.requests()[0],
+            Expected("GET /q?s=MSFT&d=v1 HTTP/1.1", server_.hostPort(), kBlock));
+}
+
+TEST_F(HttpTest, RequestLineFollowsVersionAndPath) {
+  struct Case {
+    std::string path;
+    HttpVersion version;
+    std::string requestLine;
+  } cases[] = {
+      {"", HttpVersion::Http10, "GET / HTTP/1.0"},
+      {"/", HttpVersion::Http11, "GET / HTTP/1.1"},
+      {"/q?s=A&d=v1", HttpVersion::Http10, "GET /q?s=A&d=v1 HTTP/1.0"},
+      // Bytes that cannot stand in a request line go out escaped.
+      {"/a b\x80\r\n", HttpVersion::Http11, "GET /a%20b%80%0D%0A HTTP/1.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.requestLine);
+    std::size_t before = server_.requests().size();
+    auto request = get(c.path, c.version);
+    request->send("UA-CPU: x86\r\n");
+    ReadAll(*request, 512);
+    ASSERT_EQ(server_.requests().size(), before + 1);
+    // Whole bytes: HTTP/1.0 must not gain a Connection header either.
+    EXPECT_EQ(server_.requests().back(),
+              Expected(c.requestLine, server_.hostPort(), "UA-CPU: x86\r\n"));
+  }
+}
+
+TEST_F(HttpTest, HeaderNamesAreAddedOnlyIfNewAndEmptyValuesGoOut) {
+  auto request = get("/");
+  request->addHeaders("X-One: first\r\nX-Empty:\r\n");
+  request->send("x-one: second\r\nAccept: text/html\r\nX-Two: 2");
+  ReadAll(*request, 512);
+  EXPECT_EQ(server_.requests().at(0),
+            Expected("GET / HTTP/1.1", server_.hostPort(),
+                     "X-One: first\r\nX-Empty:\r\nAccept: text/html\r\nX-Two: 2\r\n"));
+}
+
+TEST_F(HttpTest, MalformedHeaderLinesAreRefused) {
+  for (const char* block : {"NoColon\r\n", ": no name\r\n", "Bad Name: x\r\n", "X: a\rb\r\n"}) {
+    SCOPED_TRACE(block);
+    auto request = get("/");
+    EXPECT_THROW(request->addHeaders(block), HttpError);
+  }
+}
+
+TEST_F(HttpTest, BodyArrivesPieceByPieceInTheReadSize) {
+  // Bigger than curl's chunks, so the transfer pauses while we do not read;
+  // every byte value included.
+  std::string body;
+  for (int i = 0; i < 300000; ++i) body += static_cast<char>((i * 7 + i / 256) & 0xFF);
+  server_.enqueue(RawResponse::Slow({body.substr(0, 1000), body.substr(1000)}, 50));
+  test::ScopedTempDir dir;
+  const std::string path = dir.file("body.bin");
+  {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    auto request = get("/big");
+    request->send({});
+    char buffer[512];
+    while (std::size_t n = request->read(buffer, sizeof buffer)) {
+      ASSERT_LE(n, sizeof buffer);
+      std::fwrite(buffer, 1, n, out);
+    }
+    std::fclose(out);
+  }
+  EXPECT_TRUE(test::ReadFile(path) == body);
+}
+
+TEST_F(HttpTest, ErrorStatusBodyIsReadLikeAnyOther) {
+  server_.enqueue(RawResponse::WithStatus(404, "Not Found", "<html>missing</html>"));
+  auto request = get("/nothing");
+  request->send({});
+  EXPECT_EQ(request->status(), 404);
+  EXPECT_EQ(ReadAll(*request, 512), "<html>missing</html>");
+}
+
+TEST_F(HttpTest, EmptyBodyEndsAtOnce) {
+  server_.enqueue(RawResponse::Ok(""));
+  auto request = get("/");
+  EXPECT_EQ(request->status(), 0);
+  request->send({});
+  char buffer[16];
+  EXPECT_EQ(request->read(buffer, sizeof buffer), 0u);
+  EXPECT_EQ(request->read(buffer, sizeof buffer), 0u);
+}
+
+TEST_F(HttpTest, RedirectIsFollowedWithTheSameHeaders) {
+  server_.enqueue(RawResponse::Redirect(server_.url("/moved")));
+  server_.enqueue(RawResponse::Ok("final"));
+  auto request = get("/old");
+  request->send(kBlock);
+  EXPECT_EQ(request->status(), 200);
+  EXPECT_EQ(ReadAll(*request, 512), "final");
+  ASSERT_EQ(server_.requests().size(), 2u);
+  EXPECT_EQ(server_.requests()[1], Expected("GET /moved HTTP/1.1", server_.hostPort(), kBlock));
+}
+
+TEST_F(HttpTest, TooManyRedirectsFail) {
+  server_.setFallback(RawResponse::Redirect("/again"));
+  auto request = get("/loop");
+  EXPECT_THROW(request->send({}), HttpError);
+}
+
+TEST_F(HttpTest, SendReturnsOnceHeadersArriveWithoutWaitingForTheBody) {
+  server_.enqueue(RawResponse::Hang(
+      "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n"));
+  auto request = get("/");
+  auto sent = inThread([&] { request->send({}); });
+  ASSERT_EQ(sent.wait_for(kHangGuard), std::future_status::ready);
+  EXPECT_EQ(sent.get(), "");
+  EXPECT_EQ(request->status(), 200);
+}
+
+TEST_F(HttpTest, CloseFromAnotherThreadFailsAPendingReadAndSend) {
+  server_.enqueue(RawResponse::Hang("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc"));
+  server_.enqueue(RawResponse::Hang());
+  auto reading = get("/reading");
+  reading->send({});
+  char buffer[512];
+  ASSERT_EQ(reading->read(buffer, sizeof buffer), 3u);
+  auto sending = get("/sending");
+
+  auto read = inThread([&] { reading->read(buffer, sizeof buffer); });
+  auto sent = inThread([&] { sending->send({}); });
+  ASSERT_TRUE(server_.waitForRequests(2));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  session_->close();
+  ASSERT_EQ(read.wait_for(kHangGuard), std::future_status::ready);
+  ASSERT_EQ(sent.wait_for(kHangGuard), std::future_status::ready);
+  EXPECT_EQ(read.get(), "HttpError: The internet session was closed.");
+  EXPECT_EQ(sent.get(), "HttpError: The internet session was closed.");
+  EXPECT_TRUE(session_->closed());
+}
+
+TEST_F(HttpTest, EveryCallOnAClosedSessionFails) {
+  server_.setFallback(RawResponse::Ok("body"));
+  auto connection = session_->connect(server_.hostPort());
+  auto unsent = connection->openGet("/", HttpVersion::Http11);
+  auto sent = connection->openGet("/", HttpVersion::Http11);
+  sent->send({});
+  session_->close();
+  session_->close();  // twice is harmless
+  char buffer[16];
+  EXPECT_THROW(session_->connect(server_.hostPort()), HttpError);
+  EXPECT_THROW(connection->openGet("/", HttpVersion::Http11), HttpError);
+  EXPECT_THROW(unsent->addHeaders(kBlock), HttpError);
+  EXPECT_THROW(unsent->send({}), HttpError);
+  EXPECT_THROW(sent->read(buffer, sizeof buffer), HttpError);
+}
+
+TEST_F(HttpTest, DestroyingTheSessionClosesWhatItOpened) {
+  auto request = get("/");
+  session_.reset();
+  EXPECT_THROW(request->send({}), HttpError);
+}
+
+TEST_F(HttpTest, ServerThatStopsSendingHitsTheStallTimeout) {
+  options_.stallTimeoutMs = 300;
+  session_ = OpenHttpSession(options_);
+  server_.enqueue(RawResponse::Hang());
+  server_.enqueue(RawResponse::Hang("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc"));
+
+  auto silent = get("/silent");
+  auto send = inThread([&] { silent->send({}); });
+  ASSERT_EQ(send.wait_for(kHangGuard), std::future_status::ready);
+  EXPECT_NE(send.get(), "");
+
+  auto stalled = get("/stalled");
+  stalled->send({});
+  auto read = inThread([&] { ReadAll(*stalled, 512); });
+  ASSERT_EQ(read.wait_for(kHangGuard), std::future_status::ready);
+  EXPECT_NE(read.get(), "");
+}
+
+TEST_F(HttpTest, ReaderThatPausesIsNotStalled) {
+  options_.stallTimeoutMs = 200;
+  session_ = OpenHttpSession(options_);
+  server_.enqueue(RawResponse::Ok(std::string(100000, 'x')));
+  auto request = get("/");
+  request->send({});
+  char buffer[512];
+  ASSERT_EQ(request->read(buffer, sizeof buffer), 512u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(512 + ReadAll(*request, 512).size(), 100000u);
+}
+
+TEST_F(HttpTest, NetworkFailuresThrowReadableErrors) {
+  struct Case {
+    const char* name;
+    std::string hostPort;
+    RawResponse response;
+  } cases[] = {
+      {"refused", "127.0.0.1:" + std::to_string(test::RefusedPort()), {}},
+      {"unresolvable", test::kUnresolvableHost, {}},
+      {"reset mid-body", server_.hostPort(), RawResponse::ResetMidBody(std::string(3000, 'p'))},
+      {"garbage headers", server_.hostPort(), RawResponse::Garbage()},
+      {"closed before headers", server_.hostPort(), RawResponse::Raw("HTTP/1.1 200 OK\r\n")},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.response.steps.empty()) server_.enqueue(c.response);
+    auto fetch = inThread([&] {
+      auto request = session_->connect(c.hostPort)->openGet("/", HttpVersion::Http11);
+      request->send(kBlock);
+      ReadAll(*request, 512);
+    });
+    ASSERT_EQ(fetch.wait_for(kHangGuard), std::future_status::ready);
+    std::string error = fetch.get();
+    EXPECT_GT(error.size(), std::string("HttpError: ").size() + 10) << error;
+  }
+}
+
+TEST_F(HttpTest, ServerNamesThatAreNotHostAndPortAreRefused) {
+  for (const char* bad : {"", "user@host", "host/path", "host:", "host:0", "host:65536",
+                          "host:8o", "two words", "[::1", "http://host"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(session_->connect(bad), HttpError);
+  }
+  for (const char* good : {"quotes.test", "quotes.test:8080", "127.0.0.1:1", "[::1]:80"})
+    EXPECT_NO_THROW(session_->connect(good)) << good;
+}
+
+TEST_F(HttpTest, ProxyFromTheEnvironmentIsUsed) {
+  const char* old = std::getenv("http_proxy");
+  std::string saved = old ? old : "";
+  ::setenv("http_proxy", server_.url("").c_str(), 1);
+  server_.enqueue(RawResponse::Ok("via proxy"));
+  std::string body;
+  try {
+    auto request = session_->connect("quotes.test")->openGet("/q?s=A", HttpVersion::Http10);
+    request->send({});
+    body = ReadAll(*request, 512);
+  } catch (const HttpError& e) {
+    ADD_FAILURE() << e.what();
+  }
+  if (old)
+    ::setenv("http_proxy", saved.c_str(), 1);
+  else
+    ::unsetenv("http_proxy");
+  EXPECT_EQ(body, "via proxy");
+  ASSERT_EQ(server_.requests().size(), 1u);
+  EXPECT_EQ(server_.requests()[0].rfind("GET http://quotes.test/q?s=A HTTP/1.0\r\n", 0), 0u)
+      << server_.requests()[0];
+}
+
+}  // namespace
+}  // namespace pw

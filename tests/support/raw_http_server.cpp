@@ -1,0 +1,250 @@
+#include "support/raw_http_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+
+namespace pw::test {
+
+namespace {
+
+constexpr int kSliceMs = 20;
+
+std::string Head(int code, const std::string& reason, std::size_t length) {
+  return "HTTP/1.1 " + std::to_string(code) + " " + reason +
+         "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(length) +
+         "\r\nConnection: close\r\n\r\n";
+}
+
+bool SendAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+sockaddr_in Loopback(int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  return address;
+}
+
+int BoundLoopbackSocket(int& port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) throw std::runtime_error("socket failed");
+  sockaddr_in address = Loopback(0);
+  socklen_t length = sizeof address;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    ::close(fd);
+    throw std::runtime_error("bind failed");
+  }
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
+}  // namespace
+
+RawResponse RawResponse::Ok(const std::string& body) { return WithStatus(200, "OK", body); }
+
+RawResponse RawResponse::WithStatus(int code, const std::string& reason, const std::string& body) {
+  return RawResponse().send(Head(code, reason, body.size()) + body);
+}
+
+RawResponse RawResponse::Redirect(const std::string& location) {
+  return RawResponse().send("HTTP/1.1 302 Found\r\nLocation: " + location +
+                            "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+}
+
+RawResponse RawResponse::Slow(const std::vector<std::string>& pieces, int ms) {
+  std::size_t length = 0;
+  for (const std::string& piece : pieces) length += piece.size();
+  RawResponse response;
+  response.send(Head(200, "OK", length));
+  for (const std::string& piece : pieces) response.pause(ms).send(piece);
+  return response;
+}
+
+RawResponse RawResponse::ResetMidBody(const std::string& partialBody) {
+  // The pause lets the client take the bytes before the reset arrives.
+  return RawResponse()
+      .send(Head(200, "OK", partialBody.size() + 100000) + partialBody)
+      .pause(100)
+      .reset();
+}
+
+RawResponse RawResponse::Garbage() {
+  return RawResponse().send("\x01\x02 no status line here\r\n\r\n\xff\xfe");
+}
+
+RawResponse RawResponse::Hang(const std::string& prefix) {
+  RawResponse response;
+  if (!prefix.empty()) response.send(prefix);
+  return response.hang();
+}
+
+RawResponse RawResponse::Raw(const std::string& bytes) { return RawResponse().send(bytes); }
+
+RawResponse& RawResponse::send(const std::string& bytes) {
+  steps.push_back({Step::Send, bytes, 0});
+  return *this;
+}
+RawResponse& RawResponse::pause(int ms) {
+  steps.push_back({Step::Pause, {}, ms});
+  return *this;
+}
+RawResponse& RawResponse::reset() {
+  steps.push_back({Step::Reset, {}, 0});
+  return *this;
+}
+RawResponse& RawResponse::hang() {
+  steps.push_back({Step::Hang, {}, 0});
+  return *this;
+}
+
+RawHttpServer::RawHttpServer() : fallback_(RawResponse::Ok("ok")) {
+  listenFd_ = BoundLoopbackSocket(port_);
+  if (::listen(listenFd_, 64) != 0) {
+    ::close(listenFd_);
+    throw std::runtime_error("listen failed");
+  }
+  acceptThread_ = std::thread([this] { acceptLoop(); });
+}
+
+RawHttpServer::~RawHttpServer() { stop(); }
+
+std::string RawHttpServer::hostPort() const { return "127.0.0.1:" + std::to_string(port_); }
+
+std::string RawHttpServer::url(const std::string& path) const {
+  return "http://" + hostPort() + path;
+}
+
+void RawHttpServer::enqueue(RawResponse response) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  queue_.push_back(std::move(response));
+}
+
+void RawHttpServer::setFallback(RawResponse response) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  fallback_ = std::move(response);
+}
+
+std::vector<std::string> RawHttpServer::requests() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return requests_;
+}
+
+bool RawHttpServer::waitForRequests(std::size_t n, std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return arrived_.wait_for(lock, timeout, [&] { return requests_.size() >= n; });
+}
+
+void RawHttpServer::stop() {
+  if (stopping_.exchange(true)) return;
+  if (acceptThread_.joinable()) acceptThread_.join();
+  std::vector<std::thread> workers;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    workers.swap(workers_);
+  }
+  for (std::thread& t : workers) t.join();
+  ::close(listenFd_);
+}
+
+void RawHttpServer::acceptLoop() {
+  while (!stopping_.load()) {
+    pollfd p{listenFd_, POLLIN, 0};
+    if (::poll(&p, 1, kSliceMs) <= 0) continue;
+    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    std::lock_guard<std::mutex> lock(mutex_);
+    workers_.emplace_back([this, fd] { serve(fd); });
+  }
+}
+
+RawResponse RawHttpServer::nextResponse() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (queue_.empty()) return fallback_;
+  RawResponse next = std::move(queue_.front());
+  queue_.pop_front();
+  return next;
+}
+
+bool RawHttpServer::sleepUnlessStopping(int ms) const {
+  for (int waited = 0; waited < ms && !stopping_.load(); waited += kSliceMs)
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kSliceMs, ms - waited)));
+  return !stopping_.load();
+}
+
+void RawHttpServer::serve(int fd) {
+  std::string request;
+  char buffer[4096];
+  while (request.find("\r\n\r\n") == std::string::npos && !stopping_.load()) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, kSliceMs) <= 0) continue;
+    ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    request.append(buffer, static_cast<std::size_t>(n));
+  }
+  std::size_t end = request.find("\r\n\r\n");
+  if (end == std::string::npos) {
+    ::close(fd);
+    return;
+  }
+  request.resize(end + 4);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.push_back(request);
+  }
+  arrived_.notify_all();
+
+  RawResponse response = nextResponse();
+  for (const RawResponse::Step& step : response.steps) {
+    bool goOn = true;
+    switch (step.kind) {
+      case RawResponse::Step::Send:
+        goOn = SendAll(fd, step.bytes);
+        break;
+      case RawResponse::Step::Pause:
+        goOn = sleepUnlessStopping(step.ms);
+        break;
+      case RawResponse::Step::Reset: {
+        linger hard{1, 0};  // close() then sends RST instead of FIN
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        ::close(fd);
+        return;
+      }
+      case RawResponse::Step::Hang:
+        while (!stopping_.load()) {
+          pollfd p{fd, POLLIN, 0};
+          if (::poll(&p, 1, kSliceMs) <= 0) continue;
+          if (::recv(fd, buffer, sizeof buffer, 0) <= 0) break;  // the client left
+        }
+        goOn = false;
+        break;
+    }
+    if (!goOn) break;
+  }
+  ::shutdown(fd, SHUT_WR);
+  ::close(fd);
+}
+
+int RefusedPort() {
+  int port = 0;
+  ::close(BoundLoopbackSocket(port));
+  return port;
+}
+
+}  // namespace pw::test
