@@ -9,16 +9,19 @@
 #include "extract/gui/headline_commands.h"
 #include "lists/gui/list_commands.h"
 #include "platform/files.h"
+#include "quotes/gui/quotes_command.h"
 
 namespace pw {
 
 // The command objects of every subsystem, alive as long as the window.
 struct Commands {
-  explicit Commands(CBrantorDlg& window) : headlines(window), tickers(window), lists(window) {}
+  explicit Commands(CBrantorDlg& window)
+      : headlines(window), tickers(window), lists(window), quotes(window) {}
 
   HeadlineCommands headlines;
   TickerCommands tickers;
   ListCommands lists;
+  QuotesCommand quotes;
 };
 
 CBrantorApp::CBrantorApp(Services& services, Settings settings)

@@ -1,0 +1,24 @@
+// The "Quotes" command (button 1023): the quotes table of the Tickerlist
+// in a modal CKursDlg. User-interface thread only.
+#pragma once
+
+namespace pw {
+
+class CBrantorDlg;
+
+class QuotesCommand {
+ public:
+  // Registers OnQuotes for the Quotes button. REQUIRES: window outlives
+  // this object.
+  explicit QuotesCommand(CBrantorDlg& window);
+
+  // The table works on its own copy of the first 100 tickers, never on
+  // the shared TickerBatch, which a running download job is reading; so
+  // Quotes stays usable during a download.
+  void OnQuotes();
+
+ private:
+  CBrantorDlg& window_;
+};
+
+}  // namespace pw

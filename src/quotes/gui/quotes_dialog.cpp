@@ -1,0 +1,136 @@
+#include "quotes/gui/quotes_dialog.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <utility>
+
+#include "app/gui/main_window.h"
+#include "app/messages.h"
+#include "platform/files.h"
+#include "platform/gui/dialog_units.h"
+#include "quotes/gui/multi_line_check_box.h"
+#include "quotes/quotes_table.h"
+
+namespace pw {
+
+CKursDlg::CKursDlg(TickerBatch batch, std::string tickerDir, std::string& printFilePath,
+                   Services& services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      batch_(std::move(batch)),
+      tickerDir_(std::move(tickerDir)),
+      printFilePath_(printFilePath),
+      services_(services) {
+  setWindowTitle(QStringLiteral("Quotestable"));
+  // A fixed-pitch font, so that the columns line up.
+  setFont(FixedDialogFont());
+  ApplyDialogColours(this);
+  const DialogUnits units(font());
+  setFixedSize(units.size(324, 141));
+
+  // Created in the template's order, which Qt takes as the tab order.
+  exit_ = makeButton(kIdExitTable, "Exit", 261, 4);
+  exit_->setDefault(true);
+
+  table_ = new QListWidget(this);
+  table_->setObjectName(QStringLiteral("list%1").arg(kIdTable));
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setSortingEnabled(false);
+  // Both bars always there (disabled when not needed); the horizontal
+  // range follows the widest line, so long lines scroll sideways.
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  table_->setWordWrap(false);
+  table_->setUniformItemSizes(true);
+  Place(table_, units, 3, 4, 244, 131);
+
+  save_ = makeButton(kIdSave, "Save", 261, 105);
+  print_ = makeButton(kIdPrint, "Print", 261, 121);
+
+  importFormat_ = new MultiLineCheckBox(QStringLiteral("ImportFormat    [csv]"), this);
+  importFormat_->setObjectName(QStringLiteral("check%1").arg(kIdImportFormat));
+  Place(importFormat_, units, 261, 81, 59, 21);
+
+  connect(exit_, &QPushButton::clicked, this, [this] { CloseTable(); });
+  connect(save_, &QPushButton::clicked, this, [this] { SaveTable(); });
+  connect(print_, &QPushButton::clicked, this, [this] { PrintTable(); });
+}
+
+QPushButton* CKursDlg::makeButton(int id, const char* text, int left, int top) {
+  auto* b = new QPushButton(QString::fromLatin1(text), this);
+  b->setObjectName(QStringLiteral("button%1").arg(id));
+  Place(b, DialogUnits(font()), left, top, 54, 14);
+  return b;
+}
+
+QPushButton* CKursDlg::button(int id) const {
+  switch (id) {
+    case kIdExitTable: return exit_;
+    case kIdSave: return save_;
+    case kIdPrint: return print_;
+    default: return nullptr;
+  }
+}
+
+int CKursDlg::exec() {
+  if (!initialised_) OnInitDialog();
+  return QDialog::exec();
+}
+
+void CKursDlg::OnInitDialog() {
+  initialised_ = true;
+  FillTable();
+}
+
+void CKursDlg::FillTable() {
+  TableFill fill = pw::FillTable(batch_, tickerDir_);
+  for (const std::string& line : fill.lines) CBrantorDlg::appendLine(table_, line);
+  if (!fill.status.ok())
+    services_.messages.stop(fill.status.message() + "\nThe table holds the lines before it.");
+}
+
+std::vector<std::string> CKursDlg::tableLines() const {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(table_->count()));
+  for (int i = 0; i < table_->count(); ++i) lines.push_back(CBrantorDlg::lineText(table_, i));
+  return lines;
+}
+
+void CKursDlg::SaveTable() {
+  // The box decides the form when Save is pressed, whatever name is chosen.
+  const TableFormat format =
+      importFormat_->isChecked() ? TableFormat::kCsv : TableFormat::kPlain;
+  const std::optional<std::string> path =
+      services_.fileDialogs.saveAs(ProposedTableName(format, services_.clock.now()));
+  if (!path) return;
+  if (Status s = pw::SaveTable(*path, tableLines(), format); !s.ok())
+    services_.messages.stop(s.message() + "\nThe table was not saved.");
+}
+
+void CKursDlg::PrintTable() {
+  // Where the process is now: the save-as dialog may have moved it.
+  const std::string folder = CurrentDirectory();
+  if (folder.empty()) {
+    services_.messages.stop("Cannot read the current folder.\nThe table was not printed.");
+    return;
+  }
+  printFilePath_ = folder + kPathSeparator + kPrintFileName;
+  if (Status s = pw::SaveTable(printFilePath_, tableLines(), TableFormat::kPlain); !s.ok()) {
+    services_.messages.stop(s.message() + "\nThe table was not printed.");
+    return;
+  }
+  // The file stays for the printing program; Exit removes it.
+  const int code = services_.shell.print(printFilePath_);
+  if (code <= 32) ShowShellError(code);
+}
+
+void CKursDlg::CloseTable() {
+  // Nothing printed yet, or the file already gone: nothing to report.
+  if (!printFilePath_.empty()) DeleteFile(printFilePath_);
+  accept();
+}
+
+void CKursDlg::ShowShellError(int code) { services_.messages.stop(ShellErrorText(code)); }
+
+}  // namespace pw
