@@ -18,6 +18,10 @@ const ByteSearch kLinkStart("http:");
 const ByteSearch kUpperEndTag("A>");
 const ByteSearch kLowerEndTag("a>");
 
+// Anything at the path counts as a page, so that a folder in its place is
+// reported as unreadable instead of passing for a missing page.
+bool PageFound(const std::string& path) { return FileExists(path) || DirectoryExists(path); }
+
 // The third and fourth characters of "%04i" of year.
 std::string TwoDigitYear(long long year) {
   char buffer[32];
@@ -132,7 +136,7 @@ HeadlineScanResult ScanHeadlinePage(const std::string& pagePath, std::string_vie
                                     int freeSlots, const HeadlineSink& sink) {
   HeadlineScanResult result;
   // A missing page is no fault: the ticker has simply not been fetched.
-  if (!FileExists(pagePath)) {
+  if (!PageFound(pagePath)) {
     result.end = HeadlineScanEnd::kNoPage;
     return result;
   }
@@ -140,7 +144,7 @@ HeadlineScanResult ScanHeadlinePage(const std::string& pagePath, std::string_vie
   Status opened = reader.open(pagePath);
   if (!opened.ok()) {
     // Gone since the test above: the same as never there.
-    if (!FileExists(pagePath)) {
+    if (!PageFound(pagePath)) {
       result.end = HeadlineScanEnd::kNoPage;
     } else {
       result.end = HeadlineScanEnd::kUnreadable;

@@ -45,7 +45,7 @@ using HeadlineSink = std::function<void(HeadlineEntry&& entry)>;
 // key). At most freeSlots entries reach sink; today decides which dates
 // IsThisOrNextYear lets through. Only the current line is held in memory.
 // A page that vanishes between the existence test and the open counts as
-// no page.
+// no page; a folder in the page's place is an unreadable page.
 HeadlineScanResult ScanHeadlinePage(const std::string& pagePath, std::string_view ticker,
                                     std::string_view filter, const LocalDateTime& today,
                                     int freeSlots, const HeadlineSink& sink);

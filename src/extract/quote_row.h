@@ -20,7 +20,8 @@ struct QuoteRowResult {
 };
 
 // Reads the page at pagePath (read-only) and builds its row. A missing
-// page, also one that vanishes before it is opened, gives the empty row.
+// page, also one that vanishes before it is opened, gives the empty row; a
+// folder in the page's place is an unreadable page.
 QuoteRowResult GetQuoteRow(const std::string& pagePath);
 
 // Gathers the page's lines from each "More Info" line up to the next line

@@ -265,6 +265,16 @@ TEST(HeadlineScan, UnreadablePageNamesTheFile) {
       << scan.result.status.message();
 }
 
+TEST(HeadlineScan, FolderInPlaceOfThePageIsUnreadable) {
+  ScopedTempDir dir;
+  const std::string path = dir.file("DIR.html");
+  ASSERT_EQ(::mkdir(path.c_str(), 0777), 0);
+  Scan scan = ScanPage(path);
+  EXPECT_EQ(scan.result.end, HeadlineScanEnd::kUnreadable);
+  EXPECT_NE(scan.result.status.message().find(path), std::string::npos)
+      << scan.result.status.message();
+}
+
 TEST(HeadlineScan, PageThatCannotBeOpenedNamesTheFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   ScopedTempDir dir;
