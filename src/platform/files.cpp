@@ -121,7 +121,14 @@ Status AtomicFileWriter::open(const std::string& targetPath) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     tempPath_ = TempNameFor(targetPath);
     fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0) return Status::Ok();
+    if (fd_ >= 0) {
+      // The replacement keeps the old file's permissions; a private file
+      // must not become readable to others by being saved.
+      struct stat old{};
+      if (::stat(targetPath.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd_, old.st_mode & 07777);
+      return Status::Ok();
+    }
     if (errno != EEXIST) break;
   }
   Status failed = Status::Error("Cannot write " + targetPath + ": " + ErrnoText(errno));

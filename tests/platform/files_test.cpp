@@ -1,0 +1,191 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace pw {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  LineReader reader;
+  EXPECT_TRUE(reader.open(path).ok());
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.next(line)) lines.push_back(line);
+  EXPECT_TRUE(reader.status().ok()) << reader.status().message();
+  EXPECT_FALSE(reader.next(line));  // the end stays the end
+  return lines;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
+TEST(LineReaderTest, LinesEndAtLineFeedTakingACarriageReturnWithIt) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    std::string contents;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"IBM \r\nMSFT\r\n", {"IBM ", "MSFT"}},
+      {"a\nb", {"a", "b"}},                      // last line without a line feed
+      {"\n\r\n\n", {"", "", ""}},                // empty lines are lines
+      {"one\rtwo\r", {"one\rtwo\r"}},            // a lone CR ends nothing
+      {"a\r\r\nb\r", {"a\r", "b\r"}},            // only the CR right before LF goes
+      {std::string("x\0y\x80\xe4\xff\r\nz", 9), {std::string("x\0y\x80\xe4\xff", 6), "z"}},
+  };
+  test::ScopedTempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.contents));
+    WriteFile(dir.file("lines.txt"), c.contents);
+    EXPECT_EQ(ReadLines(dir.file("lines.txt")), c.lines);
+  }
+}
+
+TEST(LineReaderTest, LineLongerThanTheReadChunkComesWhole) {
+  test::ScopedTempDir dir;
+  std::string longLine;
+  for (int i = 0; i < 300000; ++i) longLine += static_cast<char>('a' + i % 26);
+  WriteFile(dir.file("long.txt"), "first\r\n" + longLine + "\r\n" + longLine);
+  EXPECT_EQ(ReadLines(dir.file("long.txt")),
+            (std::vector<std::string>{"first", longLine, longLine}));
+}
+
+TEST(LineReaderTest, MissingFileFailsToOpenWithItsName) {
+  test::ScopedTempDir dir;
+  LineReader reader;
+  Status s = reader.open(dir.file("t_list.txt"));
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.message().find("t_list.txt"), std::string::npos) << s.message();
+  std::string line;
+  EXPECT_FALSE(reader.next(line));
+}
+
+class AtomicFileWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteFile(target_, "old contents, longer than the new"); }
+
+  void expectOldFileAlone() {
+    EXPECT_EQ(ReadFile(target_), "old contents, longer than the new");
+    EXPECT_EQ(FilesIn(dir_.path()), std::vector<std::string>{"page.html"});
+  }
+
+  test::ScopedTempDir dir_;
+  std::string target_ = dir_.file("page.html");
+};
+
+TEST_F(AtomicFileWriterTest, CommitReplacesTheWholeFile) {
+  AtomicFileWriter writer;
+  ASSERT_TRUE(writer.open(target_).ok());
+  ASSERT_TRUE(writer.write("new").ok());
+  ASSERT_TRUE(writer.write(std::string_view("\0\r\n", 3)).ok());
+  EXPECT_EQ(ReadFile(target_), "old contents, longer than the new");  // not before commit
+  ASSERT_TRUE(writer.commit().ok());
+  EXPECT_EQ(ReadFile(target_), std::string("new\0\r\n", 6));
+  EXPECT_EQ(FilesIn(dir_.path()), std::vector<std::string>{"page.html"});
+  EXPECT_FALSE(writer.write("more").ok());
+  EXPECT_FALSE(writer.commit().ok());
+
+  ASSERT_TRUE(WriteFileAtomically(target_, "").ok());
+  EXPECT_EQ(ReadFile(target_), "");
+}
+
+TEST_F(AtomicFileWriterTest, ReplacementKeepsThePermissionsOfTheOldFile) {
+  ASSERT_EQ(::chmod(target_.c_str(), 0600), 0);
+  ASSERT_TRUE(WriteFileAtomically(target_, "secret").ok());
+  struct stat st{};
+  ASSERT_EQ(::stat(target_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST_F(AtomicFileWriterTest, AbortOrDestroyKeepsTheOldFile) {
+  {
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.open(target_).ok());
+    ASSERT_TRUE(writer.write("half a page").ok());
+    writer.abort();
+    expectOldFileAlone();
+  }
+  {
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.open(target_).ok());
+    ASSERT_TRUE(writer.write("half a page").ok());
+  }
+  expectOldFileAlone();
+}
+
+TEST_F(AtomicFileWriterTest, FailedWriteKeepsTheOldFile) {
+  // A file size limit makes the write fail for real (EFBIG) instead of
+  // killing the process with SIGXFSZ.
+  struct FileSizeLimit {
+    FileSizeLimit() {
+      ::getrlimit(RLIMIT_FSIZE, &saved);
+      rlimit small = saved;
+      small.rlim_cur = 4096;
+      ::setrlimit(RLIMIT_FSIZE, &small);
+      oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+      ::setrlimit(RLIMIT_FSIZE, &saved);
+      std::signal(SIGXFSZ, oldHandler);
+    }
+    rlimit saved{};
+    void (*oldHandler)(int) = nullptr;
+  };
+  Status s;
+  {
+    FileSizeLimit limit;
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.open(target_).ok());
+    s = writer.write(std::string(10000, 'x'));
+  }
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.message().find("page.html"), std::string::npos) << s.message();
+  expectOldFileAlone();
+}
+
+TEST_F(AtomicFileWriterTest, FailedRenameRemovesTheTemporary) {
+  const std::string folder = dir_.file("folder");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  AtomicFileWriter writer;
+  ASSERT_TRUE(writer.open(folder).ok());
+  ASSERT_TRUE(writer.write("x").ok());
+  EXPECT_FALSE(writer.commit().ok());
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  std::filesystem::remove(folder);
+  expectOldFileAlone();
+}
+
+TEST_F(AtomicFileWriterTest, OpenFailsWhereNoFileCanBeMade) {
+  AtomicFileWriter writer;
+  Status missing = writer.open(dir_.file("missing/page.html"));
+  EXPECT_FALSE(missing.ok());
+  EXPECT_NE(missing.message().find("missing/page.html"), std::string::npos) << missing.message();
+  EXPECT_FALSE(writer.write("x").ok());
+  EXPECT_FALSE(WriteFileAtomically(dir_.file("missing/page.html"), "x").ok());
+
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  const std::string locked = dir_.file("locked");
+  ASSERT_EQ(::mkdir(locked.c_str(), 0555), 0);
+  Status readOnly = writer.open(locked + "/page.html");
+  EXPECT_FALSE(readOnly.ok());
+  EXPECT_NE(readOnly.message().find("locked/page.html"), std::string::npos) << readOnly.message();
+}
+
+}  // namespace
+}  // namespace pw
