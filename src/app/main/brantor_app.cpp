@@ -10,18 +10,20 @@
 #include "lists/gui/list_commands.h"
 #include "platform/files.h"
 #include "quotes/gui/quotes_command.h"
+#include "transfer/gui/transfer_commands.h"
 
 namespace pw {
 
 // The command objects of every subsystem, alive as long as the window.
 struct Commands {
   explicit Commands(CBrantorDlg& window)
-      : headlines(window), tickers(window), lists(window), quotes(window) {}
+      : headlines(window), tickers(window), lists(window), quotes(window), transfers(window) {}
 
   HeadlineCommands headlines;
   TickerCommands tickers;
   ListCommands lists;
   QuotesCommand quotes;
+  TransferCommands transfers;
 };
 
 CBrantorApp::CBrantorApp(Services& services, Settings settings)

@@ -1,0 +1,139 @@
+#include "transfer/gui/news_download_command.h"
+
+#include <QListWidget>
+#include <memory>
+#include <vector>
+
+#include "app/gui/main_window.h"
+#include "transfer/gui/event_wait.h"
+#include "transfer/gui/transfer_gate.h"
+#include "transfer/gui/transfer_texts.h"
+#include "transfer/news_download.h"
+
+namespace pw {
+
+namespace {
+
+std::vector<std::string> ListLines(const QListWidget* list) {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(list->count()));
+  for (int row = 0; row < list->count(); ++row) lines.push_back(CBrantorDlg::lineText(list, row));
+  return lines;
+}
+
+}  // namespace
+
+NewsDownloadCommand::NewsDownloadCommand(CBrantorDlg& window, TransferGate& gate,
+                                         HttpSessionFactory sessions)
+    : window_(window), gate_(gate), sessions_(std::move(sessions)) {}
+
+void NewsDownloadCommand::OnGetNews() {
+  if (gate_.busy()) return;
+  CBrantorDlg& w = window_;
+  QListWidget* headlines = w.headlinesList();
+  MessageBoxes& messages = w.services().messages;
+  if (headlines->count() == 0) {
+    messages.stop(kNoHeadlinesText);
+    return;
+  }
+  const int n = static_cast<int>(w.selectedRows(headlines).size());
+  if (n == 0) {
+    messages.stop(kNoHeadlineSelectedText);
+    return;
+  }
+
+  w.ResetProgress();
+  gate_.begin();
+  TransferSession session;
+  if (Status s = session.open(sessions_); !s.ok()) {
+    messages.stop(s.message());
+    gate_.end();
+    return;
+  }
+  w.ShowElapsed(0);
+  TransferFlags& flags = w.state().flags;
+  flags.TransferCanceled = 0;
+  CtrlKey& ctrl = w.services().ctrlKey;
+  // A press from before the command does not count.
+  ctrl.pressedSinceLastQuery();
+
+  const std::string newsDir = w.workspace().newsDir;
+  // The count is read at every step: the events handled in between may
+  // change the Headlines list.
+  for (int i = 0; i < headlines->count() && i < kHeadlineCapacity; ++i) {
+    if (headlines->item(i)->isSelected()) {
+      const std::string url = w.state().headlineTable[static_cast<std::size_t>(i)].url;
+      const bool goOn = FetchNewsArticle(*session.session(), url, newsDir, i);
+      w.StepProgress(n);
+      w.ShowElapsed(1);
+      w.repaintNow();
+      if (!goOn) {
+        flags.TransferCanceled = 1;
+        break;
+      }
+    }
+    if (ctrl.pressedSinceLastQuery() || gate_.exitRequested()) {
+      flags.TransferCanceled = 1;
+      break;
+    }
+    EventWait::handlePending();
+  }
+
+  session.close();
+  w.ResetProgress();
+  w.UpdateListCaptions(kCaptionNews);
+  // Exit during the run: the window goes, so no result is shown.
+  if (!gate_.exitRequested())
+    messages.information(flags.TransferCanceled != 0 ? kTransmissionCanceledText : kNewsCompletedText);
+  w.ShowElapsed(2);
+  gate_.end();
+}
+
+bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::string& url,
+                                           const std::string& newsDir, int i) {
+  CBrantorDlg& w = window_;
+  AppState& state = w.state();
+  QListWidget* news = w.newsList();
+  MessageBoxes& messages = w.services().messages;
+  const std::string text = state.headlineTable[static_cast<std::size_t>(i)].text;
+
+  if (IsAlreadyInNewsList(ListLines(news), text)) {
+    messages.stop(kNewsDuplicateText);
+    return true;
+  }
+  // Both limits are checked before the request, so that nothing has to
+  // be taken back.
+  if (news->count() >= kNewsCapacity) {
+    messages.information(kNewsListFullText);
+    return false;
+  }
+  const int number = FindFreeNewsNumber(newsDir);
+  if (number < 0) {
+    messages.information(kNewsNumbersUsedText);
+    return false;
+  }
+
+  NewsArticleRequest request;
+  // An unreachable server or an address that is no web address: the
+  // headline is skipped without a message, and the run goes on.
+  if (!request.send(session, url).ok()) return true;
+
+  CBrantorDlg::appendLine(news, text);
+  news->repaint();
+  const int k = news->count() - 1;
+  const std::string fileName = NewsFileName(number);
+  state.newsTable[static_cast<std::size_t>(k)] = {fileName, text};
+
+  // A body cut short stays as it came; only a file that cannot be written
+  // takes the entry back.
+  ArticleBodyResult body = request.receive(newsDir + fileName);
+  if (!body.file.ok()) {
+    std::unique_ptr<QListWidgetItem> taken(news->takeItem(k));
+    state.newsTable[static_cast<std::size_t>(k)] = {};
+    messages.stop("The article could not be stored.\n" + body.file.message());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pw

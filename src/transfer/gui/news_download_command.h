@@ -1,0 +1,39 @@
+// "Get News ..." (button 1011): OnGetNews downloads the article of every
+// selected headline into NewsDir and adds it to the Newslist and the
+// NewsTable. It runs on the user-interface thread and handles the pending
+// events after every headline; Ctrl cancels. User-interface thread only.
+#pragma once
+
+#include <string>
+
+#include "platform/http.h"
+#include "transfer/transfer_session.h"
+
+namespace pw {
+
+class CBrantorDlg;
+class TransferGate;
+
+class NewsDownloadCommand {
+ public:
+  // window and gate must outlive the command.
+  NewsDownloadCommand(CBrantorDlg& window, TransferGate& gate, HttpSessionFactory sessions);
+
+  void OnGetNews();
+
+  // The article of headline i into NewsDir, listed in the Newslist and the
+  // NewsTable between the request and its body. A headline already in the
+  // Newslist is refused with a message; an article that cannot be fetched
+  // is skipped without one. Returns false when the run has to stop: the
+  // Newslist or the file numbers are used up, or the article file cannot
+  // be written (its entry is then taken back).
+  bool FetchNewsArticle(HttpSession& session, const std::string& url, const std::string& newsDir,
+                        int i);
+
+ private:
+  CBrantorDlg& window_;
+  TransferGate& gate_;
+  HttpSessionFactory sessions_;
+};
+
+}  // namespace pw

@@ -1,0 +1,160 @@
+#include "transfer/gui/quote_download_command.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <thread>
+
+#include "app/gui/main_window.h"
+#include "app/gui/message_dialog.h"
+#include "transfer/gui/event_wait.h"
+#include "transfer/gui/transfer_gate.h"
+#include "transfer/gui/transfer_texts.h"
+
+namespace pw {
+
+namespace {
+
+constexpr std::size_t kSkippedLinesShown = 10;
+
+// Closes the session before the worker is joined, also when the command
+// is left by an exception, so that the join cannot hang on the network.
+class WorkerThread {
+ public:
+  WorkerThread(TransferSession& session, QuoteJob& job)
+      : session_(session), thread_(QuoteDownloadWorker, std::ref(job)) {}
+  ~WorkerThread() { join(); }
+  WorkerThread(const WorkerThread&) = delete;
+  WorkerThread& operator=(const WorkerThread&) = delete;
+
+  void join() {
+    if (!thread_.joinable()) return;
+    if (std::uncaught_exceptions() > 0) session_.close();
+    thread_.join();
+  }
+
+ private:
+  TransferSession& session_;
+  std::thread thread_;
+};
+
+}  // namespace
+
+std::string SkippedTickersText(const std::vector<SkippedTicker>& skipped) {
+  std::string text = "These quote pages were not stored:";
+  for (std::size_t i = 0; i < skipped.size() && i < kSkippedLinesShown; ++i)
+    text += "\n" + skipped[i].ticker + ": " + skipped[i].reason;
+  if (skipped.size() > kSkippedLinesShown)
+    text += "\n... and " + std::to_string(skipped.size() - kSkippedLinesShown) + " more.";
+  return text;
+}
+
+QuoteDownloadCommand::QuoteDownloadCommand(CBrantorDlg& window, TransferGate& gate,
+                                           HttpSessionFactory sessions)
+    : window_(window), gate_(gate), sessions_(std::move(sessions)) {}
+
+int QuoteDownloadCommand::fillTickerBatch(bool completeList, const std::vector<int>& selected) {
+  TickerBatch& batch = window_.state().tickerBatch;
+  const QListWidget* list = window_.tickerList();
+  int total = 0;
+  if (completeList) {
+    for (int row = 0; row < list->count() && total < kTickerBatchSize; ++row)
+      batch[static_cast<std::size_t>(total++)] = CBrantorDlg::lineText(list, row);
+  } else {
+    for (int row : selected) {
+      if (total == kTickerBatchSize) break;
+      batch[static_cast<std::size_t>(total++)] = CBrantorDlg::lineText(list, row);
+    }
+  }
+  for (int i = total; i < kTickerBatchSize; ++i) batch[static_cast<std::size_t>(i)].clear();
+  return total;
+}
+
+void QuoteDownloadCommand::OnGetTickerPages() {
+  if (gate_.busy()) return;
+  CBrantorDlg& w = window_;
+  AppState& state = w.state();
+  const bool completeList = w.completeListBox()->isChecked();
+  const std::vector<int> selected = w.selectedRows(w.tickerList());
+  if (!completeList && selected.empty()) {
+    w.services().messages.stop(kNoTickerSelectedText);
+    return;
+  }
+
+  gate_.begin();
+  const int total = fillTickerBatch(completeList, selected);
+  w.ResetProgress();
+  if (Status s = session_.open(sessions_); !s.ok()) {
+    w.services().messages.stop(s.message());
+    gate_.end();
+    return;
+  }
+  w.ShowElapsed(0);
+  state.flags.clear();
+
+  EventWait events;
+  QuoteJob job(state.flags, state.currentTicker);
+  job.batch = state.tickerBatch;
+  job.session = session_.session();
+  job.quoteHost = w.settings().quoteHost;
+  job.tickerDir = w.workspace().tickerDir;
+  job.wake = events.waker();
+  WorkerThread worker(session_, job);
+
+  // A press from before the job does not count.
+  w.services().ctrlKey.pressedSinceLastQuery();
+  runPollingLoop(job, total, events);
+
+  session_.close();
+  w.ResetProgress();
+  const bool canceled = state.flags.TransferCanceled != 0;
+  // Exit during the job: the window goes, so no result is shown.
+  const bool exiting = gate_.exitRequested();
+  if (!exiting) {
+    state.messageText = canceled ? kTransmissionCanceledText : kQuoteCompletedText;
+    CMessage message(state.messageText, &w);
+    message.exec();
+  }
+  // After a cancel the worker's calls fail on the closed session, so it
+  // ends while the message is up.
+  worker.join();
+  if (!exiting && !job.skipped.empty()) w.services().messages.stop(SkippedTickersText(job.skipped));
+  if (!canceled && !exiting) w.runCommand(kIdFilterHeadlines);
+
+  w.setStatusText(0, "...");
+  w.ShowElapsed(2);
+  gate_.end();
+}
+
+void QuoteDownloadCommand::runPollingLoop(QuoteJob& job, int total, EventWait& events) {
+  CBrantorDlg& w = window_;
+  TransferFlags& flags = w.state().flags;
+  int stepped = 0;
+  for (;;) {
+    // Looked at first: what the worker reported before it ended is then
+    // visible to the checks below, so the last page still counts.
+    const bool done = flags.TransferDone != 0;
+    if (flags.TickerFinished.exchange(0) != 0) {
+      for (const int handled = job.tickersHandled; stepped < handled; ++stepped) {
+        w.ShowElapsed(1);
+        w.StepProgress(total);
+      }
+      w.repaintNow();
+    }
+    if (flags.TickerStarted.exchange(0) != 0) {
+      w.setStatusText(0, "Get " + w.state().currentTicker.get() + " ...");
+      w.repaintNow();
+    }
+    if (done) return;
+    const bool ctrl = w.services().ctrlKey.pressedSinceLastQuery();
+    if (ctrl || gate_.exitRequested()) {
+      flags.TransferCanceled = 1;
+      session_.close();
+      w.ResetProgress();
+      flags.TransferDone = 1;
+      return;
+    }
+    events.wait();
+  }
+}
+
+}  // namespace pw

@@ -1,0 +1,42 @@
+// "Get ..." (command 1001): OnGetTickerPages fills the TickerBatch, starts
+// QuoteDownloadWorker on a thread of its own and stays in a loop that
+// keeps the window alive, shows progress and status, and cancels on Ctrl.
+// User-interface thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "transfer/quote_download_worker.h"
+#include "transfer/transfer_session.h"
+
+namespace pw {
+
+class CBrantorDlg;
+class EventWait;
+class TransferGate;
+
+class QuoteDownloadCommand {
+ public:
+  // window and gate must outlive the command.
+  QuoteDownloadCommand(CBrantorDlg& window, TransferGate& gate, HttpSessionFactory sessions);
+
+  // Returns once the worker has ended; a cancel ends it at once because
+  // closing the session fails its network calls.
+  void OnGetTickerPages();
+
+ private:
+  // The chosen tickers into the TickerBatch; returns how many.
+  int fillTickerBatch(bool completeList, const std::vector<int>& selected);
+  void runPollingLoop(QuoteJob& job, int total, EventWait& events);
+
+  CBrantorDlg& window_;
+  TransferGate& gate_;
+  HttpSessionFactory sessions_;
+  TransferSession session_;  // opened anew for every job
+};
+
+// The stop message for the tickers whose pages were not stored.
+std::string SkippedTickersText(const std::vector<SkippedTicker>& skipped);
+
+}  // namespace pw

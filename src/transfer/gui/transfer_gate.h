@@ -1,0 +1,36 @@
+// TransferGate: what the two download commands share while one of them
+// runs. Both download buttons are disabled, because the commands share the
+// TransferFlags and the TickerBatch, and Exit (also Esc and the close box)
+// becomes a cancel: the running loop ends as for Ctrl, and the window
+// exits once the command has finished.
+#pragma once
+
+namespace pw {
+
+class CBrantorDlg;
+
+class TransferGate {
+ public:
+  // Installs the window's exit guard. window must outlive the gate.
+  explicit TransferGate(CBrantorDlg& window);
+  TransferGate(const TransferGate&) = delete;
+  TransferGate& operator=(const TransferGate&) = delete;
+
+  bool busy() const { return busy_; }
+  // A download starts: "Get ..." and "Get News ..." are disabled.
+  void begin();
+  // The download has ended: both buttons are enabled again; then Exit
+  // runs if it was asked for during the download.
+  void end();
+  // Exit was asked for while busy: the loop cancels, no result is shown.
+  bool exitRequested() const { return exitRequested_; }
+
+ private:
+  bool allowExit();
+
+  CBrantorDlg& window_;
+  bool busy_ = false;
+  bool exitRequested_ = false;
+};
+
+}  // namespace pw

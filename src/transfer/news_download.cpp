@@ -1,0 +1,90 @@
+#include "transfer/news_download.h"
+
+#include "platform/files.h"
+#include "transfer/page_download.h"
+
+namespace pw {
+
+namespace {
+
+// Lower case of a Windows-1252 letter; every other byte as it is.
+unsigned char FoldCase(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 0x20);
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
+  switch (c) {
+    case 0x8A: return 0x9A;  // S caron
+    case 0x8C: return 0x9C;  // OE
+    case 0x8E: return 0x9E;  // Z caron
+    case 0x9F: return 0xFF;  // Y diaeresis
+    default: return c;
+  }
+}
+
+bool BeginsWithNoCase(std::string_view entry, std::string_view prefix) {
+  if (entry.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (FoldCase(static_cast<unsigned char>(entry[i])) !=
+        FoldCase(static_cast<unsigned char>(prefix[i])))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsAlreadyInNewsList(const std::vector<std::string>& entries, std::string_view text) {
+  for (const std::string& entry : entries)
+    if (BeginsWithNoCase(entry, text)) return true;
+  return false;
+}
+
+std::string NewsFileName(int number) { return "news" + std::to_string(number) + ".html"; }
+
+int FindFreeNewsNumber(const std::string& newsDir) {
+  for (int j = 0; j < kNewsFileNumbers; ++j) {
+    const std::string path = newsDir + NewsFileName(j);
+    // A folder of that name blocks the number as much as a file.
+    if (!FileExists(path) && !DirectoryExists(path)) return j;
+  }
+  return -1;
+}
+
+Status NewsArticleRequest::send(HttpSession& session, const std::string& url) {
+  url_ = url;
+  request_.reset();
+  if (!IsHttpUrl(url)) return Status::Error("Not an http address: " + url);
+  try {
+    request_ = SendPageRequest(session, SplitUrl(url));
+  } catch (const HttpError& e) {
+    return Status::Error("Cannot download " + url + ": " + e.what());
+  }
+  return Status::Ok();
+}
+
+ArticleBodyResult NewsArticleRequest::receive(const std::string& path) {
+  ArticleBodyResult result;
+  if (!request_) {
+    result.file = Status::Error("Cannot write " + path + ": the article was not requested");
+    return result;
+  }
+  AtomicFileWriter file;
+  result.file = file.open(path);
+  char buffer[kPageBufferSize];
+  while (result.file.ok()) {
+    std::size_t n = 0;
+    try {
+      n = request_->read(buffer, sizeof buffer);
+    } catch (const HttpError&) {
+      // An article cut short is still worth keeping.
+      result.cutShort = true;
+      break;
+    }
+    if (n == 0) break;
+    result.file = file.write(std::string_view(buffer, n));
+  }
+  if (result.file.ok()) result.file = file.commit();
+  request_.reset();
+  return result;
+}
+
+}  // namespace pw

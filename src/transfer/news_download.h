@@ -1,0 +1,57 @@
+// The parts of a news article download that know no window: the test
+// against the Newslist, the choice of the article file, and a request that
+// is sent first and stored later, so that the caller can list the article
+// in between.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/http.h"
+#include "platform/status.h"
+
+namespace pw {
+
+// Article files are news0.html to news999.html.
+inline constexpr int kNewsFileNumbers = 1000;
+
+// True when one of entries begins with text, letters (those of
+// Windows-1252 included) compared without regard to case.
+bool IsAlreadyInNewsList(const std::vector<std::string>& entries, std::string_view text);
+
+// "news<number>.html"
+std::string NewsFileName(int number);
+
+// The lowest number whose file does not exist in newsDir (which ends in
+// the separator), so that numbers of deleted articles are used again; -1
+// when every number is taken.
+int FindFreeNewsNumber(const std::string& newsDir);
+
+struct ArticleBodyResult {
+  // Not ok when the article file could not be created or written; there
+  // is no file then.
+  Status file;
+  // The connection broke before the end of the body; the bytes received
+  // up to then are the file.
+  bool cutShort = false;
+};
+
+// One article: send() puts the request out and waits for the response
+// headers; receive() then stores the body, whatever the status.
+class NewsArticleRequest {
+ public:
+  // Refuses an address that is not http:// or https://. Network failures
+  // come back as the status, never as an exception.
+  Status send(HttpSession& session, const std::string& url);
+  // The body in pieces of kPageBufferSize bytes into path, replacing a
+  // file of that name. REQUIRES: send() succeeded.
+  ArticleBodyResult receive(const std::string& path);
+
+ private:
+  std::string url_;
+  std::unique_ptr<HttpRequest> request_;
+};
+
+}  // namespace pw
