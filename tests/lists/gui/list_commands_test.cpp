@@ -1,0 +1,280 @@
+#include "lists/gui/list_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/gui/main_window.h"
+#include "platform/files.h"
+#include "platform/gui/text.h"
+#include "support/gui/main_window_fixture.h"
+
+namespace pw {
+namespace {
+
+using test::Lines;
+using test::MainWindowHarness;
+using test::ReadFile;
+using test::SelectRows;
+using test::ShellCall;
+using test::ShownMessage;
+using test::WriteFile;
+using Shown = std::vector<ShownMessage>;
+
+constexpr char kReallyDelete[] = "Do you really want to delete ?";
+constexpr char kNoEntries[] = "No entries found in news list!";
+
+// n_list.txt from (display text, file name) pairs.
+std::string NewsListFile(const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::string file;
+  for (const auto& [text, name] : entries) file += text + "\r\n" + name + "\r\n";
+  return file;
+}
+
+// Entries "n0".."n<count-1>" with files news0.html... that exist.
+struct NewsWindow {
+  explicit NewsWindow(int count) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < count; ++i)
+      entries.emplace_back("n" + std::to_string(i), "news" + std::to_string(i) + ".html");
+    h.seed("n_list.txt", NewsListFile(entries));
+    h.start();
+    for (const auto& e : entries) WriteFile(newsDir() + e.second, "<html>" + e.first);
+  }
+  CBrantorDlg& w() { return h.window(); }
+  std::string newsDir() { return h.window().workspace().newsDir; }
+  std::string caption() { return FromQString(w().caption(kIdNewsCaption)->text()); }
+  Shown& shown() { return h.fakes.messages.shown; }
+  MainWindowHarness h;
+};
+
+std::vector<int> Rows(int from, int to) {
+  std::vector<int> rows;
+  for (int r = from; r < to; ++r) rows.push_back(r);
+  return rows;
+}
+
+TEST(SelectAll, EmptyListsSayNoEntries) {
+  NewsWindow f(0);
+  f.w().button(kIdSelectAllHeadlines)->click();
+  f.w().button(kIdSelectAllNews)->click();
+  EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Stop, "No entries found in headlines list!"},
+                              {ShownMessage::Stop, kNoEntries}}));
+}
+
+TEST(SelectAll, SelectsEveryLineAndKeepsSelectedOnes) {
+  NewsWindow f(4);
+  for (int i = 0; i < 3; ++i)
+    CBrantorDlg::appendLine(f.w().headlinesList(), "h" + std::to_string(i));
+  struct Case {
+    int id;
+    QListWidget* list;
+  } cases[] = {{kIdSelectAllHeadlines, f.w().headlinesList()},
+               {kIdSelectAllNews, f.w().newsList()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const std::vector<int> all = Rows(0, c.list->count());
+    SelectRows(c.list, {1});
+    f.w().runCommand(c.id);
+    EXPECT_EQ(f.w().selectedRows(c.list), all);
+    f.w().runCommand(c.id);  // all selected already
+    EXPECT_EQ(f.w().selectedRows(c.list), all);
+  }
+  EXPECT_TRUE(f.shown().empty());
+}
+
+TEST(ViewAndPrintNews, EmptyListOrNothingSelectedAsksNothingOfTheShell) {
+  struct Case {
+    int id;
+    const char* nothingSelected;
+  } cases[] = {{kIdViewNews, "No news selected to open!"},
+               {kIdPrintNews, "No news selected to print!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    NewsWindow empty(0);
+    empty.w().runCommand(c.id);
+    EXPECT_EQ(empty.shown(), (Shown{{ShownMessage::Stop, kNoEntries}}));
+
+    NewsWindow f(2);
+    f.w().runCommand(c.id);
+    EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Stop, c.nothingSelected}}));
+    EXPECT_TRUE(f.h.fakes.shell.calls.empty());
+  }
+}
+
+TEST(ViewAndPrintNews, FailureIsReportedAndTheNextEntryStillGoes) {
+  for (auto [id, verb] : {std::pair{kIdViewNews, "open"}, std::pair{kIdPrintNews, "print"}}) {
+    SCOPED_TRACE(verb);
+    NewsWindow f(3);
+    SelectRows(f.w().newsList(), {0, 2});
+    f.h.fakes.shell.results = {31, kShellSuccess};
+    f.w().button(id)->click();
+    EXPECT_EQ(f.h.fakes.shell.calls, (std::vector<ShellCall>{{verb, f.newsDir() + "news0.html"},
+                                                             {verb, f.newsDir() + "news2.html"}}));
+    EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Stop,
+                                 "File has no linked program to process this action. Create a link "
+                                 "in Explorer-Desktop-Options."}}));
+  }
+}
+
+TEST(DeleteNews, AsksFirstThenFindsNothingToDo) {
+  {
+    NewsWindow f(0);
+    f.w().runCommand(kIdDeleteNews);
+    EXPECT_EQ(f.shown(),
+              (Shown{{ShownMessage::Question, kReallyDelete}, {ShownMessage::Stop, kNoEntries}}));
+  }
+  {
+    NewsWindow f(2);
+    f.w().runCommand(kIdDeleteNews);
+    EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Question, kReallyDelete},
+                                {ShownMessage::Stop, "No news selected to delete!"}}));
+    EXPECT_EQ(Lines(f.w().newsList()).size(), 2u);
+  }
+  {
+    NewsWindow f(2);
+    SelectRows(f.w().newsList(), {0, 1});
+    f.h.fakes.messages.answers = {false};
+    f.w().runCommand(kIdDeleteNews);
+    EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Question, kReallyDelete}}));
+    EXPECT_EQ(Lines(f.w().newsList()).size(), 2u);
+    EXPECT_TRUE(FileExists(f.newsDir() + "news0.html"));
+    EXPECT_EQ(f.caption(), "Newslist  [2]:    ");  // untouched
+  }
+}
+
+TEST(DeleteNews, AtMostAHundredEntriesPerRun) {
+  struct Case {
+    int selected;
+    int limitMessages;
+  } cases[] = {{100, 0}, {102, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selected);
+    NewsWindow f(103);
+    SelectRows(f.w().newsList(), Rows(0, c.selected));
+    f.w().runCommand(kIdDeleteNews);
+
+    Shown expected{{ShownMessage::Question, kReallyDelete}};
+    for (int i = 0; i < c.limitMessages; ++i)
+      expected.push_back(
+          {ShownMessage::Information, "You can only delete up to 100 news entries!"});
+    EXPECT_EQ(f.shown(), expected);
+
+    std::vector<std::string> left;
+    for (int i = 100; i < 103; ++i) left.push_back("n" + std::to_string(i));
+    EXPECT_EQ(Lines(f.w().newsList()), left);
+    for (int i = 0; i < 103; ++i)
+      EXPECT_EQ(FileExists(f.newsDir() + "news" + std::to_string(i) + ".html"), i >= 100) << i;
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(f.h.state().newsTable[k].text, left[k]);
+      EXPECT_EQ(f.h.state().newsTable[k].fileName, "news" + std::to_string(100 + k) + ".html");
+    }
+    EXPECT_EQ(f.h.state().newsTable[3].fileName, "");
+    EXPECT_EQ(f.caption(), "Newslist [3]:    ");
+  }
+}
+
+TEST(DeleteNews, EqualTextsGoTooAndRecordsMoveUpInStep) {
+  MainWindowHarness h;
+  h.seed("n_list.txt", NewsListFile({{"A", "news0.html"},
+                                     {"B", "news1.html"},
+                                     {"A", "news2.html"},
+                                     {"A", "news3.html"},
+                                     {"C", "news4.html"}}));
+  CBrantorDlg& w = h.start();
+  const std::string newsDir = w.workspace().newsDir;
+  for (int i = 0; i < 5; ++i) WriteFile(newsDir + "news" + std::to_string(i) + ".html", "x");
+  SelectRows(w.newsList(), {0});
+  w.runCommand(kIdDeleteNews);
+
+  // news2 is not selected but has the same text; news3 moved up into its
+  // place and is not compared in that pass.
+  EXPECT_EQ(Lines(w.newsList()), (std::vector<std::string>{"B", "A", "C"}));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(FileExists(newsDir + "news" + std::to_string(i) + ".html"), i != 0 && i != 2) << i;
+  EXPECT_EQ(FromQString(w.caption(kIdNewsCaption)->text()), "Newslist [3]:    ");
+
+  // The entry that moved up opens its own file.
+  h.fakes.shell.calls.clear();
+  SelectRows(w.newsList(), {1});
+  w.runCommand(kIdViewNews);
+  EXPECT_EQ(h.fakes.shell.calls, (std::vector<ShellCall>{{"open", newsDir + "news3.html"}}));
+
+  w.OnExit();
+  EXPECT_EQ(ReadFile(h.dir.file("n_list.txt")),
+            "B\r\nnews1.html\r\nA\r\nnews3.html\r\nC\r\nnews4.html\r\n");
+}
+
+TEST(DeleteNews, FileAlreadyGoneStillRemovesTheEntry) {
+  NewsWindow f(2);
+  DeleteFile(f.newsDir() + "news1.html");
+  SelectRows(f.w().newsList(), {1});
+  f.w().runCommand(kIdDeleteNews);
+  EXPECT_EQ(Lines(f.w().newsList()), (std::vector<std::string>{"n0"}));
+  EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Question, kReallyDelete}}));
+}
+
+TEST(DeleteAllNews, DeletesEveryFileAndEmptiesTheTable) {
+  NewsWindow f(3);
+  f.h.fakes.messages.answers = {false};
+  f.w().runCommand(kIdDeleteAllNews);
+  EXPECT_EQ(Lines(f.w().newsList()).size(), 3u);
+  EXPECT_TRUE(FileExists(f.newsDir() + "news0.html"));
+
+  f.w().button(kIdDeleteAllNews)->click();
+  EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Question, kReallyDelete},
+                              {ShownMessage::Question, kReallyDelete}}));
+  EXPECT_EQ(f.w().newsList()->count(), 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(FileExists(f.newsDir() + "news" + std::to_string(i) + ".html")) << i;
+    EXPECT_EQ(f.h.state().newsTable[static_cast<std::size_t>(i)].fileName, "") << i;
+    EXPECT_EQ(f.h.state().newsTable[static_cast<std::size_t>(i)].text, "") << i;
+  }
+  EXPECT_EQ(f.caption(), "Newslist [0]:    ");
+
+  f.w().runCommand(kIdDeleteAllNews);  // empty list: asks, then the caption only
+  EXPECT_EQ(f.shown().size(), 3u);
+  EXPECT_EQ(f.caption(), "Newslist [0]:    ");
+}
+
+// File names in n_list.txt that do not name a file inside NewsDir: nothing
+// is asked of the shell or the file system for them.
+TEST(NewsFileNames, NamesOutsideNewsDirAreNeverTouched) {
+  MainWindowHarness h;
+  const std::string sentinel = h.dir.file("sentinel.txt");
+  h.seed("sentinel.txt", "keep");
+  h.seed("n_list.txt",
+         NewsListFile({{"up", "../sentinel.txt"}, {"absolute", sentinel}, {"dir", ".."}}) +
+             "no file line\r\n");
+  CBrantorDlg& w = h.start();
+  ASSERT_EQ(w.newsList()->count(), 4);
+  ASSERT_EQ(h.state().newsTable[3].fileName, "");
+
+  for (int id : {kIdViewNews, kIdPrintNews}) {
+    SCOPED_TRACE(id);
+    h.fakes.messages.shown.clear();
+    SelectRows(w.newsList(), {0, 1, 2, 3});
+    w.runCommand(id);
+    EXPECT_TRUE(h.fakes.shell.calls.empty());
+    EXPECT_EQ(h.fakes.messages.shown, Shown(4, {ShownMessage::Stop, "File not found."}));
+  }
+
+  SelectRows(w.newsList(), {0, 3});
+  w.runCommand(kIdDeleteNews);
+  EXPECT_EQ(Lines(w.newsList()), (std::vector<std::string>{"absolute", "dir"}));
+  EXPECT_TRUE(FileExists(sentinel));
+
+  w.runCommand(kIdDeleteAllNews);
+  EXPECT_EQ(w.newsList()->count(), 0);
+  EXPECT_TRUE(FileExists(sentinel));
+  EXPECT_EQ(ReadFile(sentinel), "keep");
+  EXPECT_TRUE(DirectoryExists(h.dir.file("news")));
+}
+
+}  // namespace
+}  // namespace pw
