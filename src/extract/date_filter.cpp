@@ -42,8 +42,8 @@ int LeadingInt(std::string_view text) {
 }
 
 std::optional<std::string> AcceptFilterDialog(bool allMessages, std::string_view day,
-                                               std::string_view month, std::string_view year,
-                                               const LocalDateTime& reference) {
+                                              std::string_view month, std::string_view year,
+                                              const LocalDateTime& reference) {
   if (allMessages) return std::string(kAllHeadlinesFilter);
   const long long d = LeadingInt(day);
   const long long m = LeadingInt(month);

@@ -31,7 +31,7 @@ int LeadingInt(std::string_view text);
 // nullopt when the date is refused; the dialog then stays open without a
 // word, as intended.
 std::optional<std::string> AcceptFilterDialog(bool allMessages, std::string_view day,
-                                               std::string_view month, std::string_view year,
-                                               const LocalDateTime& reference);
+                                              std::string_view month, std::string_view year,
+                                              const LocalDateTime& reference);
 
 }  // namespace pw

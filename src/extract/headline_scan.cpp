@@ -20,7 +20,9 @@ const ByteSearch kLowerEndTag("a>");
 
 // Anything at the path counts as a page, so that a folder in its place is
 // reported as unreadable instead of passing for a missing page.
-bool PageFound(const std::string& path) { return FileExists(path) || DirectoryExists(path); }
+bool PageFound(const std::string& path) {
+  return FileExists(path) || DirectoryExists(path);
+}
 
 // The third and fourth characters of "%04i" of year.
 std::string TwoDigitYear(long long year) {

@@ -14,7 +14,9 @@ constexpr std::size_t kNone = std::string_view::npos;
 
 // Anything at the path counts as a page, so that a folder in its place is
 // reported as unreadable instead of passing for a missing page.
-bool PageFound(const std::string& path) { return FileExists(path) || DirectoryExists(path); }
+bool PageFound(const std::string& path) {
+  return FileExists(path) || DirectoryExists(path);
+}
 
 }  // namespace
 

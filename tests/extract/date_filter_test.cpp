@@ -34,8 +34,7 @@ TEST(DateFilter, OkButton) {
       {"prefilled today", false, "08", "06", "1998", k8June1998, "980608"},
       {"month typed as one digit", false, "08", "6", "1998", k8June1998, "98608"},
       {"leading blank stays in the key", false, " 8", "06", "1998", k8June1998, "9806 8"},
-      {"text after the digits stays in the key", false, "8x", "06", "1998", k8June1998,
-       "98068x"},
+      {"text after the digits stays in the key", false, "8x", "06", "1998", k8June1998, "98068x"},
       {"plus sign", false, "+8", "06", "1998", k8June1998, "9806+8"},
       {"first accepted year", false, "01", "01", "1997", k8June1998, "970101"},
       {"year 1996", false, "08", "06", "1996", k8June1998, std::nullopt},
@@ -51,8 +50,7 @@ TEST(DateFilter, OkButton) {
       {"year 2000", false, "05", "03", "2000", LocalDateTime{2000, 3, 5}, "000305"},
       {"year 2010", false, "05", "03", "2010", LocalDateTime{2010, 3, 5}, "100305"},
       {"huge day", false, "99999999999999999999", "06", "1998", k8June1998, std::nullopt},
-      {"huge negative year", false, "08", "06", "-99999999999999999999", k8June1998,
-       std::nullopt},
+      {"huge negative year", false, "08", "06", "-99999999999999999999", k8June1998, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,10 +63,20 @@ TEST(DateFilter, LeadingIntFollowsTheCRule) {
     const char* text;
     int value;
   } cases[] = {
-      {"42", 42},          {"  \t\n\v\f\r7", 7},   {"-12", -12},
-      {"+3x", 3},          {"", 0},               {"abc", 0},
-      {"- 5", 0},          {"\xA0" "5", 0},        {"2147483647", INT_MAX},
-      {"2147483648", INT_MAX}, {"-2147483648", INT_MIN}, {"-99999999999999999999999", INT_MIN},
+      {"42", 42},
+      {"  \t\n\v\f\r7", 7},
+      {"-12", -12},
+      {"+3x", 3},
+      {"", 0},
+      {"abc", 0},
+      {"- 5", 0},
+      {"\xA0"
+       "5",
+       0},
+      {"2147483647", INT_MAX},
+      {"2147483648", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"-99999999999999999999999", INT_MIN},
       {"000000000000000000000000000012", 12},
   };
   for (const Case& c : cases) {

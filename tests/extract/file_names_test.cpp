@@ -14,9 +14,9 @@ TEST(FileNames, IsBareFileName) {
     std::string name;
     bool bare;
   } cases[] = {
-      {"MSFT", true},   {"^DJI", true},          {"A B", true},   {"..x", true},
-      {"DateiListe:", true}, {"", false},        {".", false},    {"..", false},
-      {"a/b", false},   {"/", false},            {"a\0b"s, false},
+      {"MSFT", true},        {"^DJI", true}, {"A B", true},    {"..x", true},
+      {"DateiListe:", true}, {"", false},    {".", false},     {"..", false},
+      {"a/b", false},        {"/", false},   {"a\0b"s, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -52,22 +52,19 @@ Scan ScanText(const std::string& page, const std::string& ticker = "ACME",
 
 TEST(HeadlineScan, OnlyTheStretchFromTimeStampToCopyrightIsRead) {
   const std::string page =
-      Link("http://h/n/980601/a.html", "before") + "\n" +
-      "<!-- Yahoo TimeStamp: 897300000 --> " + Link("http://h/n/980602/b.html", "stamp") + "\n" +
-      Link("http://h/n/980603/c.html", "inside") + "\n" +
-      "<small>Copyright</small> " + Link("http://h/n/980604/d.html", "copyright") + "\n" +
-      Link("http://h/n/980605/e.html", "after") + "\n" +
-      "Yahoo TimeStamp Copyright " + Link("http://h/n/980606/f.html", "both") + "\n" +
-      Link("http://h/n/980607/g.html", "still closed") + "\n" +
-      "Yahoo TimeStamp\n" +
+      Link("http://h/n/980601/a.html", "before") + "\n" + "<!-- Yahoo TimeStamp: 897300000 --> " +
+      Link("http://h/n/980602/b.html", "stamp") + "\n" +
+      Link("http://h/n/980603/c.html", "inside") + "\n" + "<small>Copyright</small> " +
+      Link("http://h/n/980604/d.html", "copyright") + "\n" +
+      Link("http://h/n/980605/e.html", "after") + "\n" + "Yahoo TimeStamp Copyright " +
+      Link("http://h/n/980606/f.html", "both") + "\n" +
+      Link("http://h/n/980607/g.html", "still closed") + "\n" + "Yahoo TimeStamp\n" +
       Link("http://h/n/980608/h.html", "second stretch") + "\n" +
-      "Yahoo TimeStamp and Copyright\n" +
-      Link("http://h/n/980609/i.html", "closed by both") + "\n";
+      "Yahoo TimeStamp and Copyright\n" + Link("http://h/n/980609/i.html", "closed by both") + "\n";
   Scan scan = ScanText(page);
   EXPECT_EQ(scan.result.end, HeadlineScanEnd::kEndOfPage);
   EXPECT_EQ(scan.result.added, 3);
-  EXPECT_EQ(scan.texts(), (std::vector<std::string>{"980602: ACME - stamp",
-                                                    "980603: ACME - inside",
+  EXPECT_EQ(scan.texts(), (std::vector<std::string>{"980602: ACME - stamp", "980603: ACME - inside",
                                                     "980608: ACME - second stretch"}));
   EXPECT_EQ(scan.entries[1].url, "http://h/n/980603/c.html");
 }
@@ -123,13 +120,13 @@ TEST(HeadlineScan, LineRules) {
       {"upper-case end tag is looked for first",
        "<a href=\"http://h/980608/x.html\">First</a><A HREF=\"y\">Second</A>", "Alle", true,
        "http://h/980608/x.html", "980608: ACME - First</a><A HREF=\"y\">Second"},
-      {"no end tag gives empty URL and text", "<a href=\"http://h/980608/x.html\">Dangling",
-       "Alle", true, "", "??????: ACME - "},
-      {"end tag before http: gives an empty excerpt", "<b>x</a> http://h/980608/", "Alle", true,
-       "", "??????: ACME - "},
+      {"no end tag gives empty URL and text", "<a href=\"http://h/980608/x.html\">Dangling", "Alle",
+       true, "", "??????: ACME - "},
+      {"end tag before http: gives an empty excerpt", "<b>x</a> http://h/980608/", "Alle", true, "",
+       "??????: ACME - "},
       {"no http: no entry", "<a href=\"/n/980608/x.html\">Relative</a>", "Alle", false, "", ""},
-      {"link text equal to the ticker is skipped", "<a href=\"http://h/q?s=ACME\">ACME</a>",
-       "Alle", false, "", ""},
+      {"link text equal to the ticker is skipped", "<a href=\"http://h/q?s=ACME\">ACME</a>", "Alle",
+       false, "", ""},
       {"ticker test is case-sensitive", "<a href=\"http://h/q?s=ACME\">acme</a>", "Alle", true,
        "http://h/q?s=ACME", "??????: ACME - acme"},
       {"filter found in the link text", "<a href=\"http://h/n/x.html\">Due 980608</a>", "980608",
@@ -137,12 +134,12 @@ TEST(HeadlineScan, LineRules) {
       {"filter found after the link", "<a href=\"http://h/n/x.html\">Due</a><!-- 980608 -->",
        "980608", true, "http://h/n/x.html", "980608: ACME - Due"},
       {"filter missing", "<a href=\"http://h/n/980607/x.html\">Due</a>", "980608", false, "", ""},
-      {"filter is case-sensitive", "<a href=\"http://h/n/x.html\">Due</a> Info", "info", false,
-       "", ""},
-      {"unquoted address runs on into the text", "<a href=http://h/980608/x.html>Plain</a>",
-       "Alle", true, "http://h/980608/x.html>Plain", "980608: ACME - Plain"},
-      {"digit in the server name", "<a href=\"http://www2.h.com/n/980608/x\">Srv</a>", "Alle",
-       true, "http://www2.h.com/n/980608/x", "??????: ACME - Srv"},
+      {"filter is case-sensitive", "<a href=\"http://h/n/x.html\">Due</a> Info", "info", false, "",
+       ""},
+      {"unquoted address runs on into the text", "<a href=http://h/980608/x.html>Plain</a>", "Alle",
+       true, "http://h/980608/x.html>Plain", "980608: ACME - Plain"},
+      {"digit in the server name", "<a href=\"http://www2.h.com/n/980608/x\">Srv</a>", "Alle", true,
+       "http://www2.h.com/n/980608/x", "??????: ACME - Srv"},
       {"commas and slashes are skipped", "<a href=\"http://h/98,06/08\">C</a>", "Alle", true,
        "http://h/98,06/08", "980608: ACME - C"},
       {"URL ending before six date characters", "<a href=\"http://h/99\">Short</a>", "Alle", true,
@@ -178,10 +175,10 @@ TEST(HeadlineScan, DateTextAndYearTest) {
     int year;
     bool expected;
   } cases[] = {
-      {"980608", 1998, true},  {"990101", 1998, true},  {"970608", 1998, false},
-      {"000101", 1999, true},  {"990101", 2000, false}, {"000101", 2000, true},
-      {"010101", 2000, true},  {"000101", 2099, true},  {"9", 1998, false},
-      {"", 1998, false},       {"19", 1919, true},      {"98", 2098, true},
+      {"980608", 1998, true}, {"990101", 1998, true},  {"970608", 1998, false},
+      {"000101", 1999, true}, {"990101", 2000, false}, {"000101", 2000, true},
+      {"010101", 2000, true}, {"000101", 2099, true},  {"9", 1998, false},
+      {"", 1998, false},      {"19", 1919, true},      {"98", 2098, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.date) + " in " + std::to_string(c.year));
@@ -213,9 +210,9 @@ TEST(HeadlineScan, TableLimitStopsThePage) {
   EXPECT_EQ(third.result.end, HeadlineScanEnd::kEndOfPage);
 
   // The last free slot taken by the page's last entry still counts as full.
-  Scan exact = ScanText("Yahoo TimeStamp\n" + Link("http://h/1", "a") + "\n" +
-                            Link("http://h/2", "b") + "\n",
-                        "ACME", "Alle", 2);
+  Scan exact = ScanText(
+      "Yahoo TimeStamp\n" + Link("http://h/1", "a") + "\n" + Link("http://h/2", "b") + "\n", "ACME",
+      "Alle", 2);
   EXPECT_EQ(exact.result.end, HeadlineScanEnd::kTableFilled);
   EXPECT_EQ(exact.entries.size(), 2u);
 }

@@ -59,15 +59,15 @@ TEST_F(QuotesTable, FillScansTheWholeBatch) {
   batch[0] = "ABC";
   batch[2] = "DateiListe:";
   batch[3] = "NOPAGE";
-  batch[4] = "../t_list";   // cannot name a page in the folder
+  batch[4] = "../t_list";  // cannot name a page in the folder
   batch[50] = "XYZ";
   batch[60] = "ABC";
   batch[98] = "dateiliste:";  // only the exact marker is skipped
   batch[99] = "XYZ";
   TableFill fill = FillTable(batch, dir());
   EXPECT_TRUE(fill.status.ok()) << fill.status.message();
-  EXPECT_EQ(fill.lines, (std::vector<std::string>{kQuotesTableHeader, kAbcLine, kXyzLine,
-                                                  kAbcLine, kAbcLine, kXyzLine}));
+  EXPECT_EQ(fill.lines, (std::vector<std::string>{kQuotesTableHeader, kAbcLine, kXyzLine, kAbcLine,
+                                                  kAbcLine, kXyzLine}));
   EXPECT_EQ(kAbcLine.size(), 59u);
 }
 
@@ -80,8 +80,7 @@ TEST_F(QuotesTable, UnreadablePageStopsTheFillAndKeepsTheLinesBefore) {
   batch[2] = "XYZ";
   TableFill fill = FillTable(batch, dir());
   EXPECT_FALSE(fill.status.ok());
-  EXPECT_NE(fill.status.message().find("MEM.html"), std::string::npos)
-      << fill.status.message();
+  EXPECT_NE(fill.status.message().find("MEM.html"), std::string::npos) << fill.status.message();
   EXPECT_EQ(fill.lines, (std::vector<std::string>{kQuotesTableHeader, kAbcLine}));
 }
 
@@ -97,11 +96,11 @@ TEST(QuotesCsv, LinesAreCutAtTheFixedSpans) {
       // pushes the rest right and the fields take the wrong characters.
       {"overlong first cell", "ABCDEFGHIJ 4:01PM   12 1/2    ",
        "\"ABCDEFG\",\"IJ 4:01P\",\"   12 1/2\",\"\",\"\",\"\"\r\n"},
-      {"every kind of trailing white space goes, quotes stay",
-       "A\t\v\f\r\n |B\"C \t", "\"A\",\"B\"C\",\"\",\"\",\"\",\"\"\r\n"},
-      {"leading blanks and non-ASCII bytes stay", " A\xA0", "\" A\xA0\",\"\",\"\",\"\",\"\",\"\"\r\n"},
-      {"nothing past position 59",
-       std::string(59, 'x') + "TAIL",
+      {"every kind of trailing white space goes, quotes stay", "A\t\v\f\r\n |B\"C \t",
+       "\"A\",\"B\"C\",\"\",\"\",\"\",\"\"\r\n"},
+      {"leading blanks and non-ASCII bytes stay", " A\xA0",
+       "\" A\xA0\",\"\",\"\",\"\",\"\",\"\"\r\n"},
+      {"nothing past position 59", std::string(59, 'x') + "TAIL",
        "\"xxxxxxx\",\"xxxxxxxx\",\"xxxxxxxxxx\",\"xxxxxxxxx\",\"xxxxxxxx\",\"xxxxxxxxxxxx\"\r\n"},
       {"empty line", "", "\"\",\"\",\"\",\"\",\"\",\"\"\r\n"},
       {"NUL is carried", "A\0B"s, "\"A\0B\",\"\",\"\",\"\",\"\",\"\"\r\n"s},
@@ -150,7 +149,8 @@ TEST_F(QuotesTable, PlainFileRoundTrips) {
   const std::string path = out.file("K05031998.txt");
   ASSERT_TRUE(SaveTable(path, fill.lines, TableFormat::kPlain).ok());
   const std::string saved = ReadFile(path);
-  EXPECT_EQ(saved, std::string(kQuotesTableHeader) + "\r\n" + kAbcLine + "\r\n" + kXyzLine + "\r\n");
+  EXPECT_EQ(saved,
+            std::string(kQuotesTableHeader) + "\r\n" + kAbcLine + "\r\n" + kXyzLine + "\r\n");
 
   // Read back by splitting at CR LF, the lines are those of a fresh fill.
   std::vector<std::string> readBack;
@@ -195,8 +195,8 @@ TEST(QuotesTableSave, FailureNamesTheFileAndLeavesNothing) {
 TEST(QuotesTableSave, ReadOnlyFolderRefusesTheSave) {
   if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   ScopedTempDir out;
-  std::filesystem::permissions(out.path(), std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      out.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   Status s = SaveTable(out.file("K.txt"), {kQuotesTableHeader}, TableFormat::kPlain);
   EXPECT_FALSE(s.ok());
   EXPECT_TRUE(std::filesystem::is_empty(out.path()));
