@@ -85,7 +85,9 @@ int DesktopShell::launch(const std::string& program, const std::string& target) 
   }
   // The child gets none of our sockets and files, a clean signal mask, and
   // default handling of SIGPIPE even if we ignore it.
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
   sigset_t none, defaults;
   sigemptyset(&none);
   sigemptyset(&defaults);
