@@ -76,14 +76,11 @@ bool EntryFromLine(std::string_view line, const LineRules& rules, HeadlineEntry&
   if (!kLinkStart.in(line)) return false;
   std::string_view excerpt = HeadlineLinkExcerpt(line);
   if (!rules.allHeadlines && !rules.filterSearch.in(line)) return false;
-  // The URL runs to the first '"', the link text from the first '>'.
-  std::string_view url = excerpt.substr(0, excerpt.find('"'));
-  std::size_t gt = excerpt.find('>');
-  std::string_view linkText = gt == kNone ? std::string_view() : excerpt.substr(gt + 1);
+  const HeadlineLink link = SplitHeadlineLink(excerpt);
   // A link named after the ticker itself leads to its quote, not to news.
-  if (linkText == rules.ticker) return false;
-  entry.text = DisplayText(rules, url, linkText);
-  entry.url.assign(url);
+  if (link.text == rules.ticker) return false;
+  entry.text = DisplayText(rules, link.url, link.text);
+  entry.url.assign(link.url);
   return true;
 }
 
@@ -91,9 +88,9 @@ bool EntryFromLine(std::string_view line, const LineRules& rules, HeadlineEntry&
 
 HeadlineLink SplitHeadlineLink(std::string_view excerpt) {
   HeadlineLink link;
-  link.url = std::string(excerpt.substr(0, excerpt.find('"')));
+  link.url = excerpt.substr(0, excerpt.find('"'));
   std::size_t gt = excerpt.find('>');
-  if (gt != kNone) link.text = std::string(excerpt.substr(gt + 1));
+  if (gt != kNone) link.text = excerpt.substr(gt + 1);
   return link;
 }
 

@@ -55,9 +55,10 @@ HeadlineScanResult ScanHeadlinePage(const std::string& pagePath, std::string_vie
 bool HeadlineFromLine(std::string_view line, std::string_view ticker, std::string_view filter,
                       const LocalDateTime& today, HeadlineEntry& entry);
 
+// Both are views into the excerpt given to SplitHeadlineLink.
 struct HeadlineLink {
-  std::string url;   // the excerpt before its first '"' (all when none)
-  std::string text;  // the excerpt after its first '>' (empty when none)
+  std::string_view url;   // the excerpt before its first '"' (all when none)
+  std::string_view text;  // the excerpt after its first '>' (empty when none)
 };
 
 HeadlineLink SplitHeadlineLink(std::string_view excerpt);

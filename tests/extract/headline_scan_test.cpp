@@ -75,7 +75,7 @@ TEST(HeadlineScan, PageWithoutTimeStampYieldsNothing) {
   EXPECT_TRUE(scan.entries.empty());
 }
 
-// The design's worked example for the ticker ACME.
+// ACME: one anchor with a dated, quoted address and a lower-case end tag.
 TEST(HeadlineScan, WorkedExample) {
   const std::string line =
       "<li><a href=\"http://biz.example.com/news/980608/item7.html\">Acme wins order</a>";
