@@ -1,0 +1,254 @@
+#include "transfer/quote_download_worker.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "platform/files.h"
+#include "support/raw_http_server.h"
+#include "support/temp_dir.h"
+#include "transfer/page_download.h"
+
+namespace pw {
+namespace {
+
+using test::RawHttpServer;
+using test::RawResponse;
+using test::ReadFile;
+using test::ScopedTempDir;
+using test::WriteFile;
+
+// A worker's job on a fresh TickerDir against one server.
+struct JobFixture {
+  explicit JobFixture(std::string quoteHost) {
+    tickerDir = dir.path() + "/ticker/";
+    std::filesystem::create_directory(tickerDir);
+    job.session = OpenHttpSession();
+    job.quoteHost = std::move(quoteHost);
+    job.tickerDir = tickerDir;
+    job.wake = [this] { ++wakes; };
+  }
+  void tickers(const std::vector<std::string>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) job.batch[i] = list[i];
+  }
+  std::string page(const std::string& ticker) const { return ReadFile(tickerDir + ticker + ".html"); }
+  bool hasPage(const std::string& ticker) const { return FileExists(tickerDir + ticker + ".html"); }
+  // Files left in TickerDir, temporaries included.
+  std::size_t fileCount() const {
+    std::size_t n = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(tickerDir)) ++n;
+    return n;
+  }
+
+  ScopedTempDir dir;
+  std::string tickerDir;
+  TransferFlags flags;
+  CurrentTickerSlot current;
+  QuoteJob job{flags, current};
+  std::atomic<int> wakes{0};
+};
+
+std::string RequestLine(const std::string& request) { return request.substr(0, request.find("\r\n")); }
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(QuoteDownloadWorkerTest, RequestsHttp10WithTheHeaderBlockOnceAndStoresTheBodies) {
+  RawHttpServer server;
+  // Bytes of every value, NUL included, and more than one 512-byte piece.
+  std::string binary;
+  for (int i = 0; i < 3000; ++i) binary += static_cast<char>(i * 7 % 256);
+  server.enqueue(RawResponse::Ok(binary));
+  server.enqueue(RawResponse::WithStatus(404, "Not Found", "<html>no such ticker</html>"));
+  server.enqueue(RawResponse::Ok(""));
+  JobFixture f(server.hostPort());
+  f.tickers({"MSFT", "ZZZZ", "EMPTY"});
+  WriteFile(f.tickerDir + "MSFT.html", "an old page that is much longer than nothing");
+
+  QuoteDownloadWorker(f.job);
+
+  const std::vector<std::string> requests = server.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(RequestLine(requests[0]), "GET /q?s=MSFT&d=v1 HTTP/1.0");
+  EXPECT_EQ(RequestLine(requests[1]), "GET /q?s=ZZZZ&d=v1 HTTP/1.0");
+  EXPECT_EQ(RequestLine(requests[2]), "GET /q?s=EMPTY&d=v1 HTTP/1.0");
+  const std::string block = BuildRequestHeaders(server.hostPort());
+  EXPECT_EQ(block.substr(0, block.find("\r\n")), "Referer: http://" + server.hostPort() + "/");
+  for (const std::string& r : requests) {
+    // In order, byte for byte, and once although the send repeats it.
+    EXPECT_NE(r.find("\r\n" + block), std::string::npos) << r;
+    EXPECT_EQ(Count(r, "Referer:"), 1u) << r;
+    EXPECT_EQ(Count(r, "UA-CPU:"), 1u) << r;
+  }
+
+  EXPECT_EQ(f.page("MSFT"), binary);
+  EXPECT_EQ(f.page("ZZZZ"), "<html>no such ticker</html>");
+  EXPECT_TRUE(f.hasPage("EMPTY"));
+  EXPECT_EQ(f.page("EMPTY"), "");
+  EXPECT_EQ(f.fileCount(), 3u);  // no temporary left behind
+
+  EXPECT_EQ(f.flags.TransferDone, 1);
+  EXPECT_EQ(f.flags.TransferCanceled, 0);
+  EXPECT_EQ(f.flags.TickerStarted, 1);
+  EXPECT_EQ(f.flags.TickerFinished, 1);
+  EXPECT_EQ(f.job.tickersHandled, 3);
+  EXPECT_EQ(f.current.get(), "EMPTY");
+  EXPECT_TRUE(f.job.skipped.empty());
+  // Started and finished per ticker, and done.
+  EXPECT_EQ(f.wakes, 7);
+}
+
+TEST(QuoteDownloadWorkerTest, StopsAtTheFirstEmptyEntryAndAfterEntry99) {
+  {
+    RawHttpServer server;
+    JobFixture f(server.hostPort());
+    f.tickers({"A", "B", "", "STALE"});
+    QuoteDownloadWorker(f.job);
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_FALSE(f.hasPage("STALE"));
+    EXPECT_EQ(f.job.tickersHandled, 2);
+  }
+  {
+    RawHttpServer server;
+    JobFixture f(server.hostPort());
+    for (int i = 0; i < kTickerBatchSize; ++i) f.job.batch[i] = "T" + std::to_string(i);
+    QuoteDownloadWorker(f.job);
+    const std::vector<std::string> requests = server.requests();
+    ASSERT_EQ(requests.size(), 100u);
+    EXPECT_EQ(RequestLine(requests[99]), "GET /q?s=T99&d=v1 HTTP/1.0");
+    EXPECT_EQ(f.job.tickersHandled, 100);
+    EXPECT_EQ(f.flags.TransferDone, 1);
+  }
+}
+
+TEST(QuoteDownloadWorkerTest, TickerIsTrimmedAtTheEndAndEncodedOnlyWhereItMustBe) {
+  struct Case {
+    std::string ticker, path, file;
+  } cases[] = {
+      {"IBM ", "/q?s=IBM&d=v1", "IBM"},
+      {"IBM \t\r\n\v\f", "/q?s=IBM&d=v1", "IBM"},
+      {" IBM", "/q?s=%20IBM&d=v1", " IBM"},
+      {"BRK.B", "/q?s=BRK.B&d=v1", "BRK.B"},
+      {"a b#c", "/q?s=a%20b%23c&d=v1", "a b#c"},
+      {"caf\xE9", "/q?s=caf%E9&d=v1", "caf\xE9"},
+  };
+  for (const Case& c : cases) {
+    RawHttpServer server;
+    JobFixture f(server.hostPort());
+    f.tickers({c.ticker});
+    QuoteDownloadWorker(f.job);
+    ASSERT_EQ(server.requests().size(), 1u) << c.ticker;
+    EXPECT_EQ(RequestLine(server.requests()[0]), "GET " + c.path + " HTTP/1.0") << c.ticker;
+    EXPECT_EQ(f.page(c.file), "ok") << c.ticker;
+    EXPECT_EQ(f.current.get(), c.file);
+  }
+}
+
+TEST(QuoteDownloadWorkerTest, TickerThatCannotNameAFileIsSkippedWithoutRequest) {
+  RawHttpServer server;
+  JobFixture f(server.hostPort());
+  f.tickers({"A/B", "..", ".", " \t", std::string("X\0Y", 3), "../../evil", "OK"});
+  QuoteDownloadWorker(f.job);
+  const std::vector<std::string> requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(RequestLine(requests[0]), "GET /q?s=OK&d=v1 HTTP/1.0");
+  EXPECT_EQ(f.page("OK"), "ok");
+  EXPECT_EQ(f.fileCount(), 1u);
+  EXPECT_FALSE(FileExists(f.dir.path() + "/evil.html"));
+  ASSERT_EQ(f.job.skipped.size(), 6u);
+  EXPECT_EQ(f.job.skipped[0], (SkippedTicker{"A/B", "The ticker cannot be a file name."}));
+  EXPECT_EQ(f.job.skipped[3].ticker, "");  // only blanks: nothing left
+  EXPECT_EQ(f.job.tickersHandled, 7);
+  EXPECT_EQ(f.flags.TransferCanceled, 0);
+}
+
+TEST(QuoteDownloadWorkerTest, PageThatCannotBeWrittenIsSkippedAndTheJobGoesOn) {
+  RawHttpServer server;
+  JobFixture f(server.hostPort());
+  // A folder where the page should go: the new page cannot replace it.
+  std::filesystem::create_directory(f.tickerDir + "DIR.html");
+  f.tickers({"DIR", "NEXT"});
+  QuoteDownloadWorker(f.job);
+  EXPECT_EQ(server.requests().size(), 2u);
+  EXPECT_TRUE(DirectoryExists(f.tickerDir + "DIR.html"));
+  EXPECT_EQ(f.page("NEXT"), "ok");
+  EXPECT_EQ(f.fileCount(), 2u);
+  ASSERT_EQ(f.job.skipped.size(), 1u);
+  EXPECT_EQ(f.job.skipped[0].ticker, "DIR");
+  EXPECT_NE(f.job.skipped[0].reason.find("DIR.html"), std::string::npos);
+  EXPECT_EQ(f.flags.TransferCanceled, 0);
+  EXPECT_EQ(f.job.tickersHandled, 2);
+
+  // No TickerDir at all: every page is skipped, and the program goes on.
+  JobFixture g(server.hostPort());
+  std::filesystem::remove_all(g.tickerDir);
+  g.tickers({"A", "B"});
+  QuoteDownloadWorker(g.job);
+  EXPECT_EQ(g.job.skipped.size(), 2u);
+  EXPECT_EQ(g.flags.TransferDone, 1);
+  EXPECT_EQ(g.flags.TransferCanceled, 0);
+}
+
+TEST(QuoteDownloadWorkerTest, NetworkFailureEndsTheJobCanceledAndKeepsThePreviousPage) {
+  struct Case {
+    const char* name;
+    RawResponse second;
+  } cases[] = {
+      {"reset mid-body", RawResponse::ResetMidBody(std::string(2000, 'n'))},
+      {"reset before the answer", RawResponse().reset()},
+      {"no HTTP answer", RawResponse::Garbage()},
+  };
+  for (const Case& c : cases) {
+    RawHttpServer server;
+    server.enqueue(RawResponse::Ok("new A"));
+    server.enqueue(c.second);
+    JobFixture f(server.hostPort());
+    WriteFile(f.tickerDir + "B.html", "old B");
+    f.tickers({"A", "B", "C"});
+    QuoteDownloadWorker(f.job);
+    EXPECT_EQ(server.requests().size(), 2u) << c.name;
+    EXPECT_EQ(f.page("A"), "new A") << c.name;
+    EXPECT_EQ(f.page("B"), "old B") << c.name;
+    EXPECT_FALSE(f.hasPage("C")) << c.name;
+    EXPECT_EQ(f.fileCount(), 2u) << c.name;
+    EXPECT_EQ(f.flags.TransferDone, 1) << c.name;
+    EXPECT_EQ(f.flags.TransferCanceled, 1) << c.name;
+    EXPECT_EQ(f.job.tickersHandled, 1) << c.name;
+  }
+
+  JobFixture refused("127.0.0.1:" + std::to_string(test::RefusedPort()));
+  refused.tickers({"A"});
+  QuoteDownloadWorker(refused.job);
+  EXPECT_EQ(refused.flags.TransferCanceled, 1);
+  EXPECT_EQ(refused.flags.TickerFinished, 0);
+  EXPECT_EQ(refused.fileCount(), 0u);
+}
+
+TEST(QuoteDownloadWorkerTest, ClosingTheSessionFromAnotherThreadEndsTheJobInFlight) {
+  RawHttpServer server;
+  server.enqueue(RawResponse::Ok("new A"));
+  server.enqueue(RawResponse::Hang("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\nhalf of B"));
+  JobFixture f(server.hostPort());
+  WriteFile(f.tickerDir + "B.html", "old B");
+  f.tickers({"A", "B", "C"});
+
+  std::thread worker(QuoteDownloadWorker, std::ref(f.job));
+  ASSERT_TRUE(server.waitForRequests(2));
+  f.job.session->close();
+  worker.join();
+
+  EXPECT_EQ(server.requests().size(), 2u);
+  EXPECT_EQ(f.page("A"), "new A");
+  EXPECT_EQ(f.page("B"), "old B");
+  EXPECT_EQ(f.fileCount(), 2u);
+  EXPECT_EQ(f.flags.TransferCanceled, 1);
+  EXPECT_EQ(f.flags.TransferDone, 1);
+}
+
+}  // namespace
+}  // namespace pw
