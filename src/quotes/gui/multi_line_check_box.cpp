@@ -34,6 +34,8 @@ void MultiLineCheckBox::paintEvent(QPaintEvent* /*event*/) {
   }
 }
 
-bool MultiLineCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+bool MultiLineCheckBox::hitButton(const QPoint& pos) const {
+  return rect().contains(pos);
+}
 
 }  // namespace pw

@@ -99,8 +99,7 @@ std::vector<std::string> CKursDlg::tableLines() const {
 
 void CKursDlg::SaveTable() {
   // The box decides the form when Save is pressed, whatever name is chosen.
-  const TableFormat format =
-      importFormat_->isChecked() ? TableFormat::kCsv : TableFormat::kPlain;
+  const TableFormat format = importFormat_->isChecked() ? TableFormat::kCsv : TableFormat::kPlain;
   const std::optional<std::string> path =
       services_.fileDialogs.saveAs(ProposedTableName(format, services_.clock.now()));
   if (!path) return;
@@ -131,6 +130,8 @@ void CKursDlg::CloseTable() {
   accept();
 }
 
-void CKursDlg::ShowShellError(int code) { services_.messages.stop(ShellErrorText(code)); }
+void CKursDlg::ShowShellError(int code) {
+  services_.messages.stop(ShellErrorText(code));
+}
 
 }  // namespace pw

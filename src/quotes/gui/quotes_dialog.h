@@ -34,8 +34,8 @@ class CKursDlg : public QDialog {
   // batch is the dialog's own copy; tickerDir ends in the separator.
   // printFilePath is the process-wide PrintFilePath, which outlives the
   // dialog. REQUIRES: printFilePath and services outlive the dialog.
-  CKursDlg(TickerBatch batch, std::string tickerDir, std::string& printFilePath,
-           Services& services, QWidget* parent = nullptr);
+  CKursDlg(TickerBatch batch, std::string tickerDir, std::string& printFilePath, Services& services,
+           QWidget* parent = nullptr);
 
   // Fills the table the first time, then runs the dialog modally.
   int exec() override;
