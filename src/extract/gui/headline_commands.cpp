@@ -8,7 +8,6 @@
 #include "app/gui/main_window.h"
 #include "extract/gui/news_filter_dialog.h"
 #include "extract/headline_scan.h"
-#include "platform/files.h"
 
 namespace pw {
 
@@ -55,22 +54,20 @@ Status HeadlineCommands::ExtractHeadlines(const std::string& ticker) {
   // A name such as "../x" could only point outside the ticker folder: no
   // page of ours, skipped as silently as a ticker never fetched.
   if (page.empty()) return Status::Ok();
-  // The scan only looks for a regular file; a folder in the page's place
-  // is a page that is there but cannot be read, not a ticker never fetched.
-  if (DirectoryExists(page)) return Status::Error("Cannot read " + page + " (it is a folder)");
 
   AppState& state = window_.state();
   QListWidget* headlines = window_.headlinesList();
-  const HeadlineScanResult result = ScanHeadlinePage(
-      page, ticker, state.headlineFilter, window_.services().clock.now(),
-      kHeadlineCapacity - state.headlineCount, [&](HeadlineEntry&& entry) {
-        // List line and table record are written together so that they
-        // stay in step even when the page fails further on.
-        CBrantorDlg::appendLine(headlines, entry.text);
-        state.headlineTable[static_cast<std::size_t>(state.headlineCount)] =
-            HeadlineRecord{std::move(entry.url), std::move(entry.text)};
-        ++state.headlineCount;
-      });
+  // List line and table record are written together so that they stay in
+  // step even when the page fails further on.
+  auto add = [&](HeadlineEntry&& entry) {
+    CBrantorDlg::appendLine(headlines, entry.text);
+    state.headlineTable[static_cast<std::size_t>(state.headlineCount)] =
+        HeadlineRecord{std::move(entry.url), std::move(entry.text)};
+    ++state.headlineCount;
+  };
+  const HeadlineScanResult result =
+      ScanHeadlinePage(page, ticker, state.headlineFilter, window_.services().clock.now(),
+                       kHeadlineCapacity - state.headlineCount, add);
   if (result.tableFull()) window_.services().messages.stop(kHeadlineLimitMessage);
   if (result.end == HeadlineScanEnd::kUnreadable) return result.status;
   return Status::Ok();
