@@ -56,12 +56,14 @@ NewsRemoval RemoveNewsEntries(std::vector<std::string>& lines, std::span<NewsRec
     lines.resize(write);
     rowOf.resize(write);
   }
-  for (std::size_t k = lines.size(); k < std::min(before, table.size()); ++k) table[k] = NewsRecord{};
+  for (std::size_t k = lines.size(); k < std::min(before, table.size()); ++k)
+    table[k] = NewsRecord{};
   std::sort(removal.rows.begin(), removal.rows.end());
   return removal;
 }
 
-void DeleteAllNewsEntries(const std::string& newsDir, std::span<NewsRecord> table, std::size_t count) {
+void DeleteAllNewsEntries(const std::string& newsDir, std::span<NewsRecord> table,
+                          std::size_t count) {
   count = std::min(count, table.size());
   for (std::size_t k = 0; k < count; ++k) {
     DeleteArticleFile(newsDir, table[k].fileName);

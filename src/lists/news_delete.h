@@ -39,6 +39,7 @@ NewsRemoval RemoveNewsEntries(std::vector<std::string>& lines, std::span<NewsRec
 
 // Delete All: deletes the article files of the first count records (as
 // DeleteArticleFile) and empties the records.
-void DeleteAllNewsEntries(const std::string& newsDir, std::span<NewsRecord> table, std::size_t count);
+void DeleteAllNewsEntries(const std::string& newsDir, std::span<NewsRecord> table,
+                          std::size_t count);
 
 }  // namespace pw

@@ -51,9 +51,13 @@ void ListCommands::OnSelectAllNews() {
   SelectAll(list);
 }
 
-void ListCommands::OnViewNews() { handOverSelectedNews(Verb::Open); }
+void ListCommands::OnViewNews() {
+  handOverSelectedNews(Verb::Open);
+}
 
-void ListCommands::OnPrintNews() { handOverSelectedNews(Verb::Print); }
+void ListCommands::OnPrintNews() {
+  handOverSelectedNews(Verb::Print);
+}
 
 void ListCommands::handOverSelectedNews(Verb verb) {
   QListWidget* list = window_.newsList();
@@ -71,12 +75,12 @@ void ListCommands::handOverSelectedNews(Verb verb) {
   const auto& table = window_.state().newsTable;
   for (int row : rows) {
     const auto k = static_cast<std::size_t>(row);
-    const std::string path =
-        k < table.size() ? ArticlePath(window_.workspace().newsDir, table[k].fileName) : std::string();
+    const std::string path = k < table.size()
+                                 ? ArticlePath(window_.workspace().newsDir, table[k].fileName)
+                                 : std::string();
     // A name that would leave NewsDir is not handed to the shell at all.
-    const int code = path.empty() ? kShellFileNotFound
-                     : verb == Verb::Open ? shell.open(path)
-                                          : shell.print(path);
+    int code = kShellFileNotFound;
+    if (!path.empty()) code = verb == Verb::Open ? shell.open(path) : shell.print(path);
     if (code <= 32) window_.ShowShellError(code);
   }
 }
@@ -114,7 +118,8 @@ void ListCommands::OnDeleteNews() {
 void ListCommands::OnDeleteAllNews() {
   if (!window_.services().messages.question(kReallyDelete)) return;
   QListWidget* list = window_.newsList();
-  DeleteAllNewsEntries(window_.workspace().newsDir, std::span<NewsRecord>(window_.state().newsTable),
+  DeleteAllNewsEntries(window_.workspace().newsDir,
+                       std::span<NewsRecord>(window_.state().newsTable),
                        static_cast<std::size_t>(list->count()));
   list->clear();
   window_.UpdateListCaptions(kCaptionNews);
