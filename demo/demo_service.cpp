@@ -53,7 +53,20 @@ int DemoService::start(int port) {
 
   server_ = std::move(server);
   port_ = bound;
-  thread_ = std::thread([s = server_.get()] { s->listen_after_bind(); });
+  listenEnded_ = false;
+  thread_ = std::thread([this] {
+    server_->listen_after_bind();
+    listenEnded_ = true;
+  });
+  // The library's stop() does nothing to a server that has not entered its
+  // accept loop yet, so a stop() right after start() would hang in join().
+  while (!server_->is_running() && !listenEnded_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (listenEnded_) {
+    stop();
+    return -1;
+  }
   return bound;
 }
 

@@ -3,6 +3,7 @@
 // It binds 127.0.0.1 only.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <thread>
@@ -40,6 +41,7 @@ class DemoService {
   ServiceOptions options_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
+  std::atomic<bool> listenEnded_ = false;
   int port_ = 0;
 };
 

@@ -15,7 +15,7 @@ Date HeadlineDate(const Headline& h, Date today) {
 
 // Comment lines of up to 80 bytes that bring the page up to the wanted size.
 std::string Filler(std::size_t bytes) {
-  constexpr std::size_t kOverhead = 10;  // "<!-- ", " -->", CR LF
+  constexpr std::size_t kOverhead = 11;  // "<!-- ", " -->", CR LF
   constexpr std::size_t kLine = 80;
   std::string filler;
   while (bytes >= kOverhead) {
