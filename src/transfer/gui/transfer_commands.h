@@ -18,11 +18,16 @@ class TransferCommands {
   // internet session of every run.
   explicit TransferCommands(CBrantorDlg& window,
                             HttpSessionFactory sessions = DefaultHttpSessionFactory());
+  // Takes the handlers off the buttons again.
+  ~TransferCommands();
+  TransferCommands(const TransferCommands&) = delete;
+  TransferCommands& operator=(const TransferCommands&) = delete;
 
   QuoteDownloadCommand& quoteDownload() { return quoteDownload_; }
   NewsDownloadCommand& newsDownload() { return newsDownload_; }
 
  private:
+  CBrantorDlg& window_;
   TransferGate gate_;
   QuoteDownloadCommand quoteDownload_;
   NewsDownloadCommand newsDownload_;

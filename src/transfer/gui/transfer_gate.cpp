@@ -19,6 +19,8 @@ TransferGate::TransferGate(CBrantorDlg& window) : window_(window) {
   window_.setExitGuard([this] { return allowExit(); });
 }
 
+TransferGate::~TransferGate() { window_.setExitGuard(nullptr); }
+
 void TransferGate::begin() {
   busy_ = true;
   exitRequested_ = false;

@@ -13,6 +13,8 @@ class TransferGate {
  public:
   // Installs the window's exit guard. window must outlive the gate.
   explicit TransferGate(CBrantorDlg& window);
+  // Removes the exit guard.
+  ~TransferGate();
   TransferGate(const TransferGate&) = delete;
   TransferGate& operator=(const TransferGate&) = delete;
 

@@ -1,0 +1,262 @@
+#include "transfer/gui/news_download_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <filesystem>
+
+#include "platform/files.h"
+#include "support/gui/main_window_fixture.h"
+#include "support/raw_http_server.h"
+#include "transfer/gui/transfer_gui_support.h"
+#include "transfer/gui/transfer_texts.h"
+#include "transfer/news_download.h"
+
+namespace pw {
+namespace {
+
+using test::AddHeadline;
+using test::AddNews;
+using test::MainWindowHarness;
+using test::ModalAnswers;
+using test::NewsRows;
+using test::RawHttpServer;
+using test::RawResponse;
+using test::ReadFile;
+using test::SelectRows;
+using test::ShownMessage;
+using test::WriteFile;
+using Rows = std::vector<std::pair<std::string, std::string>>;
+using Messages = std::vector<ShownMessage>;
+
+const ShownMessage kCompleted{ShownMessage::Information, kNewsCompletedText};
+const ShownMessage kCanceled{ShownMessage::Information, kTransmissionCanceledText};
+const ShownMessage kDuplicate{ShownMessage::Stop, kNewsDuplicateText};
+
+std::string RequestLine(const std::string& request) { return request.substr(0, request.find("\r\n")); }
+
+std::vector<std::string> RequestLines(const RawHttpServer& server) {
+  std::vector<std::string> lines;
+  for (const std::string& r : server.requests()) lines.push_back(RequestLine(r));
+  return lines;
+}
+
+std::string NewsCaption(CBrantorDlg& w) { return FromQString(w.caption(kIdNewsCaption)->text()); }
+
+void SelectAllHeadlines(CBrantorDlg& w) {
+  std::vector<int> rows;
+  for (int i = 0; i < w.headlinesList()->count(); ++i) rows.push_back(i);
+  SelectRows(w.headlinesList(), rows);
+}
+
+void ExpectIdle(CBrantorDlg& w) {
+  EXPECT_TRUE(w.button(kIdGetNews)->isEnabled());
+  EXPECT_TRUE(w.button(kIdGetTickerPages)->isEnabled());
+  EXPECT_EQ(w.progressBar()->value(), 0);
+  EXPECT_EQ(w.statusText(1), "...");
+}
+
+TEST(GetNewsTest, CtrlDuringTheThirdOfFiveCompletesItAndFetchesNoMore) {
+  MainWindowHarness h;
+  RawHttpServer server;
+  CBrantorDlg& w = h.start();
+  for (int i = 1; i <= 5; ++i) {
+    server.enqueue(RawResponse::Ok("article " + std::to_string(i)));
+    AddHeadline(w, "Story " + std::to_string(i), server.url("/a" + std::to_string(i) + ".html"));
+  }
+  AddHeadline(w, "Not chosen", server.url("/not.html"));
+  SelectRows(w.headlinesList(), {0, 1, 2, 3, 4});
+
+  std::vector<int> progress;
+  QObject probe;
+  QObject::connect(w.progressBar(), &QProgressBar::valueChanged, &probe,
+                   [&](int v) { progress.push_back(v); });
+  bool downloadButtonsOff = true;
+  h.fakes.ctrlKey.onQuery = [&](int query) {
+    downloadButtonsOff = downloadButtonsOff && !w.button(kIdGetTickerPages)->isEnabled() &&
+                         !w.button(kIdGetNews)->isEnabled();
+    if (query == 1) w.runCommand(kIdGetTickerPages);  // must not start inside the run
+    // Query 3 follows the third headline.
+    if (query == 3) h.fakes.ctrlKey.press();
+  };
+  ModalAnswers dialogs;
+  w.button(kIdGetNews)->click();
+
+  EXPECT_EQ(RequestLines(server), (std::vector<std::string>{"GET /a1.html HTTP/1.1", "GET /a2.html HTTP/1.1",
+                                                            "GET /a3.html HTTP/1.1"}));
+  EXPECT_EQ(NewsRows(w), (Rows{{"Story 1", "news0.html"}, {"Story 2", "news1.html"},
+                               {"Story 3", "news2.html"}}));
+  EXPECT_EQ(ReadFile(w.workspace().newsDir + "news2.html"), "article 3");
+  EXPECT_EQ(h.fakes.messages.shown, (Messages{kCanceled}));
+  EXPECT_EQ(progress, (std::vector<int>{20, 40, 60, 0}));
+  EXPECT_EQ(NewsCaption(w), "Newslist [3]:    ");
+  EXPECT_TRUE(downloadButtonsOff);
+  EXPECT_TRUE(dialogs.seen.empty());
+  ExpectIdle(w);
+}
+
+TEST(GetNewsTest, ArticleTakesTheLowestFreeNumber) {
+  MainWindowHarness h;
+  RawHttpServer server;
+  CBrantorDlg& w = h.start();
+  const std::string dir = w.workspace().newsDir;
+  for (int j = 0; j < 6; ++j) WriteFile(dir + NewsFileName(j), "kept");
+  std::remove((dir + "news3.html").c_str());
+  AddHeadline(w, "First", server.url("/1.html"));
+  AddHeadline(w, "Second", server.url("/2.html"));
+  SelectAllHeadlines(w);
+  w.button(kIdGetNews)->click();
+  EXPECT_EQ(NewsRows(w), (Rows{{"First", "news3.html"}, {"Second", "news6.html"}}));
+  EXPECT_EQ(ReadFile(dir + "news3.html"), "ok");
+  EXPECT_EQ(ReadFile(dir + "news5.html"), "kept");
+  EXPECT_EQ(h.fakes.messages.shown, (Messages{kCompleted}));
+  EXPECT_EQ(NewsCaption(w), "Newslist [2]:    ");
+}
+
+TEST(GetNewsTest, HeadlineAlreadyListedInAnyCaseIsRefusedAndTheRunGoesOn) {
+  MainWindowHarness h;
+  RawHttpServer server;
+  CBrantorDlg& w = h.start();
+  AddNews(w, "Big News Today (Reuters)", "news0.html");
+  WriteFile(w.workspace().newsDir + "news0.html", "older article");
+  AddHeadline(w, "big news today", server.url("/dup.html"));
+  AddHeadline(w, "Fresh story", server.url("/fresh.html"));
+  AddHeadline(w, "Fresh story", server.url("/fresh-again.html"));
+  AddHeadline(w, "BIG NEWS TODAY (REUTERS) and more", server.url("/longer.html"));
+  SelectAllHeadlines(w);
+  w.button(kIdGetNews)->click();
+  EXPECT_EQ(RequestLines(server),
+            (std::vector<std::string>{"GET /fresh.html HTTP/1.1", "GET /longer.html HTTP/1.1"}));
+  EXPECT_EQ(NewsRows(w), (Rows{{"Big News Today (Reuters)", "news0.html"},
+                               {"Fresh story", "news1.html"},
+                               {"BIG NEWS TODAY (REUTERS) and more", "news2.html"}}));
+  EXPECT_EQ(h.fakes.messages.shown, (Messages{kDuplicate, kDuplicate, kCompleted}));
+  ExpectIdle(w);
+}
+
+TEST(GetNewsTest, FailingArticlesAreSkippedSilentlyAndDoNotStopTheOthers) {
+  MainWindowHarness h;
+  RawHttpServer server;
+  server.enqueue(RawResponse::Ok("body 1"));
+  server.enqueue(RawResponse().reset());
+  server.enqueue(RawResponse::ResetMidBody(std::string(1500, 'c')));
+  server.enqueue(RawResponse::Ok("body 2"));
+  CBrantorDlg& w = h.start();
+  AddHeadline(w, "Fine", server.url("/1.html"));
+  AddHeadline(w, "Refused", "http://127.0.0.1:" + std::to_string(test::RefusedPort()) + "/r.html");
+  AddHeadline(w, "Reset", server.url("/reset.html"));
+  AddHeadline(w, "Not the web", "ftp://127.0.0.1/f.html");
+  AddHeadline(w, "Cut short", server.url("/cut.html"));
+  AddHeadline(w, "Also fine", server.url("/2.html"));
+  SelectAllHeadlines(w);
+  w.button(kIdGetNews)->click();
+  EXPECT_EQ(h.fakes.messages.shown, (Messages{kCompleted}));
+  EXPECT_EQ(server.requests().size(), 4u);
+  // An article cut short keeps its entry and what arrived.
+  EXPECT_EQ(NewsRows(w), (Rows{{"Fine", "news0.html"}, {"Cut short", "news1.html"},
+                               {"Also fine", "news2.html"}}));
+  const std::string dir = w.workspace().newsDir;
+  EXPECT_EQ(ReadFile(dir + "news1.html"), std::string(1500, 'c'));
+  EXPECT_EQ(ReadFile(dir + "news2.html"), "body 2");
+  EXPECT_FALSE(FileExists(dir + "news3.html"));
+  ExpectIdle(w);
+}
+
+TEST(GetNewsTest, ArticleFileThatCannotBeCreatedTakesItsEntryBackAndStops) {
+  MainWindowHarness h;
+  RawHttpServer server;
+  CBrantorDlg& w = h.start();
+  AddNews(w, "Older", "news7.html");
+  AddHeadline(w, "First", server.url("/1.html"));
+  AddHeadline(w, "Second", server.url("/2.html"));
+  SelectAllHeadlines(w);
+  std::filesystem::remove_all(w.workspace().newsDir);
+  w.button(kIdGetNews)->click();
+
+  EXPECT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(NewsRows(w), (Rows{{"Older", "news7.html"}}));
+  ASSERT_EQ(h.fakes.messages.shown.size(), 2u);
+  EXPECT_EQ(h.fakes.messages.shown[0].kind, ShownMessage::Stop);
+  EXPECT_NE(h.fakes.messages.shown[0].text.find(w.workspace().newsDir + "news0.html"),
+            std::string::npos)
+      << h.fakes.messages.shown[0].text;
+  EXPECT_EQ(h.fakes.messages.shown[1], kCanceled);
+  EXPECT_EQ(NewsCaption(w), "Newslist [1]:    ");
+  ExpectIdle(w);
+}
+
+TEST(GetNewsTest, FullNewslistOrUsedUpFileNumbersStopBeforeAnyRequest) {
+  struct Case {
+    const char* name;
+    void (*fill)(CBrantorDlg&);
+    const char* notice;
+  } cases[] = {
+      {"1000 entries",
+       [](CBrantorDlg& w) {
+         for (int k = 0; k < kNewsCapacity; ++k) AddNews(w, "n" + std::to_string(k), NewsFileName(k));
+       },
+       kNewsListFullText},
+      {"1000 files",
+       [](CBrantorDlg& w) {
+         for (int j = 0; j < kNewsFileNumbers; ++j) WriteFile(w.workspace().newsDir + NewsFileName(j), "");
+       },
+       kNewsNumbersUsedText},
+  };
+  for (const Case& c : cases) {
+    MainWindowHarness h;
+    RawHttpServer server;
+    CBrantorDlg& w = h.start();
+    c.fill(w);
+    const int before = w.newsList()->count();
+    AddHeadline(w, "Fresh", server.url("/1.html"));
+    AddHeadline(w, "Fresher", server.url("/2.html"));
+    SelectAllHeadlines(w);
+    w.button(kIdGetNews)->click();
+    EXPECT_TRUE(server.requests().empty()) << c.name;
+    EXPECT_EQ(w.newsList()->count(), before) << c.name;
+    EXPECT_EQ(h.fakes.messages.shown,
+              (Messages{{ShownMessage::Information, c.notice}, kCanceled}))
+        << c.name;
+    ExpectIdle(w);
+  }
+}
+
+TEST(GetNewsTest, NothingToFetchIsRefusedBeforeAnythingStarts) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.button(kIdGetNews)->click();
+  AddHeadline(w, "Unselected", "http://127.0.0.1:1/a.html");
+  w.button(kIdGetNews)->click();
+  EXPECT_EQ(h.fakes.messages.shown,
+            (Messages{{ShownMessage::Stop, "No entries found in headlines list!"},
+                      {ShownMessage::Stop, "No headline selected!"}}));
+  EXPECT_EQ(h.fakes.ctrlKey.queries, 0);
+  EXPECT_EQ(NewsCaption(w), "Newslist  [0]:    ");
+  ExpectIdle(w);
+}
+
+TEST(GetNewsTest, ExitDuringTheRunCancelsItAndThenExitsWithTheNewEntriesSaved) {
+  MainWindowHarness h;
+  RawHttpServer server;
+  CBrantorDlg& w = h.start();
+  w.show();
+  AddHeadline(w, "One", server.url("/1.html"));
+  AddHeadline(w, "Two", server.url("/2.html"));
+  SelectAllHeadlines(w);
+  h.fakes.ctrlKey.onQuery = [&](int query) {
+    if (query != 1) return;
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+  };
+  w.button(kIdGetNews)->click();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(server.requests().size(), 1u);
+  EXPECT_TRUE(h.fakes.messages.shown.empty());
+  EXPECT_EQ(ReadFile(h.dir.file("n_list.txt")), "One\r\nnews0.html\r\n");
+}
+
+}  // namespace
+}  // namespace pw

@@ -1,0 +1,303 @@
+#include "transfer/gui/quote_download_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <filesystem>
+
+#include "platform/files.h"
+#include "support/gui/main_window_fixture.h"
+#include "support/raw_http_server.h"
+#include "transfer/gui/transfer_commands.h"
+#include "transfer/gui/transfer_gui_support.h"
+#include "transfer/gui/transfer_texts.h"
+
+namespace pw {
+namespace {
+
+using test::MainWindowHarness;
+using test::ModalAnswers;
+using test::RawHttpServer;
+using test::RawResponse;
+using test::ReadFile;
+using test::SelectRows;
+using test::ShownMessage;
+using test::WriteFile;
+using Seen = ModalAnswers::Seen;
+
+const Seen kCompleted{"CMessage", kQuoteCompletedText};
+const Seen kCanceled{"CMessage", kTransmissionCanceledText};
+const Seen kFilterDialog{"pw::CNewsDlg", {}};
+
+std::string RequestLine(const std::string& request) { return request.substr(0, request.find("\r\n")); }
+
+std::vector<std::string> RequestLines(const RawHttpServer& server) {
+  std::vector<std::string> lines;
+  for (const std::string& r : server.requests()) lines.push_back(RequestLine(r));
+  return lines;
+}
+
+std::string QuoteLine(const std::string& ticker) { return "GET /q?s=" + ticker + "&d=v1 HTTP/1.0"; }
+
+// Files in TickerDir, temporaries included.
+std::vector<std::string> TickerDirFiles(CBrantorDlg& w) {
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(w.workspace().tickerDir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Everything a finished command leaves as it was before.
+void ExpectIdle(CBrantorDlg& w) {
+  EXPECT_TRUE(w.button(kIdGetTickerPages)->isEnabled());
+  EXPECT_TRUE(w.button(kIdGetNews)->isEnabled());
+  EXPECT_EQ(w.progressBar()->value(), 0);
+  EXPECT_EQ(w.statusText(0), "...");
+  EXPECT_EQ(w.statusText(1), "...");
+}
+
+TEST(GetTickerPagesTest, ThreeTickersShowStatusTimeAndProgressThenCompleteAndFilter) {
+  MainWindowHarness h;
+  RawHttpServer server;
+  // Slow enough answers that the window sees every ticker start.
+  for (const char* body : {"page A", "page C", "page D"}) server.enqueue(RawResponse::Slow({body}, 100));
+  h.settings.quoteHost = server.hostPort();
+  h.seed("t_list.txt", "AAA\r\nBBB\r\nCCC\r\nDDD\r\n");
+  CBrantorDlg& w = h.start();
+  w.completeListBox()->setChecked(false);
+  SelectRows(w.tickerList(), {0, 2, 3});
+  // A press from before the job does not cancel it.
+  h.fakes.ctrlKey.press();
+
+  std::vector<std::pair<int, std::string>> progress;  // value, status part 1
+  QObject probe;
+  QObject::connect(w.progressBar(), &QProgressBar::valueChanged, &probe,
+                   [&](int v) { progress.emplace_back(v, w.statusText(1)); });
+  std::vector<std::string> tickerStatus;
+  bool downloadButtonsOff = true;
+  h.fakes.ctrlKey.onQuery = [&](int query) {
+    if (query == 0) {
+      EXPECT_EQ(w.statusText(1), "Start");
+      h.fakes.clock.ms = 3456;
+      return;
+    }
+    const std::string status = w.statusText(0);
+    // The first passes may come before the worker has taken up a ticker.
+    if (status != "..." && (tickerStatus.empty() || tickerStatus.back() != status))
+      tickerStatus.push_back(status);
+    downloadButtonsOff = downloadButtonsOff && !w.button(kIdGetTickerPages)->isEnabled() &&
+                         !w.button(kIdGetNews)->isEnabled();
+    // Neither download can start inside the running one.
+    if (query == 2) {
+      w.runCommand(kIdGetNews);
+      w.runCommand(kIdGetTickerPages);
+    }
+  };
+  ModalAnswers dialogs;
+  w.button(kIdGetTickerPages)->click();
+
+  EXPECT_EQ(RequestLines(server), (std::vector<std::string>{QuoteLine("AAA"), QuoteLine("CCC"),
+                                                            QuoteLine("DDD")}));
+  EXPECT_EQ(progress, (std::vector<std::pair<int, std::string>>{
+                          {33, "3.5 sec."}, {66, "3.5 sec."}, {100, "3.5 sec."}, {0, "3.5 sec."}}));
+  EXPECT_EQ(tickerStatus, (std::vector<std::string>{"Get AAA ...", "Get CCC ...", "Get DDD ..."}));
+  EXPECT_TRUE(downloadButtonsOff);
+  EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCompleted, kFilterDialog}));
+  EXPECT_EQ(h.state().messageText, kQuoteCompletedText);
+  EXPECT_TRUE(h.fakes.messages.shown.empty());
+  EXPECT_EQ(ReadFile(w.workspace().tickerDir + "AAA.html"), "page A");
+  EXPECT_EQ(ReadFile(w.workspace().tickerDir + "DDD.html"), "page D");
+  EXPECT_EQ(TickerDirFiles(w), (std::vector<std::string>{"AAA.html", "CCC.html", "DDD.html"}));
+  ExpectIdle(w);
+}
+
+TEST(GetTickerPagesTest, AtMost100TickersAndALaterShorterJobTakesOnlyItsOwn) {
+  MainWindowHarness h;
+  RawHttpServer server;
+  h.settings.quoteHost = server.hostPort();
+  std::string list;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 150; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "T%03d", i);
+    list += std::string(name) + "\r\n";
+    if (i < 100) expected.push_back(QuoteLine(name));
+  }
+  h.seed("t_list.txt", list);
+  CBrantorDlg& w = h.start();
+  std::vector<int> progress;
+  QObject probe;
+  QObject::connect(w.progressBar(), &QProgressBar::valueChanged, &probe,
+                   [&](int v) { progress.push_back(v); });
+  ModalAnswers dialogs;
+
+  ASSERT_TRUE(w.completeListBox()->isChecked());
+  w.button(kIdGetTickerPages)->click();
+  EXPECT_EQ(RequestLines(server), expected);
+  ASSERT_EQ(progress.size(), 101u);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(progress[static_cast<std::size_t>(i)], i + 1);
+  EXPECT_EQ(progress.back(), 0);
+  EXPECT_EQ(h.state().tickerBatch[99], "T099");
+
+  progress.clear();
+  w.completeListBox()->setChecked(false);
+  SelectRows(w.tickerList(), {7, 5});
+  w.button(kIdGetTickerPages)->click();
+  const std::vector<std::string> lines = RequestLines(server);
+  ASSERT_EQ(lines.size(), 102u);
+  EXPECT_EQ(lines[100], QuoteLine("T005"));
+  EXPECT_EQ(lines[101], QuoteLine("T007"));
+  EXPECT_EQ(progress, (std::vector<int>{50, 100, 0}));
+  EXPECT_EQ(h.state().tickerBatch[1], "T007");
+  for (int i = 2; i < kTickerBatchSize; ++i) EXPECT_EQ(h.state().tickerBatch[static_cast<std::size_t>(i)], "");
+  EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCompleted, kFilterDialog, kCompleted, kFilterDialog}));
+  ExpectIdle(w);
+}
+
+TEST(GetTickerPagesTest, CtrlMidJobCancelsAndKeepsEarlierPagesAndThePreviousPageInFlight) {
+  MainWindowHarness h;
+  RawHttpServer server;
+  server.enqueue(RawResponse::Ok("new AAA"));
+  server.enqueue(RawResponse::Hang("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\nhalf of BBB"));
+  h.settings.quoteHost = server.hostPort();
+  h.seed("t_list.txt", "AAA\r\nBBB\r\nCCC\r\n");
+  CBrantorDlg& w = h.start();
+  const std::string dir = w.workspace().tickerDir;
+  WriteFile(dir + "BBB.html", "old BBB");
+  WriteFile(dir + "CCC.html", "old CCC");
+  CBrantorDlg::appendLine(w.headlinesList(), "an earlier headline");
+  std::vector<int> progress;
+  QObject probe;
+  QObject::connect(w.progressBar(), &QProgressBar::valueChanged, &probe,
+                   [&](int v) { progress.push_back(v); });
+  // Ctrl once BBB has been asked for, while its body is still coming.
+  h.fakes.ctrlKey.onQuery = [&](int query) {
+    if (query > 0 && server.requests().size() == 2 && progress == std::vector<int>{33})
+      h.fakes.ctrlKey.press();
+  };
+  ModalAnswers dialogs;
+  w.button(kIdGetTickerPages)->click();
+
+  EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCanceled}));
+  EXPECT_EQ(h.state().messageText, kTransmissionCanceledText);
+  EXPECT_EQ(RequestLines(server), (std::vector<std::string>{QuoteLine("AAA"), QuoteLine("BBB")}));
+  EXPECT_EQ(ReadFile(dir + "AAA.html"), "new AAA");
+  EXPECT_EQ(ReadFile(dir + "BBB.html"), "old BBB");
+  EXPECT_EQ(ReadFile(dir + "CCC.html"), "old CCC");
+  EXPECT_EQ(TickerDirFiles(w), (std::vector<std::string>{"AAA.html", "BBB.html", "CCC.html"}));
+  EXPECT_EQ(test::Lines(w.headlinesList()), (std::vector<std::string>{"an earlier headline"}));
+  EXPECT_EQ(progress, (std::vector<int>{33, 0}));
+  ExpectIdle(w);
+}
+
+TEST(GetTickerPagesTest, UnreachableQuoteHostEndsCanceledWithoutFilter) {
+  MainWindowHarness h;
+  h.settings.quoteHost = "127.0.0.1:" + std::to_string(test::RefusedPort());
+  h.seed("t_list.txt", "AAA\r\nBBB\r\n");
+  CBrantorDlg& w = h.start();
+  WriteFile(w.workspace().tickerDir + "AAA.html", "old AAA");
+  ModalAnswers dialogs;
+  w.button(kIdGetTickerPages)->click();
+  EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCanceled}));
+  EXPECT_EQ(ReadFile(w.workspace().tickerDir + "AAA.html"), "old AAA");
+  EXPECT_EQ(TickerDirFiles(w), (std::vector<std::string>{"AAA.html"}));
+  ExpectIdle(w);
+}
+
+TEST(GetTickerPagesTest, CompleteListBoxWithEmptyTickerlistCompletesAndFilters) {
+  MainWindowHarness h;
+  h.settings.quoteHost = "127.0.0.1:" + std::to_string(test::RefusedPort());
+  CBrantorDlg& w = h.start();
+  ASSERT_TRUE(w.completeListBox()->isChecked());
+  ModalAnswers dialogs;
+  w.button(kIdGetTickerPages)->click();
+  EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCompleted, kFilterDialog}));
+  EXPECT_EQ(h.state().tickerBatch[0], "");
+  ExpectIdle(w);
+}
+
+TEST(GetTickerPagesTest, NothingSelectedIsRefusedBeforeAnythingStarts) {
+  MainWindowHarness h;
+  h.seed("t_list.txt", "AAA\r\n");
+  CBrantorDlg& w = h.start();
+  w.completeListBox()->setChecked(false);
+  h.state().tickerBatch[0] = "untouched";
+  ModalAnswers dialogs;
+  w.button(kIdGetTickerPages)->click();
+  EXPECT_EQ(h.fakes.messages.shown,
+            (std::vector<ShownMessage>{{ShownMessage::Stop, "No ticker selected!"}}));
+  EXPECT_TRUE(dialogs.seen.empty());
+  EXPECT_EQ(h.state().tickerBatch[0], "untouched");
+  EXPECT_EQ(h.fakes.ctrlKey.queries, 0);
+  ExpectIdle(w);
+}
+
+TEST(GetTickerPagesTest, TrailingBlankIsDroppedAndAnUnusableNameIsSkippedAndReported) {
+  MainWindowHarness h;
+  RawHttpServer server;
+  h.settings.quoteHost = server.hostPort();
+  h.seed("t_list.txt", "A/B\r\nIBM \r\nMSFT\r\n");
+  CBrantorDlg& w = h.start();
+  ModalAnswers dialogs;
+  w.button(kIdGetTickerPages)->click();
+  EXPECT_EQ(RequestLines(server), (std::vector<std::string>{QuoteLine("IBM"), QuoteLine("MSFT")}));
+  EXPECT_EQ(TickerDirFiles(w), (std::vector<std::string>{"IBM.html", "MSFT.html"}));
+  EXPECT_EQ(h.state().tickerBatch[1], "IBM ");  // the batch keeps the list line
+  EXPECT_EQ(h.fakes.messages.shown,
+            (std::vector<ShownMessage>{{ShownMessage::Stop,
+                                        "These quote pages were not stored:\n"
+                                        "A/B: The ticker cannot be a file name."}}));
+  EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCompleted, kFilterDialog}));
+  ExpectIdle(w);
+}
+
+TEST(GetTickerPagesTest, ExitDuringTheJobCancelsItAndThenExits) {
+  MainWindowHarness h;
+  RawHttpServer server;
+  server.enqueue(RawResponse::Hang("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\nhalf"));
+  h.settings.quoteHost = server.hostPort();
+  h.seed("t_list.txt", "AAA\r\nBBB\r\n");
+  CBrantorDlg& w = h.start();
+  w.show();
+  bool closed = false;
+  h.fakes.ctrlKey.onQuery = [&](int query) {
+    if (query == 0 || closed || server.requests().empty()) return;
+    closed = true;
+    w.close();  // as the close box does
+    EXPECT_TRUE(w.isVisible());
+  };
+  ModalAnswers dialogs;
+  w.button(kIdGetTickerPages)->click();
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(dialogs.seen.empty());
+  EXPECT_EQ(server.requests().size(), 1u);
+  EXPECT_FALSE(FileExists(w.workspace().tickerDir + "AAA.html"));
+  EXPECT_EQ(ReadFile(h.dir.file("t_list.txt")), "AAA\r\nBBB\r\n");
+}
+
+TEST(DownloadCommandsTest, SessionThatCannotBeOpenedIsReportedAndTheButtonsStayUsable) {
+  MainWindowHarness h;
+  h.seed("t_list.txt", "AAA\r\n");
+  CBrantorDlg& w = h.start();
+  test::AddHeadline(w, "A headline", "http://127.0.0.1:1/a.html");
+  SelectRows(w.headlinesList(), {0});
+  TransferCommands failing(w, []() -> std::shared_ptr<HttpSession> {
+    throw HttpError("no network stack");
+  });
+  ModalAnswers dialogs;
+  w.button(kIdGetTickerPages)->click();
+  w.button(kIdGetNews)->click();
+  const ShownMessage cannot{ShownMessage::Stop, "Cannot open an internet session.\nno network stack"};
+  EXPECT_EQ(h.fakes.messages.shown, (std::vector<ShownMessage>{cannot, cannot}));
+  EXPECT_TRUE(dialogs.seen.empty());
+  EXPECT_EQ(w.newsList()->count(), 0);
+  ExpectIdle(w);
+}
+
+}  // namespace
+}  // namespace pw
