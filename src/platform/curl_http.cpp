@@ -153,6 +153,12 @@ class CurlRequest final : public HttpRequest {
     curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A request dropped during a name lookup leaves the resolver thread to
+    // finish alone instead of waiting for it, so a close is not held up
+    // by a slow name server.
+    curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
+#endif
     curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION,
                      version == HttpVersion::Http10 ? static_cast<long>(CURL_HTTP_VERSION_1_0)
@@ -199,8 +205,12 @@ class CurlRequest final : public HttpRequest {
       }
       appendHeader(item.c_str());
     }
-    // Only what the caller gave goes out besides Host and User-Agent.
-    if (!headers_.has("Accept")) appendHeader("Accept:");
+    // Only what the caller gave goes out besides Host and User-Agent: no
+    // "Accept: */*", and no "Proxy-Connection: Keep-Alive" through a proxy.
+    for (const char* own : {"Accept:", "Proxy-Connection:"}) {
+      std::string_view name(own, std::strlen(own) - 1);
+      if (!headers_.has(name)) appendHeader(own);
+    }
     curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
 
     CURLMcode mc = curl_multi_add_handle(multi_, easy_);

@@ -25,10 +25,14 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A name is an HTTP token; the value may hold any byte but controls.
+// A name is an HTTP token right at the start of the line and right before
+// the colon: a leading blank would make the line continue the previous
+// header, a blank before the colon makes servers refuse the request. The
+// value may hold any byte but controls.
 bool IsValidLine(std::string_view line) {
-  std::string_view name = HeaderName(line);
-  if (name.empty()) return false;
+  std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  std::string_view name = line.substr(0, colon);
   for (char c : name) {
     auto u = static_cast<unsigned char>(c);
     if (u <= 0x20 || u >= 0x7F || c == ':' || c == '(' || c == ')' || c == ',' || c == ';' ||

@@ -117,7 +117,8 @@ TEST_F(HttpTest, HeaderNamesAreAddedOnlyIfNewAndEmptyValuesGoOut) {
 }
 
 TEST_F(HttpTest, MalformedHeaderLinesAreRefused) {
-  for (const char* block : {"NoColon\r\n", ": no name\r\n", "Bad Name: x\r\n", "X: a\rb\r\n"}) {
+  for (const char* block : {"NoColon\r\n", ": no name\r\n", "Bad Name: x\r\n", "X: a\rb\r\n",
+                            " Folded: x\r\n", "Blank : x\r\n"}) {
     SCOPED_TRACE(block);
     auto request = get("/");
     EXPECT_THROW(request->addHeaders(block), HttpError);
@@ -166,8 +167,10 @@ TEST_F(HttpTest, EmptyBodyEndsAtOnce) {
 }
 
 TEST_F(HttpTest, RedirectIsFollowedWithTheSameHeaders) {
-  server_.enqueue(RawResponse::Redirect(server_.url("/moved")));
-  server_.enqueue(RawResponse::Ok("final"));
+  const std::string moved = server_.url("/moved");
+  server_.setHandler([moved](const test::RawRequest& r) {
+    return r.target == "/old" ? RawResponse::Redirect(moved) : RawResponse::Ok("final");
+  });
   auto request = get("/old");
   request->send(kBlock);
   EXPECT_EQ(request->status(), 200);
@@ -193,15 +196,16 @@ TEST_F(HttpTest, SendReturnsOnceHeadersArriveWithoutWaitingForTheBody) {
 }
 
 TEST_F(HttpTest, CloseFromAnotherThreadFailsAPendingReadAndSend) {
-  server_.enqueue(RawResponse::Hang("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc"));
+  // A body that never ends, and a server that never answers.
+  server_.enqueue(RawResponse::Trickle("abc", 20));
   server_.enqueue(RawResponse::Hang());
   auto reading = get("/reading");
   reading->send({});
   char buffer[512];
-  ASSERT_EQ(reading->read(buffer, sizeof buffer), 3u);
+  ASSERT_GT(reading->read(buffer, sizeof buffer), 0u);
   auto sending = get("/sending");
 
-  auto read = inThread([&] { reading->read(buffer, sizeof buffer); });
+  auto read = inThread([&] { ReadAll(*reading, sizeof buffer); });
   auto sent = inThread([&] { sending->send({}); });
   ASSERT_TRUE(server_.waitForRequests(2));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -251,6 +255,18 @@ TEST_F(HttpTest, ServerThatStopsSendingHitsTheStallTimeout) {
   auto read = inThread([&] { ReadAll(*stalled, 512); });
   ASSERT_EQ(read.wait_for(kHangGuard), std::future_status::ready);
   EXPECT_NE(read.get(), "");
+
+  // Bytes that keep coming, however slowly, are no stall: the limit is on
+  // silence, not on the whole transfer.
+  server_.enqueue(RawResponse::Trickle("t", 10));
+  auto trickling = get("/trickling");
+  trickling->send({});
+  std::size_t got = 0;
+  char buffer[512];
+  auto started = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(900))
+    got += trickling->read(buffer, sizeof buffer);
+  EXPECT_GT(got, 0u);
 }
 
 TEST_F(HttpTest, ReaderThatPausesIsNotStalled) {
@@ -309,7 +325,7 @@ TEST_F(HttpTest, ProxyFromTheEnvironmentIsUsed) {
   std::string body;
   try {
     auto request = session_->connect("quotes.test")->openGet("/q?s=A", HttpVersion::Http10);
-    request->send({});
+    request->send(kBlock);
     body = ReadAll(*request, 512);
   } catch (const HttpError& e) {
     ADD_FAILURE() << e.what();
@@ -320,8 +336,22 @@ TEST_F(HttpTest, ProxyFromTheEnvironmentIsUsed) {
     ::unsetenv("http_proxy");
   EXPECT_EQ(body, "via proxy");
   ASSERT_EQ(server_.requests().size(), 1u);
-  EXPECT_EQ(server_.requests()[0].rfind("GET http://quotes.test/q?s=A HTTP/1.0\r\n", 0), 0u)
-      << server_.requests()[0];
+  // The proxy is asked in absolute form, and curl's own Proxy-Connection
+  // line stays out like its other extras.
+  EXPECT_EQ(server_.requests()[0],
+            Expected("GET http://quotes.test/q?s=A HTTP/1.0", "quotes.test", kBlock));
+}
+
+TEST_F(HttpTest, ServerStopsWhileAClientHoldsItsConnectionUnread) {
+  auto server = std::make_unique<RawHttpServer>();
+  // Far more than the socket buffers take, so the server blocks in send.
+  server->enqueue(RawResponse::Ok(std::string(64 << 20, 'b')));
+  auto request = session_->connect(server->hostPort())->openGet("/", HttpVersion::Http11);
+  request->send({});
+  char buffer[512];
+  ASSERT_GT(request->read(buffer, sizeof buffer), 0u);
+  auto stopped = std::async(std::launch::async, [&] { server.reset(); });
+  EXPECT_EQ(stopped.wait_for(kHangGuard), std::future_status::ready);
 }
 
 }  // namespace

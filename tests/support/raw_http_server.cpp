@@ -97,6 +97,17 @@ RawResponse RawResponse::Hang(const std::string& prefix) {
 
 RawResponse RawResponse::Raw(const std::string& bytes) { return RawResponse().send(bytes); }
 
+RawResponse RawResponse::Delayed(int ms, const RawResponse& response) {
+  RawResponse delayed;
+  delayed.pause(ms);
+  delayed.steps.insert(delayed.steps.end(), response.steps.begin(), response.steps.end());
+  return delayed;
+}
+
+RawResponse RawResponse::Trickle(const std::string& piece, int ms) {
+  return RawResponse().send(Head(200, "OK", 1000000000)).trickle(piece, ms);
+}
+
 RawResponse& RawResponse::send(const std::string& bytes) {
   steps.push_back({Step::Send, bytes, 0});
   return *this;
@@ -112,6 +123,18 @@ RawResponse& RawResponse::reset() {
 RawResponse& RawResponse::hang() {
   steps.push_back({Step::Hang, {}, 0});
   return *this;
+}
+RawResponse& RawResponse::trickle(const std::string& piece, int ms) {
+  steps.push_back({Step::Trickle, piece, ms});
+  return *this;
+}
+
+std::string RequestTarget(const std::string& raw) {
+  std::size_t start = raw.find(' ');
+  if (start == std::string::npos) return {};
+  ++start;
+  std::size_t end = raw.find_first_of(" \r\n", start);
+  return raw.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 RawHttpServer::RawHttpServer() : fallback_(RawResponse::Ok("ok")) {
@@ -141,6 +164,11 @@ void RawHttpServer::setFallback(RawResponse response) {
   fallback_ = std::move(response);
 }
 
+void RawHttpServer::setHandler(Handler handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  handler_ = std::move(handler);
+}
+
 std::vector<std::string> RawHttpServer::requests() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return requests_;
@@ -158,6 +186,9 @@ void RawHttpServer::stop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     workers.swap(workers_);
+    // Wakes a send blocked on a client that reads no more. Under the lock,
+    // so no descriptor is closed (and its number reused) meanwhile.
+    for (int fd : openFds_) ::shutdown(fd, SHUT_RDWR);
   }
   for (std::thread& t : workers) t.join();
   ::close(listenFd_);
@@ -170,16 +201,36 @@ void RawHttpServer::acceptLoop() {
     int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
     std::lock_guard<std::mutex> lock(mutex_);
+    openFds_.push_back(fd);
     workers_.emplace_back([this, fd] { serve(fd); });
   }
 }
 
-RawResponse RawHttpServer::nextResponse() {
+RawResponse RawHttpServer::nextResponse(const std::string& request) {
+  Handler handler;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!queue_.empty()) {
+      RawResponse next = std::move(queue_.front());
+      queue_.pop_front();
+      return next;
+    }
+    if (!handler_) return fallback_;
+    handler = handler_;
+  }
+  return handler(RawRequest{request, RequestTarget(request)});
+}
+
+void RawHttpServer::closeConnection(int fd, bool reset) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (queue_.empty()) return fallback_;
-  RawResponse next = std::move(queue_.front());
-  queue_.pop_front();
-  return next;
+  openFds_.erase(std::remove(openFds_.begin(), openFds_.end(), fd), openFds_.end());
+  if (reset) {
+    linger hard{1, 0};  // close() then sends RST instead of FIN
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+  } else {
+    ::shutdown(fd, SHUT_WR);
+  }
+  ::close(fd);
 }
 
 bool RawHttpServer::sleepUnlessStopping(int ms) const {
@@ -200,7 +251,7 @@ void RawHttpServer::serve(int fd) {
   }
   std::size_t end = request.find("\r\n\r\n");
   if (end == std::string::npos) {
-    ::close(fd);
+    closeConnection(fd, false);
     return;
   }
   request.resize(end + 4);
@@ -209,36 +260,35 @@ void RawHttpServer::serve(int fd) {
     requests_.push_back(request);
   }
   arrived_.notify_all();
+  closeConnection(fd, !play(fd, nextResponse(request).steps));
+}
 
-  RawResponse response = nextResponse();
-  for (const RawResponse::Step& step : response.steps) {
-    bool goOn = true;
+bool RawHttpServer::play(int fd, const std::vector<RawResponse::Step>& steps) {
+  char buffer[4096];
+  for (const RawResponse::Step& step : steps) {
     switch (step.kind) {
       case RawResponse::Step::Send:
-        goOn = SendAll(fd, step.bytes);
+        if (!SendAll(fd, step.bytes)) return true;
         break;
       case RawResponse::Step::Pause:
-        goOn = sleepUnlessStopping(step.ms);
+        if (!sleepUnlessStopping(step.ms)) return true;
         break;
-      case RawResponse::Step::Reset: {
-        linger hard{1, 0};  // close() then sends RST instead of FIN
-        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-        ::close(fd);
-        return;
-      }
+      case RawResponse::Step::Reset:
+        return false;
       case RawResponse::Step::Hang:
         while (!stopping_.load()) {
           pollfd p{fd, POLLIN, 0};
           if (::poll(&p, 1, kSliceMs) <= 0) continue;
           if (::recv(fd, buffer, sizeof buffer, 0) <= 0) break;  // the client left
         }
-        goOn = false;
-        break;
+        return true;
+      case RawResponse::Step::Trickle:
+        while (SendAll(fd, step.bytes) && sleepUnlessStopping(step.ms)) {
+        }
+        return true;
     }
-    if (!goOn) break;
   }
-  ::shutdown(fd, SHUT_WR);
-  ::close(fd);
+  return true;
 }
 
 int RefusedPort() {

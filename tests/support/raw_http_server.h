@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,9 +21,9 @@ namespace pw::test {
 // closed normally after the last one.
 struct RawResponse {
   struct Step {
-    enum Kind { Send, Pause, Reset, Hang } kind;
-    std::string bytes;  // Send
-    int ms = 0;         // Pause
+    enum Kind { Send, Pause, Reset, Hang, Trickle } kind;
+    std::string bytes;  // Send, Trickle
+    int ms = 0;         // Pause, Trickle
   };
 
   // 200 with Content-Length.
@@ -41,14 +42,31 @@ struct RawResponse {
   static RawResponse Hang(const std::string& prefix = {});
   // Exactly these bytes, then a normal close.
   static RawResponse Raw(const std::string& bytes);
+  // response, after a silence of ms.
+  static RawResponse Delayed(int ms, const RawResponse& response);
+  // Headers announcing a long body, then piece every ms until the client
+  // goes away or the server stops: alive, but never done.
+  static RawResponse Trickle(const std::string& piece, int ms);
 
   RawResponse& send(const std::string& bytes);
   RawResponse& pause(int ms);
   RawResponse& reset();
   RawResponse& hang();
+  // Sends piece every ms until the client goes away or the server stops.
+  RawResponse& trickle(const std::string& piece, int ms);
 
   std::vector<Step> steps;
 };
+
+// What a handler is given for choosing its answer.
+struct RawRequest {
+  std::string raw;     // request line and headers, blank line included
+  std::string target;  // the request line's second word: "/q?s=A&d=v1",
+                       // or an absolute URL when the server acts as proxy
+};
+
+// The second word of a request's first line.
+std::string RequestTarget(const std::string& raw);
 
 // Listens on 127.0.0.1 at a port the system picks.
 class RawHttpServer {
@@ -65,9 +83,14 @@ class RawHttpServer {
   std::string url(const std::string& path) const;
 
   // Answers for the coming requests, in order; when they have run out,
-  // every request gets the fallback (200 with the body "ok").
+  // the handler chooses, or without one every request gets the fallback
+  // (200 with the body "ok").
   void enqueue(RawResponse response);
   void setFallback(RawResponse response);
+  // Called on the connection's thread, so it must be safe to call from
+  // several threads at once.
+  using Handler = std::function<RawResponse(const RawRequest&)>;
+  void setHandler(Handler handler);
 
   // Each request's bytes up to and including the blank line, in the order
   // they arrived.
@@ -76,13 +99,17 @@ class RawHttpServer {
   bool waitForRequests(std::size_t n,
                        std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 
-  // Ends hanging answers and joins every thread; the destructor calls it.
+  // Ends hanging answers (also sends blocked on a client that does not
+  // read) and joins every thread; the destructor calls it.
   void stop();
 
  private:
   void acceptLoop();
   void serve(int fd);
-  RawResponse nextResponse();
+  RawResponse nextResponse(const std::string& request);
+  // False when the connection is to end with a reset.
+  bool play(int fd, const std::vector<RawResponse::Step>& steps);
+  void closeConnection(int fd, bool reset);
   bool sleepUnlessStopping(int ms) const;
 
   int listenFd_ = -1;
@@ -94,13 +121,18 @@ class RawHttpServer {
   std::vector<std::string> requests_;
   std::deque<RawResponse> queue_;
   RawResponse fallback_;
+  Handler handler_;
   std::vector<std::thread> workers_;
+  std::vector<int> openFds_;  // connections being served
 };
 
 // A loopback port on which nothing listens: bound once, then closed.
 int RefusedPort();
 
-// A name that never resolves (the .invalid domain is reserved for that).
-inline constexpr const char* kUnresolvableHost = "nonexistent.invalid";
+// A name that never resolves: the .invalid domain is reserved for that,
+// and a label over 63 bytes cannot be put into a DNS query, so the
+// resolver fails at once without asking any server.
+inline constexpr const char* kUnresolvableHost =
+    "nonexistent-name-with-a-label-longer-than-dns-allows-so-no-query-goes-out.invalid";
 
 }  // namespace pw::test
