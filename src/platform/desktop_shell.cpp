@@ -35,6 +35,11 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string ParentFolder(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -71,7 +76,7 @@ int DesktopShell::launch(const std::string& program, const std::string& target) 
   std::string argument = target;
   if (!IsAddress(target)) {
     if (target.empty() || !Exists(target))
-      return Exists(ParentFolder(target)) ? kShellFileNotFound : kShellPathNotFound;
+      return IsFolder(ParentFolder(target)) ? kShellFileNotFound : kShellPathNotFound;
     // A file named "-x" must not read as an option of the program.
     if (argument.front() == '-') argument = "./" + argument;
   }

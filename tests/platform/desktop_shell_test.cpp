@@ -75,6 +75,8 @@ TEST_F(DesktopShellTest, MissingTargetsGiveFileOrPathNotFound) {
   EXPECT_EQ(shell.print(dir_.file("missing.txt")), kShellFileNotFound);
   EXPECT_EQ(shell.open(dir_.file("no-folder/page.html")), kShellPathNotFound);
   EXPECT_EQ(shell.print(dir_.file("no-folder/deeper/page.txt")), kShellPathNotFound);
+  WriteFile(dir_.file("plain-file"), "not a folder");
+  EXPECT_EQ(shell.open(dir_.file("plain-file/page.html")), kShellPathNotFound);
   EXPECT_EQ(shell.open(""), kShellFileNotFound);
   EXPECT_FALSE(std::filesystem::exists(out_));
 }
