@@ -105,9 +105,4 @@ std::string EncodeTickerForPath(std::string_view ticker) {
   return out;
 }
 
-bool IsSafeFileName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
 }  // namespace pw

@@ -48,8 +48,4 @@ bool IsHttpUrl(std::string_view url);
 // or query percent-encoded; all other bytes stay as they are.
 std::string EncodeTickerForPath(std::string_view ticker);
 
-// False for names that would leave their folder or cannot be a file name:
-// empty, ".", "..", or holding '/' or NUL.
-bool IsSafeFileName(std::string_view name);
-
 }  // namespace pw

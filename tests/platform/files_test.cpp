@@ -179,12 +179,13 @@ TEST_F(AtomicFileWriterTest, OpenFailsWhereNoFileCanBeMade) {
   EXPECT_FALSE(writer.write("x").ok());
   EXPECT_FALSE(WriteFileAtomically(dir_.file("missing/page.html"), "x").ok());
 
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  const std::string locked = dir_.file("locked");
-  ASSERT_EQ(::mkdir(locked.c_str(), 0555), 0);
-  Status readOnly = writer.open(locked + "/page.html");
-  EXPECT_FALSE(readOnly.ok());
-  EXPECT_NE(readOnly.message().find("locked/page.html"), std::string::npos) << readOnly.message();
+  // Permission bits do not stop root; a plain file where the folder should
+  // be stops everyone.
+  Status notFolder = writer.open(target_ + "/page.html");
+  EXPECT_FALSE(notFolder.ok());
+  EXPECT_NE(notFolder.message().find("page.html/page.html"), std::string::npos)
+      << notFolder.message();
+  expectOldFileAlone();
 }
 
 }  // namespace

@@ -59,17 +59,11 @@ TEST(PathTextTest, EncodeTickerLeavesOrdinaryBytesAlone) {
   for (const Case& c : cases) EXPECT_EQ(EncodeTickerForPath(c.ticker), c.encoded) << c.ticker;
 }
 
-TEST(PathTextTest, HttpUrlsAndSafeFileNames) {
+TEST(PathTextTest, HttpUrlsInAnyLetterCase) {
   for (const char* url : {"http://a", "HTTP://a", "https://a", "HtTpS://"})
     EXPECT_TRUE(IsHttpUrl(url)) << url;
   for (const char* url : {"", "http:/a", "ftp://a", "file:///etc/passwd", "javascript:x", " http://a"})
     EXPECT_FALSE(IsHttpUrl(url)) << url;
-
-  for (const char* name : {"MSFT", "news3.html", "..a", "a b", "-x", "\\"})
-    EXPECT_TRUE(IsSafeFileName(name)) << name;
-  for (std::string name : {std::string(), std::string("."), std::string(".."), std::string("a/b"),
-                           std::string("/etc"), std::string("a\0b", 3)})
-    EXPECT_FALSE(IsSafeFileName(name)) << name;
 }
 
 class DownloadPageTest : public ::testing::Test {
