@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
   }
   std::cout << "pellwick-demo-service listening on 127.0.0.1:" << port << std::endl;
 
-  int signal = 0;
-  sigwait(&stopSignals, &signal);
+  int received = 0;
+  sigwait(&stopSignals, &received);
   service.stop();
   return 0;
 }
