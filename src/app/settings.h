@@ -10,8 +10,10 @@
 namespace pw {
 
 struct Settings {
-  std::string quoteHost = "127.0.0.1:8741";  // "host[:port]" of the quote service
-  std::string chartHost = "127.0.0.1:8741";  // "host[:port]" of the chart service
+  // The demo service's names, reached through http_proxy as ./run sets it;
+  // names without digits keep the article dates readable.
+  std::string quoteHost = "quote.demo";  // "host[:port]" of the quote service
+  std::string chartHost = "chart.demo";  // "host[:port]" of the chart service
   std::string homepage = "http://127.0.0.1:8741/pellwick/";
   std::string linkSite = "http://127.0.0.1:8741/";
 };

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A file line without its display line is dropped with it.
         NewsCase{"empty_display_line", "\r\nnews0.html\r\nB\r\nnews1.html\r\n", {"B"},
                  {{"news1.html", "B"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(NewsListFileLimit, LoadsTheFirstThousandPairs) {
   ScopedTempDir dir;
