@@ -9,6 +9,7 @@
 
 #include "platform/http.h"
 #include "platform/http_header_lines.h"
+#include "platform/percent_encoding.h"
 
 namespace pw {
 
@@ -69,19 +70,9 @@ void CheckHostPort(const std::string& hostPort) {
 // The request target as it goes into the URL. Bytes that cannot stand in a
 // URL are escaped; everything else is kept as the caller wrote it.
 std::string UrlPath(const std::string& objectPath) {
-  static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   if (objectPath.empty() || objectPath.front() != '/') out += '/';
-  for (char c : objectPath) {
-    auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u >= 0x7F) {
-      out += '%';
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += c;
-    }
-  }
+  AppendPercentEncoded(out, objectPath, [](unsigned char u) { return u <= 0x20 || u >= 0x7F; });
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "transfer/page_download.h"
 
 #include "platform/files.h"
+#include "platform/percent_encoding.h"
 
 namespace pw {
 
@@ -89,19 +90,9 @@ bool IsHttpUrl(std::string_view url) {
 }
 
 std::string EncodeTickerForPath(std::string_view ticker) {
-  static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(ticker.size());
-  for (char c : ticker) {
-    auto u = static_cast<unsigned char>(c);
-    if (NeedsEscape(u)) {
-      out += '%';
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += c;
-    }
-  }
+  AppendPercentEncoded(out, ticker, NeedsEscape);
   return out;
 }
 
