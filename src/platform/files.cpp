@@ -149,10 +149,10 @@ Status AtomicFileWriter::write(std::string_view bytes) {
   return Status::Ok();
 }
 
-Status AtomicFileWriter::commit() {
+Status AtomicFileWriter::commit(Sync sync) {
   if (fd_ < 0) return Status::Error("Cannot write " + target_ + ": the file is not open");
   int error = 0;
-  if (::fsync(fd_) != 0) error = errno;
+  if (sync == Sync::kToDisk && ::fsync(fd_) != 0) error = errno;
   if (::close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;
   if (error == 0 && ::rename(tempPath_.c_str(), target_.c_str()) != 0) error = errno;

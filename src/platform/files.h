@@ -62,8 +62,12 @@ class AtomicFileWriter {
 
   Status open(const std::string& targetPath);
   Status write(std::string_view bytes);
-  // Flushes, syncs and renames over the target.
-  Status commit();
+  // kToDisk: the new file is on the disk before it replaces the target.
+  // kNone: the target is still replaced whole, but a power failure soon
+  // after may leave it empty; for files that are fetched again anyway.
+  enum class Sync { kToDisk, kNone };
+  // Flushes, syncs as asked and renames over the target.
+  Status commit(Sync sync = Sync::kToDisk);
   // Removes the temporary; the target stays as it was.
   void abort();
 
