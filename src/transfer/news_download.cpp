@@ -38,7 +38,9 @@ bool IsAlreadyInNewsList(const std::vector<std::string>& entries, std::string_vi
   return false;
 }
 
-std::string NewsFileName(int number) { return "news" + std::to_string(number) + ".html"; }
+std::string NewsFileName(int number) {
+  return "news" + std::to_string(number) + ".html";
+}
 
 int FindFreeNewsNumber(const std::string& newsDir) {
   for (int j = 0; j < kNewsFileNumbers; ++j) {

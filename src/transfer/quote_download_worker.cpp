@@ -32,7 +32,8 @@ void FetchQuotePage(QuoteJob& job, const std::string& ticker, const std::string&
     if (n == 0) break;
     s = file.write(std::string_view(buffer, n));
   }
-  if (s.ok()) s = file.commit();
+  // A quote page is fetched again by every job: atomic, not durable.
+  if (s.ok()) s = file.commit(AtomicFileWriter::Sync::kNone);
   if (!s.ok()) job.skipped.push_back({ticker, s.message()});
 }
 

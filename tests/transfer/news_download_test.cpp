@@ -18,11 +18,14 @@ using test::ReadFile;
 using test::ScopedTempDir;
 using test::WriteFile;
 
-std::string RequestLine(const std::string& request) { return request.substr(0, request.find("\r\n")); }
+std::string RequestLine(const std::string& request) {
+  return request.substr(0, request.find("\r\n"));
+}
 
 TEST(NewsListPrefixTest, EntryBeginningWithTheTextInAnyCaseIsADuplicate) {
   const std::vector<std::string> entries = {"Big News Today (Reuters)", "caf\xE9 au lait",
-                                            "\x8A" "koda rises"};
+                                            "\x8A"
+                                            "koda rises"};
   struct Case {
     std::string text;
     bool duplicate;
@@ -31,14 +34,17 @@ TEST(NewsListPrefixTest, EntryBeginningWithTheTextInAnyCaseIsADuplicate) {
       {"big news", true},
       {"BIG NEWS TODAY (REUTERS)", true},
       {"B", true},
-      {"CAF\xC9", true},                   // Windows-1252 letters fold too
-      {"\x9A" "KODA", true},               // S caron
+      {"CAF\xC9", true},  // Windows-1252 letters fold too
+      {"\x9A"
+       "KODA",
+       true},                                        // S caron
       {"Big News Today (Reuters) and more", false},  // longer than the entry
-      {"News Today", false},               // inside, not at the start
+      {"News Today", false},                         // inside, not at the start
       {"cafe", false},
       {"Big-News", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsAlreadyInNewsList(entries, c.text), c.duplicate) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(IsAlreadyInNewsList(entries, c.text), c.duplicate) << c.text;
   EXPECT_FALSE(IsAlreadyInNewsList({}, "anything"));
   EXPECT_FALSE(IsAlreadyInNewsList({}, ""));
 }

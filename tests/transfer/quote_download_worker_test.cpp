@@ -33,7 +33,9 @@ struct JobFixture {
   void tickers(const std::vector<std::string>& list) {
     for (std::size_t i = 0; i < list.size(); ++i) job.batch[i] = list[i];
   }
-  std::string page(const std::string& ticker) const { return ReadFile(tickerDir + ticker + ".html"); }
+  std::string page(const std::string& ticker) const {
+    return ReadFile(tickerDir + ticker + ".html");
+  }
   bool hasPage(const std::string& ticker) const { return FileExists(tickerDir + ticker + ".html"); }
   // Files left in TickerDir, temporaries included.
   std::size_t fileCount() const {
@@ -50,7 +52,9 @@ struct JobFixture {
   std::atomic<int> wakes{0};
 };
 
-std::string RequestLine(const std::string& request) { return request.substr(0, request.find("\r\n")); }
+std::string RequestLine(const std::string& request) {
+  return request.substr(0, request.find("\r\n"));
+}
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
@@ -130,12 +134,9 @@ TEST(QuoteDownloadWorkerTest, TickerIsTrimmedAtTheEndAndEncodedOnlyWhereItMustBe
   struct Case {
     std::string ticker, path, file;
   } cases[] = {
-      {"IBM ", "/q?s=IBM&d=v1", "IBM"},
-      {"IBM \t\r\n\v\f", "/q?s=IBM&d=v1", "IBM"},
-      {" IBM", "/q?s=%20IBM&d=v1", " IBM"},
-      {"BRK.B", "/q?s=BRK.B&d=v1", "BRK.B"},
-      {"a b#c", "/q?s=a%20b%23c&d=v1", "a b#c"},
-      {"caf\xE9", "/q?s=caf%E9&d=v1", "caf\xE9"},
+      {"IBM ", "/q?s=IBM&d=v1", "IBM"},          {"IBM \t\r\n\v\f", "/q?s=IBM&d=v1", "IBM"},
+      {" IBM", "/q?s=%20IBM&d=v1", " IBM"},      {"BRK.B", "/q?s=BRK.B&d=v1", "BRK.B"},
+      {"a b#c", "/q?s=a%20b%23c&d=v1", "a b#c"}, {"caf\xE9", "/q?s=caf%E9&d=v1", "caf\xE9"},
   };
   for (const Case& c : cases) {
     RawHttpServer server;

@@ -24,8 +24,12 @@ std::function<void()> EventWait::waker() const {
   };
 }
 
-void EventWait::wait() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+void EventWait::wait() {
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
-void EventWait::handlePending() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void EventWait::handlePending() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 }  // namespace pw

@@ -6,6 +6,7 @@
 
 #include "app/gui/main_window.h"
 #include "transfer/gui/event_wait.h"
+#include "transfer/gui/progress_repaint.h"
 #include "transfer/gui/transfer_gate.h"
 #include "transfer/gui/transfer_texts.h"
 #include "transfer/news_download.h"
@@ -66,7 +67,7 @@ void NewsDownloadCommand::OnGetNews() {
       const bool goOn = FetchNewsArticle(*session.session(), url, newsDir, i);
       w.StepProgress(n);
       w.ShowElapsed(1);
-      w.repaintNow();
+      RepaintProgress(w);
       if (!goOn) {
         flags.TransferCanceled = 1;
         break;
@@ -84,7 +85,8 @@ void NewsDownloadCommand::OnGetNews() {
   w.UpdateListCaptions(kCaptionNews);
   // Exit during the run: the window goes, so no result is shown.
   if (!gate_.exitRequested())
-    messages.information(flags.TransferCanceled != 0 ? kTransmissionCanceledText : kNewsCompletedText);
+    messages.information(flags.TransferCanceled != 0 ? kTransmissionCanceledText
+                                                     : kNewsCompletedText);
   w.ShowElapsed(2);
   gate_.end();
 }

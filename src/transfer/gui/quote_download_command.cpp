@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <chrono>
 #include <thread>
 
 #include "app/gui/main_window.h"
 #include "app/gui/message_dialog.h"
 #include "transfer/gui/event_wait.h"
+#include "transfer/gui/progress_repaint.h"
 #include "transfer/gui/transfer_gate.h"
 #include "transfer/gui/transfer_texts.h"
 
@@ -14,7 +16,12 @@ namespace pw {
 
 namespace {
 
+using SteadyClock = std::chrono::steady_clock;
+
 constexpr std::size_t kSkippedLinesShown = 10;
+constexpr std::chrono::milliseconds kReportInterval{50};
+// The wait's tick: how soon Ctrl and a held-back report are seen.
+constexpr int kTickMs = 25;
 
 // Closes the session before the worker is joined, also when the command
 // is left by an exception, so that the join cannot hang on the network.
@@ -91,7 +98,7 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   w.ShowElapsed(0);
   state.flags.clear();
 
-  EventWait events;
+  EventWait events(kTickMs);
   QuoteJob job(state.flags, state.currentTicker);
   job.batch = state.tickerBatch;
   job.session = session_.session();
@@ -129,20 +136,32 @@ void QuoteDownloadCommand::runPollingLoop(QuoteJob& job, int total, EventWait& e
   CBrantorDlg& w = window_;
   TransferFlags& flags = w.state().flags;
   int stepped = 0;
+  SteadyClock::time_point lastShown{};
   for (;;) {
     // Looked at first: what the worker reported before it ended is then
     // visible to the checks below, so the last page still counts.
     const bool done = flags.TransferDone != 0;
-    if (flags.TickerFinished.exchange(0) != 0) {
-      for (const int handled = job.tickersHandled; stepped < handled; ++stepped) {
-        w.ShowElapsed(1);
-        w.StepProgress(total);
+    // Painting a report costs more than fetching a page from a fast
+    // server, so reports are shown at most every kReportInterval; the
+    // tick of the wait brings a held-back one on screen.
+    const SteadyClock::time_point now = SteadyClock::now();
+    if (done || now - lastShown >= kReportInterval) {
+      bool shown = false;
+      if (flags.TickerFinished.exchange(0) != 0) {
+        for (const int handled = job.tickersHandled; stepped < handled; ++stepped) {
+          w.ShowElapsed(1);
+          w.StepProgress(total);
+        }
+        shown = true;
       }
-      w.repaintNow();
-    }
-    if (flags.TickerStarted.exchange(0) != 0) {
-      w.setStatusText(0, "Get " + w.state().currentTicker.get() + " ...");
-      w.repaintNow();
+      if (flags.TickerStarted.exchange(0) != 0) {
+        w.setStatusText(0, "Get " + w.state().currentTicker.get() + " ...");
+        shown = true;
+      }
+      if (shown) {
+        RepaintProgress(w);
+        lastShown = now;
+      }
     }
     if (done) return;
     const bool ctrl = w.services().ctrlKey.pressedSinceLastQuery();

@@ -6,7 +6,9 @@ namespace pw {
 
 TransferCommands::TransferCommands(CBrantorDlg& window, HttpSessionFactory sessions)
     : window_(window),
-      gate_(window), quoteDownload_(window, gate_, sessions), newsDownload_(window, gate_, sessions) {
+      gate_(window),
+      quoteDownload_(window, gate_, sessions),
+      newsDownload_(window, gate_, sessions) {
   window.setCommandHandler(kIdGetTickerPages, [this] { quoteDownload_.OnGetTickerPages(); });
   window.setCommandHandler(kIdGetNews, [this] { newsDownload_.OnGetNews(); });
 }

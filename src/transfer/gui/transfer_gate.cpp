@@ -19,7 +19,9 @@ TransferGate::TransferGate(CBrantorDlg& window) : window_(window) {
   window_.setExitGuard([this] { return allowExit(); });
 }
 
-TransferGate::~TransferGate() { window_.setExitGuard(nullptr); }
+TransferGate::~TransferGate() {
+  window_.setExitGuard(nullptr);
+}
 
 void TransferGate::begin() {
   busy_ = true;

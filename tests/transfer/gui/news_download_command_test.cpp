@@ -36,7 +36,9 @@ const ShownMessage kCompleted{ShownMessage::Information, kNewsCompletedText};
 const ShownMessage kCanceled{ShownMessage::Information, kTransmissionCanceledText};
 const ShownMessage kDuplicate{ShownMessage::Stop, kNewsDuplicateText};
 
-std::string RequestLine(const std::string& request) { return request.substr(0, request.find("\r\n")); }
+std::string RequestLine(const std::string& request) {
+  return request.substr(0, request.find("\r\n"));
+}
 
 std::vector<std::string> RequestLines(const RawHttpServer& server) {
   std::vector<std::string> lines;
@@ -44,7 +46,9 @@ std::vector<std::string> RequestLines(const RawHttpServer& server) {
   return lines;
 }
 
-std::string NewsCaption(CBrantorDlg& w) { return FromQString(w.caption(kIdNewsCaption)->text()); }
+std::string NewsCaption(CBrantorDlg& w) {
+  return FromQString(w.caption(kIdNewsCaption)->text());
+}
 
 void SelectAllHeadlines(CBrantorDlg& w) {
   std::vector<int> rows;
@@ -85,10 +89,12 @@ TEST(GetNewsTest, CtrlDuringTheThirdOfFiveCompletesItAndFetchesNoMore) {
   ModalAnswers dialogs;
   w.button(kIdGetNews)->click();
 
-  EXPECT_EQ(RequestLines(server), (std::vector<std::string>{"GET /a1.html HTTP/1.1", "GET /a2.html HTTP/1.1",
-                                                            "GET /a3.html HTTP/1.1"}));
-  EXPECT_EQ(NewsRows(w), (Rows{{"Story 1", "news0.html"}, {"Story 2", "news1.html"},
-                               {"Story 3", "news2.html"}}));
+  EXPECT_EQ(RequestLines(server),
+            (std::vector<std::string>{"GET /a1.html HTTP/1.1", "GET /a2.html HTTP/1.1",
+                                      "GET /a3.html HTTP/1.1"}));
+  EXPECT_EQ(
+      NewsRows(w),
+      (Rows{{"Story 1", "news0.html"}, {"Story 2", "news1.html"}, {"Story 3", "news2.html"}}));
   EXPECT_EQ(ReadFile(w.workspace().newsDir + "news2.html"), "article 3");
   EXPECT_EQ(h.fakes.messages.shown, (Messages{kCanceled}));
   EXPECT_EQ(progress, (std::vector<int>{20, 40, 60, 0}));
@@ -156,8 +162,9 @@ TEST(GetNewsTest, FailingArticlesAreSkippedSilentlyAndDoNotStopTheOthers) {
   EXPECT_EQ(h.fakes.messages.shown, (Messages{kCompleted}));
   EXPECT_EQ(server.requests().size(), 4u);
   // An article cut short keeps its entry and what arrived.
-  EXPECT_EQ(NewsRows(w), (Rows{{"Fine", "news0.html"}, {"Cut short", "news1.html"},
-                               {"Also fine", "news2.html"}}));
+  EXPECT_EQ(
+      NewsRows(w),
+      (Rows{{"Fine", "news0.html"}, {"Cut short", "news1.html"}, {"Also fine", "news2.html"}}));
   const std::string dir = w.workspace().newsDir;
   EXPECT_EQ(ReadFile(dir + "news1.html"), std::string(1500, 'c'));
   EXPECT_EQ(ReadFile(dir + "news2.html"), "body 2");
@@ -196,12 +203,14 @@ TEST(GetNewsTest, FullNewslistOrUsedUpFileNumbersStopBeforeAnyRequest) {
   } cases[] = {
       {"1000 entries",
        [](CBrantorDlg& w) {
-         for (int k = 0; k < kNewsCapacity; ++k) AddNews(w, "n" + std::to_string(k), NewsFileName(k));
+         for (int k = 0; k < kNewsCapacity; ++k)
+           AddNews(w, "n" + std::to_string(k), NewsFileName(k));
        },
        kNewsListFullText},
       {"1000 files",
        [](CBrantorDlg& w) {
-         for (int j = 0; j < kNewsFileNumbers; ++j) WriteFile(w.workspace().newsDir + NewsFileName(j), "");
+         for (int j = 0; j < kNewsFileNumbers; ++j)
+           WriteFile(w.workspace().newsDir + NewsFileName(j), "");
        },
        kNewsNumbersUsedText},
   };
@@ -217,8 +226,7 @@ TEST(GetNewsTest, FullNewslistOrUsedUpFileNumbersStopBeforeAnyRequest) {
     w.button(kIdGetNews)->click();
     EXPECT_TRUE(server.requests().empty()) << c.name;
     EXPECT_EQ(w.newsList()->count(), before) << c.name;
-    EXPECT_EQ(h.fakes.messages.shown,
-              (Messages{{ShownMessage::Information, c.notice}, kCanceled}))
+    EXPECT_EQ(h.fakes.messages.shown, (Messages{{ShownMessage::Information, c.notice}, kCanceled}))
         << c.name;
     ExpectIdle(w);
   }

@@ -32,7 +32,9 @@ const Seen kCompleted{"CMessage", kQuoteCompletedText};
 const Seen kCanceled{"CMessage", kTransmissionCanceledText};
 const Seen kFilterDialog{"pw::CNewsDlg", {}};
 
-std::string RequestLine(const std::string& request) { return request.substr(0, request.find("\r\n")); }
+std::string RequestLine(const std::string& request) {
+  return request.substr(0, request.find("\r\n"));
+}
 
 std::vector<std::string> RequestLines(const RawHttpServer& server) {
   std::vector<std::string> lines;
@@ -40,7 +42,9 @@ std::vector<std::string> RequestLines(const RawHttpServer& server) {
   return lines;
 }
 
-std::string QuoteLine(const std::string& ticker) { return "GET /q?s=" + ticker + "&d=v1 HTTP/1.0"; }
+std::string QuoteLine(const std::string& ticker) {
+  return "GET /q?s=" + ticker + "&d=v1 HTTP/1.0";
+}
 
 // Files in TickerDir, temporaries included.
 std::vector<std::string> TickerDirFiles(CBrantorDlg& w) {
@@ -64,7 +68,8 @@ TEST(GetTickerPagesTest, ThreeTickersShowStatusTimeAndProgressThenCompleteAndFil
   MainWindowHarness h;
   RawHttpServer server;
   // Slow enough answers that the window sees every ticker start.
-  for (const char* body : {"page A", "page C", "page D"}) server.enqueue(RawResponse::Slow({body}, 100));
+  for (const char* body : {"page A", "page C", "page D"})
+    server.enqueue(RawResponse::Slow({body}, 100));
   h.settings.quoteHost = server.hostPort();
   h.seed("t_list.txt", "AAA\r\nBBB\r\nCCC\r\nDDD\r\n");
   CBrantorDlg& w = h.start();
@@ -100,8 +105,8 @@ TEST(GetTickerPagesTest, ThreeTickersShowStatusTimeAndProgressThenCompleteAndFil
   ModalAnswers dialogs;
   w.button(kIdGetTickerPages)->click();
 
-  EXPECT_EQ(RequestLines(server), (std::vector<std::string>{QuoteLine("AAA"), QuoteLine("CCC"),
-                                                            QuoteLine("DDD")}));
+  EXPECT_EQ(RequestLines(server),
+            (std::vector<std::string>{QuoteLine("AAA"), QuoteLine("CCC"), QuoteLine("DDD")}));
   EXPECT_EQ(progress, (std::vector<std::pair<int, std::string>>{
                           {33, "3.5 sec."}, {66, "3.5 sec."}, {100, "3.5 sec."}, {0, "3.5 sec."}}));
   EXPECT_EQ(tickerStatus, (std::vector<std::string>{"Get AAA ...", "Get CCC ...", "Get DDD ..."}));
@@ -153,8 +158,10 @@ TEST(GetTickerPagesTest, AtMost100TickersAndALaterShorterJobTakesOnlyItsOwn) {
   EXPECT_EQ(lines[101], QuoteLine("T007"));
   EXPECT_EQ(progress, (std::vector<int>{50, 100, 0}));
   EXPECT_EQ(h.state().tickerBatch[1], "T007");
-  for (int i = 2; i < kTickerBatchSize; ++i) EXPECT_EQ(h.state().tickerBatch[static_cast<std::size_t>(i)], "");
-  EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCompleted, kFilterDialog, kCompleted, kFilterDialog}));
+  for (int i = 2; i < kTickerBatchSize; ++i)
+    EXPECT_EQ(h.state().tickerBatch[static_cast<std::size_t>(i)], "");
+  EXPECT_EQ(dialogs.seen,
+            (std::vector<Seen>{kCompleted, kFilterDialog, kCompleted, kFilterDialog}));
   ExpectIdle(w);
 }
 
@@ -286,13 +293,13 @@ TEST(DownloadCommandsTest, SessionThatCannotBeOpenedIsReportedAndTheButtonsStayU
   CBrantorDlg& w = h.start();
   test::AddHeadline(w, "A headline", "http://127.0.0.1:1/a.html");
   SelectRows(w.headlinesList(), {0});
-  TransferCommands failing(w, []() -> std::shared_ptr<HttpSession> {
-    throw HttpError("no network stack");
-  });
+  TransferCommands failing(
+      w, []() -> std::shared_ptr<HttpSession> { throw HttpError("no network stack"); });
   ModalAnswers dialogs;
   w.button(kIdGetTickerPages)->click();
   w.button(kIdGetNews)->click();
-  const ShownMessage cannot{ShownMessage::Stop, "Cannot open an internet session.\nno network stack"};
+  const ShownMessage cannot{ShownMessage::Stop,
+                            "Cannot open an internet session.\nno network stack"};
   EXPECT_EQ(h.fakes.messages.shown, (std::vector<ShownMessage>{cannot, cannot}));
   EXPECT_TRUE(dialogs.seen.empty());
   EXPECT_EQ(w.newsList()->count(), 0);

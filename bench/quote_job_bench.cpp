@@ -1,0 +1,309 @@
+// The quote download job ("Get ...") through the real main window, against
+// the demo quote service answering every request after 20 ms: its wall
+// time against curl fetching the same 100 URLs one after the other in the
+// same run, the process's CPU time during the job as a share of its wall
+// time, and its peak memory with 10 MB pages. The job runs in a child
+// process (this program again, with --client) so that the service's own
+// threads and buffers count in neither figure.
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/gui/main_window.h"
+#include "app/gui/message_dialog.h"
+#include "app/main/brantor_app.h"
+#include "demo/demo_service.h"
+#include "platform/clock.h"
+#include "platform/gui/qt_ctrl_key.h"
+#include "platform/services.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kTickers = 100;
+constexpr int kDelayMs = 20;
+constexpr int kMemoryTickers = 5;
+constexpr std::size_t kBigPageBytes = 10 * 1000 * 1000;
+constexpr int kRepetitions = 3;
+
+using SteadyClock = std::chrono::steady_clock;
+
+std::vector<std::string> Tickers(int n) {
+  std::vector<std::string> tickers;
+  for (int i = 0; i < n; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "T%03d", i);
+    tickers.push_back(name);
+  }
+  return tickers;
+}
+
+std::string MakeTempDir(const char* stem) {
+  std::string pattern = (std::filesystem::temp_directory_path() / stem).string() + "-XXXXXX";
+  if (!::mkdtemp(pattern.data())) {
+    std::perror("mkdtemp");
+    std::exit(1);
+  }
+  return pattern;
+}
+
+double CpuMilliseconds(int who = RUSAGE_SELF) {
+  rusage u{};
+  ::getrusage(who, &u);
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+long VmHwmKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// Runs argv (looked up in PATH) with stdout into a pipe; its output, or
+// nothing when it did not run to a zero exit status.
+std::optional<std::string> Run(const std::vector<std::string>& args) {
+  int fds[2];
+  if (::pipe(fds) != 0) return std::nullopt;
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; rc == 0 && (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  if (rc != 0) return std::nullopt;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  return out;
+}
+
+// "key=value" lines into a map.
+std::map<std::string, double> Figures(const std::string& text) {
+  std::map<std::string, double> figures;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::size_t eq = line.find('=');
+    if (eq != std::string::npos) figures[line.substr(0, eq)] = std::stod(line.substr(eq + 1));
+  }
+  return figures;
+}
+
+// curl with fixed arguments: every URL in turn into a file of its own,
+// with the job's HTTP/1.0, so that both open one connection per page.
+std::optional<double> CurlMilliseconds(int port, const std::vector<std::string>& tickers) {
+  const std::string dir = MakeTempDir("pw-quote-bench-curl");
+  std::vector<std::string> args{"curl", "-s", "-S", "--http1.0", "--output-dir", dir};
+  for (const std::string& t : tickers) {
+    args.push_back("-o");
+    args.push_back(t + ".html");
+    args.push_back("http://127.0.0.1:" + std::to_string(port) + "/q?s=" + t + "&d=v1");
+  }
+  auto t0 = SteadyClock::now();
+  bool ran = Run(args).has_value();
+  auto t1 = SteadyClock::now();
+  std::filesystem::remove_all(dir);
+  if (!ran) return std::nullopt;
+  return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+
+std::optional<std::map<std::string, double>> RunClient(int port, int tickers) {
+  std::optional<std::string> out =
+      Run({"/proc/self/exe", "--client", std::to_string(port), std::to_string(tickers)});
+  if (!out) return std::nullopt;
+  return Figures(*out);
+}
+
+// --- the child: Pellwick's main window running one job -------------------
+
+class QuietMessages : public pw::MessageBoxes {
+ public:
+  void stop(std::string_view text) override {
+    std::fprintf(stderr, "stop: %.*s\n", static_cast<int>(text.size()), text.data());
+  }
+  void information(std::string_view) override {}
+  bool question(std::string_view) override { return true; }
+};
+
+class NoShell : public pw::Shell {
+ public:
+  int open(const std::string&) override { return pw::kShellSuccess; }
+  int print(const std::string&) override { return pw::kShellSuccess; }
+};
+
+class NoFileDialogs : public pw::FileDialogs {
+ public:
+  std::optional<std::string> saveAs(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> open(const std::string&) override { return std::nullopt; }
+};
+
+// Notes when the job's result message appears, then answers it and the
+// headline filter that follows, without a timer that would wake the
+// program while it should sleep.
+class ResultWatch : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      if (auto* dialog = qobject_cast<QDialog*>(watched)) {
+        auto* message = qobject_cast<pw::CMessage*>(dialog);
+        if (message && !shown) {
+          shown = SteadyClock::now();
+          cpuMs = CpuMilliseconds();
+          uiCpuMs = CpuMilliseconds(RUSAGE_THREAD);
+          text = message->textLabel()->text();
+        }
+        const bool accept = message != nullptr;
+        QTimer::singleShot(0, dialog,
+                           [dialog, accept] { accept ? dialog->accept() : dialog->reject(); });
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+  std::optional<SteadyClock::time_point> shown;
+  double cpuMs = 0;
+  double uiCpuMs = 0;
+  QString text;
+};
+
+int Client(int argc, char** argv) {
+  if (argc < 4) return 2;
+  const int port = std::atoi(argv[2]);
+  const int tickers = std::atoi(argv[3]);
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+
+  const std::string workDir = MakeTempDir("pw-quote-bench-work");
+  if (::chdir(workDir.c_str()) != 0) return 1;
+  {
+    std::ofstream list("t_list.txt", std::ios::binary);
+    for (const std::string& t : Tickers(tickers)) list << t << "\r\n";
+  }
+
+  NoShell shell;
+  QuietMessages messages;
+  NoFileDialogs fileDialogs;
+  pw::QtCtrlKey ctrlKey;
+  pw::SystemClock clock;
+  pw::Services services{shell, messages, fileDialogs, ctrlKey, clock};
+  pw::Settings settings;
+  settings.quoteHost = "127.0.0.1:" + std::to_string(port);
+  int result = 0;
+  {
+    pw::CBrantorApp pellwick(services, settings);
+    pw::CBrantorDlg& window = pellwick.createMainWindow();
+    window.show();
+    QCoreApplication::processEvents();
+    ResultWatch watch;
+    app.installEventFilter(&watch);
+
+    const long hwmIdle = VmHwmKb();
+    const double cpu0 = CpuMilliseconds();
+    const double uiCpu0 = CpuMilliseconds(RUSAGE_THREAD);
+    const auto t0 = SteadyClock::now();
+    window.button(pw::kIdGetTickerPages)->click();
+    const long hwmAfter = VmHwmKb();
+    app.removeEventFilter(&watch);
+
+    if (!watch.shown || !watch.text.startsWith(QStringLiteral("Transmission completed."))) {
+      std::fprintf(stderr, "quote job: the job did not complete\n");
+      result = 1;
+    } else {
+      std::printf("wall_ms=%.3f\ncpu_ms=%.3f\nui_cpu_ms=%.3f\nhwm_idle_kb=%ld\nhwm_after_kb=%ld\n",
+                  std::chrono::duration<double, std::milli>(*watch.shown - t0).count(),
+                  watch.cpuMs - cpu0, watch.uiCpuMs - uiCpu0, hwmIdle, hwmAfter);
+    }
+  }
+  if (::chdir("/") != 0) result = 1;
+  std::filesystem::remove_all(workDir);
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--client") return Client(argc, argv);
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+  pw::demo::DemoService slow(pw::demo::ServiceOptions{kDelayMs, 0});
+  const int slowPort = slow.start(0);
+  if (slowPort <= 0) {
+    std::fprintf(stderr, "quote job: the demo service could not start\n");
+    return 1;
+  }
+  const std::vector<std::string> tickers = Tickers(kTickers);
+  double bestCurl = 1e300;
+  std::map<std::string, double> best;
+  for (int rep = 0; rep < kRepetitions; ++rep) {
+    std::optional<double> curl = CurlMilliseconds(slowPort, tickers);
+    auto ours = RunClient(slowPort, kTickers);
+    if (!curl || !ours) {
+      std::fprintf(stderr, "quote job: %s could not be run\n", curl ? "the job" : "curl");
+      return 1;
+    }
+    bestCurl = std::min(bestCurl, *curl);
+    if (best.empty() || (*ours)["wall_ms"] < best["wall_ms"]) best = *ours;
+  }
+  slow.stop();
+
+  pw::demo::DemoService big(pw::demo::ServiceOptions{0, kBigPageBytes});
+  const int bigPort = big.start(0);
+  auto memory = bigPort > 0 ? RunClient(bigPort, kMemoryTickers) : std::nullopt;
+  big.stop();
+  if (!memory) {
+    std::fprintf(stderr, "quote job: the job with 10 MB pages could not be run\n");
+    return 1;
+  }
+
+  const double wall = best["wall_ms"], cpu = best["cpu_ms"], uiCpu = best["ui_cpu_ms"];
+  std::printf(
+      "quote job: %.2f x curl (ours %.0f ms, curl %.0f ms; %d tickers, answers after %d ms)  goal: "
+      "at most 1.10\n",
+      wall / bestCurl, wall, bestCurl, kTickers, kDelayMs);
+  std::printf(
+      "quote job CPU: %.1f %% of its wall time (%.0f ms in %.0f ms, %.0f ms of it on the window's "
+      "thread)  goal: at most 10 %%\n",
+      100.0 * cpu / wall, cpu, wall, uiCpu);
+  const double idleMb = (*memory)["hwm_idle_kb"] / 1024.0,
+               afterMb = (*memory)["hwm_after_kb"] / 1024.0;
+  std::printf(
+      "quote job peak memory: +%.1f MB above the idle program (VmHWM %.1f -> %.1f MB; %d pages of "
+      "10 MB)  goal: at most 4 MB\n",
+      afterMb - idleMb, idleMb, afterMb, kMemoryTickers);
+  return 0;
+}
