@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <chrono>
+#include <exception>
 #include <thread>
 
 #include "app/gui/main_window.h"
