@@ -16,11 +16,14 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+// The ticker is the value of the s parameter: besides what a URL cannot
+// hold, the bytes that would end the value or start another parameter.
 bool NeedsEscape(unsigned char c) {
   if (c <= 0x20 || c >= 0x7F) return true;
   switch (c) {
     case '#': case '%': case '"': case '<': case '>': case '\\':
     case '^': case '`': case '{': case '|': case '}':
+    case '&': case '+': case '=': case ';':
       return true;
     default:
       return false;

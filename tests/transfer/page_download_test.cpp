@@ -51,7 +51,9 @@ TEST(PathTextTest, EncodeTickerLeavesOrdinaryBytesAlone) {
       {"MSFT", "MSFT"},
       {"BRK.B", "BRK.B"},
       {"^DJI", "%5EDJI"},
-      {"A&B=C+D/E?;:@$,!*'()[]~-_", "A&B=C+D/E?;:@$,!*'()[]~-_"},
+      {"A/E?:@$,!*'()[]~-_", "A/E?:@$,!*'()[]~-_"},
+      // Bytes that would add query parameters of their own.
+      {"A&d=x;y+z", "A%26d%3Dx%3By%2Bz"},
       {"a b#c%d", "a%20b%23c%25d"},
       {"\"<>\\`{|}", "%22%3C%3E%5C%60%7B%7C%7D"},
       {std::string("\r\n\t\0\x7f\x80\xe4\xff", 8), "%0D%0A%09%00%7F%80%E4%FF"},
