@@ -5,11 +5,8 @@
 // time, and its peak memory with 10 MB pages. The job runs in a child
 // process (this program again, with --client) so that the service's own
 // threads and buffers count in neither figure.
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -31,12 +28,11 @@
 #include "app/gui/main_window.h"
 #include "app/gui/message_dialog.h"
 #include "app/main/brantor_app.h"
+#include "bench_support.h"
 #include "demo/demo_service.h"
 #include "platform/clock.h"
 #include "platform/gui/qt_ctrl_key.h"
 #include "platform/services.h"
-
-extern char** environ;
 
 namespace {
 
@@ -48,23 +44,13 @@ constexpr int kRepetitions = 3;
 
 using SteadyClock = std::chrono::steady_clock;
 
+using pw::bench::MakeTempDir;
+using pw::bench::Milliseconds;
+
 std::vector<std::string> Tickers(int n) {
   std::vector<std::string> tickers;
-  for (int i = 0; i < n; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "T%03d", i);
-    tickers.push_back(name);
-  }
+  for (int i = 0; i < n; ++i) tickers.push_back(pw::bench::TickerName(i));
   return tickers;
-}
-
-std::string MakeTempDir(const char* stem) {
-  std::string pattern = (std::filesystem::temp_directory_path() / stem).string() + "-XXXXXX";
-  if (!::mkdtemp(pattern.data())) {
-    std::perror("mkdtemp");
-    std::exit(1);
-  }
-  return pattern;
 }
 
 double CpuMilliseconds(int who = RUSAGE_SELF) {
@@ -89,26 +75,19 @@ long VmHwmKb() {
 std::optional<std::string> Run(const std::vector<std::string>& args) {
   int fds[2];
   if (::pipe(fds) != 0) return std::nullopt;
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  std::optional<pid_t> pid = pw::bench::Spawn(args, actions);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
   std::string out;
   char buffer[4096];
-  for (ssize_t n; rc == 0 && (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+  for (ssize_t n; pid && (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
     out.append(buffer, static_cast<std::size_t>(n));
   ::close(fds[0]);
-  if (rc != 0) return std::nullopt;
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return std::nullopt;
+  if (!pid || pw::bench::ExitStatus(*pid) != 0) return std::nullopt;
   return out;
 }
 
@@ -139,7 +118,7 @@ std::optional<double> CurlMilliseconds(int port, const std::vector<std::string>&
   auto t1 = SteadyClock::now();
   std::filesystem::remove_all(dir);
   if (!ran) return std::nullopt;
-  return std::chrono::duration<double, std::milli>(t1 - t0).count();
+  return Milliseconds(t1 - t0);
 }
 
 std::optional<std::map<std::string, double>> RunClient(int port, int tickers) {
@@ -245,8 +224,8 @@ int Client(int argc, char** argv) {
       result = 1;
     } else {
       std::printf("wall_ms=%.3f\ncpu_ms=%.3f\nui_cpu_ms=%.3f\nhwm_idle_kb=%ld\nhwm_after_kb=%ld\n",
-                  std::chrono::duration<double, std::milli>(*watch.shown - t0).count(),
-                  watch.cpuMs - cpu0, watch.uiCpuMs - uiCpu0, hwmIdle, hwmAfter);
+                  Milliseconds(*watch.shown - t0), watch.cpuMs - cpu0, watch.uiCpuMs - uiCpu0,
+                  hwmIdle, hwmAfter);
     }
   }
   if (::chdir("/") != 0) result = 1;

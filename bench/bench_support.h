@@ -1,0 +1,156 @@
+// What the benchmarks share: stored pages made of the same random words,
+// temporary directories, child processes, and the best-of-N race against
+// grep over the same files.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern char** environ;
+
+namespace pw::bench {
+
+inline constexpr const char* kWords[] = {
+    "quote",    "market",  "shares",  "index",        "trading", "volume",   "Nasdaq", "profit",
+    "dividend", "outlook", "caf\xE9", "r\xE9sum\xE9", "growth",  "earnings", "sector", "bond"};
+
+inline constexpr std::string_view kPageHead =
+    "<html><head><title>Quotes</title></head>\n<body bgcolor=white>\n"
+    "<!-- Yahoo TimeStamp: 897339660 -->\n";
+inline constexpr std::string_view kPageTail =
+    "<hr><small>Copyright &copy; 1998 Example Quotes. All rights reserved.</small>\n"
+    "</body></html>\n";
+
+inline std::string Words(std::mt19937& rng, std::size_t length) {
+  std::string text;
+  while (text.size() < length) {
+    if (!text.empty()) text += ' ';
+    text += kWords[rng() % std::size(kWords)];
+  }
+  return text;
+}
+
+// An ordinary HTML line of 80 to 200 bytes.
+inline std::string FillerLine(std::mt19937& rng) {
+  std::size_t length = 80 + rng() % 121;
+  std::string line = "<tr><td class=\"n\">";
+  line += Words(rng, length > 60 ? length - 60 : 10);
+  line += "</td><td align=right>" + std::to_string(rng() % 10000) + "</td></tr>";
+  return line;
+}
+
+// page, then the lines nextLine(0), nextLine(1), ... for as long as the
+// page with kPageTail stays within bytes, then kPageTail.
+template <typename NextLine>
+std::string FillPage(std::string page, std::size_t bytes, NextLine nextLine) {
+  for (int n = 0;; ++n) {
+    std::string line = nextLine(n) + "\n";
+    if (page.size() + line.size() + kPageTail.size() > bytes) break;
+    page += line;
+  }
+  page += kPageTail;
+  return page;
+}
+
+// "T000", "T001", ...: the tickers the benchmarks store pages for.
+inline std::string TickerName(int i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "T%03d", i);
+  return name;
+}
+
+inline double Milliseconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// A fresh directory named after stem under the system's temporary one;
+// ends the program when there is none.
+inline std::string MakeTempDir(const char* stem) {
+  std::string pattern = (std::filesystem::temp_directory_path() / stem).string() + "-XXXXXX";
+  if (!::mkdtemp(pattern.data())) {
+    std::perror("mkdtemp");
+    std::exit(1);
+  }
+  return pattern;
+}
+
+// Starts args (args[0] looked up in PATH) with the given file actions; its
+// pid, or nothing when it could not be started.
+inline std::optional<pid_t> Spawn(const std::vector<std::string>& args,
+                                  const posix_spawn_file_actions_t& actions) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    return std::nullopt;
+  return pid;
+}
+
+// The exit status of pid, or nothing when it did not exit by itself.
+inline std::optional<int> ExitStatus(pid_t pid) {
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return std::nullopt;
+  return WEXITSTATUS(status);
+}
+
+// grep with fixed arguments, its output into outPath; false when it did not
+// run. Not /dev/null: grep notices that and stops at the first match.
+inline bool RunGrep(const std::vector<std::string>& args, const std::string& outPath) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::optional<pid_t> pid = Spawn(args, actions);
+  posix_spawn_file_actions_destroy(&actions);
+  if (!pid) return false;
+  // 0: matches found, 1: none; both ran to the end.
+  std::optional<int> status = ExitStatus(*pid);
+  return status && *status <= 1;
+}
+
+struct BestTimes {
+  double oursMs = 0;
+  double grepMs = 0;
+};
+
+// Runs grep once (which also warms the page cache) and ours once, then
+// each in turn, repetitions times; the best time of each, or nothing when
+// grep could not be run.
+template <typename Ours>
+std::optional<BestTimes> BestAgainstGrep(int repetitions, const std::vector<std::string>& grepArgs,
+                                         const std::string& grepOut, Ours ours) {
+  using Clock = std::chrono::steady_clock;
+  // The same locale for every run of grep; C is its fastest.
+  ::setenv("LC_ALL", "C", 1);
+  bool grepRan = RunGrep(grepArgs, grepOut);
+  ours();
+  auto bestOurs = Clock::duration::max(), bestGrep = Clock::duration::max();
+  for (int rep = 0; rep < repetitions && grepRan; ++rep) {
+    auto t0 = Clock::now();
+    ours();
+    auto t1 = Clock::now();
+    grepRan = RunGrep(grepArgs, grepOut);
+    auto t2 = Clock::now();
+    bestOurs = std::min(bestOurs, t1 - t0);
+    bestGrep = std::min(bestGrep, t2 - t1);
+  }
+  if (!grepRan) return std::nullopt;
+  return BestTimes{Milliseconds(bestOurs), Milliseconds(bestGrep)};
+}
+
+}  // namespace pw::bench
