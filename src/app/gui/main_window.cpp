@@ -340,6 +340,13 @@ std::string CBrantorDlg::lineText(const QListWidget* list, int row) {
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+std::vector<std::string> CBrantorDlg::lines(const QListWidget* list) {
+  std::vector<std::string> result;
+  result.reserve(static_cast<std::size_t>(list->count()));
+  for (int i = 0; i < list->count(); ++i) result.push_back(lineText(list, i));
+  return result;
+}
+
 void CBrantorDlg::insertLine(QListWidget* list, int row, const std::string& text) {
   auto* item = new QListWidgetItem(ToQString(text));
   item->setData(kBytesRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
@@ -366,10 +373,7 @@ int CBrantorDlg::addTicker(const std::string& text) {
 }
 
 std::vector<std::string> CBrantorDlg::tickerLines() const {
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(tickerList_->count()));
-  for (int i = 0; i < tickerList_->count(); ++i) lines.push_back(lineText(tickerList_, i));
-  return lines;
+  return lines(tickerList_);
 }
 
 std::vector<int> CBrantorDlg::selectedRows(const QListWidget* list) const {

@@ -133,6 +133,8 @@ class CBrantorDlg : public QDialog {
   // List line helpers: the bytes of a line are kept beside its text, so
   // what the files hold comes back unchanged.
   static std::string lineText(const QListWidget* list, int row);
+  // Every line of the list, top row first.
+  static std::vector<std::string> lines(const QListWidget* list);
   static void appendLine(QListWidget* list, const std::string& text);
   static void insertLine(QListWidget* list, int row, const std::string& text);
   // Sorted insertion for the Tickerlist; returns the row.

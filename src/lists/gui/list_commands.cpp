@@ -103,9 +103,7 @@ void ListCommands::OnDeleteNews() {
     return;
   }
 
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(list->count()));
-  for (int i = 0; i < list->count(); ++i) lines.push_back(CBrantorDlg::lineText(list, i));
+  std::vector<std::string> lines = CBrantorDlg::lines(list);
   const NewsRemoval removal =
       RemoveNewsEntries(lines, std::span<NewsRecord>(window_.state().newsTable), collection.texts);
   // From the last row up, so the rows still to go keep their numbers.

@@ -91,10 +91,7 @@ void CKursDlg::FillTable() {
 }
 
 std::vector<std::string> CKursDlg::tableLines() const {
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(table_->count()));
-  for (int i = 0; i < table_->count(); ++i) lines.push_back(CBrantorDlg::lineText(table_, i));
-  return lines;
+  return CBrantorDlg::lines(table_);
 }
 
 void CKursDlg::SaveTable() {

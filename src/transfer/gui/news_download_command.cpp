@@ -13,17 +13,6 @@
 
 namespace pw {
 
-namespace {
-
-std::vector<std::string> ListLines(const QListWidget* list) {
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(list->count()));
-  for (int row = 0; row < list->count(); ++row) lines.push_back(CBrantorDlg::lineText(list, row));
-  return lines;
-}
-
-}  // namespace
-
 NewsDownloadCommand::NewsDownloadCommand(CBrantorDlg& window, TransferGate& gate,
                                          HttpSessionFactory sessions)
     : window_(window), gate_(gate), sessions_(std::move(sessions)) {}
@@ -99,7 +88,7 @@ bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::stri
   MessageBoxes& messages = w.services().messages;
   const std::string text = state.headlineTable[static_cast<std::size_t>(i)].text;
 
-  if (IsAlreadyInNewsList(ListLines(news), text)) {
+  if (IsAlreadyInNewsList(CBrantorDlg::lines(news), text)) {
     messages.stop(kNewsDuplicateText);
     return true;
   }

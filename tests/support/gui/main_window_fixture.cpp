@@ -41,9 +41,7 @@ void WhenDialogOpens(std::function<void(QDialog*)> handle) {
 }
 
 std::vector<std::string> Lines(const QListWidget* list) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < list->count(); ++i) lines.push_back(CBrantorDlg::lineText(list, i));
-  return lines;
+  return CBrantorDlg::lines(list);
 }
 
 void SelectRows(QListWidget* list, const std::vector<int>& rows) {
