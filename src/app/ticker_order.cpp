@@ -1,12 +1,14 @@
 #include "app/ticker_order.h"
 
+#include "platform/ascii.h"
+
 namespace pw {
 
 namespace {
 
+// As unsigned bytes, so that bytes beyond ASCII sort after every ASCII one.
 unsigned char Fold(char c) {
-  auto u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+  return static_cast<unsigned char>(AsciiLower(c));
 }
 
 }  // namespace

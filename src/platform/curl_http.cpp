@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/ascii.h"
 #include "platform/http.h"
 #include "platform/http_header_lines.h"
 #include "platform/percent_encoding.h"
@@ -79,18 +80,6 @@ std::string UrlPath(const std::string& objectPath) {
 std::string DurationText(long ms) {
   if (ms % 1000 == 0) return std::to_string(ms / 1000) + " seconds";
   return std::to_string(ms) + " milliseconds";
-}
-
-bool StartsWithNoCase(const char* data, std::size_t size, std::string_view prefix) {
-  if (size < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = data[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    char p = prefix[i];
-    if (p >= 'A' && p <= 'Z') p = static_cast<char>(p - 'A' + 'a');
-    if (c != p) return false;
-  }
-  return true;
 }
 
 // What the session and all its requests share. close() may run on any
@@ -311,7 +300,7 @@ class CurlRequest final : public HttpRequest {
     auto* r = static_cast<CurlRequest*>(self);
     size *= one;
     r->lastByte_ = SteadyClock::now();
-    if (StartsWithNoCase(data, size, "HTTP/")) {
+    if (StartsWithNoCase(std::string_view(data, size), "HTTP/")) {
       r->responseCode_ = 0;
       r->redirecting_ = false;
       r->headerOpen_ = true;
@@ -319,7 +308,7 @@ class CurlRequest final : public HttpRequest {
       for (const char* p = space ? space + 1 : data + size; p < data + size && *p >= '0' && *p <= '9';
            ++p)
         r->responseCode_ = r->responseCode_ * 10 + (*p - '0');
-    } else if (StartsWithNoCase(data, size, "location:")) {
+    } else if (StartsWithNoCase(std::string_view(data, size), "location:")) {
       std::string_view value(data + 9, size - 9);
       r->redirecting_ = value.find_first_not_of(" \t\r\n") != std::string_view::npos;
     } else if ((size == 2 && data[0] == '\r') || (size == 1 && data[0] == '\n')) {

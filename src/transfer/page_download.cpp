@@ -1,20 +1,12 @@
 #include "transfer/page_download.h"
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/percent_encoding.h"
 
 namespace pw {
 
 namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (Lower(text[i]) != prefix[i]) return false;
-  return true;
-}
 
 // The ticker is the value of the s parameter: besides what a URL cannot
 // hold, the bytes that would end the value or start another parameter.
