@@ -137,6 +137,14 @@ std::string RequestTarget(const std::string& raw) {
   return raw.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+std::string RequestLine(const std::string& raw) { return raw.substr(0, raw.find("\r\n")); }
+
+std::vector<std::string> RequestLines(const RawHttpServer& server) {
+  std::vector<std::string> lines;
+  for (const std::string& r : server.requests()) lines.push_back(RequestLine(r));
+  return lines;
+}
+
 RawHttpServer::RawHttpServer() : fallback_(RawResponse::Ok("ok")) {
   listenFd_ = BoundLoopbackSocket(port_);
   if (::listen(listenFd_, 64) != 0) {

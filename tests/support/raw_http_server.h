@@ -67,6 +67,8 @@ struct RawRequest {
 
 // The second word of a request's first line.
 std::string RequestTarget(const std::string& raw);
+// A request's first line, without its CR LF.
+std::string RequestLine(const std::string& raw);
 
 // Listens on 127.0.0.1 at a port the system picks.
 class RawHttpServer {
@@ -134,5 +136,8 @@ int RefusedPort();
 // resolver fails at once without asking any server.
 inline constexpr const char* kUnresolvableHost =
     "nonexistent-name-with-a-label-longer-than-dns-allows-so-no-query-goes-out.invalid";
+
+// The first line of every request the server has seen, in order.
+std::vector<std::string> RequestLines(const RawHttpServer& server);
 
 }  // namespace pw::test

@@ -13,14 +13,12 @@ namespace pw {
 namespace {
 
 using test::RawHttpServer;
+using test::RequestLine;
+using test::RequestLines;
 using test::RawResponse;
 using test::ReadFile;
 using test::ScopedTempDir;
 using test::WriteFile;
-
-std::string RequestLine(const std::string& request) {
-  return request.substr(0, request.find("\r\n"));
-}
 
 TEST(NewsListPrefixTest, EntryBeginningWithTheTextInAnyCaseIsADuplicate) {
   const std::vector<std::string> entries = {"Big News Today (Reuters)", "caf\xE9 au lait",

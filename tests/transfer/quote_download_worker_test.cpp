@@ -15,6 +15,8 @@ namespace pw {
 namespace {
 
 using test::RawHttpServer;
+using test::RequestLine;
+using test::RequestLines;
 using test::RawResponse;
 using test::ReadFile;
 using test::ScopedTempDir;
@@ -51,10 +53,6 @@ struct JobFixture {
   QuoteJob job{flags, current};
   std::atomic<int> wakes{0};
 };
-
-std::string RequestLine(const std::string& request) {
-  return request.substr(0, request.find("\r\n"));
-}
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t n = 0;

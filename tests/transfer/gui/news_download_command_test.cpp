@@ -24,6 +24,8 @@ using test::MainWindowHarness;
 using test::ModalAnswers;
 using test::NewsRows;
 using test::RawHttpServer;
+using test::RequestLine;
+using test::RequestLines;
 using test::RawResponse;
 using test::ReadFile;
 using test::SelectRows;
@@ -35,16 +37,6 @@ using Messages = std::vector<ShownMessage>;
 const ShownMessage kCompleted{ShownMessage::Information, kNewsCompletedText};
 const ShownMessage kCanceled{ShownMessage::Information, kTransmissionCanceledText};
 const ShownMessage kDuplicate{ShownMessage::Stop, kNewsDuplicateText};
-
-std::string RequestLine(const std::string& request) {
-  return request.substr(0, request.find("\r\n"));
-}
-
-std::vector<std::string> RequestLines(const RawHttpServer& server) {
-  std::vector<std::string> lines;
-  for (const std::string& r : server.requests()) lines.push_back(RequestLine(r));
-  return lines;
-}
 
 std::string NewsCaption(CBrantorDlg& w) {
   return FromQString(w.caption(kIdNewsCaption)->text());

@@ -21,6 +21,8 @@ namespace {
 using test::MainWindowHarness;
 using test::ModalAnswers;
 using test::RawHttpServer;
+using test::RequestLine;
+using test::RequestLines;
 using test::RawResponse;
 using test::ReadFile;
 using test::SelectRows;
@@ -31,16 +33,6 @@ using Seen = ModalAnswers::Seen;
 const Seen kCompleted{"CMessage", kQuoteCompletedText};
 const Seen kCanceled{"CMessage", kTransmissionCanceledText};
 const Seen kFilterDialog{"pw::CNewsDlg", {}};
-
-std::string RequestLine(const std::string& request) {
-  return request.substr(0, request.find("\r\n"));
-}
-
-std::vector<std::string> RequestLines(const RawHttpServer& server) {
-  std::vector<std::string> lines;
-  for (const std::string& r : server.requests()) lines.push_back(RequestLine(r));
-  return lines;
-}
 
 std::string QuoteLine(const std::string& ticker) {
   return "GET /q?s=" + ticker + "&d=v1 HTTP/1.0";
