@@ -27,13 +27,15 @@ bool HaveDisplay() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  pw::SettingsParse parsed = pw::ParseSettings(args, [](const char* name) { return std::getenv(name); });
+  pw::SettingsParse parsed =
+      pw::ParseSettings(args, [](const char* name) { return std::getenv(name); });
   if (parsed.showHelp) {
     std::fputs(pw::SettingsHelpText().c_str(), stdout);
     return 0;
   }
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "pellwick: %s\n\n%s", parsed.error.c_str(), pw::SettingsHelpText().c_str());
+    std::fprintf(stderr, "pellwick: %s\n\n%s", parsed.error.c_str(),
+                 pw::SettingsHelpText().c_str());
     return 2;
   }
   if (!HaveDisplay()) {

@@ -1,8 +1,9 @@
 #include "app/list_files.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/files.h"
 
@@ -36,7 +37,8 @@ TickerListLoad LoadTickerList(const std::string& path) {
   return result;
 }
 
-NewsListLoad LoadNewsList(const std::string& path, std::array<NewsRecord, kNewsCapacity>& newsTable) {
+NewsListLoad LoadNewsList(const std::string& path,
+                          std::array<NewsRecord, kNewsCapacity>& newsTable) {
   NewsListLoad result;
   LineReader reader;
   result.status = OpenOrCreate(path, reader);

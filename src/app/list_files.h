@@ -29,7 +29,8 @@ struct NewsListLoad {
 // Fills newsTable from record 0 and returns the display lines. At most
 // kNewsCapacity entries; a display line without a file line keeps an empty
 // file name. Records past the returned lines are left as they were.
-NewsListLoad LoadNewsList(const std::string& path, std::array<NewsRecord, kNewsCapacity>& newsTable);
+NewsListLoad LoadNewsList(const std::string& path,
+                          std::array<NewsRecord, kNewsCapacity>& newsTable);
 
 // Both are written beside the target and renamed over it, so a failed
 // write leaves the old file.

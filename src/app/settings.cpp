@@ -14,8 +14,10 @@ struct Option {
 };
 
 const std::array<Option, 4> kOptions = {{
-    {"--quote-host", "PELLWICK_QUOTE_HOST", &Settings::quoteHost, "host[:port] of the quote service"},
-    {"--chart-host", "PELLWICK_CHART_HOST", &Settings::chartHost, "host[:port] of the chart service"},
+    {"--quote-host", "PELLWICK_QUOTE_HOST", &Settings::quoteHost,
+     "host[:port] of the quote service"},
+    {"--chart-host", "PELLWICK_CHART_HOST", &Settings::chartHost,
+     "host[:port] of the chart service"},
     {"--homepage", "PELLWICK_HOMEPAGE", &Settings::homepage, "address of the Homepage menu item"},
     {"--link-site", "PELLWICK_LINK_SITE", &Settings::linkSite, "address of the link button"},
 }};

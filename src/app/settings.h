@@ -21,7 +21,7 @@ struct Settings {
 struct SettingsParse {
   Settings settings;
   bool showHelp = false;
-  std::string error;                    // a bad option, for standard error
+  std::string error;                   // a bad option, for standard error
   std::vector<std::string> remaining;  // arguments left for the toolkit
 };
 

@@ -22,7 +22,9 @@ using SteadyClock = std::chrono::steady_clock;
 // at the stall deadline; close() wakes the wait at once anyway.
 constexpr long kPollSliceMs = 100;
 
-[[noreturn]] void ThrowClosed() { throw HttpError("The internet session was closed."); }
+[[noreturn]] void ThrowClosed() {
+  throw HttpError("The internet session was closed.");
+}
 
 void InitCurlOnce() {
   static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -46,8 +48,8 @@ void CheckHostPort(const std::string& hostPort) {
     ok = close != std::string_view::npos && close > 1;
     for (std::size_t i = 1; ok && i < close; ++i) {
       char c = rest[i];
-      ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') ||
-           c == ':' || c == '.';
+      ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' ||
+           c == '.';
     }
     if (ok) rest.remove_prefix(close + 1);
   } else if (ok) {
@@ -160,7 +162,9 @@ class CurlRequest final : public HttpRequest {
     curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
   }
 
-  ~CurlRequest() override { cleanup(); }
+  ~CurlRequest() override {
+    cleanup();
+  }
 
   CurlRequest(const CurlRequest&) = delete;
   CurlRequest& operator=(const CurlRequest&) = delete;
@@ -228,7 +232,9 @@ class CurlRequest final : public HttpRequest {
     return n;
   }
 
-  int status() const override { return status_; }
+  int status() const override {
+    return status_;
+  }
 
  private:
   void checkOpen() const {
@@ -305,8 +311,8 @@ class CurlRequest final : public HttpRequest {
       r->redirecting_ = false;
       r->headerOpen_ = true;
       const char* space = static_cast<const char*>(std::memchr(data, ' ', size));
-      for (const char* p = space ? space + 1 : data + size; p < data + size && *p >= '0' && *p <= '9';
-           ++p)
+      for (const char* p = space ? space + 1 : data + size;
+           p < data + size && *p >= '0' && *p <= '9'; ++p)
         r->responseCode_ = r->responseCode_ * 10 + (*p - '0');
     } else if (StartsWithNoCase(std::string_view(data, size), "location:")) {
       std::string_view value(data + 9, size - 9);

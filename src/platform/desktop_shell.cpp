@@ -31,12 +31,12 @@ bool IsAddress(std::string_view target) {
 }
 
 bool Exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
 }
 
 bool IsFolder(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -50,16 +50,13 @@ std::string ParentFolder(const std::string& path) {
 int SpawnErrorCode(int error) {
   switch (error) {
     case EAGAIN:
-    case ENOMEM:
-      return kShellOutOfResources;
+    case ENOMEM: return kShellOutOfResources;
     case ENOENT:
     case EACCES:
     case ENOEXEC:
     case ENOTDIR:
-    case ELOOP:
-      return kShellNoAssociation;
-    default:
-      return kShellAccessDenied;
+    case ELOOP: return kShellNoAssociation;
+    default: return kShellAccessDenied;
   }
 }
 
@@ -68,9 +65,13 @@ int SpawnErrorCode(int error) {
 DesktopShell::DesktopShell(std::string openProgram, std::string printProgram)
     : openProgram_(std::move(openProgram)), printProgram_(std::move(printProgram)) {}
 
-int DesktopShell::open(const std::string& target) { return launch(openProgram_, target); }
+int DesktopShell::open(const std::string& target) {
+  return launch(openProgram_, target);
+}
 
-int DesktopShell::print(const std::string& target) { return launch(printProgram_, target); }
+int DesktopShell::print(const std::string& target) {
+  return launch(printProgram_, target);
+}
 
 int DesktopShell::launch(const std::string& program, const std::string& target) {
   std::string argument = target;

@@ -29,12 +29,12 @@ std::string TempNameFor(const std::string& target) {
 }  // namespace
 
 bool FileExists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -44,7 +44,9 @@ Status CreateDirectory(const std::string& path) {
   return Status::Error("Cannot create the folder " + path + ": " + ErrnoText(errno));
 }
 
-bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool DeleteFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0;
+}
 
 std::string CurrentDirectory() {
   std::string buffer(4096, '\0');
@@ -56,7 +58,9 @@ std::string CurrentDirectory() {
   return buffer;
 }
 
-std::string ErrnoText(int error) { return std::strerror(error); }
+std::string ErrnoText(int error) {
+  return std::strerror(error);
+}
 
 LineReader::~LineReader() {
   if (file_) std::fclose(file_);
@@ -113,7 +117,9 @@ bool LineReader::next(std::string& line) {
   return true;
 }
 
-AtomicFileWriter::~AtomicFileWriter() { abort(); }
+AtomicFileWriter::~AtomicFileWriter() {
+  abort();
+}
 
 Status AtomicFileWriter::open(const std::string& targetPath) {
   abort();
@@ -124,7 +130,7 @@ Status AtomicFileWriter::open(const std::string& targetPath) {
     if (fd_ >= 0) {
       // The replacement keeps the old file's permissions; a private file
       // must not become readable to others by being saved.
-      struct stat old{};
+      struct stat old {};
       if (::stat(targetPath.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd_, old.st_mode & 07777);
       return Status::Ok();

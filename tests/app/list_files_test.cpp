@@ -33,7 +33,8 @@ TEST(TickerListFile, RoundTripsOddBytes) {
   ScopedTempDir dir;
   const std::vector<std::string> tickers = {std::string("A\0B", 3), "C\rD", "\xE9t\xE9", " X "};
   ASSERT_TRUE(SaveTickerList(dir.file("t_list.txt"), tickers).ok());
-  EXPECT_EQ(ReadFile(dir.file("t_list.txt")), std::string("A\0B\r\nC\rD\r\n\xE9t\xE9\r\n X \r\n", 20));
+  EXPECT_EQ(ReadFile(dir.file("t_list.txt")),
+            std::string("A\0B\r\nC\rD\r\n\xE9t\xE9\r\n X \r\n", 20));
   EXPECT_EQ(LoadTickerList(dir.file("t_list.txt")).tickers, tickers);
 }
 
@@ -78,25 +79,33 @@ TEST_P(NewsListFile, LoadsEntriesInStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NewsListFile,
-    ::testing::Values(
-        NewsCase{"pairs", "A\r\nnews0.html\r\nB\r\nnews1.html\r\n", {"A", "B"},
-                 {{"news0.html", "A"}, {"news1.html", "B"}}},
-        NewsCase{"display_without_file_at_end", "A\r\nnews0.html\r\nB\r\n", {"A", "B"},
-                 {{"news0.html", "A"}, {"", "B"}}},
-        NewsCase{"empty_file", "", {}, {}},
-        // A display line whose file line is empty still makes an entry, and
-        // the next pair gets its own record.
-        NewsCase{"empty_file_line", "A\r\n\r\nB\r\nnews1.html\r\n", {"A", "B"},
-                 {{"", "A"}, {"news1.html", "B"}}},
-        // A file line without its display line is dropped with it.
-        NewsCase{"empty_display_line", "\r\nnews0.html\r\nB\r\nnews1.html\r\n", {"B"},
-                 {{"news1.html", "B"}}}),
+    ::testing::Values(NewsCase{"pairs",
+                               "A\r\nnews0.html\r\nB\r\nnews1.html\r\n",
+                               {"A", "B"},
+                               {{"news0.html", "A"}, {"news1.html", "B"}}},
+                      NewsCase{"display_without_file_at_end",
+                               "A\r\nnews0.html\r\nB\r\n",
+                               {"A", "B"},
+                               {{"news0.html", "A"}, {"", "B"}}},
+                      NewsCase{"empty_file", "", {}, {}},
+                      // A display line whose file line is empty still makes an entry, and
+                      // the next pair gets its own record.
+                      NewsCase{"empty_file_line",
+                               "A\r\n\r\nB\r\nnews1.html\r\n",
+                               {"A", "B"},
+                               {{"", "A"}, {"news1.html", "B"}}},
+                      // A file line without its display line is dropped with it.
+                      NewsCase{"empty_display_line",
+                               "\r\nnews0.html\r\nB\r\nnews1.html\r\n",
+                               {"B"},
+                               {{"news1.html", "B"}}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(NewsListFileLimit, LoadsTheFirstThousandPairs) {
   ScopedTempDir dir;
   std::string file;
-  for (int i = 0; i < 1200; ++i) file += "T" + std::to_string(i) + "\r\nnews" + std::to_string(i) + ".html\r\n";
+  for (int i = 0; i < 1200; ++i)
+    file += "T" + std::to_string(i) + "\r\nnews" + std::to_string(i) + ".html\r\n";
   WriteFile(dir.file("n_list.txt"), file);
   std::array<NewsRecord, kNewsCapacity> table;
   NewsListLoad load = LoadNewsList(dir.file("n_list.txt"), table);

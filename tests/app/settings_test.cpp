@@ -17,7 +17,8 @@ TEST(Settings, OptionsOverrideEnvironmentOverridesDefaults) {
     auto it = env.find(name);
     return it == env.end() ? nullptr : it->second.c_str();
   };
-  SettingsParse p = ParseSettings({"--quote-host", "opt.example", "--link-site=http://link/", "-style", "x"}, lookup);
+  SettingsParse p = ParseSettings(
+      {"--quote-host", "opt.example", "--link-site=http://link/", "-style", "x"}, lookup);
   EXPECT_EQ(p.settings.quoteHost, "opt.example");
   EXPECT_EQ(p.settings.homepage, "http://home.example/");
   EXPECT_EQ(p.settings.linkSite, "http://link/");
@@ -30,7 +31,8 @@ TEST(Settings, HelpAndMissingValue) {
   EXPECT_TRUE(ParseSettings({"--help"}, nullptr).showHelp);
   EXPECT_FALSE(ParseSettings({"--chart-host"}, nullptr).error.empty());
   std::string help = SettingsHelpText();
-  for (const char* name : {"--quote-host", "--chart-host", "--homepage", "--link-site", "PELLWICK_LINK_SITE"})
+  for (const char* name :
+       {"--quote-host", "--chart-host", "--homepage", "--link-site", "PELLWICK_LINK_SITE"})
     EXPECT_NE(help.find(name), std::string::npos) << name;
 }
 
@@ -44,8 +46,12 @@ TEST(ShellErrorText, TableAndUnknownCodes) {
       {27, "Filenamen link is not complete or invalid."},
       {28, "Cannot terminate the complete DDE transaktion, cause of timeout."},
       {29, "DDE transaction failed."},
-      {30, "Cannot terminate the complete DDE transaction, cause other DDE transactions were processed."},
-      {31, "File has no linked program to process this action. Create a link in Explorer-Desktop-Options."},
+      {30,
+       "Cannot terminate the complete DDE transaction, cause other DDE transactions were "
+       "processed."},
+      {31,
+       "File has no linked program to process this action. Create a link in "
+       "Explorer-Desktop-Options."},
       {5, "Unknown errorcode returned."},
       {8, "Unknown errorcode returned."},
       {32, "Unknown errorcode returned."},

@@ -186,8 +186,7 @@ TEST_F(HttpTest, TooManyRedirectsFail) {
 }
 
 TEST_F(HttpTest, SendReturnsOnceHeadersArriveWithoutWaitingForTheBody) {
-  server_.enqueue(RawResponse::Hang(
-      "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n"));
+  server_.enqueue(RawResponse::Hang("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n"));
   auto request = get("/");
   auto sent = inThread([&] { request->send({}); });
   ASSERT_EQ(sent.wait_for(kHangGuard), std::future_status::ready);
@@ -308,8 +307,8 @@ TEST_F(HttpTest, NetworkFailuresThrowReadableErrors) {
 }
 
 TEST_F(HttpTest, ServerNamesThatAreNotHostAndPortAreRefused) {
-  for (const char* bad : {"", "user@host", "host/path", "host:", "host:0", "host:65536",
-                          "host:8o", "two words", "[::1", "http://host"}) {
+  for (const char* bad : {"", "user@host", "host/path", "host:", "host:0", "host:65536", "host:8o",
+                          "two words", "[::1", "http://host"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(session_->connect(bad), HttpError);
   }

@@ -43,10 +43,10 @@ TEST(LineReaderTest, LinesEndAtLineFeedTakingACarriageReturnWithIt) {
   } cases[] = {
       {"", {}},
       {"IBM \r\nMSFT\r\n", {"IBM ", "MSFT"}},
-      {"a\nb", {"a", "b"}},                      // last line without a line feed
-      {"\n\r\n\n", {"", "", ""}},                // empty lines are lines
-      {"one\rtwo\r", {"one\rtwo\r"}},            // a lone CR ends nothing
-      {"a\r\r\nb\r", {"a\r", "b\r"}},            // only the CR right before LF goes
+      {"a\nb", {"a", "b"}},            // last line without a line feed
+      {"\n\r\n\n", {"", "", ""}},      // empty lines are lines
+      {"one\rtwo\r", {"one\rtwo\r"}},  // a lone CR ends nothing
+      {"a\r\r\nb\r", {"a\r", "b\r"}},  // only the CR right before LF goes
       {std::string("x\0y\x80\xe4\xff\r\nz", 9), {std::string("x\0y\x80\xe4\xff", 6), "z"}},
   };
   test::ScopedTempDir dir;
@@ -108,7 +108,7 @@ TEST_F(AtomicFileWriterTest, CommitReplacesTheWholeFile) {
 TEST_F(AtomicFileWriterTest, ReplacementKeepsThePermissionsOfTheOldFile) {
   ASSERT_EQ(::chmod(target_.c_str(), 0600), 0);
   ASSERT_TRUE(WriteFileAtomically(target_, "secret").ok());
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(target_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
 }

@@ -18,7 +18,9 @@ int Next(std::deque<int>& results) {
 
 }  // namespace
 
-void FakeMessageBoxes::stop(std::string_view text) { Record(*this, ShownMessage::Stop, text); }
+void FakeMessageBoxes::stop(std::string_view text) {
+  Record(*this, ShownMessage::Stop, text);
+}
 
 void FakeMessageBoxes::information(std::string_view text) {
   Record(*this, ShownMessage::Information, text);

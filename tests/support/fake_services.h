@@ -36,7 +36,7 @@ class FakeFileDialogs : public FileDialogs {
   std::optional<std::string> saveAs(const std::string& proposedName) override;
   std::optional<std::string> open(const std::string& proposedName) override;
 
-  std::vector<std::string> proposed;          // names offered, in order
+  std::vector<std::string> proposed;             // names offered, in order
   std::deque<std::optional<std::string>> picks;  // answers; cancel when empty
 };
 

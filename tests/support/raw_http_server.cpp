@@ -57,7 +57,9 @@ int BoundLoopbackSocket(int& port) {
 
 }  // namespace
 
-RawResponse RawResponse::Ok(const std::string& body) { return WithStatus(200, "OK", body); }
+RawResponse RawResponse::Ok(const std::string& body) {
+  return WithStatus(200, "OK", body);
+}
 
 RawResponse RawResponse::WithStatus(int code, const std::string& reason, const std::string& body) {
   return RawResponse().send(Head(code, reason, body.size()) + body);
@@ -95,7 +97,9 @@ RawResponse RawResponse::Hang(const std::string& prefix) {
   return response.hang();
 }
 
-RawResponse RawResponse::Raw(const std::string& bytes) { return RawResponse().send(bytes); }
+RawResponse RawResponse::Raw(const std::string& bytes) {
+  return RawResponse().send(bytes);
+}
 
 RawResponse RawResponse::Delayed(int ms, const RawResponse& response) {
   RawResponse delayed;
@@ -137,7 +141,9 @@ std::string RequestTarget(const std::string& raw) {
   return raw.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-std::string RequestLine(const std::string& raw) { return raw.substr(0, raw.find("\r\n")); }
+std::string RequestLine(const std::string& raw) {
+  return raw.substr(0, raw.find("\r\n"));
+}
 
 std::vector<std::string> RequestLines(const RawHttpServer& server) {
   std::vector<std::string> lines;
@@ -154,9 +160,13 @@ RawHttpServer::RawHttpServer() : fallback_(RawResponse::Ok("ok")) {
   acceptThread_ = std::thread([this] { acceptLoop(); });
 }
 
-RawHttpServer::~RawHttpServer() { stop(); }
+RawHttpServer::~RawHttpServer() {
+  stop();
+}
 
-std::string RawHttpServer::hostPort() const { return "127.0.0.1:" + std::to_string(port_); }
+std::string RawHttpServer::hostPort() const {
+  return "127.0.0.1:" + std::to_string(port_);
+}
 
 std::string RawHttpServer::url(const std::string& path) const {
   return "http://" + hostPort() + path;
@@ -281,8 +291,7 @@ bool RawHttpServer::play(int fd, const std::vector<RawResponse::Step>& steps) {
       case RawResponse::Step::Pause:
         if (!sleepUnlessStopping(step.ms)) return true;
         break;
-      case RawResponse::Step::Reset:
-        return false;
+      case RawResponse::Step::Reset: return false;
       case RawResponse::Step::Hang:
         while (!stopping_.load()) {
           pollfd p{fd, POLLIN, 0};

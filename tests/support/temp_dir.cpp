@@ -29,7 +29,9 @@ ScopedTempDir::~ScopedTempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-std::string ScopedTempDir::file(const std::string& name) const { return path_ + "/" + name; }
+std::string ScopedTempDir::file(const std::string& name) const {
+  return path_ + "/" + name;
+}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -44,6 +46,8 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write fixture " + path);
 }
 
-std::string DataPath(const std::string& name) { return std::string(PW_SOURCE_DIR) + "/tests/data/" + name; }
+std::string DataPath(const std::string& name) {
+  return std::string(PW_SOURCE_DIR) + "/tests/data/" + name;
+}
 
 }  // namespace pw::test

@@ -64,7 +64,8 @@ TEST(PathTextTest, EncodeTickerLeavesOrdinaryBytesAlone) {
 TEST(PathTextTest, HttpUrlsInAnyLetterCase) {
   for (const char* url : {"http://a", "HTTP://a", "https://a", "HtTpS://"})
     EXPECT_TRUE(IsHttpUrl(url)) << url;
-  for (const char* url : {"", "http:/a", "ftp://a", "file:///etc/passwd", "javascript:x", " http://a"})
+  for (const char* url :
+       {"", "http:/a", "ftp://a", "file:///etc/passwd", "javascript:x", " http://a"})
     EXPECT_FALSE(IsHttpUrl(url)) << url;
 }
 

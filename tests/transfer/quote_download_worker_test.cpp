@@ -15,10 +15,10 @@ namespace pw {
 namespace {
 
 using test::RawHttpServer;
-using test::RequestLine;
-using test::RequestLines;
 using test::RawResponse;
 using test::ReadFile;
+using test::RequestLine;
+using test::RequestLines;
 using test::ScopedTempDir;
 using test::WriteFile;
 

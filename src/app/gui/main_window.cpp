@@ -27,7 +27,8 @@ namespace pw {
 namespace {
 
 const char kInstructions[] =
-    "Please select ticker in the \ntickerlist or check the box below\n 'get complete tickerlist ?'\n"
+    "Please select ticker in the \ntickerlist or check the box below\n 'get complete tickerlist "
+    "?'\n"
     "Press the 'Get ...' button to process.";
 
 QString Format(const char* format, int value) {
@@ -41,7 +42,9 @@ QString Format(const char* format, int value) {
 }  // namespace pw
 
 // Resources of a static library are registered by hand.
-static void InitResources() { Q_INIT_RESOURCE(pellwick); }
+static void InitResources() {
+  Q_INIT_RESOURCE(pellwick);
+}
 
 namespace pw {
 
@@ -92,7 +95,8 @@ QListWidget* CBrantorDlg::makeList(int id, int x, int y, int w, int h, bool hori
   list->setObjectName(QStringLiteral("list%1").arg(id));
   list->setSelectionMode(QAbstractItemView::MultiSelection);
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  list->setHorizontalScrollBarPolicy(horizontalBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  list->setHorizontalScrollBarPolicy(horizontalBar ? Qt::ScrollBarAlwaysOn
+                                                   : Qt::ScrollBarAlwaysOff);
   list->setUniformItemSizes(true);
   QPalette p = list->palette();
   for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -197,7 +201,8 @@ void CBrantorDlg::InitWorkspace() {
   for (const std::string& line : news.lines) appendLine(newsList_, line);
 
   UpdateListCaptions(kCaptionAll);
-  if (!notice.empty()) services_.messages.stop(notice + "Pellwick goes on; what it cannot store is lost at Exit.");
+  if (!notice.empty())
+    services_.messages.stop(notice + "Pellwick goes on; what it cannot store is lost at Exit.");
 }
 
 void CBrantorDlg::setCommandHandler(int id, std::function<void()> handler) {
@@ -213,7 +218,9 @@ void CBrantorDlg::runCommand(int id) {
   if (it != handlers_.end() && it->second) it->second();
 }
 
-void CBrantorDlg::setExitGuard(std::function<bool()> guard) { exitGuard_ = std::move(guard); }
+void CBrantorDlg::setExitGuard(std::function<bool()> guard) {
+  exitGuard_ = std::move(guard);
+}
 
 QPushButton* CBrantorDlg::button(int id) const {
   auto it = buttons_.find(id);
@@ -229,7 +236,9 @@ void CBrantorDlg::setStatusText(int part, const std::string& text) {
   statusBar_->setPartText(part, ToQString(text));
 }
 
-std::string CBrantorDlg::statusText(int part) const { return FromQString(statusBar_->partText(part)); }
+std::string CBrantorDlg::statusText(int part) const {
+  return FromQString(statusBar_->partText(part));
+}
 
 void CBrantorDlg::UpdateListCaptions(int kind) {
   if (kind == kCaptionTickers || kind == kCaptionAll)
@@ -258,7 +267,8 @@ void CBrantorDlg::ShowElapsed(int mode) {
     setStatusText(1, "Start");
   } else if (mode == 1) {
     char buffer[64];
-    const double seconds = static_cast<double>(services_.clock.milliseconds() - transferStart_) * 0.001;
+    const double seconds =
+        static_cast<double>(services_.clock.milliseconds() - transferStart_) * 0.001;
     std::snprintf(buffer, sizeof buffer, "%3.1f sec.", seconds);
     setStatusText(1, buffer);
   } else if (mode == 2) {
@@ -266,20 +276,27 @@ void CBrantorDlg::ShowElapsed(int mode) {
   }
 }
 
-void CBrantorDlg::ShowShellError(int code) { services_.messages.stop(ShellErrorText(code)); }
+void CBrantorDlg::ShowShellError(int code) {
+  services_.messages.stop(ShellErrorText(code));
+}
 
-void CBrantorDlg::DeselectAllTickers() { tickerList_->clearSelection(); }
+void CBrantorDlg::DeselectAllTickers() {
+  tickerList_->clearSelection();
+}
 
-void CBrantorDlg::repaintNow() { repaint(); }
+void CBrantorDlg::repaintNow() {
+  repaint();
+}
 
 void CBrantorDlg::OnExit() {
   if (exitGuard_ && !exitGuard_()) return;
   // A list that cannot be stored stays on screen; the user may still quit
   // on purpose, for instance in a folder that cannot be written.
   auto keepOpen = [this](const Status& s, const char* what) {
-    return !services_.messages.question(
-        "Cannot save the " + std::string(what) + ".\n" + s.message() +
-        "\n\nPress Cancel to keep Pellwick open with the lists,\nor OK to quit without saving them.");
+    return !services_.messages.question("Cannot save the " + std::string(what) + ".\n" +
+                                        s.message() +
+                                        "\n\nPress Cancel to keep Pellwick open with the "
+                                        "lists,\nor OK to quit without saving them.");
   };
   Status s = SaveTickerList(WorkPath(workspace(), kTickerListFile), tickerLines());
   if (!s.ok()) {
@@ -291,7 +308,9 @@ void CBrantorDlg::OnExit() {
   QDialog::reject();
 }
 
-void CBrantorDlg::reject() { OnExit(); }
+void CBrantorDlg::reject() {
+  OnExit();
+}
 
 void CBrantorDlg::OnSysCommand(int id) {
   if (id == kSysMaximize) return;  // the window has one size

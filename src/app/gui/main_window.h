@@ -176,7 +176,7 @@ class CBrantorDlg : public QDialog {
   std::map<int, std::function<void()>> handlers_;
   std::function<bool()> exitGuard_;
 
-  int progressCount_ = 0;          // ProgressCount
+  int progressCount_ = 0;           // ProgressCount
   std::int64_t transferStart_ = 0;  // TransferStartTime
 };
 

@@ -17,7 +17,8 @@ QLabel* MakePart(QWidget* parent) {
 
 }  // namespace
 
-StatusBar::StatusBar(QWidget* parent) : QWidget(parent), part0_(MakePart(this)), part1_(MakePart(this)) {}
+StatusBar::StatusBar(QWidget* parent)
+    : QWidget(parent), part0_(MakePart(this)), part1_(MakePart(this)) {}
 
 void StatusBar::setPartText(int part, const QString& text) {
   if (part == 0) part0_->setText(text);

@@ -30,7 +30,8 @@ CBrantorApp::CBrantorApp(Services& services, Settings settings)
     : services_(services), settings_(std::move(settings)) {}
 
 CBrantorApp::~CBrantorApp() {
-  if (helpKey_ && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(helpKey_.get());
+  if (helpKey_ && QCoreApplication::instance())
+    QCoreApplication::instance()->removeEventFilter(helpKey_.get());
   commands_.reset();
   window_.reset();
 }
@@ -56,6 +57,8 @@ void CBrantorApp::OnHelp() {
   if (code <= 32) ShowShellError(code);
 }
 
-void CBrantorApp::ShowShellError(int code) { services_.messages.stop(ShellErrorText(code)); }
+void CBrantorApp::ShowShellError(int code) {
+  services_.messages.stop(ShellErrorText(code));
+}
 
 }  // namespace pw

@@ -13,7 +13,8 @@ bool HelpKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   // could take F1 for itself.
   if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
     auto* key = static_cast<QKeyEvent*>(event);
-    const auto held = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const auto held =
+        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (key->key() == Qt::Key_F1 && held == Qt::NoModifier && !key->isAutoRepeat()) {
       event->accept();
       onHelp_();

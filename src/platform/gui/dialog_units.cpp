@@ -36,10 +36,10 @@ QFont DialogFont() {
 }
 
 QFont FixedDialogFont() {
-  return PickFont({QStringLiteral("Courier"), QStringLiteral("Courier New"),
-                   QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"),
-                   QStringLiteral("Monospace")},
-                  QFont::TypeWriter);
+  return PickFont(
+      {QStringLiteral("Courier"), QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+       QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")},
+      QFont::TypeWriter);
 }
 
 DialogUnits::DialogUnits(const QFont& font) {
@@ -53,14 +53,20 @@ DialogUnits::DialogUnits(const QFont& font) {
   if (baseHeight_ < 1) baseHeight_ = 1;
 }
 
-int DialogUnits::x(int units) const { return units * baseWidth_ / 4; }
-int DialogUnits::y(int units) const { return units * baseHeight_ / 8; }
+int DialogUnits::x(int units) const {
+  return units * baseWidth_ / 4;
+}
+int DialogUnits::y(int units) const {
+  return units * baseHeight_ / 8;
+}
 
 QRect DialogUnits::rect(int left, int top, int width, int height) const {
   return QRect(x(left), y(top), x(width), y(height));
 }
 
-QSize DialogUnits::size(int width, int height) const { return QSize(x(width), y(height)); }
+QSize DialogUnits::size(int width, int height) const {
+  return QSize(x(width), y(height));
+}
 
 void Place(QWidget* child, const DialogUnits& units, int left, int top, int width, int height) {
   child->setGeometry(units.rect(left, top, width, height));

@@ -20,8 +20,7 @@ std::optional<std::string> Run(QFileDialog::AcceptMode mode, const std::string& 
   dialog.setOption(QFileDialog::ReadOnly, false);
   dialog.setDirectory(QDir::current());
   dialog.selectFile(ToQString(proposedName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const QString chosen = dialog.selectedFiles().front();
   // The desktop's common dialog leaves the process in the chosen folder;
   // the help page and the print file are looked up there afterwards.

@@ -28,7 +28,9 @@ using test::ReadFile;
 using test::ShellCall;
 using test::ShownMessage;
 
-std::string CaptionText(CBrantorDlg& w, int id) { return FromQString(w.caption(id)->text()); }
+std::string CaptionText(CBrantorDlg& w, int id) {
+  return FromQString(w.caption(id)->text());
+}
 
 TEST(MainWindowStart, EmptyFolderGetsFoldersListFilesAndZeroCaptions) {
   MainWindowHarness h;
@@ -195,8 +197,8 @@ TEST(MainWindowShell, HomepageLinkAndErrors) {
   w.OnLinkButton();
   w.OnLinkButton();
   EXPECT_EQ(h.fakes.shell.calls, (std::vector<ShellCall>{{"open", "http://home.example/"},
-                                                          {"open", "http://link.example/"},
-                                                          {"open", "http://link.example/"}}));
+                                                         {"open", "http://link.example/"},
+                                                         {"open", "http://link.example/"}}));
   EXPECT_EQ(h.fakes.messages.shown,
             (std::vector<ShownMessage>{
                 {ShownMessage::Stop,
@@ -211,7 +213,8 @@ TEST(MainWindowMenu, AboutAndHomepageItems) {
   QStringList texts;
   for (QAction* a : w.systemMenu()->actions())
     if (!a->isSeparator()) texts << a->text();
-  EXPECT_EQ(texts, (QStringList{QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage")}));
+  EXPECT_EQ(texts,
+            (QStringList{QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage")}));
   EXPECT_TRUE(w.systemMenu()->actions().front()->isSeparator());
   test::WhenDialogOpens([](QDialog* d) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("About Pellwick"));
@@ -249,7 +252,8 @@ TEST(MainWindowHelp, F1OpensHelpPageUnlessModifierHeld) {
   press(Qt::NoModifier);
   ASSERT_EQ(h.fakes.shell.calls.size(), 1u);
   EXPECT_EQ(h.fakes.shell.calls[0], (ShellCall{"open", h.dir.path() + "/pellwick.html"}));
-  EXPECT_EQ(h.fakes.messages.shown, (std::vector<ShownMessage>{{ShownMessage::Stop, "File not found."}}));
+  EXPECT_EQ(h.fakes.messages.shown,
+            (std::vector<ShownMessage>{{ShownMessage::Stop, "File not found."}}));
 }
 
 TEST(MessageDialog, ShowsFourCentredLines) {

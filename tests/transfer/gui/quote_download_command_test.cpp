@@ -21,10 +21,10 @@ namespace {
 using test::MainWindowHarness;
 using test::ModalAnswers;
 using test::RawHttpServer;
-using test::RequestLine;
-using test::RequestLines;
 using test::RawResponse;
 using test::ReadFile;
+using test::RequestLine;
+using test::RequestLines;
 using test::SelectRows;
 using test::ShownMessage;
 using test::WriteFile;
