@@ -6,6 +6,7 @@
 #include "app/file_names.h"
 #include "app/gui/add_ticker_dialog.h"
 #include "app/gui/main_window.h"
+#include "app/messages.h"
 #include "app/ticker_removal.h"
 #include "platform/files.h"
 #include "platform/shell.h"
@@ -47,7 +48,7 @@ void TickerCommands::OnDeleteTicker() {
     messages.stop("No ticker selected to delete!");
     return;
   }
-  if (!messages.question("Do you really want to delete ?")) return;
+  if (!messages.question(kReallyDeleteText)) return;
 
   std::vector<std::string> selected;
   selected.reserve(rows.size());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/gui/main_window.h"
+#include "app/messages.h"
 #include "lists/article_path.h"
 #include "lists/news_delete.h"
 #include "platform/shell.h"
@@ -15,7 +16,6 @@ namespace pw {
 namespace {
 
 constexpr char kNoNewsEntries[] = "No entries found in news list!";
-constexpr char kReallyDelete[] = "Do you really want to delete ?";
 
 // Selects every line; lines already selected stay so.
 void SelectAll(QListWidget* list) {
@@ -36,7 +36,7 @@ ListCommands::ListCommands(CBrantorDlg& window) : window_(window) {
 void ListCommands::OnSelectAllHeadlines() {
   QListWidget* list = window_.headlinesList();
   if (list->count() == 0) {
-    window_.services().messages.stop("No entries found in headlines list!");
+    window_.services().messages.stop(kNoHeadlineEntriesText);
     return;
   }
   SelectAll(list);
@@ -87,7 +87,7 @@ void ListCommands::handOverSelectedNews(Verb verb) {
 
 void ListCommands::OnDeleteNews() {
   MessageBoxes& messages = window_.services().messages;
-  if (!messages.question(kReallyDelete)) return;
+  if (!messages.question(kReallyDeleteText)) return;
   QListWidget* list = window_.newsList();
   if (list->count() == 0) {
     messages.stop(kNoNewsEntries);
@@ -114,7 +114,7 @@ void ListCommands::OnDeleteNews() {
 }
 
 void ListCommands::OnDeleteAllNews() {
-  if (!window_.services().messages.question(kReallyDelete)) return;
+  if (!window_.services().messages.question(kReallyDeleteText)) return;
   QListWidget* list = window_.newsList();
   DeleteAllNewsEntries(window_.workspace().newsDir,
                        std::span<NewsRecord>(window_.state().newsTable),

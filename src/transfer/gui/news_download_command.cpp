@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/gui/main_window.h"
+#include "app/messages.h"
 #include "transfer/gui/event_wait.h"
 #include "transfer/gui/progress_repaint.h"
 #include "transfer/gui/transfer_gate.h"
@@ -23,7 +24,7 @@ void NewsDownloadCommand::OnGetNews() {
   QListWidget* headlines = w.headlinesList();
   MessageBoxes& messages = w.services().messages;
   if (headlines->count() == 0) {
-    messages.stop(kNoHeadlinesText);
+    messages.stop(kNoHeadlineEntriesText);
     return;
   }
   const int n = static_cast<int>(w.selectedRows(headlines).size());

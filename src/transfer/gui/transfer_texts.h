@@ -12,7 +12,6 @@ inline constexpr char kNewsCompletedText[] =
     "Transmission completed.\nPlease close your internet connection.";
 
 inline constexpr char kNoTickerSelectedText[] = "No ticker selected!";
-inline constexpr char kNoHeadlinesText[] = "No entries found in headlines list!";
 inline constexpr char kNoHeadlineSelectedText[] = "No headline selected!";
 inline constexpr char kNewsDuplicateText[] = "Entry is already in news list!";
 
