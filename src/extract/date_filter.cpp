@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/ascii.h"
+
 namespace pw {
 
 namespace {
@@ -11,10 +13,6 @@ std::string Format(const char* format, int value) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, format, value);
   return buffer;
-}
-
-bool IsCSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 }  // namespace
@@ -26,7 +24,7 @@ DateFieldTexts InitialDateFields(const LocalDateTime& reference) {
 
 int LeadingInt(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && IsCSpace(text[i])) ++i;
+  while (i < text.size() && IsAsciiSpace(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   // Accumulate as a negative number so INT_MIN fits; stop growing once

@@ -4,6 +4,7 @@
 
 #include "app/file_names.h"
 #include "extract/quote_row.h"
+#include "platform/ascii.h"
 #include "platform/files.h"
 
 namespace pw {
@@ -16,13 +17,7 @@ struct Span {
 };
 
 constexpr Span kCsvSpans[] = {{0, 7}, {8, 8}, {17, 10}, {28, 9}, {38, 8}, {47, 12}};
-constexpr std::string_view kTrailingSpace = " \t\r\n\v\f";
 constexpr std::string_view kLineEnd = "\r\n";
-
-std::string_view TrimRight(std::string_view text) {
-  std::size_t last = text.find_last_not_of(kTrailingSpace);
-  return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
-}
 
 }  // namespace
 
@@ -56,7 +51,8 @@ std::string CsvTableLine(std::string_view line) {
   std::string text = "\"";
   for (std::size_t k = 0; k < std::size(kCsvSpans); ++k) {
     const Span span = kCsvSpans[k];
-    if (span.first < line.size()) text.append(TrimRight(line.substr(span.first, span.length)));
+    if (span.first < line.size())
+      text.append(TrimTrailingSpace(line.substr(span.first, span.length)));
     text.append(k + 1 < std::size(kCsvSpans) ? "\",\"" : "\"\r\n");
   }
   return text;

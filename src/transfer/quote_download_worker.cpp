@@ -1,16 +1,13 @@
 #include "transfer/quote_download_worker.h"
 
 #include "app/file_names.h"
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "transfer/page_download.h"
 
 namespace pw {
 
 namespace {
-
-bool IsTrailingSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
 
 void Raise(QuoteJob& job, std::atomic<int>& flag) {
   flag = 1;
@@ -39,19 +36,13 @@ void FetchQuotePage(QuoteJob& job, const std::string& ticker, const std::string&
 
 }  // namespace
 
-std::string TrimTrailingSpace(std::string_view ticker) {
-  std::size_t end = ticker.size();
-  while (end > 0 && IsTrailingSpace(ticker[end - 1])) --end;
-  return std::string(ticker.substr(0, end));
-}
-
 std::string QuoteRequestPath(std::string_view ticker) {
   return "/q?s=" + EncodeTickerForPath(ticker) + "&d=v1";
 }
 
 void QuoteDownloadWorker(QuoteJob& job) {
   for (int i = 0; i < kTickerBatchSize && !job.batch[i].empty(); ++i) {
-    const std::string ticker = TrimTrailingSpace(job.batch[i]);
+    const std::string ticker(TrimTrailingSpace(job.batch[i]));
     job.currentTicker.set(ticker);
     Raise(job, job.flags.TickerStarted);
 

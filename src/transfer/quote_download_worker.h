@@ -52,9 +52,6 @@ struct QuoteJob {
   std::vector<SkippedTicker> skipped;
 };
 
-// The ticker without its trailing blanks, tabs, CR, LF, VT and FF.
-std::string TrimTrailingSpace(std::string_view ticker);
-
 // "/q?s=" + ticker + "&d=v1", the ticker percent-encoded only where a byte
 // could not stand in a request path as itself.
 std::string QuoteRequestPath(std::string_view ticker);
