@@ -284,8 +284,9 @@ void CBrantorDlg::DeselectAllTickers() {
   tickerList_->clearSelection();
 }
 
-void CBrantorDlg::repaintNow() {
-  repaint();
+void CBrantorDlg::repaintProgress() {
+  progress_->repaint();
+  statusBar_->repaint();
 }
 
 void CBrantorDlg::OnExit() {

@@ -121,8 +121,10 @@ class CBrantorDlg : public QDialog {
   void ShowElapsed(int mode);
   void ShowShellError(int code);
   void DeselectAllTickers();
-  // Repaints the window at once (the downloads' "update window").
-  void repaintNow();
+  // Paints what the downloads report on, the progress bar and the status
+  // bar, at once. Not the whole window: painting all of it costs more than
+  // fetching the page it reports on.
+  void repaintProgress();
 
   // Exit (also Esc and the close box): writes both list files and ends
   // the dialog; on a write failure says so and stays open.

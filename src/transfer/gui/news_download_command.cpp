@@ -7,7 +7,6 @@
 #include "app/gui/main_window.h"
 #include "app/messages.h"
 #include "transfer/gui/event_wait.h"
-#include "transfer/gui/progress_repaint.h"
 #include "transfer/gui/transfer_gate.h"
 #include "transfer/gui/transfer_texts.h"
 #include "transfer/news_download.h"
@@ -57,7 +56,7 @@ void NewsDownloadCommand::OnGetNews() {
       const bool goOn = FetchNewsArticle(*session.session(), url, newsDir, i);
       w.StepProgress(n);
       w.ShowElapsed(1);
-      RepaintProgress(w);
+      w.repaintProgress();
       if (!goOn) {
         flags.TransferCanceled = 1;
         break;

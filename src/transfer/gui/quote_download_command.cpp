@@ -9,7 +9,6 @@
 #include "app/gui/main_window.h"
 #include "app/gui/message_dialog.h"
 #include "transfer/gui/event_wait.h"
-#include "transfer/gui/progress_repaint.h"
 #include "transfer/gui/transfer_gate.h"
 #include "transfer/gui/transfer_texts.h"
 
@@ -160,7 +159,7 @@ void QuoteDownloadCommand::runPollingLoop(QuoteJob& job, int total, EventWait& e
         shown = true;
       }
       if (shown) {
-        RepaintProgress(w);
+        w.repaintProgress();
         lastShown = now;
       }
     }
