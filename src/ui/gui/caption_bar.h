@@ -1,0 +1,70 @@
+// The painted caption of a frameless top-level window: a child widget kept
+// at the caption rectangle of its window, painting the cached picture of
+// the active or inactive state, and acting as a title bar. It reports what
+// the window must do through its signals; it closes and minimizes nothing
+// itself. User-interface thread only; owned by its window.
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+#include "ui/caption_geometry.h"
+#include "ui/gui/caption_picture.h"
+
+namespace pw {
+
+class CaptionBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  // window: the top-level window whose caption this is, and its parent.
+  explicit CaptionBar(QWidget* window);
+
+  // Which picture shows; repaints only on a change.
+  void setActive(bool active);
+  bool active() const { return active_; }
+
+  // Draws the state's picture at the bar's own origin; nothing while the
+  // window is minimized.
+  void PaintCaption(QPainter& painter, bool active);
+  // The state's picture for the window as it is now, built when needed.
+  const QImage& GetCaptionBitmap(bool active);
+  const CaptionPictures& pictures() const { return pictures_; }
+
+  // The elements in bar coordinates.
+  CaptionLayout layout() const;
+
+ Q_SIGNALS:
+  void closeRequested();
+  void minimizeRequested();
+  // A right click on the caption, or a click on its icon: the window menu
+  // belongs at globalPos.
+  void windowMenuRequested(const QPoint& globalPos);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void followWindow();
+  CaptionPart partAt(QPoint pos) const;
+  void startDrag(QPoint globalPos);
+
+  QWidget* window_;
+  CaptionPictures pictures_;
+  CaptionLook look_;
+  bool active_ = true;
+  // A button held down, and whether the pointer is still over it.
+  CaptionPart pressed_ = CaptionPart::kNone;
+  bool pressedInside_ = false;
+  // The window moving by itself, where the window system offers no move.
+  bool dragging_ = false;
+  QPoint dragStartGlobal_;
+  QPoint dragStartWindow_;
+};
+
+}  // namespace pw

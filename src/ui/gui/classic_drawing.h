@@ -1,0 +1,44 @@
+// Classic desktop drawing on a QPainter: solid fills, the raised 3-D edge
+// and the caption buttons with their glyphs, drawn pixel by pixel so they
+// look the same under every style and platform. Any thread that owns the
+// paint device.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+
+#include "ui/classic_metrics.h"
+
+class QPainter;
+
+namespace pw {
+
+// The 3-D colours of the classic scheme.
+inline constexpr Rgb kButtonFace{192, 192, 192};
+inline constexpr Rgb kButtonHighlight{255, 255, 255};
+inline constexpr Rgb kButtonShadow{128, 128, 128};
+inline constexpr Rgb kButtonDarkShadow{0, 0, 0};
+
+inline QColor ToQColor(Rgb c) {
+  return QColor(c.r, c.g, c.b);
+}
+
+// Fills the rectangle with the solid colour, no blending.
+void PaintRect(QPainter& painter, int x, int y, int width, int height, QColor colour);
+
+// Two-pixel raised edge just inside r (or sunken, when pushed); the face is
+// left as it is.
+void DrawRaisedEdge(QPainter& painter, const QRect& r, bool pushed = false);
+
+enum class CaptionGlyph { kClose, kMaximize, kRestore, kMinimize };
+
+struct CaptionButtonState {
+  bool inactive = false;  // greyed glyph, embossed
+  bool pushed = false;    // sunken edge, glyph one pixel down and right
+};
+
+// A caption button filling r: face, edge and glyph centred in it.
+void DrawCaptionButton(QPainter& painter, const QRect& r, CaptionGlyph glyph,
+                       CaptionButtonState state = {});
+
+}  // namespace pw
