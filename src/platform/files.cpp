@@ -79,14 +79,10 @@ Status LineReader::open(const std::string& path) {
 
 bool LineReader::fill() {
   if (eof_ || !file_) return false;
-  if (pos_ > 0) {
-    buffer_.erase(0, pos_);
-    pos_ = 0;
-  }
-  std::size_t old = buffer_.size();
-  buffer_.resize(old + kReadChunk);
-  std::size_t got = std::fread(buffer_.data() + old, 1, kReadChunk, file_);
-  buffer_.resize(old + got);
+  buffer_.resize(kReadChunk);
+  std::size_t got = std::fread(buffer_.data(), 1, kReadChunk, file_);
+  buffer_.resize(got);
+  pos_ = 0;
   if (got == 0) {
     eof_ = true;
     if (std::ferror(file_)) status_ = Status::Error("Cannot read the file: " + ErrnoText(errno));
@@ -97,24 +93,25 @@ bool LineReader::fill() {
 
 bool LineReader::next(std::string& line) {
   if (!file_) return false;
-  std::size_t searchFrom = pos_;
+  // The line is built in place from one read chunk at a time, so a line of
+  // any length is held once, not once more in the buffer.
+  line.clear();
+  bool any = false;
   for (;;) {
-    std::size_t lf = buffer_.find('\n', searchFrom);
-    if (lf != std::string::npos) {
-      std::size_t end = lf;
-      if (end > pos_ && buffer_[end - 1] == '\r') --end;
-      line.assign(buffer_, pos_, end - pos_);
-      pos_ = lf + 1;
+    if (pos_ == buffer_.size() && !fill()) break;
+    any = true;
+    const char* from = buffer_.data() + pos_;
+    const auto* lf = static_cast<const char*>(std::memchr(from, '\n', buffer_.size() - pos_));
+    if (lf != nullptr) {
+      line.append(from, static_cast<std::size_t>(lf - from));
+      pos_ += static_cast<std::size_t>(lf - from) + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
       return true;
     }
-    std::size_t scanned = buffer_.size() - pos_;
-    if (!fill()) break;
-    searchFrom = pos_ + scanned;  // fill() moved the unread rest to the front
+    line.append(from, buffer_.size() - pos_);
+    pos_ = buffer_.size();
   }
-  if (!status_.ok() || pos_ >= buffer_.size()) return false;
-  line.assign(buffer_, pos_, std::string::npos);
-  pos_ = buffer_.size();
-  return true;
+  return any && status_.ok();
 }
 
 AtomicFileWriter::~AtomicFileWriter() {

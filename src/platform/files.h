@@ -26,7 +26,8 @@ std::string ErrnoText(int error);
 
 // Reads a file line by line. A line ends at a line feed; a carriage return
 // right before it goes with it. Lines have no length limit; bytes are
-// returned as they are (NUL included). Only the current line is held.
+// returned as they are (NUL included). Only the current line is held,
+// once, beside one read chunk.
 class LineReader {
  public:
   LineReader() = default;

@@ -227,23 +227,37 @@ TEST_F(DemoServiceTest, EveryListedHeadlineHasItsArticle) {
   EXPECT_TRUE(highByte) << "no headline with a Windows-1252 letter";
 }
 
-TEST_F(DemoServiceTest, ChartPageImagesAreServedAsGifs) {
-  const Reply page = Get("http://chart.demo/cgi-bin/chart.cgi?Submit=yes&symbol=ZED.F");
-  ASSERT_EQ(page.status, 200);
-  std::vector<std::string> sources;
-  static const std::regex kImage(R"(<img src=(http://\S+))");
-  for (const std::string& line : SplitLines(page.body)) {
-    std::smatch m;
-    if (std::regex_search(line, m, kImage)) sources.push_back(m[1]);
-  }
-  ASSERT_EQ(sources, (std::vector<std::string>{"http://chart.demo/charts/ZED.FBar.gif",
-                                               "http://chart.demo/charts/ZED.FVol.gif"}));
-  for (const std::string& source : sources) {
-    const Reply image = Get(source);
-    EXPECT_EQ(image.status, 200);
-    ASSERT_GT(image.body.size(), 13u);
-    EXPECT_EQ(image.body.substr(0, 6), "GIF89a") << source;
-    EXPECT_EQ(image.body.back(), ';') << source;
+// Each listed ticker's chart page names its two images in the form the
+// program looks for: one unquoted src=http per image line, the bar image's
+// name ending in "ar.gif" and the volume image's in "ol.gif", and neither
+// name standing on the other's line.
+TEST_F(DemoServiceTest, ChartPagesNameTheirImagesAsTheProgramFindsThemAndServeThem) {
+  const std::string list = test::ReadFile(std::string(PW_SOURCE_DIR) + "/demo/seed/t_list.txt");
+  for (const std::string& ticker : SplitLines(list)) {
+    SCOPED_TRACE(ticker);
+    const Reply page = Get("http://chart.demo/cgi-bin/chart.cgi?Submit=yes&symbol=" + ticker);
+    ASSERT_EQ(page.status, 200);
+    std::vector<std::string> sources;
+    static const std::regex kImage(R"(<img src=(http://\S+))");
+    for (const std::string& line : SplitLines(page.body)) {
+      if (line.find("src=") == std::string::npos) continue;
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(line, m, kImage)) << line;
+      EXPECT_EQ(line.find("src=http", line.find("src=http") + 1), std::string::npos) << line;
+      const bool bar = line.find("ar.gif") != std::string::npos;
+      EXPECT_NE(bar, line.find("ol.gif") != std::string::npos) << line;
+      sources.push_back(m[1]);
+    }
+    ASSERT_EQ(sources,
+              (std::vector<std::string>{"http://chart.demo/charts/" + ticker + "Bar.gif",
+                                        "http://chart.demo/charts/" + ticker + "Vol.gif"}));
+    for (const std::string& source : sources) {
+      const Reply image = Get(source);
+      EXPECT_EQ(image.status, 200);
+      ASSERT_GT(image.body.size(), 13u);
+      EXPECT_EQ(image.body.substr(0, 6), "GIF89a") << source;
+      EXPECT_EQ(image.body.back(), ';') << source;
+    }
   }
 }
 

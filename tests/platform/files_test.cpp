@@ -64,6 +64,13 @@ TEST(LineReaderTest, LineLongerThanTheReadChunkComesWhole) {
   WriteFile(dir.file("long.txt"), "first\r\n" + longLine + "\r\n" + longLine);
   EXPECT_EQ(ReadLines(dir.file("long.txt")),
             (std::vector<std::string>{"first", longLine, longLine}));
+  // A CR LF split between two reads still ends the line as one.
+  for (std::size_t n = 65534; n <= 65537; ++n) {
+    WriteFile(dir.file("split.txt"), std::string(n, 'x') + "\r\ny\r\n");
+    EXPECT_EQ(ReadLines(dir.file("split.txt")),
+              (std::vector<std::string>{std::string(n, 'x'), "y"}))
+        << n;
+  }
 }
 
 TEST(LineReaderTest, MissingFileFailsToOpenWithItsName) {

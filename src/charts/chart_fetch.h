@@ -1,0 +1,67 @@
+// The chart of one ticker: its page address, its files in ChartDir, and the
+// fetch of the page and its two images into them. No Qt; failures come
+// back as results, never as exceptions.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/http.h"
+#include "platform/status.h"
+
+namespace pw {
+
+// "http://" + chartHost + "/cgi-bin/chart.cgi?Submit=yes&symbol=" + ticker,
+// the ticker percent-encoded as in the quote request (ordinary tickers
+// stay byte for byte).
+std::string ChartPageUrl(std::string_view chartHost, std::string_view ticker);
+
+// chartDir (ending in the separator) + ticker + ".html"; empty when the
+// ticker cannot name a file there. The page the desktop is asked to open.
+std::string ChartPagePath(const std::string& chartDir, std::string_view ticker);
+
+// Creates ChartDir; an existing folder is fine. The message names the
+// folder when it cannot be made (a file of that name in the way, say).
+Status CreateChartDir(const std::string& chartDir);
+
+// One of the two images of a chart page.
+struct ChartImageFetch {
+  std::string address;  // as found on the page; empty when it has none
+  std::string path;     // chartDir + ticker + "Bar.gif" or "Vol.gif"
+  bool stored = false;  // a new copy replaced the file at path
+  Status status;        // not ok when an address was found but not stored
+};
+
+struct ChartFetchResult {
+  enum class Kind {
+    kStored,      // the page, rewritten, and every image it names are stored
+    kBadTicker,   // the ticker cannot name a file in ChartDir; nothing was
+                  // requested or written
+    kPageFailed,  // the page could not be fetched, stored or rewritten; no
+                  // image was requested; the files of an earlier run stay
+    kImageFailed  // the page is stored and rewritten, but an image was not
+                  // fetched; the other image was still fetched
+  };
+  Kind kind = Kind::kStored;
+  std::string pagePath;  // empty for kBadTicker
+  ChartImageFetch bar;
+  ChartImageFetch volume;
+  // For the user, empty for kStored: names the ticker, the file and why,
+  // with outside text (a long address, say) cut to a readable length.
+  std::string message;
+
+  bool ok() const { return kind == Kind::kStored; }
+};
+
+// Fetches ticker's chart page from chartHost ("host[:port]") into
+// chartDir/<ticker>.html (replacing it only once the whole page has
+// arrived), rewrites it there to show the local images (one rename, the
+// stored page only read), then fetches the bar image into <ticker>Bar.gif
+// and the volume image into <ticker>Vol.gif when the page names them. An
+// image address that is not http or https is not fetched. The session
+// belongs to the caller and stays open. REQUIRES: chartDir ends in the
+// separator.
+ChartFetchResult FetchChart(HttpSession& session, const std::string& chartHost,
+                            const std::string& chartDir, const std::string& ticker);
+
+}  // namespace pw
