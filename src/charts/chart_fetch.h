@@ -1,6 +1,8 @@
 // The chart of one ticker: its page address, its files in ChartDir, and the
 // fetch of the page and its two images into them. No Qt; failures come
-// back as results, never as exceptions.
+// back as results, never as exceptions. FetchChart blocks for its requests
+// and may run on any one thread; closing its session from another thread
+// ends it within a fraction of a second with a failed result.
 #pragma once
 
 #include <string>
