@@ -1,0 +1,137 @@
+#include "platform/held_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/file_reader.h"
+#include "support/temp_dir.h"
+
+namespace pw {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+std::string ReadHeld(const HeldFile& held) {
+  FileReader reader;
+  EXPECT_TRUE(reader.open(held).ok());
+  std::string bytes(64, '\0');
+  std::size_t got = 0;
+  EXPECT_TRUE(reader.read(bytes.data(), bytes.size(), got).ok());
+  bytes.resize(got);
+  return bytes;
+}
+
+unsigned Mode(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(path.c_str(), &st), 0);
+  return st.st_mode & 07777;
+}
+
+class HeldFileTest : public testing::Test {
+ protected:
+  test::ScopedTempDir dir_;
+  const std::string path_ = dir_.file("usaic.tmp");
+  Status error_;
+};
+
+TEST_F(HeldFileTest, OneHolderAtATimeAndTheFileGoesWithTheHold) {
+  HeldFile first, second;
+  ASSERT_EQ(first.hold(path_, error_), HeldFile::Hold::kHeld) << error_.message();
+  EXPECT_EQ(second.hold(path_, error_), HeldFile::Hold::kBusy);
+  EXPECT_FALSE(second.held());
+
+  ASSERT_TRUE(first.append("plain").ok());
+  ASSERT_TRUE(first.append(" text").ok());
+  EXPECT_EQ(ReadHeld(first), "plain text");
+  ASSERT_TRUE(first.truncate().ok());
+  ASSERT_TRUE(first.append("new").ok());
+  EXPECT_EQ(ReadFile(path_), "new");
+
+  first.remove();
+  EXPECT_FALSE(std::filesystem::exists(path_));
+  ASSERT_EQ(second.hold(path_, error_), HeldFile::Hold::kHeld) << error_.message();
+  {
+    HeldFile scoped;
+    EXPECT_EQ(scoped.hold(dir_.file("other.tmp"), error_), HeldFile::Hold::kHeld);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("other.tmp")));  // the destructor removes it
+}
+
+TEST_F(HeldFileTest, ALeftoverNobodyHoldsIsReplacedByAnEmptyOwnerOnlyFile) {
+  WriteFile(path_, "plaintext left by a crash");
+  ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
+  const mode_t oldMask = ::umask(0277);  // would leave the owner unable to write
+  HeldFile held;
+  HeldFile::Hold result = held.hold(path_, error_);
+  ::umask(oldMask);
+  ASSERT_EQ(result, HeldFile::Hold::kHeld) << error_.message();
+  EXPECT_EQ(ReadFile(path_), "");
+  EXPECT_EQ(Mode(path_), 0600u);
+}
+
+TEST_F(HeldFileTest, LinksFoldersAndMissingFoldersAreRefused) {
+  const std::string target = dir_.file("target");
+  WriteFile(target, "not to be touched");
+  ASSERT_EQ(::symlink(target.c_str(), path_.c_str()), 0);
+  const std::string folder = dir_.file("folder");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  const std::string dangling = dir_.file("dangling");
+  ASSERT_EQ(::symlink(dir_.file("nowhere").c_str(), dangling.c_str()), 0);
+  const std::string fifo = dir_.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+  struct Case {
+    std::string path;
+    const char* says;
+  } cases[] = {
+      {path_, "is a link"},
+      {dangling, "dangling"},  // never created through the link
+      {folder, "folder"},
+      {fifo, "not a plain file"},  // and the open does not hang
+      {dir_.file("missing/usaic.tmp"), "missing/usaic.tmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    HeldFile held;
+    EXPECT_EQ(held.hold(c.path, error_), HeldFile::Hold::kFailed);
+    EXPECT_NE(error_.message().find(c.says), std::string::npos) << error_.message();
+    EXPECT_FALSE(held.held());
+  }
+  EXPECT_EQ(ReadFile(target), "not to be touched");
+  EXPECT_TRUE(std::filesystem::is_symlink(path_));
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("nowhere")));
+}
+
+TEST(FileReaderTest, ReadsFullChunksUntilTheEndAndReportsAFailingRead) {
+  test::ScopedTempDir dir;
+  WriteFile(dir.file("ten"), "0123456789");
+  FileReader reader;
+  ASSERT_TRUE(reader.open(dir.file("ten")).ok());
+  char buffer[4];
+  std::string seen;
+  std::vector<std::size_t> sizes;
+  for (;;) {
+    std::size_t got = 0;
+    ASSERT_TRUE(reader.read(buffer, sizeof buffer, got).ok());
+    sizes.push_back(got);
+    seen.append(buffer, got);
+    if (got == 0) break;
+  }
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{4, 4, 2, 0}));
+  EXPECT_EQ(seen, "0123456789");
+
+  ASSERT_TRUE(reader.open(dir.path()).ok());  // a folder opens, and cannot be read
+  std::size_t got = 1;
+  Status s = reader.read(buffer, sizeof buffer, got);
+  EXPECT_FALSE(s.ok());
+  EXPECT_EQ(got, 0u);
+  EXPECT_NE(s.message().find(dir.path()), std::string::npos) << s.message();
+  EXPECT_FALSE(reader.open(dir.file("missing")).ok());
+}
+
+}  // namespace
+}  // namespace pw
