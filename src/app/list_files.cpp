@@ -22,18 +22,26 @@ Status OpenOrCreate(const std::string& path, LineReader& reader) {
   return reader.open(path);
 }
 
+// A failure leaves the file unread in part unless nothing is there: a
+// file that is missing and could not be made holds nothing to lose.
+bool ReadWhole(const std::string& path, const Status& read) {
+  return read.ok() || !PathExists(path);
+}
+
 }  // namespace
 
 TickerListLoad LoadTickerList(const std::string& path) {
   TickerListLoad result;
   LineReader reader;
   result.status = OpenOrCreate(path, reader);
-  if (!result.status.ok()) return result;
-  std::string line;
-  while (reader.next(line)) {
-    if (!line.empty()) result.tickers.push_back(line);
+  if (result.status.ok()) {
+    std::string line;
+    while (reader.next(line)) {
+      if (!line.empty()) result.tickers.push_back(line);
+    }
+    result.status = reader.status();
   }
-  result.status = reader.status();
+  result.readWhole = ReadWhole(path, result.status);
   return result;
 }
 
@@ -42,7 +50,10 @@ NewsListLoad LoadNewsList(const std::string& path,
   NewsListLoad result;
   LineReader reader;
   result.status = OpenOrCreate(path, reader);
-  if (!result.status.ok()) return result;
+  if (!result.status.ok()) {
+    result.readWhole = ReadWhole(path, result.status);
+    return result;
+  }
   std::size_t k = 0;
   std::string display;
   std::string file;
@@ -61,6 +72,7 @@ NewsListLoad LoadNewsList(const std::string& path,
     if (!gotFile) break;
   }
   result.status = reader.status();
+  result.readWhole = ReadWhole(path, result.status);
   return result;
 }
 

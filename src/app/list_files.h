@@ -16,6 +16,9 @@ inline constexpr char kNewsListFile[] = "n_list.txt";
 struct TickerListLoad {
   std::vector<std::string> tickers;  // in file order, empty lines skipped
   Status status;                     // a file that exists but cannot be read
+  // False when something is there that could not be read to its end: the
+  // list holds less than the file, so the file must not be written over.
+  bool readWhole = true;
 };
 
 // A missing file is created empty (its failure is reported in status).
@@ -24,6 +27,7 @@ TickerListLoad LoadTickerList(const std::string& path);
 struct NewsListLoad {
   std::vector<std::string> lines;  // Newslist lines; record k behind line k
   Status status;
+  bool readWhole = true;  // as for the ticker list
 };
 
 // Fills newsTable from record 0 and returns the display lines. At most

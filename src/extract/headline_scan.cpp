@@ -181,8 +181,7 @@ HeadlineScanResult ScanHeadlinePage(const std::string& pagePath, std::string_vie
   }
   if (!reader.status().ok()) {
     result.end = HeadlineScanEnd::kUnreadable;
-    result.status =
-        Status::Error("Cannot read " + pagePath + " (" + reader.status().message() + ")");
+    result.status = reader.status();
   }
   return result;
 }

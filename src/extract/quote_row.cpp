@@ -81,8 +81,7 @@ QuoteRowResult GetQuoteRow(const std::string& pagePath) {
   std::string line;
   while (reader.next(line)) collector.addLine(line);
   if (!reader.status().ok()) {
-    result.status =
-        Status::Error("Cannot read " + pagePath + " (" + reader.status().message() + ")");
+    result.status = reader.status();
     return result;
   }
   result.row = BuildQuoteRow(collector.text(), collector.start());

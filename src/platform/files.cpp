@@ -38,6 +38,11 @@ bool DirectoryExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool PathExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
 Status CreateDirectory(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(path)))
     return Status::Ok();
@@ -72,8 +77,28 @@ Status LineReader::open(const std::string& path) {
   pos_ = 0;
   eof_ = false;
   status_ = Status::Ok();
-  file_ = std::fopen(path.c_str(), "rb");
-  if (!file_) return Status::Error("Cannot open " + path + ": " + ErrnoText(errno));
+  path_ = path;
+  // Non-blocking, so that a FIFO without a writer cannot hold the open.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Status::Error("Cannot open " + path + ": " + ErrnoText(errno));
+  struct stat st {};
+  int error = 0;
+  if (::fstat(fd, &st) != 0)
+    error = errno;
+  else if (S_ISDIR(st.st_mode))
+    error = EISDIR;
+  else if (!S_ISREG(st.st_mode))
+    error = EINVAL;
+  if (error == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) error = errno;
+  if (error == 0) {
+    file_ = ::fdopen(fd, "rb");
+    if (!file_) error = errno;
+  }
+  if (error != 0) {
+    ::close(fd);
+    const std::string why = error == EINVAL ? "it is not a plain file" : ErrnoText(error);
+    return Status::Error("Cannot open " + path + ": " + why);
+  }
   return Status::Ok();
 }
 
@@ -85,7 +110,8 @@ bool LineReader::fill() {
   pos_ = 0;
   if (got == 0) {
     eof_ = true;
-    if (std::ferror(file_)) status_ = Status::Error("Cannot read the file: " + ErrnoText(errno));
+    if (std::ferror(file_))
+      status_ = Status::Error("Cannot read " + path_ + ": " + ErrnoText(errno));
     return false;
   }
   return true;

@@ -15,6 +15,8 @@ inline constexpr char kPathSeparator = '/';
 
 bool FileExists(const std::string& path);  // a regular file (or link to one)
 bool DirectoryExists(const std::string& path);
+// Anything at all at path, a link followed to what it names.
+bool PathExists(const std::string& path);
 // Creates one directory; an existing one is fine.
 Status CreateDirectory(const std::string& path);
 // Deletes a file; the result tells whether it was there and went.
@@ -35,15 +37,18 @@ class LineReader {
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
+  // Only a plain file (or a link to one) opens; a FIFO or a device is
+  // refused without waiting for it.
   Status open(const std::string& path);
   // False at the end of the file or on a read error (see status()). A last
   // line without a line feed is still returned.
   bool next(std::string& line);
-  // Ok, or the read error that ended next().
+  // Ok, or the read error that ended next(), naming the file.
   const Status& status() const { return status_; }
 
  private:
   bool fill();
+  std::string path_;
   std::FILE* file_ = nullptr;
   std::string buffer_;
   std::size_t pos_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -130,12 +131,26 @@ TEST(NewsListFileSave, WritesPairsAndEmptyFileForEmptyList) {
   EXPECT_EQ(back[1].fileName, "");
 }
 
-TEST(ListFiles, UnreadableFileIsReported) {
+TEST(ListFiles, FileThatIsThereButCannotBeReadIsNotReadWhole) {
   ScopedTempDir dir;
   ASSERT_EQ(::mkdir(dir.file("t_list.txt").c_str(), 0777), 0);
   TickerListLoad load = LoadTickerList(dir.file("t_list.txt"));
   EXPECT_FALSE(load.status.ok());
   EXPECT_TRUE(load.tickers.empty());
+  EXPECT_FALSE(load.readWhole);
+
+  // A read that fails for real: process memory at address 0.
+  ASSERT_EQ(::symlink("/proc/self/mem", dir.file("n_list.txt").c_str()), 0);
+  std::array<NewsRecord, kNewsCapacity> table;
+  NewsListLoad news = LoadNewsList(dir.file("n_list.txt"), table);
+  EXPECT_FALSE(news.status.ok());
+  EXPECT_FALSE(news.readWhole);
+
+  // A file that is missing and cannot be made holds nothing to lose.
+  TickerListLoad missing = LoadTickerList(dir.file("no-folder/t_list.txt"));
+  EXPECT_FALSE(missing.status.ok());
+  EXPECT_TRUE(missing.readWhole);
+  EXPECT_TRUE(LoadTickerList(dir.file("fresh.txt")).readWhole);
 }
 
 }  // namespace

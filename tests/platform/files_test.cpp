@@ -83,6 +83,21 @@ TEST(LineReaderTest, MissingFileFailsToOpenWithItsName) {
   EXPECT_FALSE(reader.next(line));
 }
 
+TEST(LineReaderTest, OnlyPlainFilesOpenAndNothingWaits) {
+  // A FIFO without a writer would hold a plain open for ever.
+  test::ScopedTempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0666), 0);
+  ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0777), 0);
+  for (const char* name : {"fifo", "folder"}) {
+    LineReader reader;
+    Status s = reader.open(dir.file(name));
+    EXPECT_FALSE(s.ok()) << name;
+    EXPECT_NE(s.message().find(dir.file(name)), std::string::npos) << s.message();
+    std::string line;
+    EXPECT_FALSE(reader.next(line)) << name;
+  }
+}
+
 class AtomicFileWriterTest : public ::testing::Test {
  protected:
   void SetUp() override { WriteFile(target_, "old contents, longer than the new"); }

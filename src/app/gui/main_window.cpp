@@ -31,6 +31,21 @@ const char kInstructions[] =
     "?'\n"
     "Press the 'Get ...' button to process.";
 
+// One problem of the start, and what it means for the Exit.
+std::string LoadNotice(const Status& s, bool readWhole, const char* file, const char* list) {
+  if (s.ok()) return {};
+  std::string text = s.message() + "\n";
+  if (!readWhole)
+    text += std::string("Pellwick leaves ") + file + " as it is at Exit, so changes to the " +
+            list + " are not saved.\n";
+  return text;
+}
+
+std::string KeptNotice(const char* file, const char* list) {
+  return std::string(file) + " was left as it was: it could not be read whole when Pellwick " +
+         "started, so the changes to the " + list + " are not saved.\n";
+}
+
 QString Format(const char* format, int value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, value);
@@ -191,18 +206,19 @@ void CBrantorDlg::InitWorkspace() {
   ResetProgress();
 
   TickerListLoad tickers = LoadTickerList(WorkPath(workspace(), kTickerListFile));
-  if (!tickers.status.ok()) notice += tickers.status.message() + "\n";
+  keepTickerFile_ = !tickers.readWhole;
+  notice += LoadNotice(tickers.status, tickers.readWhole, kTickerListFile, "ticker list");
   std::stable_sort(tickers.tickers.begin(), tickers.tickers.end(),
                    [](const std::string& a, const std::string& b) { return TickerLess(a, b); });
   for (const std::string& t : tickers.tickers) appendLine(tickerList_, t);
 
   NewsListLoad news = LoadNewsList(WorkPath(workspace(), kNewsListFile), state_.newsTable);
-  if (!news.status.ok()) notice += news.status.message() + "\n";
+  keepNewsFile_ = !news.readWhole;
+  notice += LoadNotice(news.status, news.readWhole, kNewsListFile, "news list");
   for (const std::string& line : news.lines) appendLine(newsList_, line);
 
   UpdateListCaptions(kCaptionAll);
-  if (!notice.empty())
-    services_.messages.stop(notice + "Pellwick goes on; what it cannot store is lost at Exit.");
+  if (!notice.empty()) services_.messages.stop(notice + "Pellwick goes on.");
 }
 
 void CBrantorDlg::setCommandHandler(int id, std::function<void()> handler) {
@@ -299,13 +315,25 @@ void CBrantorDlg::OnExit() {
                                         "\n\nPress Cancel to keep Pellwick open with the "
                                         "lists,\nor OK to quit without saving them.");
   };
-  Status s = SaveTickerList(WorkPath(workspace(), kTickerListFile), tickerLines());
-  if (!s.ok()) {
+  // A list file that was not read whole is never written over: the list
+  // on screen lacks what could not be read.
+  std::string kept;
+  if (keepTickerFile_) {
+    kept += KeptNotice(kTickerListFile, "ticker list");
+  } else if (Status s = SaveTickerList(WorkPath(workspace(), kTickerListFile), tickerLines());
+             !s.ok()) {
     if (keepOpen(s, "ticker list")) return;
-  } else {
-    s = SaveNewsList(WorkPath(workspace(), kNewsListFile), state_.newsTable, newsList_->count());
-    if (!s.ok() && keepOpen(s, "news list")) return;
+    QDialog::reject();  // OK: quit without saving either list
+    return;
   }
+  if (keepNewsFile_) {
+    kept += KeptNotice(kNewsListFile, "news list");
+  } else if (Status s = SaveNewsList(WorkPath(workspace(), kNewsListFile), state_.newsTable,
+                                     newsList_->count());
+             !s.ok() && keepOpen(s, "news list")) {
+    return;
+  }
+  if (!kept.empty()) services_.messages.information(kept);
   QDialog::reject();
 }
 

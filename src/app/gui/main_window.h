@@ -127,7 +127,8 @@ class CBrantorDlg : public QDialog {
   void repaintProgress();
 
   // Exit (also Esc and the close box): writes both list files and ends
-  // the dialog; on a write failure says so and stays open.
+  // the dialog; on a write failure asks whether to stay open. A list file
+  // that could not be read whole at start is left as it is.
   void OnExit();
   void OnSysCommand(int id);
   void OnLinkButton();
@@ -178,6 +179,8 @@ class CBrantorDlg : public QDialog {
   std::map<int, std::function<void()>> handlers_;
   std::function<bool()> exitGuard_;
 
+  bool keepTickerFile_ = false;     // t_list.txt was not read whole: never written
+  bool keepNewsFile_ = false;       // n_list.txt likewise
   int progressCount_ = 0;           // ProgressCount
   std::int64_t transferStart_ = 0;  // TransferStartTime
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,7 @@ using test::MainWindowHarness;
 using test::ReadFile;
 using test::ShellCall;
 using test::ShownMessage;
+using test::WriteFile;
 
 std::string CaptionText(CBrantorDlg& w, int id) {
   return FromQString(w.caption(id)->text());
@@ -86,6 +88,84 @@ TEST(MainWindowExit, WriteFailureKeepsWindowAndListsUnlessUserQuits) {
   h.fakes.messages.answers = {true};  // OK: quit without saving
   w.OnExit();
   EXPECT_FALSE(w.isVisible());
+}
+
+// What stands at a path, for telling whether it was written over: the
+// kind of file, a link's target and a folder's file.
+std::string Footprint(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "nothing";
+  if (S_ISLNK(st.st_mode)) {
+    char target[4096];
+    ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+    return "link to " + std::string(target, n > 0 ? static_cast<std::size_t>(n) : 0);
+  }
+  if (S_ISDIR(st.st_mode)) return "folder holding " + ReadFile(path + "/keep");
+  if (S_ISFIFO(st.st_mode)) return "fifo";
+  return "file holding " + ReadFile(path);
+}
+
+TEST(MainWindowExit, ListFileThatCouldNotBeReadWholeIsNeverWrittenOver) {
+  // Things at a list file's path that are there but cannot be read; none
+  // of them is stopped by permission bits, so they hold for root as well.
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path, const std::string& folder);
+  } cases[] = {
+      {"folder",
+       [](const std::string& path, const std::string&) {
+         ASSERT_EQ(::mkdir(path.c_str(), 0777), 0);
+         WriteFile(path + "/keep", "IBM\r\nMSFT\r\nSAP\r\n");
+       }},
+      {"link to a folder",
+       [](const std::string& path, const std::string& folder) {
+         ASSERT_EQ(::mkdir((folder + "/elsewhere").c_str(), 0777), 0);
+         WriteFile(folder + "/elsewhere/keep", "IBM\r\n");
+         ASSERT_EQ(::symlink("elsewhere", path.c_str()), 0);
+       }},
+      // Reading the memory of a process at address 0 fails with EIO.
+      {"read error",
+       [](const std::string& path, const std::string&) {
+         ASSERT_EQ(::symlink("/proc/self/mem", path.c_str()), 0);
+       }},
+      {"fifo", [](const std::string& path,
+                  const std::string&) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); }},
+  };
+  for (const char* file : {"t_list.txt", "n_list.txt"}) {
+    const bool tickers = std::string(file) == "t_list.txt";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(file) + ", " + c.name);
+      MainWindowHarness h;
+      const std::string path = h.dir.file(file);
+      c.make(path, h.dir.path());
+      const std::string before = Footprint(path);
+      CBrantorDlg& w = h.start();
+      ASSERT_EQ(h.fakes.messages.shown.size(), 1u);
+      EXPECT_EQ(h.fakes.messages.shown[0].kind, ShownMessage::Stop);
+      const std::string& notice = h.fakes.messages.shown[0].text;
+      EXPECT_NE(notice.find(path), std::string::npos) << notice;
+      EXPECT_NE(notice.find(std::string("leaves ") + file + " as it is at Exit"), std::string::npos)
+          << notice;
+
+      w.show();
+      CBrantorDlg::appendLine(w.tickerList(), "NEW");
+      w.OnExit();
+      EXPECT_FALSE(w.isVisible());
+      EXPECT_EQ(Footprint(path), before);
+      // Said once, and nothing asked: there is nothing to decide.
+      ASSERT_EQ(h.fakes.messages.shown.size(), 2u);
+      EXPECT_EQ(h.fakes.messages.shown[1].kind, ShownMessage::Information);
+      EXPECT_NE(h.fakes.messages.shown[1].text.find(std::string(file) + " was left as it was"),
+                std::string::npos)
+          << h.fakes.messages.shown[1].text;
+      // The other list is saved as always.
+      if (tickers) {
+        EXPECT_EQ(ReadFile(h.dir.file("n_list.txt")), "");
+      } else {
+        EXPECT_EQ(ReadFile(h.dir.file("t_list.txt")), "NEW\r\n");
+      }
+    }
+  }
 }
 
 TEST(MainWindowExit, EscapeAndCloseBoxRunExit) {
