@@ -13,7 +13,8 @@ class MessageBoxes {
   virtual void stop(std::string_view text) = 0;
   // Information icon, OK: limits, results, notices.
   virtual void information(std::string_view text) = 0;
-  // Question icon, OK and Cancel; true when the user chose OK.
+  // Question icon, OK and Cancel; true when the user chose OK. Only for
+  // asking before something is destroyed: Cancel is the default button.
   virtual bool question(std::string_view text) = 0;
 };
 

@@ -10,9 +10,11 @@ namespace pw {
 namespace {
 
 QMessageBox::StandardButton Show(QMessageBox::Icon icon, std::string_view text,
-                                 QMessageBox::StandardButtons buttons) {
+                                 QMessageBox::StandardButtons buttons,
+                                 QMessageBox::StandardButton defaultButton = QMessageBox::Ok) {
   QMessageBox box(icon, QStringLiteral("Pellwick"), ToQString(text), buttons,
                   QApplication::activeWindow());
+  box.setDefaultButton(defaultButton);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -27,8 +29,10 @@ void QtMessageBoxes::information(std::string_view text) {
 }
 
 bool QtMessageBoxes::question(std::string_view text) {
-  return Show(QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel) ==
-         QMessageBox::Ok;
+  // Every question asks before something is destroyed (deleted entries,
+  // lists left unsaved): Return must not be the answer that destroys it.
+  return Show(QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel,
+              QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 }  // namespace pw
