@@ -54,13 +54,23 @@ bool DeleteFile(const std::string& path) {
 }
 
 std::string CurrentDirectory() {
+  std::string dir;
+  ReadCurrentDirectory(dir);
+  return dir;
+}
+
+Status ReadCurrentDirectory(std::string& dir) {
   std::string buffer(4096, '\0');
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return std::string();
+    if (errno != ERANGE) {
+      dir.clear();
+      return Status::Error(ErrnoText(errno));
+    }
     buffer.resize(buffer.size() * 2);
   }
   buffer.resize(std::strlen(buffer.c_str()));
-  return buffer;
+  dir = std::move(buffer);
+  return Status::Ok();
 }
 
 std::string ErrnoText(int error) {

@@ -23,6 +23,8 @@ Status CreateDirectory(const std::string& path);
 bool DeleteFile(const std::string& path);
 // The process's current directory, or empty when it cannot be read.
 std::string CurrentDirectory();
+// The same, or why it cannot be read (a folder deleted since, say).
+Status ReadCurrentDirectory(std::string& dir);
 // The text of errno for messages.
 std::string ErrnoText(int error);
 

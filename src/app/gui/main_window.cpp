@@ -192,7 +192,17 @@ void CBrantorDlg::buildSystemMenu() {
           [this] { systemMenu_->popup(mapToGlobal(QPoint(0, 0))); });
 }
 
-void CBrantorDlg::InitWorkspace() {
+bool CBrantorDlg::InitWorkspace() {
+  // Without a WorkDir every data path would be taken from "/": nothing is
+  // made or read, and the program does not start.
+  std::string workDir;
+  if (Status s = ReadCurrentDirectory(workDir); !s.ok()) {
+    services_.messages.stop("Pellwick cannot start: the current folder cannot be read (" +
+                            s.message() +
+                            ").\nStart it from a folder that exists; Pellwick keeps its data "
+                            "there.");
+    return false;
+  }
   linkButton_->setPictures(QPixmap(QStringLiteral(":/res/link_normal.xpm")),
                            QPixmap(QStringLiteral(":/res/link_pressed.xpm")),
                            QPixmap(QStringLiteral(":/res/link_focused.xpm")),
@@ -200,7 +210,7 @@ void CBrantorDlg::InitWorkspace() {
   completeList_->setChecked(true);
 
   std::string notice;
-  state_.workspace = MakeWorkspace(CurrentDirectory());
+  state_.workspace = MakeWorkspace(workDir);
   if (Status s = CreateWorkspaceDirs(state_.workspace); !s.ok()) notice += s.message() + "\n";
 
   ResetProgress();
@@ -219,6 +229,7 @@ void CBrantorDlg::InitWorkspace() {
 
   UpdateListCaptions(kCaptionAll);
   if (!notice.empty()) services_.messages.stop(notice + "Pellwick goes on.");
+  return true;
 }
 
 void CBrantorDlg::setCommandHandler(int id, std::function<void()> handler) {

@@ -86,8 +86,10 @@ class CBrantorDlg : public QDialog {
 
   // Workspace start: folders, list files, captions. Called by the
   // constructor's caller once the window exists (the application does it
-  // before exec()). A start-up problem is shown in a stop message.
-  void InitWorkspace();
+  // before exec()). A start-up problem is shown in a stop message. False,
+  // with nothing made or read, when the current folder cannot be read:
+  // the window must not run then.
+  bool InitWorkspace();
 
   // Routing: every button calls the handler registered for its id; a
   // button without one does nothing.

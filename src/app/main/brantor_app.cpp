@@ -41,12 +41,13 @@ CBrantorDlg& CBrantorApp::createMainWindow() {
   commands_ = std::make_unique<Commands>(*window_);
   helpKey_ = std::make_unique<HelpKeyFilter>([this] { OnHelp(); });
   QCoreApplication::instance()->installEventFilter(helpKey_.get());
-  window_->InitWorkspace();
+  started_ = window_->InitWorkspace();
   return *window_;
 }
 
 int CBrantorApp::InitInstance() {
   if (!window_) createMainWindow();
+  if (!started_) return 1;
   window_->exec();
   return 0;
 }

@@ -23,7 +23,10 @@ class CBrantorApp {
 
   // Builds and initialises the main window (without showing it).
   CBrantorDlg& createMainWindow();
-  // Shows the main window modally; returns when it has closed.
+  // False when the workspace refused to start (see InitWorkspace).
+  bool started() const { return started_; }
+  // Shows the main window modally; returns when it has closed: 0, or 1
+  // when the workspace refused to start.
   int InitInstance();
 
   // The help command: opens "pellwick.html" from the current directory.
@@ -40,6 +43,7 @@ class CBrantorApp {
   std::unique_ptr<CBrantorDlg> window_;
   std::unique_ptr<Commands> commands_;
   std::unique_ptr<HelpKeyFilter> helpKey_;
+  bool started_ = false;
 };
 
 }  // namespace pw

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 
 #include "app/gui/message_dialog.h"
 #include "app/gui/status_bar.h"
@@ -49,6 +50,35 @@ TEST(MainWindowStart, EmptyFolderGetsFoldersListFilesAndZeroCaptions) {
   EXPECT_EQ(w.statusText(1), "...");
   EXPECT_EQ(w.workspace().tickerDir, h.dir.path() + "/ticker/");
   EXPECT_TRUE(h.fakes.messages.shown.empty());
+}
+
+TEST(MainWindowStart, UnreadableCurrentFolderRefusesToStartAndTouchesNothing) {
+  MainWindowHarness h;
+  // A current folder that has been deleted cannot be read.
+  const std::string gone = h.dir.file("gone");
+  ASSERT_EQ(::mkdir(gone.c_str(), 0777), 0);
+  ASSERT_EQ(::chdir(gone.c_str()), 0);
+  ASSERT_EQ(::rmdir(gone.c_str()), 0);
+  // Where an empty WorkDir would have put the data.
+  const char* rootPaths[] = {"/ticker", "/news", "/t_list.txt", "/n_list.txt"};
+  std::vector<bool> before;
+  for (const char* p : rootPaths) before.push_back(PathExists(p));
+
+  CBrantorDlg& w = h.start();
+  ASSERT_EQ(h.fakes.messages.shown.size(), 1u);
+  EXPECT_EQ(h.fakes.messages.shown[0].kind, ShownMessage::Stop);
+  EXPECT_NE(h.fakes.messages.shown[0].text.find(
+                "Pellwick cannot start: the current folder cannot be read (No such file or "
+                "directory)."),
+            std::string::npos)
+      << h.fakes.messages.shown[0].text;
+  for (std::size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(PathExists(rootPaths[i]), before[i]) << rootPaths[i];
+  EXPECT_TRUE(std::filesystem::is_empty(h.dir.path()));
+  EXPECT_EQ(w.workspace().workDir, "");
+  EXPECT_FALSE(h.app->started());
+  EXPECT_EQ(h.app->InitInstance(), 1);
+  EXPECT_FALSE(w.isVisible());
 }
 
 TEST(MainWindowStart, ListsComeBackExactlyAfterExit) {
