@@ -26,6 +26,31 @@ std::string TempNameFor(const std::string& target) {
   return name;
 }
 
+// The file that path names, with links followed to the end, so that a
+// rewrite replaces what a link points to and leaves the link in place. A
+// target that does not exist yet ends the walk like any other.
+Status FollowLinks(const std::string& path, std::string& resolved) {
+  resolved = path;
+  // As many hops as the system itself follows.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return Status::Ok();
+    std::string target(4096, '\0');
+    ssize_t n;
+    while ((n = ::readlink(resolved.c_str(), target.data(), target.size())) ==
+           static_cast<ssize_t>(target.size()))
+      target.resize(target.size() * 2);
+    if (n <= 0) return Status::Error("Cannot write " + path + ": " + ErrnoText(errno));
+    target.resize(static_cast<std::size_t>(n));
+    if (target.front() != kPathSeparator) {
+      const std::size_t slash = resolved.rfind(kPathSeparator);
+      target.insert(0, slash == std::string::npos ? std::string() : resolved.substr(0, slash + 1));
+    }
+    resolved = std::move(target);
+  }
+  return Status::Error("Cannot write " + path + ": " + ErrnoText(ELOOP));
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -156,21 +181,21 @@ AtomicFileWriter::~AtomicFileWriter() {
 
 Status AtomicFileWriter::open(const std::string& targetPath) {
   abort();
-  target_ = targetPath;
+  if (Status s = FollowLinks(targetPath, target_); !s.ok()) return s;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    tempPath_ = TempNameFor(targetPath);
+    tempPath_ = TempNameFor(target_);
     fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
       // The replacement keeps the old file's permissions; a private file
       // must not become readable to others by being saved.
       struct stat old {};
-      if (::stat(targetPath.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+      if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd_, old.st_mode & 07777);
       return Status::Ok();
     }
     if (errno != EEXIST) break;
   }
-  Status failed = Status::Error("Cannot write " + targetPath + ": " + ErrnoText(errno));
+  Status failed = Status::Error("Cannot write " + target_ + ": " + ErrnoText(errno));
   tempPath_.clear();
   return failed;
 }

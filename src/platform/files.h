@@ -61,6 +61,8 @@ class LineReader {
 // Writes a file beside its target under a temporary name and renames it
 // over the target on commit(), so the target is either the old file or the
 // whole new one. Destroying an uncommitted writer removes the temporary.
+// A target that is a link stays one: the file it names is replaced, and
+// the temporary is written beside that file.
 class AtomicFileWriter {
  public:
   AtomicFileWriter() = default;

@@ -135,6 +135,64 @@ TEST_F(AtomicFileWriterTest, ReplacementKeepsThePermissionsOfTheOldFile) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+TEST(AtomicFileWriterLinks, ALinkStaysAndWhatItNamesIsReplacedBesideItself) {
+  struct Case {
+    const char* name;
+    std::string linkTo;  // "{dir}" stands for the folder
+    std::string target;  // the file the link names, within the folder
+    bool targetExists;
+  } cases[] = {
+      {"relative", "real.html", "real.html", true},
+      {"into a subfolder", "sub/real.html", "sub/real.html", true},
+      {"absolute", "{dir}/sub/abs.html", "sub/abs.html", true},
+      {"link to a link", "hop", "sub/real.html", true},
+      {"dangling", "sub/new.html", "sub/new.html", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScopedTempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0777), 0);
+    ASSERT_EQ(::symlink("sub/real.html", dir.file("hop").c_str()), 0);
+    const std::string target = dir.file(c.target);
+    if (c.targetExists) {
+      WriteFile(target, "old");
+      ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    }
+    std::string linkTo = c.linkTo;
+    if (linkTo.rfind("{dir}", 0) == 0) linkTo = dir.path() + linkTo.substr(5);
+    const std::string link = dir.file("t_list.txt");
+    ASSERT_EQ(::symlink(linkTo.c_str(), link.c_str()), 0);
+
+    ASSERT_TRUE(WriteFileAtomically(link, "new").ok());
+    char buffer[4096];
+    ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
+    ASSERT_GT(n, 0) << "the link was replaced";
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)), linkTo);
+    EXPECT_EQ(ReadFile(target), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    if (c.targetExists) {
+      EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
+    // No temporary is left in either folder.
+    for (const std::string& folder : {dir.path(), dir.file("sub")}) {
+      for (const std::string& name : FilesIn(folder))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << folder << "/" << name;
+    }
+  }
+}
+
+TEST(AtomicFileWriterLinks, LinkLoopFailsAndStays) {
+  test::ScopedTempDir dir;
+  const std::string link = dir.file("t_list.txt");
+  ASSERT_EQ(::symlink("t_list.txt", link.c_str()), 0);
+  EXPECT_FALSE(WriteFileAtomically(link, "new").ok());
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"t_list.txt"});
+}
+
 TEST_F(AtomicFileWriterTest, AbortOrDestroyKeepsTheOldFile) {
   {
     AtomicFileWriter writer;
