@@ -1,5 +1,6 @@
 #include "app/workspace.h"
 
+#include "app/list_files.h"
 #include "platform/files.h"
 
 namespace pw {
@@ -26,6 +27,17 @@ Status CreateWorkspaceDirs(const Workspace& workspace) {
   Status ticker = CreateDirectory(workspace.tickerDir);
   Status news = CreateDirectory(workspace.newsDir);
   return ticker.ok() ? news : ticker;
+}
+
+void RemoveWorkspaceLeftovers(const Workspace& workspace) {
+  auto isPage = [](std::string_view target) {
+    return target.size() > 5 && target.substr(target.size() - 5) == ".html";
+  };
+  RemoveLeftoverTemporaries(workspace.tickerDir, isPage);
+  RemoveLeftoverTemporaries(workspace.newsDir, isPage);
+  RemoveLeftoverTemporaries(workspace.workDir, [](std::string_view target) {
+    return target == kTickerListFile || target == kNewsListFile;
+  });
 }
 
 std::string WorkPath(const Workspace& workspace, const std::string& fileName) {

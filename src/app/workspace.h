@@ -21,6 +21,11 @@ Workspace MakeWorkspace(const std::string& currentDir);
 // the first folder that could not be made, for the start-up notice.
 Status CreateWorkspaceDirs(const Workspace& workspace);
 
+// Removes what rewrites cut short left behind: the temporaries of pages in
+// TickerDir and NewsDir and of the two list files in the WorkDir. Other
+// files in the WorkDir, the user's own, are not looked at.
+void RemoveWorkspaceLeftovers(const Workspace& workspace);
+
 // workDir joined with a file name.
 std::string WorkPath(const Workspace& workspace, const std::string& fileName);
 

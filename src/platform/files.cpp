@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,16 +15,30 @@ namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
 
+// A temporary is named <target>.tmp and kTempDigits of kDigits.
+constexpr std::string_view kTempMark = ".tmp";
+constexpr std::size_t kTempDigits = 8;
+constexpr std::string_view kDigits = "0123456789abcdef";
+
 std::string TempNameFor(const std::string& target) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
-  static const char kDigits[] = "0123456789abcdef";
-  std::string name = target + ".tmp";
+  std::string name = target + std::string(kTempMark);
   std::uint64_t r = rng();
-  for (int i = 0; i < 8; ++i) {
+  for (std::size_t i = 0; i < kTempDigits; ++i) {
     name += kDigits[r & 15];
     r >>= 4;
   }
   return name;
+}
+
+// The target name of a temporary's name; empty when name is none.
+std::string_view TempTarget(std::string_view name) {
+  const std::size_t tail = kTempMark.size() + kTempDigits;
+  if (name.size() <= tail) return {};
+  const std::string_view digits = name.substr(name.size() - kTempDigits);
+  if (digits.find_first_not_of(kDigits) != std::string_view::npos) return {};
+  if (name.substr(name.size() - tail, kTempMark.size()) != kTempMark) return {};
+  return name.substr(0, name.size() - tail);
 }
 
 // The file that path names, with links followed to the end, so that a
@@ -246,6 +261,27 @@ Status WriteFileAtomically(const std::string& path, std::string_view contents) {
   if (s.ok()) s = writer.write(contents);
   if (s.ok()) s = writer.commit();
   return s;
+}
+
+int RemoveLeftoverTemporaries(const std::string& dir,
+                              const std::function<bool(std::string_view target)>& ours) {
+  DIR* listing = ::opendir(dir.c_str());
+  if (!listing) return 0;
+  std::string folder = dir;
+  if (!folder.empty() && folder.back() != kPathSeparator) folder += kPathSeparator;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    const std::string_view target = TempTarget(name);
+    if (target.empty() || !ours(target)) continue;
+    const std::string path = folder + std::string(name);
+    // Not a link or a folder that happens to carry such a name.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  ::closedir(listing);
+  return removed;
 }
 
 }  // namespace pw

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -89,5 +90,13 @@ class AtomicFileWriter {
 
 // The whole of contents into path, atomically.
 Status WriteFileAtomically(const std::string& path, std::string_view contents);
+
+// Removes the leftovers of rewrites that never finished (a kill, a power
+// failure): the plain files in dir named exactly as AtomicFileWriter
+// names its temporaries, <target>.tmp and eight lower-case hex digits,
+// whose target name ours() accepts. Nothing else is touched. Returns how
+// many went; a folder that cannot be listed gives 0.
+int RemoveLeftoverTemporaries(const std::string& dir,
+                              const std::function<bool(std::string_view target)>& ours);
 
 }  // namespace pw

@@ -212,6 +212,7 @@ bool CBrantorDlg::InitWorkspace() {
   std::string notice;
   state_.workspace = MakeWorkspace(workDir);
   if (Status s = CreateWorkspaceDirs(state_.workspace); !s.ok()) notice += s.message() + "\n";
+  RemoveWorkspaceLeftovers(state_.workspace);
 
   ResetProgress();
 

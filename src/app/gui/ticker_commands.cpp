@@ -1,6 +1,7 @@
 #include "app/gui/ticker_commands.h"
 
 #include <QListWidget>
+#include <set>
 #include <vector>
 
 #include "app/file_names.h"
@@ -59,15 +60,23 @@ void TickerCommands::OnDeleteTicker() {
 
   const std::vector<std::string> lines = window_.tickerLines();
   const std::vector<int> removed = TickerRowsToRemove(lines, collection.texts);
+  const std::string& tickerDir = window_.workspace().tickerDir;
+  std::set<std::string, std::less<>> pageNames;
   // From the last row up, so the rows still to go keep their numbers.
   for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
     delete list->takeItem(*it);
     // A ticker whose page name would leave TickerDir has no page to go.
     // The result is not examined: a page that was never stored is fine.
-    const std::string page =
-        TickerPagePath(window_.workspace().tickerDir, lines[static_cast<std::size_t>(*it)]);
-    if (!page.empty()) DeleteFile(page);
+    const std::string& ticker = lines[static_cast<std::size_t>(*it)];
+    const std::string page = TickerPagePath(tickerDir, ticker);
+    if (page.empty()) continue;
+    DeleteFile(page);
+    pageNames.insert(page.substr(tickerDir.size()));
   }
+  // A rewrite of one of these pages cut short left its temporary behind.
+  if (!pageNames.empty())
+    RemoveLeftoverTemporaries(tickerDir,
+                              [&](std::string_view target) { return pageNames.count(target) > 0; });
   window_.DeselectAllTickers();
   window_.UpdateListCaptions(kCaptionTickers);
 }

@@ -226,6 +226,24 @@ TEST(DeleteTicker, EqualLinesGoExceptTheOneThatMovedUp) {
   EXPECT_EQ(TickerCaption(f.w()), "Tickerlist [2]:   ");
 }
 
+TEST(DeleteTicker, PagesGoWithTheLeftoversOfTheirRewrites) {
+  TickerWindow f({"ABC", "ABCD"});
+  const std::string dir = f.w().workspace().tickerDir;
+  WriteFile(dir + "ABC.html.tmp0123abcd", "half a page");
+  WriteFile(dir + "ABC.html.tmp89abcdef", "half a page");
+  WriteFile(dir + "ABCD.html.tmp0123abcd", "keep");
+  WriteFile(dir + "ABC.html.tmp0123abcd.mine", "keep");
+  SelectRows(f.w().tickerList(), {0});
+  f.w().runCommand(kIdDeleteTicker);
+  EXPECT_EQ(Lines(f.w().tickerList()), (Strings{"ABCD"}));
+  EXPECT_FALSE(PathExists(f.page("ABC")));
+  EXPECT_FALSE(PathExists(dir + "ABC.html.tmp0123abcd"));
+  EXPECT_FALSE(PathExists(dir + "ABC.html.tmp89abcdef"));
+  EXPECT_EQ(ReadFile(dir + "ABCD.html.tmp0123abcd"), "keep");
+  EXPECT_EQ(ReadFile(dir + "ABC.html.tmp0123abcd.mine"), "keep");
+  EXPECT_TRUE(FileExists(f.page("ABCD")));
+}
+
 TEST(DeleteTicker, AFewOfTenThousandLines) {
   const Strings tickers = Numbered(10000);
   MainWindowHarness h;
