@@ -1,0 +1,52 @@
+// The entry rows of a portfolio, one per holding: built unvalued by the
+// entry dialog and valued against the quotes table by the manager. A row
+// is the holding: its columns are written and read back as text.
+//
+//   ABC·······01.02.1998··100·····12,500····?·······??········1250,00
+//   ABC·······01.02.1998··100·····12,500····13,250··+6,00·····1325,00
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/status.h"
+#include "portfolio/quote_table.h"
+
+namespace pw {
+
+// The blanks after a text in a column of width: width - length - 1 of
+// them, none when that is not positive, so that an overlong text runs into
+// the next column. The value at a row's end has its blanks before it.
+std::string PadField(std::string_view text, int width);
+
+// The entry dialog's fields as typed.
+struct EntryFields {
+  std::string ticker;
+  std::string buyDate;
+  std::string pieces;
+  std::string quote;  // decimal point or comma
+};
+
+struct EntryRow {
+  // Not ok: the stop message the dialog shows ("Invalid Ticker!",
+  // "Numberinput invalid!"), and the dialog stays open.
+  Status status;
+  std::string row;  // the unvalued row, when ok
+};
+
+// The OK check and row of the entry dialog: the ticker must be non-empty
+// and must not begin with a blank (such a row would be dropped when the
+// portfolio is read back); pieces (the leading integer) and quote must be
+// greater than 0.
+EntryRow MakeEntryRow(const EntryFields& fields);
+
+// row with its Actual, [%] and Value columns computed from the last record
+// of table whose ticker equals the row's first blank-separated token
+// (exactly, case-sensitively). Unchanged when no record matches or the
+// matching one has no quote. A buy quote of 0 (or none) gives "??" as the
+// change, since there is nothing to compare with; "inf" or "nan" never
+// appear.
+std::string ValueEntry(std::string_view row, const std::vector<QuoteRecord>& table);
+
+}  // namespace pw

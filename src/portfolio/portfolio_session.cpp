@@ -1,0 +1,136 @@
+#include "portfolio/portfolio_session.h"
+
+#include <string.h>
+
+#include "platform/file_reader.h"
+#include "platform/files.h"
+#include "platform/new_file.h"
+#include "portfolio/crypt_file.h"
+#include "portfolio/portfolio_text.h"
+#include "portfolio/portfolio_texts.h"
+#include "portfolio/row_list.h"
+
+namespace pw {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+void Wipe(std::string& secret) {
+  ::explicit_bzero(secret.data(), secret.size());
+  secret.clear();
+}
+
+Status ReadPlain(const HeldFile& plain, std::string& text) {
+  FileReader reader;
+  Status s = reader.open(plain);
+  std::string chunk(kReadChunk, '\0');
+  for (std::size_t got = kReadChunk; s.ok() && got == kReadChunk;) {
+    s = reader.read(chunk.data(), chunk.size(), got);
+    if (s.ok()) text.append(chunk, 0, got);
+  }
+  Wipe(chunk);
+  return s;
+}
+
+}  // namespace
+
+PortfolioSession::~PortfolioSession() {
+  discard();
+}
+
+void PortfolioSession::discard() {
+  plain_.remove();
+  portfolioPath_.clear();
+  Wipe(password_);
+}
+
+Status PortfolioSession::decryptIntoPlain(const std::string& portfolioPath,
+                                          std::string& plaintext) {
+  FileReader source;
+  Status s = source.open(portfolioPath);
+  // The first line decides whether the password was right; a wrong one
+  // stops there, so that a large file of noise costs one chunk.
+  std::string firstLine;
+  bool checked = false;
+  auto sink = [&](std::string_view chunk) {
+    if (!checked) {
+      const std::size_t lf = chunk.find('\n');
+      firstLine.append(chunk.substr(0, lf));
+      checked = lf != std::string_view::npos;
+      if (checked && !HasPortfolioHeader(firstLine))
+        return Status::Error(CannotDecryptText(portfolioPath));
+    }
+    return plain_.append(chunk);
+  };
+  if (s.ok()) s = CryptChunks(source, password_, true, sink);
+  Wipe(firstLine);
+  if (s.ok()) s = ReadPlain(plain_, plaintext);
+  return s;
+}
+
+PortfolioOpening PortfolioSession::open(const std::string& workDir,
+                                        const std::string& portfolioPath, std::string_view password,
+                                        const std::vector<QuoteRecord>& table) {
+  discard();
+  PortfolioOpening opening;
+  if (password.empty()) {
+    opening.status = Status::Error("No password given for the portfolio " + portfolioPath + ".");
+    return opening;
+  }
+  const std::string plainPath = workDir + kPathSeparator + kPlainTempName;
+  Status error;
+  switch (plain_.hold(plainPath, error)) {
+    case HeldFile::Hold::kHeld: break;
+    case HeldFile::Hold::kBusy:
+      opening.status =
+          Status::Error("Another copy of Pellwick has a portfolio open in " + workDir +
+                        " (it holds " + kPlainTempName + "). Close its Portfolio Manager first.");
+      return opening;
+    case HeldFile::Hold::kFailed: opening.status = error; return opening;
+  }
+  password_.assign(password);
+
+  std::string plaintext;
+  if (!FileExists(portfolioPath)) {
+    opening.status = CreateNewFile(portfolioPath);
+    if (opening.status.ok()) opening.notice = NewPortfolioText(portfolioPath);
+  } else {
+    opening.status = decryptIntoPlain(portfolioPath, plaintext);
+    if (opening.status.ok() && !plaintext.empty() && !HasPortfolioHeader(plaintext))
+      opening.status = Status::Error(CannotDecryptText(portfolioPath));
+  }
+  if (!opening.status.ok()) {
+    Wipe(plaintext);
+    discard();
+    return opening;
+  }
+
+  PortfolioContent content = ReadPortfolioText(plaintext, table);
+  Wipe(plaintext);
+  portfolioPath_ = portfolioPath;
+  opening.personalData =
+      content.personalData.empty() ? DefaultPersonalData(portfolioPath) : content.personalData;
+  opening.rows = std::move(content.rows);
+  SortRows(opening.rows);
+  UpdateTotal(opening.rows);
+  return opening;
+}
+
+Status PortfolioSession::save(std::string_view personalData, const std::vector<std::string>& rows) {
+  if (!isOpen()) return Status::Error("The portfolio is not open.");
+  std::string plaintext = PortfolioPlaintext(personalData, rows);
+  Status s = plain_.truncate();
+  if (s.ok()) s = plain_.append(plaintext);
+  Wipe(plaintext);
+  FileReader reader;
+  if (s.ok()) s = reader.open(plain_);
+  if (s.ok()) s = CryptFile(reader, portfolioPath_, password_, false);
+  if (!s.ok())
+    return Status::Error(s.message() + "\nThe portfolio " + portfolioPath_ +
+                         " keeps its previous content.");
+  discard();
+  return Status::Ok();
+}
+
+}  // namespace pw

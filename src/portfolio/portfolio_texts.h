@@ -1,0 +1,32 @@
+// The portfolio dialogs' fixed texts, byte for byte (Windows-1252), and
+// the messages that name a file.
+#pragma once
+
+#include <string>
+
+namespace pw {
+
+inline constexpr char kSelectPortfolioCaption[] = "Select Portfolio";
+inline constexpr char kPortfolioManagerCaption[] = "Portfolio Manager";
+inline constexpr char kNewEntryCaption[] = "New Portfolio Entry";
+// Above the manager's list, in its fixed-pitch font.
+inline constexpr char kEntryListHeader[] =
+    "Ticker    BuyDate     Piece   Quote     Actual [%]           Value";
+
+inline constexpr char kSelectionInputError[] = "Eingabefehler im DepotAuswahl-Dialog!";
+inline constexpr char kChooseOneEmptyField[] =
+    "L\xF6schen Sie genau ein Dateiname-Eingabefeld\nund dr\xFC"
+    "cken Sie auf \"Datei ?\".";
+inline constexpr char kInvalidTicker[] = "Invalid Ticker!";
+inline constexpr char kNumberInputInvalid[] = "Numberinput invalid!";
+inline constexpr char kNoEntrySelected[] = "No entry selected to delete!";
+inline constexpr char kDeleteLimitReached[] = "You can only delete up to a max. of 100 entries!";
+
+// "New portfolio \"<path>\" created"
+std::string NewPortfolioText(const std::string& portfolioPath);
+// "Cannot decrypt portfolio \"<path>\"!"
+std::string CannotDecryptText(const std::string& portfolioPath);
+// "No qoutestable <path> found!" (the spelling is the program's own)
+std::string NoQuoteTableText(const std::string& quoteTablePath);
+
+}  // namespace pw

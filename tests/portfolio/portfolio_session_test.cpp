@@ -1,0 +1,221 @@
+#include "portfolio/portfolio_session.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "portfolio/crypt_file.h"
+#include "portfolio/entry_row.h"
+#include "portfolio/portfolio_text.h"
+#include "portfolio/portfolio_texts.h"
+#include "portfolio/row_list.h"
+#include "support/file_size_limit.h"
+#include "support/temp_dir.h"
+
+namespace pw {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+using Rows = std::vector<std::string>;
+
+QuoteRecord Quote(std::string ticker, double quote) {
+  QuoteRecord r;
+  r.ticker = std::move(ticker);
+  r.quote = quote;
+  return r;
+}
+
+const std::string kUnvalued = MakeEntryRow({"ABC", "01.02.1998", "100", "12,5"}).row;
+const std::string kValued = "ABC       01.02.1998  100     12,500    13,250  +6,00     1325,00";
+
+class PortfolioSessionTest : public testing::Test {
+ protected:
+  bool plainExists() const { return std::filesystem::exists(dir_.file(kPlainTempName)); }
+  // A portfolio with one holding, saved under password.
+  void savePortfolio(const std::string& password) {
+    PortfolioSession session;
+    PortfolioOpening o = session.open(dir_.path(), portfolio_, password, {});
+    ASSERT_TRUE(o.status.ok()) << o.status.message();
+    AddEntryRow(o.rows, kUnvalued);
+    ASSERT_TRUE(session.save("Name: Jo\r\n", o.rows).ok());
+  }
+  test::ScopedTempDir dir_;
+  const std::string portfolio_ = dir_.file("depot.dep");
+};
+
+TEST_F(PortfolioSessionTest, NewPortfolioIsSavedEncryptedAndOpensValued) {
+  PortfolioSession session;
+  PortfolioOpening o = session.open(dir_.path(), portfolio_, "pw", {});
+  ASSERT_TRUE(o.status.ok()) << o.status.message();
+  EXPECT_EQ(o.notice, "New portfolio \"" + portfolio_ + "\" created");
+  EXPECT_EQ(o.personalData, "Name:         " + portfolio_ + "\r\n");
+  EXPECT_EQ(o.rows, Rows{TotalRow(0)});
+  EXPECT_EQ(ReadFile(portfolio_), "");  // created empty at once
+  struct stat st {};
+  ASSERT_EQ(::stat(dir_.file(kPlainTempName).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+  AddEntryRow(o.rows, kUnvalued);
+  ASSERT_TRUE(session.save(o.personalData + "\r\n  Street 1", o.rows).ok());
+  EXPECT_FALSE(session.isOpen());
+  EXPECT_FALSE(plainExists());
+
+  const std::string plain = PortfolioPlaintext(o.personalData + "  Street 1", o.rows);
+  const std::string stored = ReadFile(portfolio_);
+  ASSERT_EQ(stored.size(), plain.size());
+  EXPECT_EQ(stored.substr(0, 8).find("HEADER"), std::string::npos);
+  EXPECT_EQ(stored.substr(plain.size() - plain.size() % 8),
+            plain.substr(plain.size() - plain.size() % 8));
+
+  o = session.open(dir_.path(), portfolio_, "pw", {Quote("ABC", 13.25)});
+  ASSERT_TRUE(o.status.ok()) << o.status.message();
+  EXPECT_EQ(o.notice, "");
+  EXPECT_EQ(o.personalData, "Name:         " + portfolio_ + "\r\n  Street 1\r\n");
+  EXPECT_EQ(o.rows, (Rows{kValued, TotalRow(1325)}));
+  session.discard();
+  EXPECT_FALSE(plainExists());
+}
+
+TEST_F(PortfolioSessionTest, WrongPasswordAndCancelLeaveTheFileByteIdentical) {
+  savePortfolio("right");
+  const std::string before = ReadFile(portfolio_);
+  PortfolioSession session;
+  PortfolioOpening o = session.open(dir_.path(), portfolio_, "wrong", {});
+  EXPECT_EQ(o.status.message(), "Cannot decrypt portfolio \"" + portfolio_ + "\"!");
+  EXPECT_FALSE(session.isOpen());
+  EXPECT_FALSE(plainExists());
+
+  o = session.open(dir_.path(), portfolio_, "right", {Quote("ABC", 13.25)});
+  ASSERT_TRUE(o.status.ok());
+  EXPECT_EQ(o.personalData, "Name: Jo\r\n");
+  session.discard();
+  EXPECT_EQ(ReadFile(portfolio_), before);
+  EXPECT_FALSE(plainExists());
+}
+
+TEST_F(PortfolioSessionTest, OpenAndOkWithoutChangesWritesTheSamePlaintext) {
+  savePortfolio("pw");
+  const std::string before = ReadFile(portfolio_);
+  PortfolioSession session;
+  PortfolioOpening o = session.open(dir_.path(), portfolio_, "pw", {});
+  ASSERT_TRUE(o.status.ok());
+  ASSERT_TRUE(session.save(o.personalData, o.rows).ok());
+  EXPECT_EQ(ReadFile(portfolio_), before);
+}
+
+TEST_F(PortfolioSessionTest, ALongPasswordOpensWhatItsFirst72BytesSaved) {
+  const std::string longer(80, 'k');
+  savePortfolio(longer.substr(0, 72));
+  PortfolioSession session;
+  EXPECT_TRUE(session.open(dir_.path(), portfolio_, longer, {}).status.ok());
+}
+
+TEST_F(PortfolioSessionTest, BadPortfolioFilesGiveAClearMessageAndStayAsTheyWere) {
+  savePortfolio("pw");
+  const std::string good = ReadFile(portfolio_);
+  std::mt19937 rng(5);
+  std::string noise(4096, '\0'), huge(50u << 20, '\0');
+  for (char& c : noise) c = static_cast<char>(rng());
+  for (std::size_t i = 0; i < huge.size(); i += 64) huge[i] = static_cast<char>(rng());
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool opens;
+  } cases[] = {
+      {"random bytes", noise, false},
+      {"50 MB", huge, false},
+      {"cut short", good.substr(0, good.size() - 13), true},  // whole blocks still decrypt
+      {"0 bytes: a new, empty portfolio", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(portfolio_, c.bytes);
+    PortfolioSession session;
+    PortfolioOpening o = session.open(dir_.path(), portfolio_, "pw", {});
+    EXPECT_EQ(o.status.ok(), c.opens) << o.status.message();
+    if (!c.opens) {
+      EXPECT_EQ(o.status.message(), CannotDecryptText(portfolio_));
+    }
+    EXPECT_EQ(o.notice, "");
+    EXPECT_FALSE(o.rows.empty() && c.opens);  // at least the total row
+    session.discard();
+    EXPECT_EQ(ReadFile(portfolio_), c.bytes);
+    EXPECT_FALSE(plainExists());
+  }
+}
+
+TEST_F(PortfolioSessionTest, ASecondCopyFindsThePortfolioManagerOpen) {
+  PortfolioSession first, second;
+  ASSERT_TRUE(first.open(dir_.path(), portfolio_, "pw", {}).status.ok());
+  PortfolioOpening o = second.open(dir_.path(), dir_.file("other.dep"), "pw", {});
+  ASSERT_FALSE(o.status.ok());
+  EXPECT_NE(o.status.message().find("Another copy of Pellwick"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("other.dep")));
+  EXPECT_TRUE(plainExists());  // the first copy's file is left alone
+  EXPECT_TRUE(first.save("", {TotalRow(0)}).ok());
+  EXPECT_TRUE(second.open(dir_.path(), portfolio_, "pw", {}).status.ok());
+}
+
+TEST_F(PortfolioSessionTest, ALeftoverPlaintextIsRemovedAndALinkIsNeverFollowed) {
+  WriteFile(dir_.file(kPlainTempName), "HEADER_START\r\r\nsecret left by a crash\r\r\n");
+  PortfolioSession session;
+  ASSERT_TRUE(session.open(dir_.path(), portfolio_, "pw", {}).status.ok());
+  EXPECT_EQ(ReadFile(dir_.file(kPlainTempName)), "");
+  session.discard();
+
+  const std::string elsewhere = dir_.file("elsewhere");
+  WriteFile(elsewhere, "keep");
+  ASSERT_EQ(::symlink(elsewhere.c_str(), dir_.file(kPlainTempName).c_str()), 0);
+  PortfolioOpening o = session.open(dir_.path(), dir_.file("new.dep"), "pw", {});
+  EXPECT_FALSE(o.status.ok());
+  EXPECT_NE(o.status.message().find("link"), std::string::npos) << o.status.message();
+  EXPECT_EQ(ReadFile(elsewhere), "keep");
+}
+
+TEST_F(PortfolioSessionTest, AFailedSaveKeepsTheOldFileAndTheSessionOpen) {
+  savePortfolio("pw");
+  const std::string before = ReadFile(portfolio_);
+  PortfolioSession session;
+  PortfolioOpening o = session.open(dir_.path(), portfolio_, "pw", {});
+  ASSERT_TRUE(o.status.ok());
+  for (int i = 0; i < 200; ++i)
+    AddEntryRow(o.rows, MakeEntryRow({"T" + std::to_string(i), "d", "1", "1"}).row);
+  Status saved;
+  {
+    test::FileSizeLimit limit(before.size() + 100);  // a disk that fills up
+    saved = session.save(o.personalData, o.rows);
+  }
+  ASSERT_FALSE(saved.ok());
+  EXPECT_NE(saved.message().find(portfolio_), std::string::npos) << saved.message();
+  EXPECT_TRUE(session.isOpen());
+  EXPECT_EQ(ReadFile(portfolio_), before);
+  ASSERT_TRUE(session.save(o.personalData, o.rows).ok());  // room again: OK works
+  EXPECT_NE(ReadFile(portfolio_), before);
+}
+
+TEST_F(PortfolioSessionTest, AFolderThatTakesNoFileGivesAClearMessage) {
+  // Permission bits do not stop root; /proc takes no new file from anyone.
+  const bool root = ::geteuid() == 0;
+  const std::string folder = root ? "/proc/self" : dir_.file("locked");
+  if (!root) {
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  }
+  PortfolioSession session;
+  PortfolioOpening o = session.open(dir_.path(), folder + "/new.dep", "pw", {});
+  EXPECT_FALSE(o.status.ok());
+  EXPECT_NE(o.status.message().find(folder + "/new.dep"), std::string::npos) << o.status.message();
+  EXPECT_FALSE(plainExists());
+
+  o = session.open(folder, portfolio_, "pw", {});  // a WorkDir that takes no usaic.tmp
+  EXPECT_FALSE(o.status.ok());
+  EXPECT_NE(o.status.message().find(kPlainTempName), std::string::npos) << o.status.message();
+  EXPECT_FALSE(std::filesystem::exists(portfolio_));
+}
+
+}  // namespace
+}  // namespace pw
