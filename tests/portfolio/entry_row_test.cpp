@@ -6,9 +6,12 @@
 
 #include "portfolio/portfolio_texts.h"
 #include "portfolio/row_list.h"
+#include "quote_fixture.h"
 
 namespace pw {
 namespace {
+
+using test::Quote;
 
 // · stands for a blank, so that the columns can be counted.
 std::string Dots(const std::string& text) {
@@ -35,13 +38,6 @@ const std::string kValued =
     Blanks("ABC·······01.02.1998··100·····12,500····13,250··+6,00·····1325,00");
 const std::string kTotal =
     Blanks("zz························································1325,00");
-
-QuoteRecord Quote(std::string ticker, std::optional<double> quote) {
-  QuoteRecord r;
-  r.ticker = std::move(ticker);
-  r.quote = quote;
-  return r;
-}
 
 std::string Price(std::string_view text, int mode) {
   std::optional<double> p = ParsePrice(text, mode);

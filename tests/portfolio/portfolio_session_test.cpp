@@ -12,22 +12,17 @@
 #include "portfolio/portfolio_text.h"
 #include "portfolio/portfolio_texts.h"
 #include "portfolio/row_list.h"
+#include "quote_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace pw {
 namespace {
 
+using test::Quote;
 using test::ReadFile;
 using test::WriteFile;
 using Rows = std::vector<std::string>;
-
-QuoteRecord Quote(std::string ticker, double quote) {
-  QuoteRecord r;
-  r.ticker = std::move(ticker);
-  r.quote = quote;
-  return r;
-}
 
 const std::string kUnvalued = MakeEntryRow({"ABC", "01.02.1998", "100", "12,5"}).row;
 const std::string kValued = "ABC       01.02.1998  100     12,500    13,250  +6,00     1325,00";

@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "quote_fixture.h"
+
 namespace pw {
 namespace {
 
-using Lines = std::vector<std::string>;
+using test::Quote;
 
-QuoteRecord Quote(std::string ticker, double quote) {
-  QuoteRecord r;
-  r.ticker = std::move(ticker);
-  r.quote = quote;
-  return r;
-}
+using Lines = std::vector<std::string>;
 
 const std::string kRow = "ABC       01.02.1998  100     12,500    ?       ??        1250,00";
 const std::string kValued = "ABC       01.02.1998  100     12,500    13,250  +6,00     1325,00";
