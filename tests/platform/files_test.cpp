@@ -1,15 +1,14 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -211,26 +210,9 @@ TEST_F(AtomicFileWriterTest, AbortOrDestroyKeepsTheOldFile) {
 }
 
 TEST_F(AtomicFileWriterTest, FailedWriteKeepsTheOldFile) {
-  // A file size limit makes the write fail for real (EFBIG) instead of
-  // killing the process with SIGXFSZ.
-  struct FileSizeLimit {
-    FileSizeLimit() {
-      ::getrlimit(RLIMIT_FSIZE, &saved);
-      rlimit small = saved;
-      small.rlim_cur = 4096;
-      ::setrlimit(RLIMIT_FSIZE, &small);
-      oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-      ::setrlimit(RLIMIT_FSIZE, &saved);
-      std::signal(SIGXFSZ, oldHandler);
-    }
-    rlimit saved{};
-    void (*oldHandler)(int) = nullptr;
-  };
   Status s;
   {
-    FileSizeLimit limit;
+    test::FileSizeLimit limit(4096);
     AtomicFileWriter writer;
     ASSERT_TRUE(writer.open(target_).ok());
     s = writer.write(std::string(10000, 'x'));
