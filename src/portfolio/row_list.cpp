@@ -76,6 +76,7 @@ EntryDeletion DeleteEntries(std::vector<std::string>& rows, const std::vector<in
   std::vector<std::string> texts;
   std::size_t counted = 0;
   for (int index : order) {
+    if (index < 0 || static_cast<std::size_t>(index) >= rows.size()) continue;
     const std::string& row = rows[static_cast<std::size_t>(index)];
     if (row.empty()) continue;
     if (counted == kEntryDeleteLimit) {

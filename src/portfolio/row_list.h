@@ -46,8 +46,8 @@ struct EntryDeletion {
 // kEntryDeleteLimit non-empty ones count; the texts of those that are not
 // the total row are taken. For each taken text in turn, one pass from the
 // first row removes every row equal to it, except that the row moving up
-// into a removed row's place is passed over. Then UpdateTotal.
-// REQUIRES: selected indices are below rows.size().
+// into a removed row's place is passed over. Then UpdateTotal. Indices
+// outside rows are ignored.
 EntryDeletion DeleteEntries(std::vector<std::string>& rows, const std::vector<int>& selected);
 
 }  // namespace pw

@@ -74,6 +74,7 @@ TEST(RowList, DeleteTakesTheSelectedTextsAndPassesOverTheRowThatMovesUp) {
       {"the total row is not deleted", {a, b}, {0, 2}, {b}, 0},
       {"an entry beginning with z can go", {a, zed}, {1}, {a}, 0},
       {"nothing selected", {a}, {}, {a}, 0},
+      {"indices outside the list", {a}, {-1, 5, 0, 0}, {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
