@@ -62,11 +62,13 @@ void NewsDownloadCommand::OnGetNews() {
         break;
       }
     }
+    // The events first: a Ctrl tap during the article just fetched is
+    // still waiting among them, and must stop the run before the next.
+    EventWait::handlePending();
     if (ctrl.pressedSinceLastQuery() || gate_.exitRequested()) {
       flags.TransferCanceled = 1;
       break;
     }
-    EventWait::handlePending();
   }
 
   session.close();

@@ -23,7 +23,9 @@ MainWindowHarness::~MainWindowHarness() {
 }
 
 CBrantorDlg& MainWindowHarness::start() {
-  app = std::make_unique<CBrantorApp>(fakes.services, settings);
+  services_ = std::make_unique<Services>(Services{fakes.shell, fakes.messages, fakes.fileDialogs,
+                                                  ctrlKey ? *ctrlKey : fakes.ctrlKey, fakes.clock});
+  app = std::make_unique<CBrantorApp>(*services_, settings);
   return app->createMainWindow();
 }
 

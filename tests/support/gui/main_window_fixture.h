@@ -29,11 +29,15 @@ class MainWindowHarness {
 
   ScopedTempDir dir;
   FakeServices fakes;
+  // When set before start(), the window asks this Ctrl key instead of
+  // fakes.ctrlKey.
+  CtrlKey* ctrlKey = nullptr;
   Settings settings;
   std::unique_ptr<CBrantorApp> app;
 
  private:
   std::string oldDir_;
+  std::unique_ptr<Services> services_;
 };
 
 // Runs handle on the next modal dialog that opens (polled from the event

@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "support/gui/main_window_fixture.h"
+#include "support/gui/posted_ctrl_key.h"
 #include "support/raw_http_server.h"
 #include "transfer/gui/transfer_gui_support.h"
 #include "transfer/gui/transfer_texts.h"
@@ -94,6 +95,36 @@ TEST(GetNewsTest, CtrlDuringTheThirdOfFiveCompletesItAndFetchesNoMore) {
   EXPECT_TRUE(downloadButtonsOff);
   EXPECT_TRUE(dialogs.seen.empty());
   ExpectIdle(w);
+}
+
+// The press arrives as a key event while an article is on its way, and
+// is delivered only when the run handles its events.
+TEST(GetNewsTest, CtrlTappedDuringAnArticleStopsTheRunAfterIt) {
+  struct Case {
+    int headlines;
+    int tappedDuring;
+  } cases[] = {{5, 3}, {1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tappedDuring) + " of " + std::to_string(c.headlines));
+    test::PostedCtrlKey ctrl;
+    MainWindowHarness h;
+    h.ctrlKey = &ctrl;
+    RawHttpServer server;
+    const std::string tapped = "/a" + std::to_string(c.tappedDuring) + ".html";
+    server.setHandler([&](const test::RawRequest& request) {
+      if (request.target == tapped) ctrl.postPress();
+      return RawResponse::Ok("article");
+    });
+    CBrantorDlg& w = h.start();
+    for (int i = 1; i <= c.headlines; ++i)
+      AddHeadline(w, "Story " + std::to_string(i), server.url("/a" + std::to_string(i) + ".html"));
+    SelectAllHeadlines(w);
+    w.button(kIdGetNews)->click();
+    EXPECT_EQ(server.requests().size(), static_cast<std::size_t>(c.tappedDuring));
+    EXPECT_EQ(w.newsList()->count(), c.tappedDuring);
+    EXPECT_EQ(h.fakes.messages.shown, (Messages{kCanceled}));
+    ExpectIdle(w);
+  }
 }
 
 TEST(GetNewsTest, ArticleTakesTheLowestFreeNumber) {
