@@ -71,11 +71,13 @@ void CheckHostPort(const std::string& hostPort) {
 }
 
 // The request target as it goes into the URL. Bytes that cannot stand in a
-// URL are escaped; everything else is kept as the caller wrote it.
+// URL are escaped, and so is '#', which would end the path as a fragment;
+// everything else is kept as the caller wrote it.
 std::string UrlPath(const std::string& objectPath) {
   std::string out;
   if (objectPath.empty() || objectPath.front() != '/') out += '/';
-  AppendPercentEncoded(out, objectPath, [](unsigned char u) { return u <= 0x20 || u >= 0x7F; });
+  AppendPercentEncoded(out, objectPath,
+                       [](unsigned char u) { return u <= 0x20 || u >= 0x7F || u == '#'; });
   return out;
 }
 
@@ -142,6 +144,8 @@ class CurlRequest final : public HttpRequest {
     curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
 #endif
     curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+    // The path goes out byte for byte: "/a/../b" stays, the server reads it.
+    curl_easy_setopt(easy_, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION,
                      version == HttpVersion::Http10 ? static_cast<long>(CURL_HTTP_VERSION_1_0)
                                                     : static_cast<long>(CURL_HTTP_VERSION_1_1));

@@ -68,8 +68,9 @@ class HttpConnection {
  public:
   virtual ~HttpConnection() = default;
   // objectPath as the caller has it; an empty path is requested as "/".
-  // Bytes that cannot stand in a URL (controls, blank, 0x7F and above) go
-  // out percent-encoded; all other bytes are sent unchanged.
+  // Bytes that cannot stand in a URL (controls, blank, 0x7F and above) and
+  // '#' go out percent-encoded; all other bytes are sent unchanged, dot
+  // segments included.
   virtual std::unique_ptr<HttpRequest> openGet(const std::string& objectPath,
                                                HttpVersion version) = 0;
 };

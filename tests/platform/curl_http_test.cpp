@@ -92,6 +92,15 @@ TEST_F(HttpTest, RequestLineFollowsVersionAndPath) {
       {"/q?s=A&d=v1", HttpVersion::Http10, "GET /q?s=A&d=v1 HTTP/1.0"},
       // Bytes that cannot stand in a request line go out escaped.
       {"/a b\x80\r\n", HttpVersion::Http11, "GET /a%20b%80%0D%0A HTTP/1.1"},
+      // Dot segments are the server's to read, not the client's to fold.
+      {"/a/../b", HttpVersion::Http11, "GET /a/../b HTTP/1.1"},
+      {"/a/./b", HttpVersion::Http11, "GET /a/./b HTTP/1.1"},
+      {"/../../etc", HttpVersion::Http10, "GET /../../etc HTTP/1.0"},
+      {"/a/b/..", HttpVersion::Http11, "GET /a/b/.. HTTP/1.1"},
+      // A '#' would end the path as a fragment; it belongs to the path.
+      {"/a#b", HttpVersion::Http11, "GET /a%23b HTTP/1.1"},
+      {"/q?s=A#B&d=v1", HttpVersion::Http10, "GET /q?s=A%23B&d=v1 HTTP/1.0"},
+      {"//two//slashes", HttpVersion::Http11, "GET //two//slashes HTTP/1.1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.requestLine);
