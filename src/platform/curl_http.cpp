@@ -314,10 +314,7 @@ class CurlRequest final : public HttpRequest {
       r->responseCode_ = 0;
       r->redirecting_ = false;
       r->headerOpen_ = true;
-      const char* space = static_cast<const char*>(std::memchr(data, ' ', size));
-      for (const char* p = space ? space + 1 : data + size;
-           p < data + size && *p >= '0' && *p <= '9'; ++p)
-        r->responseCode_ = r->responseCode_ * 10 + (*p - '0');
+      r->responseCode_ = StatusLineCode(std::string_view(data, size));
     } else if (StartsWithNoCase(std::string_view(data, size), "location:")) {
       std::string_view value(data + 9, size - 9);
       r->redirecting_ = value.find_first_not_of(" \t\r\n") != std::string_view::npos;

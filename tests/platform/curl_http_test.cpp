@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/http.h"
+#include "platform/http_header_lines.h"
 #include "support/raw_http_server.h"
 #include "support/temp_dir.h"
 
@@ -115,6 +116,26 @@ TEST_F(HttpTest, RequestLineFollowsVersionAndPath) {
   }
 }
 
+TEST(StatusLineCode, ThreeDigitsOrNone) {
+  const std::pair<const char*, long> cases[] = {
+      {"HTTP/1.1 200 OK\r\n", 200},
+      {"HTTP/1.0 404 Not Found\r\n", 404},
+      {"HTTP/1.1 302\r\n", 302},  // no reason phrase
+      {"HTTP/1.1 100", 100},
+      {"HTTP/2 204 \n", 204},
+      // Anything but three digits is not a status code.
+      {"HTtP/1.1 3022222222222222222222220\r\n", 0},
+      {"HTTP/1.1 99999999999999999999 OK\r\n", 0},
+      {"HTTP/1.1 2000 OK\r\n", 0},
+      {"HTTP/1.1 20 OK\r\n", 0},
+      {"HTTP/1.1 20x OK\r\n", 0},
+      {"HTTP/1.1  200 OK\r\n", 0},
+      {"HTTP/1.1 \r\n", 0},
+      {"HTTP/1.1\r\n", 0},
+  };
+  for (const auto& [line, code] : cases) EXPECT_EQ(StatusLineCode(line), code) << line;
+}
+
 TEST_F(HttpTest, HeaderNamesAreAddedOnlyIfNewAndEmptyValuesGoOut) {
   auto request = get("/");
   request->addHeaders("X-One: first\r\nX-Empty:\r\n");
@@ -163,6 +184,13 @@ TEST_F(HttpTest, ErrorStatusBodyIsReadLikeAnyOther) {
   request->send({});
   EXPECT_EQ(request->status(), 404);
   EXPECT_EQ(ReadAll(*request, 512), "<html>missing</html>");
+
+  // A status line with an endless number is an answer like any other.
+  server_.enqueue(
+      RawResponse::Raw("HTtP/1.1 3022222222222222222222220\r\nContent-Length: 4\r\n\r\nbody"));
+  auto odd = get("/odd");
+  odd->send({});
+  EXPECT_EQ(ReadAll(*odd, 512), "body");
 }
 
 TEST_F(HttpTest, EmptyBodyEndsAtOnce) {
