@@ -24,10 +24,10 @@ void QuoteBlockCollector::addLine(std::string_view line) {
   std::size_t moreInfo = kMoreInfo.find(line);
   if (moreInfo != kNone) collecting_ = true;
   if (kChart.in(line)) collecting_ = false;
-  if (!collecting_) return;
+  if (!collecting_ || full()) return;
   // The first collected line begins the text, so its index is the start.
   if (start_ == kNone) start_ = moreInfo;
-  text_.append(line);
+  text_.append(line.substr(0, kQuoteBlockLimit - text_.size()));
 }
 
 std::string BuildQuoteRow(std::string_view collected, std::size_t start) {
@@ -79,7 +79,7 @@ QuoteRowResult GetQuoteRow(const std::string& pagePath) {
   }
   QuoteBlockCollector collector;
   std::string line;
-  while (reader.next(line)) collector.addLine(line);
+  while (!collector.full() && reader.next(line)) collector.addLine(line);
   if (!reader.status().ok()) {
     result.status = reader.status();
     return result;

@@ -24,12 +24,19 @@ struct QuoteRowResult {
 // folder in the page's place is an unreadable page.
 QuoteRowResult GetQuoteRow(const std::string& pagePath);
 
+// At most this much of a page is collected: a block whose "Chart" line
+// never comes (a page cut short, an endless one) ends there. A real
+// block is a few kilobytes.
+inline constexpr std::size_t kQuoteBlockLimit = 1024 * 1024;
+
 // Gathers the page's lines from each "More Info" line up to the next line
 // holding "Chart"; a line with both is never taken. Only these blocks are
-// kept.
+// kept, at most kQuoteBlockLimit bytes of them.
 class QuoteBlockCollector {
  public:
   void addLine(std::string_view line);
+  // The limit is reached: later lines change nothing.
+  bool full() const { return text_.size() >= kQuoteBlockLimit; }
   const std::string& text() const { return text_; }
   // Index of the first "More Info" in text(); npos when none was collected.
   std::size_t start() const { return start_; }

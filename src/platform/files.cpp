@@ -173,6 +173,7 @@ bool LineReader::next(std::string& line) {
   // any length is held once, not once more in the buffer.
   line.clear();
   bool any = false;
+  bool sized = false;
   for (;;) {
     if (pos_ == buffer_.size() && !fill()) break;
     any = true;
@@ -184,10 +185,37 @@ bool LineReader::next(std::string& line) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       return true;
     }
+    // A line longer than the chunk: growing it chunk by chunk would copy
+    // it at every doubling and hold it nearly twice for a moment, so its
+    // room is taken once, for the length measured ahead.
+    if (!sized) {
+      sized = true;
+      line.reserve(buffer_.size() - pos_ + lengthAhead());
+    }
     line.append(from, buffer_.size() - pos_);
     pos_ = buffer_.size();
   }
   return any && status_.ok();
+}
+
+std::size_t LineReader::lengthAhead() {
+  const off_t here = ::ftello(file_);
+  if (here < 0) return 0;
+  if (scratch_.size() != kReadChunk) scratch_.resize(kReadChunk);
+  std::size_t length = 0;
+  for (;;) {
+    const std::size_t got = std::fread(scratch_.data(), 1, scratch_.size(), file_);
+    const void* lf = std::memchr(scratch_.data(), '\n', got);
+    if (lf != nullptr) {
+      length += static_cast<std::size_t>(static_cast<const char*>(lf) - scratch_.data());
+      break;
+    }
+    length += got;
+    if (got < scratch_.size()) break;  // the end, or an error read() meets again
+  }
+  std::clearerr(file_);
+  if (::fseeko(file_, here, SEEK_SET) != 0) return 0;
+  return length;
 }
 
 AtomicFileWriter::~AtomicFileWriter() {

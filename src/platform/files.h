@@ -32,7 +32,8 @@ std::string ErrnoText(int error);
 // Reads a file line by line. A line ends at a line feed; a carriage return
 // right before it goes with it. Lines have no length limit; bytes are
 // returned as they are (NUL included). Only the current line is held,
-// once, beside one read chunk.
+// once, beside two read chunks: a line longer than a chunk is measured
+// ahead and read into room taken once.
 class LineReader {
  public:
   LineReader() = default;
@@ -51,7 +52,11 @@ class LineReader {
 
  private:
   bool fill();
+  // The bytes from the file position to the next line feed (or the end);
+  // the position is kept.
+  std::size_t lengthAhead();
   std::string path_;
+  std::string scratch_;  // lengthAhead()'s chunk
   std::FILE* file_ = nullptr;
   std::string buffer_;
   std::size_t pos_ = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "support/peak_memory.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -241,6 +242,19 @@ TEST(HeadlineScan, LineEnds) {
   // A last line without a line end is still read.
   Scan noEnd = ScanText("Yahoo TimeStamp\n" + Link("http://h/980608/a", "Last"));
   ASSERT_EQ(noEnd.entries.size(), 1u);
+}
+
+TEST(HeadlineScan, HoldsOneLineAtATime) {
+  ScopedTempDir dir;
+  // Just past a size at which a buffer growing by doubling copies itself.
+  const std::size_t kLine = (33u << 20) + 1;
+  test::WriteLongFile(dir.file("T.html"), "<!-- Yahoo TimeStamp -->\n<td>http:", 'x', kLine,
+                      "\n<td>Copyright</td>\n");
+  test::PeakMemory peak;
+  Scan scan = ScanPage(dir.file("T.html"));
+  EXPECT_LE(peak.grown(), kLine + (4u << 20));
+  // A link without an end tag: an entry with an empty address and text.
+  EXPECT_EQ(scan.texts(), (std::vector<std::string>{"??????: ACME - "}));
 }
 
 TEST(HeadlineScan, MissingPageIsSilent) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/peak_memory.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -133,6 +134,32 @@ TEST(QuoteRow, FolderInPlaceOfThePageIsUnreadable) {
   EXPECT_FALSE(result.status.ok());
   EXPECT_NE(result.status.message().find(path), std::string::npos) << result.status.message();
   EXPECT_EQ(result.row, "");
+}
+
+TEST(QuoteRow, HoldsOneLineAndABoundedBlock) {
+  ScopedTempDir dir;
+  // A "More Info" block that never meets its "Chart" line, with a line
+  // just past a size at which a buffer growing by doubling copies itself.
+  const std::size_t kLine = (33u << 20) + 1;
+  test::WriteLongFile(dir.file("T.html"),
+                      "<th>More Info</th><td>ABC</td><td>4:01PM</td></tr>\n<td>", 'x', kLine,
+                      "</td>\n<td>after</td>\n");
+  test::PeakMemory peak;
+  QuoteRowResult result = GetQuoteRow(dir.file("T.html"));
+  EXPECT_LE(peak.grown(), kLine + (4u << 20));
+  ASSERT_TRUE(result.status.ok()) << result.status.message();
+  // The cells before the cap still make the row; the long cell is cut.
+  EXPECT_EQ(result.row.substr(0, 17), "ABC     4:01PM   ");
+}
+
+TEST(QuoteBlockCollector, CollectsAtMostItsLimit) {
+  QuoteBlockCollector collector;
+  const std::string line(100000, 'x');
+  collector.addLine("<th>More Info</th>");
+  for (int i = 0; i < 100 && !collector.full(); ++i) collector.addLine(line);
+  EXPECT_TRUE(collector.full());
+  EXPECT_EQ(collector.text().size(), kQuoteBlockLimit);
+  EXPECT_EQ(collector.start(), 4u);
 }
 
 }  // namespace

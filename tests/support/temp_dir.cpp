@@ -46,6 +46,20 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write fixture " + path);
 }
 
+void WriteLongFile(const std::string& path, const std::string& head, char fill, std::size_t count,
+                   const std::string& tail) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << head;
+  const std::string piece(64 * 1024, fill);
+  for (std::size_t left = count; left > 0;) {
+    const std::size_t n = left < piece.size() ? left : piece.size();
+    out.write(piece.data(), static_cast<std::streamsize>(n));
+    left -= n;
+  }
+  out << tail;
+  if (!out) throw std::runtime_error("cannot write fixture " + path);
+}
+
 std::string DataPath(const std::string& name) {
   return std::string(PW_SOURCE_DIR) + "/tests/data/" + name;
 }

@@ -1,6 +1,7 @@
 // A temporary folder that exists for the life of the object.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace pw::test {
@@ -23,6 +24,10 @@ class ScopedTempDir {
 // Whole-file helpers for fixtures.
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
+// head, then count bytes of fill, then tail, written piece by piece so
+// that a large fixture is never held whole.
+void WriteLongFile(const std::string& path, const std::string& head, char fill, std::size_t count,
+                   const std::string& tail);
 
 // The folder of the test fixtures, tests/data.
 std::string DataPath(const std::string& name);
