@@ -6,21 +6,52 @@ namespace pw {
 
 namespace {
 
+constexpr unsigned long kMaxPageMegabytesLimit = 1024 * 1024;  // 1 TB
+
 struct Option {
   const char* name;
   const char* env;
-  std::string Settings::*field;
+  const char* value;  // what the value is called in the help
   const char* help;
+  // Takes the value into the settings; false when it is none.
+  bool (*apply)(Settings& settings, const std::string& value);
 };
 
-const std::array<Option, 4> kOptions = {{
-    {"--quote-host", "PELLWICK_QUOTE_HOST", &Settings::quoteHost,
-     "host[:port] of the quote service"},
-    {"--chart-host", "PELLWICK_CHART_HOST", &Settings::chartHost,
-     "host[:port] of the chart service"},
-    {"--homepage", "PELLWICK_HOMEPAGE", &Settings::homepage, "address of the Homepage menu item"},
-    {"--link-site", "PELLWICK_LINK_SITE", &Settings::linkSite, "address of the link button"},
+template <std::string Settings::*Field>
+bool SetText(Settings& settings, const std::string& value) {
+  settings.*Field = value;
+  return true;
+}
+
+bool SetMaxPage(Settings& settings, const std::string& value) {
+  if (value.empty() || value.size() > 7 ||
+      value.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const unsigned long megabytes = std::stoul(value);
+  if (megabytes == 0 || megabytes > kMaxPageMegabytesLimit) return false;
+  settings.maxPageBytes = std::uint64_t{megabytes} << 20;
+  return true;
+}
+
+const std::array<Option, 5> kOptions = {{
+    {"--quote-host", "PELLWICK_QUOTE_HOST", "VALUE", "host[:port] of the quote service",
+     &SetText<&Settings::quoteHost>},
+    {"--chart-host", "PELLWICK_CHART_HOST", "VALUE", "host[:port] of the chart service",
+     &SetText<&Settings::chartHost>},
+    {"--homepage", "PELLWICK_HOMEPAGE", "VALUE", "address of the Homepage menu item",
+     &SetText<&Settings::homepage>},
+    {"--link-site", "PELLWICK_LINK_SITE", "VALUE", "address of the link button",
+     &SetText<&Settings::linkSite>},
+    {"--max-page-mb", "PELLWICK_MAX_PAGE_MB", "MB", "size limit of a page or article, in MB",
+     &SetMaxPage},
 }};
+
+std::string BadValue(const char* where, const Option& o) {
+  if (o.apply == &SetMaxPage)
+    return std::string(where) + " needs a whole number of megabytes from 1 to " +
+           std::to_string(kMaxPageMegabytesLimit);
+  return std::string(where) + " needs a value";
+}
 
 }  // namespace
 
@@ -28,7 +59,10 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
   SettingsParse result;
   for (const Option& o : kOptions) {
     const char* value = env ? env(o.env) : nullptr;
-    if (value && *value) result.settings.*o.field = value;
+    if (value && *value && !o.apply(result.settings, value)) {
+      result.error = BadValue(o.env, o);
+      return result;
+    }
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -39,18 +73,24 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
     bool matched = false;
     for (const Option& o : kOptions) {
       std::string name = o.name;
+      std::string value;
       if (arg == name) {
         if (i + 1 >= args.size()) {
-          result.error = name + " needs a value";
+          result.error = BadValue(o.name, o);
           return result;
         }
-        result.settings.*o.field = args[++i];
+        value = args[++i];
         matched = true;
       } else if (arg.compare(0, name.size() + 1, name + "=") == 0) {
-        result.settings.*o.field = arg.substr(name.size() + 1);
+        value = arg.substr(name.size() + 1);
         matched = true;
       }
-      if (matched) break;
+      if (!matched) continue;
+      if (!o.apply(result.settings, value)) {
+        result.error = BadValue(o.name, o);
+        return result;
+      }
+      break;
     }
     if (!matched) result.remaining.push_back(arg);
   }
@@ -60,14 +100,16 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
 std::string SettingsHelpText() {
   std::string text = "Usage: pellwick [options]\n\nOptions:\n";
   for (const Option& o : kOptions) {
-    std::string line = std::string("  ") + o.name + " VALUE";
+    std::string line = std::string("  ") + o.name + " " + o.value;
     line.resize(26, ' ');
     text += line + o.help + " (environment: " + o.env + ")\n";
   }
   text += "  --help                  show this text\n";
   Settings defaults;
   text += "\nDefaults: quote host " + defaults.quoteHost + ", chart host " + defaults.chartHost +
-          ",\nhomepage " + defaults.homepage + ", link site " + defaults.linkSite + "\n";
+          ",\nhomepage " + defaults.homepage + ", link site " + defaults.linkSite +
+          ",\npage size limit " + std::to_string(defaults.maxPageBytes >> 20) +
+          " MB (a larger page or article fails like a broken transfer)\n";
   return text;
 }
 

@@ -1,11 +1,14 @@
-// The four addresses the program talks to. There is no configuration file:
-// each comes from a command-line option, else an environment variable,
-// else its default.
+// The four addresses the program talks to and the size limit of a page.
+// There is no configuration file: each comes from a command-line option,
+// else an environment variable, else its default.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/http.h"
 
 namespace pw {
 
@@ -16,6 +19,9 @@ struct Settings {
   std::string chartHost = "chart.demo";  // "host[:port]" of the chart service
   std::string homepage = "http://127.0.0.1:8741/pellwick/";
   std::string linkSite = "http://127.0.0.1:8741/";
+  // A quote page, article or chart file larger than this fails as its
+  // transfer would; set in whole megabytes.
+  std::uint64_t maxPageBytes = kDefaultMaxBodyBytes;
 };
 
 struct SettingsParse {
@@ -27,9 +33,11 @@ struct SettingsParse {
 
 using EnvLookup = std::function<const char*(const char*)>;
 
-// Options: --quote-host, --chart-host, --homepage, --link-site (as
-// "--name value" or "--name=value"), --help. Fallbacks: PELLWICK_QUOTE_HOST,
-// PELLWICK_CHART_HOST, PELLWICK_HOMEPAGE, PELLWICK_LINK_SITE.
+// Options: --quote-host, --chart-host, --homepage, --link-site,
+// --max-page-mb (as "--name value" or "--name=value"), --help. Fallbacks:
+// PELLWICK_QUOTE_HOST, PELLWICK_CHART_HOST, PELLWICK_HOMEPAGE,
+// PELLWICK_LINK_SITE, PELLWICK_MAX_PAGE_MB. A size that is not a whole
+// number of megabytes from 1 to 1048576 is an error, from either place.
 SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLookup& env);
 
 std::string SettingsHelpText();

@@ -227,6 +227,7 @@ class CurlRequest final : public HttpRequest {
       drive([this] { return bodyPos_ < body_.size(); });
     }
     if (bodyPos_ == body_.size()) {
+      if (tooLarge_) throw HttpBodyTooLarge(error_);
       if (!error_.empty()) throw HttpError(error_);
       return 0;
     }
@@ -252,8 +253,11 @@ class CurlRequest final : public HttpRequest {
   }
 
   // Ends the transfer for good with message; later reads report it too.
+  // A body past the limit may be what made the call fail (a paused chunk
+  // handed over on resuming): that is reported as such.
   [[noreturn]] void fail(const std::string& message) {
     finish(message);
+    if (tooLarge_) throw HttpBodyTooLarge(error_);
     throw HttpError(error_);
   }
 
@@ -340,6 +344,16 @@ class CurlRequest final : public HttpRequest {
       r->paused_ = true;
       return CURL_WRITEFUNC_PAUSE;
     }
+    // Counted once taken: a paused chunk comes again.
+    r->bodyBytes_ += size;
+    const std::uint64_t limit = r->core_->options.maxBodyBytes;
+    if (limit > 0 && r->bodyBytes_ > limit) {
+      r->tooLarge_ = true;
+      if (r->error_.empty())
+        r->error_ = r->hostPort_ + ": The answer is longer than the limit of " +
+                    std::to_string(limit) + " bytes.";
+      return 0;  // not taken: curl ends the transfer
+    }
     r->body_.assign(data, size);
     r->bodyPos_ = 0;
     return size;
@@ -385,6 +399,8 @@ class CurlRequest final : public HttpRequest {
   std::string error_;
   std::string body_;  // the last chunk curl handed over
   std::size_t bodyPos_ = 0;
+  std::uint64_t bodyBytes_ = 0;  // taken from curl so far
+  bool tooLarge_ = false;        // the body passed maxBodyBytes
   long responseCode_ = 0;
   bool redirecting_ = false;
   bool headerOpen_ = false;  // a status line came, its blank line not yet

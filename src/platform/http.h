@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,16 @@ class HttpError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A body that grew past HttpOptions::maxBodyBytes.
+class HttpBodyTooLarge : public HttpError {
+ public:
+  using HttpError::HttpError;
+};
+
+// 64 MB: far above any real quote page or article, and still a bound for a
+// server that never ends its answer.
+inline constexpr std::uint64_t kDefaultMaxBodyBytes = std::uint64_t{64} << 20;
+
 struct HttpOptions {
   // Sent as User-Agent; the application's name.
   std::string userAgent = "Pellwick";
@@ -37,6 +48,10 @@ struct HttpOptions {
   // Redirects followed before the request fails; 0 hands a redirect
   // answer to the caller like any other.
   long maxRedirects = 10;
+  // A body that grows past this many bytes ends the transfer: read()
+  // throws HttpBodyTooLarge once the bytes up to the limit are handed
+  // out. 0 sets no limit.
+  std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
 };
 
 enum class HttpVersion { Http10, Http11 };

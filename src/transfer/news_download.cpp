@@ -76,6 +76,10 @@ ArticleBodyResult NewsArticleRequest::receive(const std::string& path) {
     std::size_t n = 0;
     try {
       n = request_->read(buffer, sizeof buffer);
+    } catch (const HttpBodyTooLarge&) {
+      // No article is that long: what came is not kept.
+      result.tooLarge = true;
+      break;
     } catch (const HttpError&) {
       // An article cut short is still worth keeping.
       result.cutShort = true;
@@ -84,7 +88,7 @@ ArticleBodyResult NewsArticleRequest::receive(const std::string& path) {
     if (n == 0) break;
     result.file = file.write(std::string_view(buffer, n));
   }
-  if (result.file.ok()) result.file = file.commit();
+  if (result.file.ok() && !result.tooLarge) result.file = file.commit();
   request_.reset();
   return result;
 }

@@ -36,6 +36,8 @@ struct ArticleBodyResult {
   // The connection broke before the end of the body; the bytes received
   // up to then are the file.
   bool cutShort = false;
+  // The body grew past the session's size limit; nothing was stored.
+  bool tooLarge = false;
 };
 
 // One article: send() puts the request out and waits for the response

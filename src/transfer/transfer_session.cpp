@@ -2,8 +2,8 @@
 
 namespace pw {
 
-HttpSessionFactory DefaultHttpSessionFactory() {
-  return [] { return OpenHttpSession(HttpOptions{}); };
+HttpSessionFactory DefaultHttpSessionFactory(HttpOptions options) {
+  return [options] { return OpenHttpSession(options); };
 }
 
 Status TransferSession::open(const HttpSessionFactory& factory) {

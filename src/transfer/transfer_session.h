@@ -15,9 +15,9 @@ namespace pw {
 // Opens a fresh session; throws HttpError like OpenHttpSession.
 using HttpSessionFactory = std::function<std::shared_ptr<HttpSession>()>;
 
-// OpenHttpSession with the default options (the application's name as
-// user agent, the environment's proxy settings).
-HttpSessionFactory DefaultHttpSessionFactory();
+// OpenHttpSession with options (by default the application's name as user
+// agent, the environment's proxy settings, the default size limit).
+HttpSessionFactory DefaultHttpSessionFactory(HttpOptions options = {});
 
 // Owned by the command on the user-interface thread; only the session it
 // hands out is shared with other threads.

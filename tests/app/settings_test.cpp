@@ -36,6 +36,27 @@ TEST(Settings, HelpAndMissingValue) {
     EXPECT_NE(help.find(name), std::string::npos) << name;
 }
 
+TEST(Settings, PageSizeLimitInMegabytes) {
+  auto env = [](const char* name) -> const char* {
+    return std::string(name) == "PELLWICK_MAX_PAGE_MB" ? "3" : nullptr;
+  };
+  EXPECT_EQ(Settings().maxPageBytes, 64u << 20);
+  EXPECT_EQ(ParseSettings({}, env).settings.maxPageBytes, 3u << 20);
+  EXPECT_EQ(ParseSettings({"--max-page-mb", "2"}, env).settings.maxPageBytes, 2u << 20);
+  EXPECT_EQ(ParseSettings({"--max-page-mb=1000"}, nullptr).settings.maxPageBytes, 1000ull << 20);
+  for (const char* bad : {"0", "-1", "x", "2x", "", "99999999999999"}) {
+    SettingsParse p = ParseSettings({std::string("--max-page-mb=") + bad}, nullptr);
+    EXPECT_NE(p.error.find("--max-page-mb"), std::string::npos) << bad;
+  }
+  auto badEnv = [](const char* name) -> const char* {
+    return std::string(name) == "PELLWICK_MAX_PAGE_MB" ? "lots" : nullptr;
+  };
+  EXPECT_NE(ParseSettings({}, badEnv).error.find("PELLWICK_MAX_PAGE_MB"), std::string::npos);
+  const std::string help = SettingsHelpText();
+  for (const char* text : {"--max-page-mb", "PELLWICK_MAX_PAGE_MB", "64"})
+    EXPECT_NE(help.find(text), std::string::npos) << text;
+}
+
 TEST(ShellErrorText, TableAndUnknownCodes) {
   const std::pair<int, const char*> table[] = {
       {0, "System is overloaded in memory or resources."},

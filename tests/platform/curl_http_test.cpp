@@ -275,6 +275,46 @@ TEST_F(HttpTest, DestroyingTheSessionClosesWhatItOpened) {
   EXPECT_THROW(request->send({}), HttpError);
 }
 
+TEST_F(HttpTest, BodyPastTheSizeLimitFails) {
+  // A little more than one chunk of the client library: the chunk that
+  // passes the limit comes while the first waits for the reader, and is
+  // handed over only when the paused transfer resumes.
+  options_.maxBodyBytes = 20000;
+  session_ = OpenHttpSession(options_);
+  struct Case {
+    const char* name;
+    RawResponse response;
+    bool fits;
+  } cases[] = {
+      {"at the limit", RawResponse::Ok(std::string(20000, 'a')), true},
+      {"one byte more", RawResponse::Ok(std::string(20001, 'b')), false},
+      {"one that never ends", RawResponse::Trickle(std::string(1000, 'c'), 1), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.enqueue(c.response);
+    auto request = get("/big");
+    request->send({});
+    std::string body;
+    auto read = inThread([&] {
+      try {
+        body = ReadAll(*request, 1000);
+      } catch (const HttpBodyTooLarge& e) {
+        throw HttpError(std::string("too large: ") + e.what());
+      }
+    });
+    ASSERT_EQ(read.wait_for(kHangGuard), std::future_status::ready);
+    const std::string thrown = read.get();
+    if (c.fits) {
+      EXPECT_EQ(thrown, "");
+      EXPECT_EQ(body.size(), 20000u);
+    } else {
+      EXPECT_EQ(thrown.rfind("HttpError: too large: ", 0), 0u) << thrown;
+      EXPECT_NE(thrown.find("20000 bytes"), std::string::npos) << thrown;
+    }
+  }
+}
+
 TEST_F(HttpTest, ServerThatStopsSendingHitsTheStallTimeout) {
   options_.stallTimeoutMs = 300;
   session_ = OpenHttpSession(options_);

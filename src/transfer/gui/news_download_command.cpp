@@ -117,16 +117,17 @@ bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::stri
   const std::string fileName = NewsFileName(number);
   state.newsTable[static_cast<std::size_t>(k)] = {fileName, text};
 
-  // A body cut short stays as it came; only a file that cannot be written
-  // takes the entry back.
+  // A body cut short stays as it came; a file that cannot be written, or
+  // a body past the size limit, takes the entry back.
   ArticleBodyResult body = request.receive(newsDir + fileName);
-  if (!body.file.ok()) {
-    std::unique_ptr<QListWidgetItem> taken(news->takeItem(k));
-    state.newsTable[static_cast<std::size_t>(k)] = {};
-    messages.stop("The article could not be stored.\n" + body.file.message());
-    return false;
-  }
-  return true;
+  if (body.file.ok() && !body.tooLarge) return true;
+  std::unique_ptr<QListWidgetItem> taken(news->takeItem(k));
+  state.newsTable[static_cast<std::size_t>(k)] = {};
+  // Too large: skipped without a message, like an article that cannot be
+  // fetched, and the run goes on.
+  if (body.tooLarge) return true;
+  messages.stop("The article could not be stored.\n" + body.file.message());
+  return false;
 }
 
 }  // namespace pw

@@ -4,11 +4,22 @@
 
 namespace pw {
 
+namespace {
+
+HttpSessionFactory SessionsOf(const CBrantorDlg& window, HttpSessionFactory sessions) {
+  if (sessions) return sessions;
+  HttpOptions options;
+  options.maxBodyBytes = window.settings().maxPageBytes;
+  return DefaultHttpSessionFactory(options);
+}
+
+}  // namespace
+
 TransferCommands::TransferCommands(CBrantorDlg& window, HttpSessionFactory sessions)
     : window_(window),
       gate_(window),
-      quoteDownload_(window, gate_, sessions),
-      newsDownload_(window, gate_, sessions) {
+      quoteDownload_(window, gate_, SessionsOf(window, sessions)),
+      newsDownload_(window, gate_, SessionsOf(window, sessions)) {
   window.setCommandHandler(kIdGetTickerPages, [this] { quoteDownload_.OnGetTickerPages(); });
   window.setCommandHandler(kIdGetNews, [this] { newsDownload_.OnGetNews(); });
 }

@@ -15,9 +15,9 @@ class TransferCommands {
  public:
   // Registers the handlers of kIdGetTickerPages and kIdGetNews and the
   // exit guard; window must outlive the object. sessions opens the
-  // internet session of every run.
-  explicit TransferCommands(CBrantorDlg& window,
-                            HttpSessionFactory sessions = DefaultHttpSessionFactory());
+  // internet session of every run; without one, sessions are opened with
+  // the size limit of the window's settings.
+  explicit TransferCommands(CBrantorDlg& window, HttpSessionFactory sessions = nullptr);
   // Takes the handlers off the buttons again.
   ~TransferCommands();
   TransferCommands(const TransferCommands&) = delete;

@@ -195,6 +195,30 @@ TEST(GetNewsTest, FailingArticlesAreSkippedSilentlyAndDoNotStopTheOthers) {
   ExpectIdle(w);
 }
 
+TEST(GetNewsTest, ArticlePastTheSizeLimitIsSkippedLikeOneThatCannotBeFetched) {
+  MainWindowHarness h;
+  h.settings.maxPageBytes = 20000;
+  RawHttpServer server;
+  server.enqueue(RawResponse::Ok(std::string(20001, 'a')));
+  server.enqueue(RawResponse::Trickle(std::string(1000, 'b'), 1));  // never ends
+  server.enqueue(RawResponse::Ok(std::string(20000, 'c')));
+  CBrantorDlg& w = h.start();
+  AddHeadline(w, "One byte too many", server.url("/1.html"));
+  AddHeadline(w, "Endless", server.url("/2.html"));
+  AddHeadline(w, "Just fits", server.url("/3.html"));
+  SelectAllHeadlines(w);
+  w.button(kIdGetNews)->click();
+  EXPECT_EQ(server.requests().size(), 3u);
+  EXPECT_EQ(NewsRows(w), (Rows{{"Just fits", "news0.html"}}));
+  const std::string dir = w.workspace().newsDir;
+  EXPECT_EQ(ReadFile(dir + "news0.html"), std::string(20000, 'c'));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                          std::filesystem::directory_iterator()),
+            1);
+  EXPECT_EQ(h.fakes.messages.shown, (Messages{kCompleted}));
+  ExpectIdle(w);
+}
+
 TEST(GetNewsTest, ArticleFileThatCannotBeCreatedTakesItsEntryBackAndStops) {
   MainWindowHarness h;
   RawHttpServer server;

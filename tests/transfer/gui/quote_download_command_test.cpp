@@ -193,6 +193,27 @@ TEST(GetTickerPagesTest, CtrlMidJobCancelsAndKeepsEarlierPagesAndThePreviousPage
   ExpectIdle(w);
 }
 
+TEST(GetTickerPagesTest, PagePastTheSizeLimitEndsCanceledAndThePreviousPageStays) {
+  MainWindowHarness h;
+  RawHttpServer server;
+  server.enqueue(RawResponse::Ok("new AAA"));
+  server.enqueue(RawResponse::Trickle(std::string(1000, 'b'), 1));  // never ends
+  h.settings.quoteHost = server.hostPort();
+  h.settings.maxPageBytes = 20000;
+  h.seed("t_list.txt", "AAA\r\nBBB\r\nCCC\r\n");
+  CBrantorDlg& w = h.start();
+  const std::string dir = w.workspace().tickerDir;
+  WriteFile(dir + "BBB.html", "old BBB");
+  ModalAnswers dialogs;
+  w.button(kIdGetTickerPages)->click();
+  EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCanceled}));
+  EXPECT_EQ(RequestLines(server), (std::vector<std::string>{QuoteLine("AAA"), QuoteLine("BBB")}));
+  EXPECT_EQ(ReadFile(dir + "AAA.html"), "new AAA");
+  EXPECT_EQ(ReadFile(dir + "BBB.html"), "old BBB");
+  EXPECT_EQ(TickerDirFiles(w), (std::vector<std::string>{"AAA.html", "BBB.html"}));
+  ExpectIdle(w);
+}
+
 TEST(GetTickerPagesTest, UnreachableQuoteHostEndsCanceledWithoutFilter) {
   MainWindowHarness h;
   h.settings.quoteHost = "127.0.0.1:" + std::to_string(test::RefusedPort());
