@@ -13,7 +13,6 @@ CAddTick::CAddTick(std::string& newTickerText, QWidget* parent)
     : QDialog(parent), newTickerText_(newTickerText) {
   setWindowTitle(QStringLiteral("Add ticker"));
   setFont(DialogFont());
-  ApplyDialogColours(this);
   DialogUnits u(font());
   setFixedSize(u.size(141, 50));
   // Created in tab order: the edit field takes the focus.
@@ -29,6 +28,7 @@ CAddTick::CAddTick(std::string& newTickerText, QWidget* parent)
   Place(cancel_, u, 79, 24, 50, 14);
   connect(ok_, &QPushButton::clicked, this, &CAddTick::accept);
   connect(cancel_, &QPushButton::clicked, this, &CAddTick::reject);
+  ApplyDialogColours(this);
 }
 
 void CAddTick::accept() {

@@ -75,10 +75,10 @@ CBrantorDlg::CBrantorDlg(AppState& state, Services& services, const Settings& se
   setWindowTitle(QStringLiteral("Pellwick"));
   setWindowIcon(QIcon(QStringLiteral(":/res/pellwick.xpm")));
   setFont(DialogFont());
-  ApplyDialogColours(this);
   setFixedSize(units_.size(403, 309));
   buildControls();
   buildSystemMenu();
+  ApplyDialogColours(this);
 }
 
 CBrantorDlg::~CBrantorDlg() = default;

@@ -11,7 +11,6 @@ namespace pw {
 CMessage::CMessage(const std::string& messageText, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Message"));
   setFont(DialogFont());
-  ApplyDialogColours(this);
   DialogUnits u(font());
   setFixedSize(u.size(186, 74));
   text_ = new QLabel(ToQString(messageText), this);
@@ -24,12 +23,12 @@ CMessage::CMessage(const std::string& messageText, QWidget* parent) : QDialog(pa
   ok->setDefault(true);
   Place(ok, u, 69, 55, 50, 14);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  ApplyDialogColours(this);
 }
 
 CProgDlg::CProgDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("About Pellwick"));
   setFont(DialogFont());
-  ApplyDialogColours(this);
   DialogUnits u(font());
   setFixedSize(u.size(224, 69));
   auto* icon = new QLabel(this);
@@ -45,6 +44,7 @@ CProgDlg::CProgDlg(QWidget* parent) : QDialog(parent) {
   ok->setDefault(true);
   Place(ok, u, 167, 48, 50, 14);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  ApplyDialogColours(this);
 }
 
 }  // namespace pw

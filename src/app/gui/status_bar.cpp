@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "platform/gui/dialog_units.h"
+
 namespace pw {
 
 namespace {
@@ -18,7 +20,10 @@ QLabel* MakePart(QWidget* parent) {
 }  // namespace
 
 StatusBar::StatusBar(QWidget* parent)
-    : QWidget(parent), part0_(MakePart(this)), part1_(MakePart(this)) {}
+    : QWidget(parent), part0_(MakePart(this)), part1_(MakePart(this)) {
+  // A status bar keeps the system's colours, whatever the window's are.
+  KeepSystemColours(this);
+}
 
 void StatusBar::setPartText(int part, const QString& text) {
   if (part == 0) part0_->setText(text);

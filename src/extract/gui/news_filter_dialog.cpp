@@ -50,7 +50,6 @@ CNewsDlg::CNewsDlg(std::string& headlineFilter, const Clock& clock, QWidget* par
   setObjectName(QStringLiteral("dialog131"));
   setWindowTitle(QStringLiteral("Headlines - Filter - conditions"));
   setFont(DialogFont());
-  ApplyDialogColours(this);
   const DialogUnits u(font());
   setFixedSize(u.size(186, 82));
 
@@ -70,6 +69,7 @@ CNewsDlg::CNewsDlg(std::string& headlineFilter, const Clock& clock, QWidget* par
 
   connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  ApplyDialogColours(this);
 
   OnInitDialog();
 }

@@ -3,7 +3,10 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace pw {
@@ -78,12 +81,22 @@ void ApplyDialogColours(QWidget* dialog) {
   const QColor text(255, 127, 127);
   for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     p.setColor(g, QPalette::Window, surface);
-    p.setColor(g, QPalette::Button, surface);
     p.setColor(g, QPalette::WindowText, text);
-    p.setColor(g, QPalette::ButtonText, text);
   }
   dialog->setPalette(p);
   dialog->setAutoFillBackground(true);
+  // The colours reach every child; push buttons and scroll bars are drawn
+  // in the system's colours on the desktop the design comes from, so that
+  // their labels stay readable.
+  for (QPushButton* button : dialog->findChildren<QPushButton*>()) KeepSystemColours(button);
+  for (QScrollBar* bar : dialog->findChildren<QScrollBar*>()) KeepSystemColours(bar);
+}
+
+void KeepSystemColours(QWidget* widget) {
+  QPalette system = QGuiApplication::palette();
+  // Every role counts as set, so nothing comes from the parent.
+  system.setResolveMask(~QPalette::ResolveMask{0});
+  widget->setPalette(system);
 }
 
 }  // namespace pw

@@ -33,9 +33,14 @@ class DialogUnits {
 // Puts a child at a template position.
 void Place(QWidget* child, const DialogUnits& units, int left, int top, int width, int height);
 
-// The program's dialog colours: surface and static texts, buttons and check
-// boxes in (127,127,127) with text (255,127,127); edit fields and list
-// boxes keep the system colours.
+// The program's dialog colours: the surface, the static texts and the check
+// boxes in (127,127,127) with text (255,127,127). Push buttons and scroll
+// bars keep the system's colours, and edit fields and list boxes keep
+// theirs. Call it once the dialog's controls exist.
 void ApplyDialogColours(QWidget* dialog);
+
+// The system's colours for widget and what it holds, whatever its parent
+// has set.
+void KeepSystemColours(QWidget* widget);
 
 }  // namespace pw

@@ -24,7 +24,6 @@ CKursDlg::CKursDlg(TickerBatch batch, std::string tickerDir, std::string& printF
   setWindowTitle(QStringLiteral("Quotestable"));
   // A fixed-pitch font, so that the columns line up.
   setFont(FixedDialogFont());
-  ApplyDialogColours(this);
   const DialogUnits units(font());
   setFixedSize(units.size(324, 141));
 
@@ -55,6 +54,7 @@ CKursDlg::CKursDlg(TickerBatch batch, std::string tickerDir, std::string& printF
   connect(exit_, &QPushButton::clicked, this, [this] { CloseTable(); });
   connect(save_, &QPushButton::clicked, this, [this] { SaveTable(); });
   connect(print_, &QPushButton::clicked, this, [this] { PrintTable(); });
+  ApplyDialogColours(this);
 }
 
 QPushButton* CKursDlg::makeButton(int id, const char* text, int left, int top) {

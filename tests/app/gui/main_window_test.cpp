@@ -12,9 +12,11 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 
+#include "app/gui/add_ticker_dialog.h"
 #include "app/gui/message_dialog.h"
 #include "app/gui/status_bar.h"
 #include "platform/files.h"
@@ -302,6 +304,44 @@ TEST(MainWindowLayout, TemplateControlsAndStatusSplit) {
   // The first tab stop, Exit, has the focus.
   QApplication::setActiveWindow(&w);
   EXPECT_EQ(QApplication::focusWidget(), w.button(kIdExit));
+}
+
+TEST(MainWindowLayout, ButtonsScrollBarsAndStatusBarKeepTheSystemColours) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  const QPalette system = QGuiApplication::palette();
+  std::vector<QWidget*> systemColoured = {w.statusBar()->part(0), w.statusBar()->part(1)};
+  for (int id : {kIdExit, kIdGetTickerPages, kIdAddTicker, kIdGetNews, kIdFilterHeadlines})
+    systemColoured.push_back(w.button(id));
+  for (QListWidget* list : {w.tickerList(), w.headlinesList(), w.newsList()}) {
+    systemColoured.push_back(list->verticalScrollBar());
+    systemColoured.push_back(list->horizontalScrollBar());
+    // The lists themselves take the program's colours.
+    EXPECT_EQ(list->palette().color(QPalette::Base), QColor(255, 255, 191));
+    EXPECT_EQ(list->palette().color(QPalette::Text), QColor(0, 111, 255));
+  }
+  for (QWidget* c : systemColoured) {
+    for (QPalette::ColorRole role :
+         {QPalette::Button, QPalette::ButtonText, QPalette::Window, QPalette::WindowText})
+      EXPECT_EQ(c->palette().color(role), system.color(role))
+          << c->metaObject()->className() << " " << c->objectName().toStdString() << " role "
+          << role;
+  }
+  EXPECT_EQ(w.caption(kIdTickerCaption)->palette().color(QPalette::WindowText),
+            QColor(255, 127, 127));
+  EXPECT_EQ(w.completeListBox()->palette().color(QPalette::WindowText), QColor(255, 127, 127));
+  EXPECT_EQ(w.palette().color(QPalette::Window), QColor(127, 127, 127));
+
+  // The dialogs of the program keep them for their buttons as well.
+  std::string handOver;
+  CAddTick add(handOver);
+  CMessage message("text");
+  CProgDlg about;
+  for (QDialog* d : std::initializer_list<QDialog*>{&add, &message, &about}) {
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+      EXPECT_EQ(b->palette().color(QPalette::ButtonText), system.color(QPalette::ButtonText))
+          << d->windowTitle().toStdString();
+  }
 }
 
 TEST(MainWindowLayout, MaximiseIsIgnored) {
