@@ -1,5 +1,8 @@
-// The Tickerlist's sort order: alphabetical without regard to case, bytes
-// compared unsigned; equal keys keep their insertion order.
+// The Tickerlist's sort order: alphabetical without regard to case, the
+// letters of Windows-1252 included, an accented letter beside its base
+// letter (after it where all else is equal); other bytes compared
+// unsigned, so they sort after every ASCII one. Equal keys keep their
+// insertion order.
 #pragma once
 
 #include <string_view>

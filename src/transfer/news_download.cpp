@@ -1,5 +1,6 @@
 #include "transfer/news_download.h"
 
+#include "platform/cp1252.h"
 #include "platform/files.h"
 #include "transfer/page_download.h"
 
@@ -7,24 +8,11 @@ namespace pw {
 
 namespace {
 
-// Lower case of a Windows-1252 letter; every other byte as it is.
-unsigned char FoldCase(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 0x20);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
-  switch (c) {
-    case 0x8A: return 0x9A;  // S caron
-    case 0x8C: return 0x9C;  // OE
-    case 0x8E: return 0x9E;  // Z caron
-    case 0x9F: return 0xFF;  // Y diaeresis
-    default: return c;
-  }
-}
-
 bool BeginsWithNoCase(std::string_view entry, std::string_view prefix) {
   if (entry.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (FoldCase(static_cast<unsigned char>(entry[i])) !=
-        FoldCase(static_cast<unsigned char>(prefix[i])))
+    if (Cp1252Lower(static_cast<unsigned char>(entry[i])) !=
+        Cp1252Lower(static_cast<unsigned char>(prefix[i])))
       return false;
   }
   return true;
