@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 
@@ -359,7 +360,12 @@ void CBrantorDlg::OnSysCommand(int id) {
     int code = services_.shell.open(settings_.homepage);
     if (code <= 32) ShowShellError(code);
   } else if ((id & ~0xF) == kSysAbout) {
-    CProgDlg about(this);
+    // Without a parent, as the design has it. Qt then leaves its stacking
+    // to the desktop, which may open it behind this window: its native
+    // window is kept above this one's instead.
+    CProgDlg about;
+    about.winId();
+    about.windowHandle()->setTransientParent(windowHandle());
     about.exec();
   }
 }

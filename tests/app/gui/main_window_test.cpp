@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 
 #include "app/gui/add_ticker_dialog.h"
@@ -384,11 +385,21 @@ TEST(MainWindowMenu, AboutAndHomepageItems) {
   EXPECT_EQ(texts,
             (QStringList{QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage")}));
   EXPECT_TRUE(w.systemMenu()->actions().front()->isSeparator());
-  test::WhenDialogOpens([](QDialog* d) {
+  w.show();
+  QApplication::setActiveWindow(&w);
+  bool seen = false;
+  test::WhenDialogOpens([&](QDialog* d) {
+    seen = true;
     EXPECT_EQ(d->windowTitle(), QStringLiteral("About Pellwick"));
+    // No parent widget, yet its window stays above the main window's.
+    EXPECT_EQ(d->parentWidget(), nullptr);
+    ASSERT_NE(d->windowHandle(), nullptr);
+    EXPECT_EQ(d->windowHandle()->transientParent(), w.windowHandle());
+    EXPECT_TRUE(d->isModal());
     d->accept();
   });
   w.OnSysCommand(kSysAbout);
+  EXPECT_TRUE(seen);
 }
 
 TEST(MainWindowMenu, AltSpaceOpensMenuWithoutPressingTheFocusedButton) {
