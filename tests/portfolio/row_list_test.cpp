@@ -25,12 +25,12 @@ TEST(RowList, TotalRowSumsTheOtherRowsAndSortsLast) {
   AddEntryRow(rows, Entry("ibm", 10, "100"));    // 1000,00
   AddEntryRow(rows, Entry("ABC", 100, "12,5"));  // 1250,00
   AddEntryRow(rows, Entry("zeta", 1, "0,5"));    // a lowercase z, still an entry: 0,50
-  AddEntryRow(rows, Entry("\xC4pfel", 2, "1"));  // beyond ASCII, still before the total
+  AddEntryRow(rows, Entry("\xC4pfel", 2, "1"));  // beyond ASCII, beside A, before the total
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0].substr(0, 3), "ABC");
-  EXPECT_EQ(rows[1].substr(0, 3), "ibm");
-  EXPECT_EQ(rows[2].substr(0, 4), "zeta");
-  EXPECT_EQ(rows[3].substr(0, 5), "\xC4pfel");
+  EXPECT_EQ(rows[1].substr(0, 5), "\xC4pfel");
+  EXPECT_EQ(rows[2].substr(0, 3), "ibm");
+  EXPECT_EQ(rows[3].substr(0, 4), "zeta");
   EXPECT_EQ(rows[4], TotalRow(2252.5));
   EXPECT_TRUE(IsTotalRow(rows[4]));
   EXPECT_EQ(rows[4].size(), 65u);
