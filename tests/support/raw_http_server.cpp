@@ -192,6 +192,13 @@ std::vector<std::string> RawHttpServer::requests() const {
   return requests_;
 }
 
+std::vector<std::string> RawHttpServer::takeRequests() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<std::string> taken;
+  taken.swap(requests_);
+  return taken;
+}
+
 bool RawHttpServer::waitForRequests(std::size_t n, std::chrono::milliseconds timeout) const {
   std::unique_lock<std::mutex> lock(mutex_);
   return arrived_.wait_for(lock, timeout, [&] { return requests_.size() >= n; });
@@ -214,14 +221,37 @@ void RawHttpServer::stop() {
 
 void RawHttpServer::acceptLoop() {
   while (!stopping_.load()) {
+    joinFinished();
     pollfd p{listenFd_, POLLIN, 0};
     if (::poll(&p, 1, kSliceMs) <= 0) continue;
     int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
     std::lock_guard<std::mutex> lock(mutex_);
     openFds_.push_back(fd);
-    workers_.emplace_back([this, fd] { serve(fd); });
+    // The thread is in workers_ before it can report its end: that takes
+    // the lock held here.
+    workers_.emplace_back([this, fd] {
+      serve(fd);
+      std::lock_guard<std::mutex> done(mutex_);
+      finished_.push_back(std::this_thread::get_id());
+    });
   }
+}
+
+void RawHttpServer::joinFinished() {
+  std::vector<std::thread> ended;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (std::thread::id id : finished_) {
+      auto it = std::find_if(workers_.begin(), workers_.end(),
+                             [id](const std::thread& t) { return t.get_id() == id; });
+      ended.push_back(std::move(*it));
+      workers_.erase(it);
+    }
+    finished_.clear();
+  }
+  // Each has only its return left to run.
+  for (std::thread& t : ended) t.join();
 }
 
 RawResponse RawHttpServer::nextResponse(const std::string& request) {

@@ -97,6 +97,8 @@ class RawHttpServer {
   // Each request's bytes up to and including the blank line, in the order
   // they arrived.
   std::vector<std::string> requests() const;
+  // The same, and forgets them: for a server that serves very many.
+  std::vector<std::string> takeRequests();
   // Waits until at least n requests have arrived.
   bool waitForRequests(std::size_t n,
                        std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
@@ -113,6 +115,8 @@ class RawHttpServer {
   bool play(int fd, const std::vector<RawResponse::Step>& steps);
   void closeConnection(int fd, bool reset);
   bool sleepUnlessStopping(int ms) const;
+  // Joins the connection threads that have ended.
+  void joinFinished();
 
   int listenFd_ = -1;
   int port_ = 0;
@@ -125,7 +129,8 @@ class RawHttpServer {
   RawResponse fallback_;
   Handler handler_;
   std::vector<std::thread> workers_;
-  std::vector<int> openFds_;  // connections being served
+  std::vector<std::thread::id> finished_;  // workers that have ended
+  std::vector<int> openFds_;               // connections being served
 };
 
 // A loopback port on which nothing listens: bound once, then closed.
