@@ -9,8 +9,21 @@ if(PELLWICK_WERROR)
   target_compile_options(pw_warnings INTERFACE -Werror)
 endif()
 if(PELLWICK_SANITIZE)
-  target_compile_options(pw_warnings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_compile_options(pw_warnings INTERFACE -fsanitize=address,undefined
+    -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(pw_warnings INTERFACE -fsanitize=address,undefined)
+endif()
+
+# The fuzz build instruments every library for coverage and runs it under
+# the address and undefined-behaviour sanitizers; any undefined behaviour
+# stops the run, so that libFuzzer keeps the input.
+if(PELLWICK_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "PELLWICK_FUZZ needs clang: configure with CXX=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
 endif()
 
 # Qt strictness: every conversion between bytes and QString is spelled out,

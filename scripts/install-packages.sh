@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Pellwick
-# need, and only those that are missing; safe to run again.
+# need, and only those that are missing; safe to run again. With --fuzz,
+# also clang and its libFuzzer runtime for fuzz/run.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   xvfb xauth xdg-utils cups-client curl
   fonts-dejavu-core fonts-liberation
 )
+if [ "${1:-}" = --fuzz ]; then packages+=(clang libclang-rt-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do
