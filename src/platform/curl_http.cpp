@@ -315,10 +315,8 @@ class CurlRequest final : public HttpRequest {
     size *= one;
     r->lastByte_ = SteadyClock::now();
     if (StartsWithNoCase(std::string_view(data, size), "HTTP/")) {
-      r->responseCode_ = 0;
       r->redirecting_ = false;
       r->headerOpen_ = true;
-      r->responseCode_ = StatusLineCode(std::string_view(data, size));
     } else if (StartsWithNoCase(std::string_view(data, size), "location:")) {
       std::string_view value(data + 9, size - 9);
       r->redirecting_ = value.find_first_not_of(" \t\r\n") != std::string_view::npos;
@@ -327,9 +325,13 @@ class CurlRequest final : public HttpRequest {
       // The end of one response's headers. Interim answers and redirects
       // that curl follows are not the response the caller waits for; a
       // redirect beyond the limit ends the transfer with an error instead.
-      bool interim = r->responseCode_ >= 100 && r->responseCode_ < 200;
-      bool followed = r->responseCode_ >= 300 && r->responseCode_ < 400 && r->redirecting_ &&
-                      r->core_->options.maxRedirects > 0;
+      // The code is curl's own reading of the status line, so that both
+      // agree on which response this is, whatever the line holds.
+      long code = 0;
+      curl_easy_getinfo(r->easy_, CURLINFO_RESPONSE_CODE, &code);
+      bool interim = code >= 100 && code < 200;
+      bool followed =
+          code >= 300 && code < 400 && r->redirecting_ && r->core_->options.maxRedirects > 0;
       if (!interim && !followed) r->headersDone_ = true;
     }
     return size;
@@ -401,7 +403,6 @@ class CurlRequest final : public HttpRequest {
   std::size_t bodyPos_ = 0;
   std::uint64_t bodyBytes_ = 0;  // taken from curl so far
   bool tooLarge_ = false;        // the body passed maxBodyBytes
-  long responseCode_ = 0;
   bool redirecting_ = false;
   bool headerOpen_ = false;  // a status line came, its blank line not yet
   curl_off_t lastDlnow_ = 0;

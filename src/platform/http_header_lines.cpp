@@ -65,20 +65,4 @@ void HeaderLines::addIfNew(std::string_view block) {
   }
 }
 
-long StatusLineCode(std::string_view line) {
-  const std::size_t space = line.find(' ');
-  if (space == std::string_view::npos || line.size() - space - 1 < 3) return 0;
-  const std::string_view digits = line.substr(space + 1, 3);
-  long code = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return 0;
-    code = code * 10 + (c - '0');
-  }
-  // Three digits and no more: a longer number is no status code.
-  const std::string_view rest = line.substr(space + 4);
-  if (!rest.empty() && rest.front() != ' ' && rest.front() != '\r' && rest.front() != '\n')
-    return 0;
-  return code;
-}
-
 }  // namespace pw

@@ -1,6 +1,6 @@
 // The extra header lines of one HTTP request, in the order they were
-// given, and the status line of a response. A line whose header name the request already carries is
-// dropped, so the same block given twice leaves one copy of each line.
+// given. A line whose header name the request already carries is dropped,
+// so the same block given twice leaves one copy of each line.
 #pragma once
 
 #include <string>
@@ -28,10 +28,5 @@ class HeaderLines {
 // The name of a "Name: value" line, blanks around it removed; empty when
 // the line has no colon.
 std::string_view HeaderName(std::string_view line);
-
-// The status code of a response's status line ("HTTP/1.1 200 OK"): the
-// three digits after the first blank; 0 when they are not exactly three
-// digits.
-long StatusLineCode(std::string_view line);
 
 }  // namespace pw

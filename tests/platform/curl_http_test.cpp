@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "platform/http.h"
-#include "platform/http_header_lines.h"
 #include "support/raw_http_server.h"
 #include "support/temp_dir.h"
 
@@ -116,26 +115,6 @@ TEST_F(HttpTest, RequestLineFollowsVersionAndPath) {
   }
 }
 
-TEST(StatusLineCode, ThreeDigitsOrNone) {
-  const std::pair<const char*, long> cases[] = {
-      {"HTTP/1.1 200 OK\r\n", 200},
-      {"HTTP/1.0 404 Not Found\r\n", 404},
-      {"HTTP/1.1 302\r\n", 302},  // no reason phrase
-      {"HTTP/1.1 100", 100},
-      {"HTTP/2 204 \n", 204},
-      // Anything but three digits is not a status code.
-      {"HTtP/1.1 3022222222222222222222220\r\n", 0},
-      {"HTTP/1.1 99999999999999999999 OK\r\n", 0},
-      {"HTTP/1.1 2000 OK\r\n", 0},
-      {"HTTP/1.1 20 OK\r\n", 0},
-      {"HTTP/1.1 20x OK\r\n", 0},
-      {"HTTP/1.1  200 OK\r\n", 0},
-      {"HTTP/1.1 \r\n", 0},
-      {"HTTP/1.1\r\n", 0},
-  };
-  for (const auto& [line, code] : cases) EXPECT_EQ(StatusLineCode(line), code) << line;
-}
-
 TEST_F(HttpTest, HeaderNamesAreAddedOnlyIfNewAndEmptyValuesGoOut) {
   auto request = get("/");
   request->addHeaders("X-One: first\r\nX-Empty:\r\n");
@@ -229,6 +208,30 @@ TEST_F(HttpTest, SendReturnsOnceHeadersArriveWithoutWaitingForTheBody) {
   ASSERT_EQ(sent.wait_for(kHangGuard), std::future_status::ready);
   EXPECT_EQ(sent.get(), "");
   EXPECT_EQ(request->status(), 200);
+}
+
+// Where the final response's headers end is curl's call: an interim
+// answer is waited past, but a status line that curl reads as a plain 200
+// (no version, a number it ignores, one too long for any integer) is no
+// interim answer.
+TEST_F(HttpTest, HeadersEndWhereCurlEndsThemWhateverTheStatusLineHolds) {
+  const struct {
+    const char* head;
+    int status;
+  } cases[] = {
+      {"HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\nHTTP/1.1 404 Not Found\r\n\r\n", 404},
+      {"HTTP/: 150\r\n\r\n", 200},
+      {"HTTP/: 18446744073709551766\r\n\r\n", 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.head);
+    server_.enqueue(RawResponse::Hang(c.head));
+    auto request = get("/");
+    auto sent = inThread([&] { request->send({}); });
+    ASSERT_EQ(sent.wait_for(kHangGuard), std::future_status::ready);
+    EXPECT_EQ(sent.get(), "");
+    EXPECT_EQ(request->status(), c.status);
+  }
 }
 
 TEST_F(HttpTest, CloseFromAnotherThreadFailsAPendingReadAndSend) {
