@@ -252,9 +252,9 @@ TEST(HeadlineScan, HoldsOneLineAtATime) {
                       "\n<td>Copyright</td>\n");
   test::PeakMemory peak;
   Scan scan = ScanPage(dir.file("T.html"));
-  // The line once, and room for small things (an eighth more for the
-  // shadow memory of a sanitizer build).
-  EXPECT_LE(peak.grown(), kLine + kLine / 8 + (4u << 20));
+  // The line once, and room for small things (an eighth more, and freed
+  // memory held back, in a sanitizer build).
+  EXPECT_LE(peak.grown(), kLine + kLine / 8 + (8u << 20));
   // A link without an end tag: an entry with an empty address and text.
   EXPECT_EQ(scan.texts(), (std::vector<std::string>{"??????: ACME - "}));
 }

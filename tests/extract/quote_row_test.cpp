@@ -146,9 +146,9 @@ TEST(QuoteRow, HoldsOneLineAndABoundedBlock) {
                       "</td>\n<td>after</td>\n");
   test::PeakMemory peak;
   QuoteRowResult result = GetQuoteRow(dir.file("T.html"));
-  // The line once, and room for small things (an eighth more for the
-  // shadow memory of a sanitizer build).
-  EXPECT_LE(peak.grown(), kLine + kLine / 8 + (4u << 20));
+  // The line once, and room for small things (an eighth more, and freed
+  // memory held back, in a sanitizer build).
+  EXPECT_LE(peak.grown(), kLine + kLine / 8 + (8u << 20));
   ASSERT_TRUE(result.status.ok()) << result.status.message();
   // The cells before the cap still make the row; the long cell is cut.
   EXPECT_EQ(result.row.substr(0, 17), "ABC     4:01PM   ");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QObject>
 
@@ -14,6 +15,9 @@ namespace pw::test {
 
 class PostedCtrlKey : public QObject, public CtrlKey {
  public:
+  // The keyboard device a key event names is made here, on this thread,
+  // and not by the first event made on another.
+  PostedCtrlKey() { QInputDevice::primaryKeyboard(); }
   // User-interface thread.
   bool pressedSinceLastQuery() override {
     const bool pressed = pressed_;
