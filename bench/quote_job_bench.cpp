@@ -27,7 +27,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/message_dialog.h"
-#include "app/main/brantor_app.h"
+#include "main/brantor_app.h"
 #include "bench_support.h"
 #include "demo/demo_service.h"
 #include "platform/clock.h"

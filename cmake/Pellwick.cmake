@@ -34,11 +34,15 @@ target_compile_definitions(pw_qt_strict INTERFACE
   QT_NO_URL_CAST_FROM_STRING QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
   QT_NO_KEYWORDS)
 
-# pw_library(NAME DIR <dir> [QT] [DEPS ...])
-# Builds every .cpp directly in <dir> into a static library.
+# pw_library(NAME DIR <dir> [QT] [DEPS ...] [EXCLUDE <file> ...])
+# Builds every .cpp directly in <dir>, but the EXCLUDE ones, into a static
+# library.
 function(pw_library name)
-  cmake_parse_arguments(PW "QT" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(PW "QT" "DIR" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PW_DIR}/*.cpp)
+  foreach(excluded ${PW_EXCLUDE})
+    list(REMOVE_ITEM sources ${PW_DIR}/${excluded})
+  endforeach()
   file(GLOB headers CONFIGURE_DEPENDS ${PW_DIR}/*.h)
   if(NOT sources)
     # A subsystem without code yet still gives its dependents a target.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/gui/main_window.h"
-#include "app/main/brantor_app.h"
+#include "main/brantor_app.h"
 #include "support/fake_services.h"
 #include "support/temp_dir.h"
 

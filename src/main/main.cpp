@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main/brantor_app.h"
+#include "main/brantor_app.h"
 #include "app/settings.h"
 #include "platform/clock.h"
 #include "platform/gui/qt_ctrl_key.h"

@@ -1,10 +1,10 @@
-#include "app/main/brantor_app.h"
+#include "main/brantor_app.h"
 
 #include <QApplication>
 
 #include "app/gui/main_window.h"
 #include "app/gui/ticker_commands.h"
-#include "app/main/help_key.h"
+#include "main/help_key.h"
 #include "app/messages.h"
 #include "extract/gui/headline_commands.h"
 #include "lists/gui/list_commands.h"

@@ -1,4 +1,4 @@
-#include "app/main/help_key.h"
+#include "main/help_key.h"
 
 #include <QKeyEvent>
 #include <QWidget>
