@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "portfolio/decimal_text.h"
 #include "portfolio/portfolio_texts.h"
@@ -25,8 +26,7 @@ std::optional<double> FractionPrice(std::string_view text) {
     if (c == '/') state = 2;
     if (state == 0) whole += c;
   }
-  while (!numerator.empty() && (numerator.back() == ' ' || numerator.back() == '\t'))
-    numerator.pop_back();
+  numerator.resize(TrimTrailingSpace(numerator).size());
   if (numerator.empty() && denominator.empty()) return Finite(LeadingDecimal(whole));
   const int below = LeadingInt(denominator);
   if (below == 0) return std::nullopt;

@@ -66,6 +66,7 @@ TEST(PortfolioRows, WorkedExampleAndPriceExamples) {
       {"-1 1/4", Price("-1 1/4", 1), "-1.25"},
       {"-1/4", Price("-1/4", 1), "-0.25"},
       {"decimal and blanks", Price("12.5      ", 1), "12.5"},
+      {"whole and white space", Price("12 \r\f\v", 1), "12"},
       {"no number", Price("", 1), "0"},
       {"zero denominator", Price("12 1/0", 1), "none"},
       {"empty denominator", Price("12 1/", 1), "none"},
