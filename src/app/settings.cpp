@@ -46,6 +46,19 @@ const std::array<Option, 5> kOptions = {{
      &SetMaxPage},
 }};
 
+// Options that take no value: present means on.
+struct Switch {
+  const char* name;
+  const char* env;  // "1" on, "0" off
+  const char* help;
+  bool Settings::*field;
+};
+
+const std::array<Switch, 1> kSwitches = {{
+    {"--all-commands", "PELLWICK_ALL_COMMANDS",
+     "show the hidden buttons Open Ticker, Portfolio, Chart", &Settings::allCommands},
+}};
+
 std::string BadValue(const char* where, const Option& o) {
   if (o.apply == &SetMaxPage)
     return std::string(where) + " needs a whole number of megabytes from 1 to " +
@@ -64,6 +77,15 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
       return result;
     }
   }
+  for (const Switch& s : kSwitches) {
+    const char* value = env ? env(s.env) : nullptr;
+    if (!value || !*value) continue;
+    if (std::string(value) != "0" && std::string(value) != "1") {
+      result.error = std::string(s.env) + " needs 1 (on) or 0 (off)";
+      return result;
+    }
+    result.settings.*s.field = std::string(value) == "1";
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -71,6 +93,12 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
       continue;
     }
     bool matched = false;
+    for (const Switch& s : kSwitches) {
+      if (arg != s.name) continue;
+      result.settings.*s.field = true;
+      matched = true;
+    }
+    if (matched) continue;
     for (const Option& o : kOptions) {
       std::string name = o.name;
       std::string value;
@@ -103,6 +131,11 @@ std::string SettingsHelpText() {
     std::string line = std::string("  ") + o.name + " " + o.value;
     line.resize(26, ' ');
     text += line + o.help + " (environment: " + o.env + ")\n";
+  }
+  for (const Switch& s : kSwitches) {
+    std::string line = std::string("  ") + s.name;
+    line.resize(26, ' ');
+    text += line + s.help + " (environment: " + s.env + "=1)\n";
   }
   text += "  --help                  show this text\n";
   Settings defaults;

@@ -22,6 +22,9 @@ struct Settings {
   // A quote page, article or chart file larger than this fails as its
   // transfer would; set in whole megabytes.
   std::uint64_t maxPageBytes = kDefaultMaxBodyBytes;
+  // Offers the commands the window otherwise keeps hidden and disabled:
+  // Open Ticker, Portfolio and Chart (each once its handler exists).
+  bool allCommands = false;
 };
 
 struct SettingsParse {
@@ -38,6 +41,8 @@ using EnvLookup = std::function<const char*(const char*)>;
 // PELLWICK_QUOTE_HOST, PELLWICK_CHART_HOST, PELLWICK_HOMEPAGE,
 // PELLWICK_LINK_SITE, PELLWICK_MAX_PAGE_MB. A size that is not a whole
 // number of megabytes from 1 to 1048576 is an error, from either place.
+// The switch --all-commands takes no value; its fallback
+// PELLWICK_ALL_COMMANDS is 1 (on) or 0 (off), anything else an error.
 SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLookup& env);
 
 std::string SettingsHelpText();

@@ -54,5 +54,33 @@ TEST(Settings, PageSizeLimitInMegabytes) {
     EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 
+TEST(Settings, AllCommandsSwitch) {
+  auto envOf = [](const char* v) {
+    return [v](const char* name) -> const char* {
+      return std::string(name) == "PELLWICK_ALL_COMMANDS" ? v : nullptr;
+    };
+  };
+  struct Case {
+    std::vector<std::string> args;
+    const char* env;
+    bool on;
+  } cases[] = {
+      {{}, nullptr, false}, {{"--all-commands"}, nullptr, true}, {{}, "1", true}, {{}, "0", false},
+      {{}, "", false},      {{"--all-commands"}, "0", true},
+  };
+  for (const Case& c : cases) {
+    SettingsParse p = ParseSettings(c.args, envOf(c.env));
+    EXPECT_EQ(p.settings.allCommands, c.on) << (c.env ? c.env : "-") << " " << c.args.size();
+    EXPECT_TRUE(p.error.empty());
+    EXPECT_TRUE(p.remaining.empty());
+  }
+  for (const char* bad : {"yes", "2", "true"})
+    EXPECT_NE(ParseSettings({}, envOf(bad)).error.find("PELLWICK_ALL_COMMANDS"), std::string::npos)
+        << bad;
+  const std::string help = SettingsHelpText();
+  for (const char* text : {"--all-commands", "PELLWICK_ALL_COMMANDS=1", "Portfolio"})
+    EXPECT_NE(help.find(text), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace pw

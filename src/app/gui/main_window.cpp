@@ -163,11 +163,8 @@ void CBrantorDlg::buildControls() {
   tickerList_ = makeList(kIdTickerList, 4, 14, 117, 107, false);
   makeButton(kIdChart, "Chart", 4, 150, 59, 13);
 
-  // Built into the window but never offered to the user.
-  for (int id : {kIdPortfolio, kIdOpenTicker, kIdChart}) {
-    buttons_[id]->setVisible(false);
-    buttons_[id]->setEnabled(false);
-  }
+  // Built into the window but hidden: setCommandHandler offers them.
+  for (int id : kHiddenCommands) offerCommand(id, false);
 
   statusBar_ = new StatusBar(this);
   statusBar_->setObjectName(QStringLiteral("status%1").arg(kIdStatusBar));
@@ -235,7 +232,17 @@ bool CBrantorDlg::InitWorkspace() {
 }
 
 void CBrantorDlg::setCommandHandler(int id, std::function<void()> handler) {
+  const bool handled = static_cast<bool>(handler);
   handlers_[id] = std::move(handler);
+  // A hidden command shows only with --all-commands and only while it has
+  // a handler, so a button never does nothing when pressed.
+  if (std::find(kHiddenCommands.begin(), kHiddenCommands.end(), id) != kHiddenCommands.end())
+    offerCommand(id, handled && settings_.allCommands);
+}
+
+void CBrantorDlg::offerCommand(int id, bool offered) {
+  buttons_[id]->setVisible(offered);
+  buttons_[id]->setEnabled(offered);
 }
 
 void CBrantorDlg::runCommand(int id) {

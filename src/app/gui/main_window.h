@@ -60,6 +60,10 @@ enum ControlId : int {
   kIdStatusBar = 106,
 };
 
+// The buttons the window keeps hidden and disabled unless the settings
+// ask for every command.
+inline constexpr std::array<int, 3> kHiddenCommands = {kIdOpenTicker, kIdPortfolio, kIdChart};
+
 // System menu commands.
 inline constexpr int kSysAbout = 0x0010;
 inline constexpr int kSysHomepage = 0x1000;
@@ -92,7 +96,9 @@ class CBrantorDlg : public QDialog {
   bool InitWorkspace();
 
   // Routing: every button calls the handler registered for its id; a
-  // button without one does nothing.
+  // button without one does nothing. A button of kHiddenCommands is shown
+  // and enabled while it has a handler and Settings::allCommands is set,
+  // else hidden and disabled.
   void setCommandHandler(int id, std::function<void()> handler);
   // Runs the handler of id as if its button were pressed.
   void runCommand(int id);
@@ -161,6 +167,7 @@ class CBrantorDlg : public QDialog {
   QLabel* makeLabel(int id, const char* text, int x, int y, int w, int h, Qt::Alignment align);
   QListWidget* makeList(int id, int x, int y, int w, int h, bool horizontalBar);
   void buildSystemMenu();
+  void offerCommand(int id, bool offered);
   void layoutStatusBar();
 
   AppState& state_;

@@ -307,6 +307,37 @@ TEST(MainWindowLayout, TemplateControlsAndStatusSplit) {
   EXPECT_EQ(QApplication::focusWidget(), w.button(kIdExit));
 }
 
+TEST(MainWindowLayout, AllCommandsOffersEachHiddenCommandThatHasAHandler) {
+  MainWindowHarness h;
+  h.settings.allCommands = true;
+  CBrantorDlg& w = h.start();
+  const DialogUnits& u = w.units();
+  auto offered = [&](int id) { return !w.button(id)->isHidden() && w.button(id)->isEnabled(); };
+  // At their template places.
+  EXPECT_EQ(w.button(kIdOpenTicker)->geometry(), u.rect(230, 123, 60, 13));
+  EXPECT_EQ(w.button(kIdPortfolio)->geometry(), u.rect(63, 136, 58, 13));
+  EXPECT_EQ(w.button(kIdChart)->geometry(), u.rect(4, 150, 59, 13));
+  EXPECT_TRUE(offered(kIdOpenTicker));
+  // A command joins when its handler is registered, and leaves with it.
+  int pressed = 0;
+  w.setCommandHandler(kIdChart, [&] { ++pressed; });
+  EXPECT_TRUE(offered(kIdChart));
+  w.button(kIdChart)->click();
+  EXPECT_EQ(pressed, 1);
+  w.setCommandHandler(kIdChart, nullptr);
+  EXPECT_FALSE(offered(kIdChart));
+  EXPECT_TRUE(w.button(kIdChart)->isHidden());
+
+  // Without the setting a handler changes nothing.
+  MainWindowHarness plain;
+  CBrantorDlg& p = plain.start();
+  p.setCommandHandler(kIdChart, [] {});
+  for (int id : kHiddenCommands) {
+    EXPECT_TRUE(p.button(id)->isHidden()) << id;
+    EXPECT_FALSE(p.button(id)->isEnabled()) << id;
+  }
+}
+
 TEST(MainWindowLayout, ButtonsScrollBarsAndStatusBarKeepTheSystemColours) {
   MainWindowHarness h;
   CBrantorDlg& w = h.start();
