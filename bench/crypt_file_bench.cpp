@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "platform/posix_file_system.h"
 #include "portfolio/blowfish.h"
 #include "portfolio/crypt_file.h"
 
@@ -62,13 +63,14 @@ int main() {
   pw::BlowfishContext context;
   pw::BlowfishSetKey(context, kPassword);
 
+  pw::PosixFileSystem files;
   bool ok = true;
   // Both measured in turn, so that neither gets a quieter machine.
   double cryptFileMs = 1e300, openSslMs = 1e300, cipherMs = 1e300;
   for (int round = 0; round < 2; ++round) {
-    cryptFileMs =
-        std::min(cryptFileMs,
-                 BestMs([&] { ok = ok && pw::CryptFile(clear, secret, kPassword, false).ok(); }));
+    cryptFileMs = std::min(cryptFileMs, BestMs([&] {
+                             ok = ok && pw::CryptFile(files, clear, secret, kPassword, false).ok();
+                           }));
     openSslMs = std::min(openSslMs, BestMs([&] { OpenSslEcb(key, bytes); }));
     cipherMs = std::min(
         cipherMs, BestMs([&] { pw::BlowfishEncrypt(context, bytes.data(), bytes.size() / 8); }));

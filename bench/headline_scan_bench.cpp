@@ -10,6 +10,7 @@
 #include "app/app_state.h"
 #include "bench_support.h"
 #include "extract/headline_scan.h"
+#include "platform/posix_file_system.h"
 
 namespace {
 
@@ -54,13 +55,14 @@ int main() {
   table.reserve(pw::kHeadlineCapacity);
   long long entries = 0;
   bool allRead = true;
+  pw::PosixFileSystem files;
   auto scanAll = [&] {
     entries = 0;
     for (int i = 0; i < kPages; ++i) {
       // A fresh table per page, so that every page is read to its end.
       table.clear();
       pw::HeadlineScanResult r =
-          pw::ScanHeadlinePage(paths[i], tickers[i], "Alle", today, pw::kHeadlineCapacity,
+          pw::ScanHeadlinePage(files, paths[i], tickers[i], "Alle", today, pw::kHeadlineCapacity,
                                [&](pw::HeadlineEntry&& e) { table.push_back(std::move(e)); });
       allRead = allRead && r.end == pw::HeadlineScanEnd::kEndOfPage;
       entries += r.added;

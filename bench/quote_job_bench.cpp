@@ -27,11 +27,12 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/message_dialog.h"
-#include "main/brantor_app.h"
 #include "bench_support.h"
 #include "demo/demo_service.h"
+#include "main/brantor_app.h"
 #include "platform/clock.h"
 #include "platform/gui/qt_ctrl_key.h"
+#include "platform/posix_file_system.h"
 #include "platform/services.h"
 
 namespace {
@@ -199,7 +200,8 @@ int Client(int argc, char** argv) {
   NoFileDialogs fileDialogs;
   pw::QtCtrlKey ctrlKey;
   pw::SystemClock clock;
-  pw::Services services{shell, messages, fileDialogs, ctrlKey, clock};
+  pw::PosixFileSystem files;
+  pw::Services services{shell, messages, fileDialogs, ctrlKey, clock, files};
   pw::Settings settings;
   settings.quoteHost = "127.0.0.1:" + std::to_string(port);
   int result = 0;

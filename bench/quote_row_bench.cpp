@@ -10,6 +10,7 @@
 
 #include "app/app_state.h"
 #include "bench_support.h"
+#include "platform/posix_file_system.h"
 #include "quotes/quotes_table.h"
 
 namespace {
@@ -64,7 +65,8 @@ int main() {
   const std::string grepOut = dir + "grep.out";
 
   pw::TableFill fill;
-  auto fillAll = [&] { fill = pw::FillTable(batch, dir); };
+  pw::PosixFileSystem files;
+  auto fillAll = [&] { fill = pw::FillTable(files, batch, dir); };
 
   const auto best = pw::bench::BestAgainstGrep(kRepetitions, grepArgs, grepOut, fillAll);
   std::filesystem::remove_all(pattern);

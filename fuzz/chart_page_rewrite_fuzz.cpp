@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string page = pw::fuzz::PageFileBytes(input, size);
   const std::string path = pw::fuzz::ScratchFile("chart.html");
   pw::fuzz::WriteWhole(path, page);
-  const pw::ChartRewriteResult result = pw::RewriteChartPageFile(path, ticker);
+  const pw::ChartRewriteResult result = pw::RewriteChartPageFile(pw::fuzz::Files(), path, ticker);
   Require(result.status.ok(), "the page could not be rewritten");
 
   std::string expected;

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/posix_file_system.h"
+
 namespace pw::fuzz {
 
 namespace {
@@ -37,6 +39,11 @@ void Require(bool ok, const char* what) {
 std::string ScratchFile(const std::string& name) {
   static const ScratchDir dir;
   return dir.path + "/" + name;
+}
+
+FileSystem& Files() {
+  static PosixFileSystem files;
+  return files;
 }
 
 void WriteWhole(const std::string& path, std::string_view bytes) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace pw::fuzz {
 
 // The input as bytes.
@@ -24,6 +26,9 @@ void Require(bool ok, const char* what);
 // A folder of this process's own under $TMPDIR (else /tmp), removed when
 // the process ends normally; path names a file in it.
 std::string ScratchFile(const std::string& name);
+
+// The real file system, which the readers are given.
+FileSystem& Files();
 
 void WriteWhole(const std::string& path, std::string_view bytes);
 std::string ReadWhole(const std::string& path);

@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<HeadlineEntry> got;
   const pw::HeadlineScanResult result =
-      pw::ScanHeadlinePage(path, ticker, filter, kToday, kFreeSlots,
+      pw::ScanHeadlinePage(pw::fuzz::Files(), path, ticker, filter, kToday, kFreeSlots,
                            [&](HeadlineEntry&& entry) { got.push_back(std::move(entry)); });
   std::vector<HeadlineEntry> expected;
   const HeadlineScanEnd end = ReferenceScan(page, ticker, filter, expected);

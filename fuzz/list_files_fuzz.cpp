@@ -69,12 +69,13 @@ void CheckArticlesStayInside(const NewsTable& news, std::size_t newsCount) {
 void CheckTickerList(std::string_view bytes) {
   const std::string path = pw::fuzz::ScratchFile(pw::kTickerListFile);
   pw::fuzz::WriteWhole(path, bytes);
-  const pw::TickerListLoad first = pw::LoadTickerList(path);
+  const pw::TickerListLoad first = pw::LoadTickerList(pw::fuzz::Files(), path);
   Require(first.status.ok(), "the ticker list could not be read");
   Require(first.tickers == ReferenceTickers(bytes), "other tickers than the file's lines");
   const std::vector<std::string> shown = Sorted(first.tickers);
-  Require(pw::SaveTickerList(path, shown).ok(), "the ticker list could not be saved");
-  const pw::TickerListLoad again = pw::LoadTickerList(path);
+  Require(pw::SaveTickerList(pw::fuzz::Files(), path, shown).ok(),
+          "the ticker list could not be saved");
+  const pw::TickerListLoad again = pw::LoadTickerList(pw::fuzz::Files(), path);
   Require(again.status.ok() && again.tickers == shown, "saved and loaded, the tickers changed");
   Require(Sorted(again.tickers) == shown, "saved and loaded, the ticker order changed");
   CheckPagesStayInside(first.tickers);
@@ -85,7 +86,7 @@ void CheckNewsList(std::string_view bytes) {
   pw::fuzz::WriteWhole(path, bytes);
   static NewsTable table;
   table.fill({});
-  const pw::NewsListLoad first = pw::LoadNewsList(path, table);
+  const pw::NewsListLoad first = pw::LoadNewsList(pw::fuzz::Files(), path, table);
   Require(first.status.ok(), "the news list could not be read");
   const std::vector<pw::NewsRecord> expected = ReferenceNews(bytes);
   Require(first.lines.size() == expected.size(), "another number of news entries");
@@ -97,10 +98,11 @@ void CheckNewsList(std::string_view bytes) {
   CheckArticlesStayInside(table, expected.size());
 
   const int count = static_cast<int>(first.lines.size());
-  Require(pw::SaveNewsList(path, table, count).ok(), "the news list could not be saved");
+  Require(pw::SaveNewsList(pw::fuzz::Files(), path, table, count).ok(),
+          "the news list could not be saved");
   static NewsTable reloaded;
   reloaded.fill({});
-  const pw::NewsListLoad again = pw::LoadNewsList(path, reloaded);
+  const pw::NewsListLoad again = pw::LoadNewsList(pw::fuzz::Files(), path, reloaded);
   Require(again.status.ok() && again.lines == first.lines, "saved and loaded, the lines changed");
   for (std::size_t k = 0; k < expected.size(); ++k)
     Require(reloaded[k].text == table[k].text && reloaded[k].fileName == table[k].fileName,

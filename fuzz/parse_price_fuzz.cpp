@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string path = pw::fuzz::ScratchFile("K01011998.txt");
   pw::fuzz::WriteWhole(path, text);
-  const pw::QuoteTableLoad load = pw::LoadQuoteTable(path);
+  const pw::QuoteTableLoad load = pw::LoadQuoteTable(pw::fuzz::Files(), path);
   Require(load.status.ok(), "the quotes table could not be read");
   Require(load.records.size() <= pw::kQuoteTableSlots, "more records than slots");
   for (const pw::QuoteRecord& r : load.records) {

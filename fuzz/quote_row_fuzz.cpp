@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string page = pw::fuzz::PageFileBytes(pw::fuzz::Bytes(data, size), size);
   const std::string path = pw::fuzz::ScratchFile("page.html");
   pw::fuzz::WriteWhole(path, page);
-  const pw::QuoteRowResult result = pw::GetQuoteRow(path);
+  const pw::QuoteRowResult result = pw::GetQuoteRow(pw::fuzz::Files(), path);
   pw::fuzz::Require(result.status.ok(), "the page could not be read");
   pw::fuzz::Require(result.row == ReferenceRow(page), "another row than the rules build");
   pw::fuzz::Require(result.row.find('<') == std::string::npos, "a tag byte in the row");

@@ -1,39 +1,35 @@
 #include "app/list_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "platform/files.h"
+#include "platform/atomic_file_writer.h"
+#include "platform/line_reader.h"
 
 namespace pw {
 
 namespace {
 
-// Opens path for reading, creating it empty when it does not exist.
-Status OpenOrCreate(const std::string& path, LineReader& reader) {
-  if (!FileExists(path) && !DirectoryExists(path)) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST)
-      return Status::Error("Cannot create " + path + ": " + ErrnoText(errno));
-    if (fd >= 0) ::close(fd);
-  }
-  return reader.open(path);
-}
-
-// A failure leaves the file unread in part unless nothing is there: a
-// file that is missing and could not be made holds nothing to lose.
-bool ReadWhole(const std::string& path, const Status& read) {
-  return read.ok() || !PathExists(path);
+// Opens path for reading, creating it empty when nothing is there.
+// nothingThere tells a failure with nothing at the path, where a file that
+// could not be made holds nothing to lose, from one that leaves a file
+// unread in part.
+Status OpenOrCreate(FileSystem& files, const std::string& path, LineReader& reader,
+                    bool& nothingThere) {
+  Status opened = reader.open(files, path);
+  nothingThere = opened.isNotFound();
+  if (!nothingThere) return opened;
+  Status made = files.createNewFile(path);
+  opened = reader.open(files, path);
+  nothingThere = opened.isNotFound();
+  // A file that could not be made says why, unless another one came.
+  return nothingThere && !made.ok() ? made : opened;
 }
 
 }  // namespace
 
-TickerListLoad LoadTickerList(const std::string& path) {
+TickerListLoad LoadTickerList(FileSystem& files, const std::string& path) {
   TickerListLoad result;
   LineReader reader;
-  result.status = OpenOrCreate(path, reader);
+  bool nothingThere = false;
+  result.status = OpenOrCreate(files, path, reader, nothingThere);
   if (result.status.ok()) {
     std::string line;
     while (reader.next(line)) {
@@ -41,17 +37,18 @@ TickerListLoad LoadTickerList(const std::string& path) {
     }
     result.status = reader.status();
   }
-  result.readWhole = ReadWhole(path, result.status);
+  result.readWhole = result.status.ok() || nothingThere;
   return result;
 }
 
-NewsListLoad LoadNewsList(const std::string& path,
+NewsListLoad LoadNewsList(FileSystem& files, const std::string& path,
                           std::array<NewsRecord, kNewsCapacity>& newsTable) {
   NewsListLoad result;
   LineReader reader;
-  result.status = OpenOrCreate(path, reader);
+  bool nothingThere = false;
+  result.status = OpenOrCreate(files, path, reader, nothingThere);
   if (!result.status.ok()) {
-    result.readWhole = ReadWhole(path, result.status);
+    result.readWhole = nothingThere;
     return result;
   }
   std::size_t k = 0;
@@ -72,21 +69,22 @@ NewsListLoad LoadNewsList(const std::string& path,
     if (!gotFile) break;
   }
   result.status = reader.status();
-  result.readWhole = ReadWhole(path, result.status);
+  result.readWhole = result.status.ok();
   return result;
 }
 
-Status SaveTickerList(const std::string& path, const std::vector<std::string>& tickers) {
+Status SaveTickerList(FileSystem& files, const std::string& path,
+                      const std::vector<std::string>& tickers) {
   std::string contents;
   for (const std::string& t : tickers) {
     contents += t;
     contents += "\r\n";
   }
-  return WriteFileAtomically(path, contents);
+  return WriteFileAtomically(files, path, contents);
 }
 
-Status SaveNewsList(const std::string& path, const std::array<NewsRecord, kNewsCapacity>& newsTable,
-                    int count) {
+Status SaveNewsList(FileSystem& files, const std::string& path,
+                    const std::array<NewsRecord, kNewsCapacity>& newsTable, int count) {
   std::string contents;
   for (int j = 0; j < count && j < kNewsCapacity; ++j) {
     const NewsRecord& r = newsTable[static_cast<std::size_t>(j)];
@@ -95,7 +93,7 @@ Status SaveNewsList(const std::string& path, const std::array<NewsRecord, kNewsC
     contents += r.fileName;
     contents += "\r\n";
   }
-  return WriteFileAtomically(path, contents);
+  return WriteFileAtomically(files, path, contents);
 }
 
 }  // namespace pw

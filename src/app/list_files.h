@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "platform/status.h"
+#include "platform/file_system.h"
 
 namespace pw {
 
@@ -22,7 +22,7 @@ struct TickerListLoad {
 };
 
 // A missing file is created empty (its failure is reported in status).
-TickerListLoad LoadTickerList(const std::string& path);
+TickerListLoad LoadTickerList(FileSystem& files, const std::string& path);
 
 struct NewsListLoad {
   std::vector<std::string> lines;  // Newslist lines; record k behind line k
@@ -33,13 +33,14 @@ struct NewsListLoad {
 // Fills newsTable from record 0 and returns the display lines. At most
 // kNewsCapacity entries; a display line without a file line keeps an empty
 // file name. Records past the returned lines are left as they were.
-NewsListLoad LoadNewsList(const std::string& path,
+NewsListLoad LoadNewsList(FileSystem& files, const std::string& path,
                           std::array<NewsRecord, kNewsCapacity>& newsTable);
 
 // Both are written beside the target and renamed over it, so a failed
 // write leaves the old file.
-Status SaveTickerList(const std::string& path, const std::vector<std::string>& tickers);
-Status SaveNewsList(const std::string& path, const std::array<NewsRecord, kNewsCapacity>& newsTable,
-                    int count);
+Status SaveTickerList(FileSystem& files, const std::string& path,
+                      const std::vector<std::string>& tickers);
+Status SaveNewsList(FileSystem& files, const std::string& path,
+                    const std::array<NewsRecord, kNewsCapacity>& newsTable, int count);
 
 }  // namespace pw

@@ -1,7 +1,7 @@
 #include "app/workspace.h"
 
 #include "app/list_files.h"
-#include "platform/files.h"
+#include "platform/leftover_temporaries.h"
 
 namespace pw {
 
@@ -23,19 +23,19 @@ Workspace MakeWorkspace(const std::string& currentDir) {
   return w;
 }
 
-Status CreateWorkspaceDirs(const Workspace& workspace) {
-  Status ticker = CreateDirectory(workspace.tickerDir);
-  Status news = CreateDirectory(workspace.newsDir);
+Status CreateWorkspaceDirs(FileSystem& files, const Workspace& workspace) {
+  Status ticker = files.createDirectory(workspace.tickerDir);
+  Status news = files.createDirectory(workspace.newsDir);
   return ticker.ok() ? news : ticker;
 }
 
-void RemoveWorkspaceLeftovers(const Workspace& workspace) {
+void RemoveWorkspaceLeftovers(FileSystem& files, const Workspace& workspace) {
   auto isPage = [](std::string_view target) {
     return target.size() > 5 && target.substr(target.size() - 5) == ".html";
   };
-  RemoveLeftoverTemporaries(workspace.tickerDir, isPage);
-  RemoveLeftoverTemporaries(workspace.newsDir, isPage);
-  RemoveLeftoverTemporaries(workspace.workDir, [](std::string_view target) {
+  RemoveLeftoverTemporaries(files, workspace.tickerDir, isPage);
+  RemoveLeftoverTemporaries(files, workspace.newsDir, isPage);
+  RemoveLeftoverTemporaries(files, workspace.workDir, [](std::string_view target) {
     return target == kTickerListFile || target == kNewsListFile;
   });
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/status.h"
+#include "platform/file_system.h"
 
 namespace pw {
 
@@ -19,12 +19,12 @@ Workspace MakeWorkspace(const std::string& currentDir);
 
 // Creates TickerDir and NewsDir; existing ones are fine. The status names
 // the first folder that could not be made, for the start-up notice.
-Status CreateWorkspaceDirs(const Workspace& workspace);
+Status CreateWorkspaceDirs(FileSystem& files, const Workspace& workspace);
 
 // Removes what rewrites cut short left behind: the temporaries of pages in
 // TickerDir and NewsDir and of the two list files in the WorkDir. Other
 // files in the WorkDir, the user's own, are not looked at.
-void RemoveWorkspaceLeftovers(const Workspace& workspace);
+void RemoveWorkspaceLeftovers(FileSystem& files, const Workspace& workspace);
 
 // workDir joined with a file name.
 std::string WorkPath(const Workspace& workspace, const std::string& fileName);

@@ -2,7 +2,6 @@
 
 #include "app/file_names.h"
 #include "charts/chart_page_rewrite.h"
-#include "platform/files.h"
 #include "transfer/page_download.h"
 
 namespace pw {
@@ -24,14 +23,14 @@ void AddMessage(ChartFetchResult& result, const std::string& message) {
   result.message += message;
 }
 
-void FetchImage(HttpSession& session, ChartImageFetch& image) {
+void FetchImage(HttpSession& session, FileSystem& files, ChartImageFetch& image) {
   if (image.address.empty()) return;
   // The page is outside input; only a web address is asked for.
   if (!IsHttpUrl(image.address)) {
     image.status = Status::Error("Not an http address: " + image.address);
     return;
   }
-  image.status = DownloadPage(session, image.address, image.path);
+  image.status = DownloadPage(session, files, image.address, image.path);
   image.stored = image.status.ok();
 }
 
@@ -49,17 +48,17 @@ std::string ChartPagePath(const std::string& chartDir, std::string_view ticker) 
   return TickerPagePath(chartDir, ticker);
 }
 
-Status CreateChartDir(const std::string& chartDir) {
-  Status s = CreateDirectory(chartDir);
+Status CreateChartDir(FileSystem& files, const std::string& chartDir) {
+  Status s = files.createDirectory(chartDir);
   std::string_view bare = chartDir;
   while (bare.size() > 1 && bare.back() == kPathSeparator) bare.remove_suffix(1);
-  if (!s.ok() && FileExists(std::string(bare)))
+  if (!s.ok() && files.kindOf(std::string(bare)) == FileKind::kFile)
     return Status::Error("Cannot create the folder " + chartDir +
                          ": a file of that name is in the way.");
   return s;
 }
 
-ChartFetchResult FetchChart(HttpSession& session, const std::string& chartHost,
+ChartFetchResult FetchChart(HttpSession& session, FileSystem& files, const std::string& chartHost,
                             const std::string& chartDir, const std::string& ticker) {
   ChartFetchResult result;
   result.pagePath = ChartPagePath(chartDir, ticker);
@@ -70,14 +69,14 @@ ChartFetchResult FetchChart(HttpSession& session, const std::string& chartHost,
     return result;
   }
 
-  Status s = DownloadPage(session, ChartPageUrl(chartHost, ticker), result.pagePath);
+  Status s = DownloadPage(session, files, ChartPageUrl(chartHost, ticker), result.pagePath);
   if (!s.ok()) {
     result.kind = ChartFetchResult::Kind::kPageFailed;
     result.message =
         "The chart page of " + ticker + " could not be fetched.\n" + Readable(s.message());
     return result;
   }
-  ChartRewriteResult rewrite = RewriteChartPageFile(result.pagePath, ticker);
+  ChartRewriteResult rewrite = RewriteChartPageFile(files, result.pagePath, ticker);
   if (!rewrite.status.ok()) {
     result.kind = ChartFetchResult::Kind::kPageFailed;
     result.message = "The chart page of " + ticker + " could not be rewritten.\n" +
@@ -89,8 +88,8 @@ ChartFetchResult FetchChart(HttpSession& session, const std::string& chartHost,
   result.bar = {std::move(rewrite.addresses.bar), stem + "Bar.gif", false, Status::Ok()};
   result.volume = {std::move(rewrite.addresses.volume), stem + "Vol.gif", false, Status::Ok()};
   // Each image on its own: a failing one keeps the page and the other.
-  FetchImage(session, result.bar);
-  FetchImage(session, result.volume);
+  FetchImage(session, files, result.bar);
+  FetchImage(session, files, result.volume);
   if (!result.bar.status.ok())
     AddMessage(result, "The bar chart of " + ticker + " could not be fetched.\n" +
                            Readable(result.bar.status.message()));

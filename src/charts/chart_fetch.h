@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "platform/http.h"
-#include "platform/status.h"
 
 namespace pw {
 
@@ -24,7 +24,7 @@ std::string ChartPagePath(const std::string& chartDir, std::string_view ticker);
 
 // Creates ChartDir; an existing folder is fine. The message names the
 // folder when it cannot be made (a file of that name in the way, say).
-Status CreateChartDir(const std::string& chartDir);
+Status CreateChartDir(FileSystem& files, const std::string& chartDir);
 
 // One of the two images of a chart page.
 struct ChartImageFetch {
@@ -63,7 +63,7 @@ struct ChartFetchResult {
 // image address that is not http or https is not fetched. The session
 // belongs to the caller and stays open. REQUIRES: chartDir ends in the
 // separator.
-ChartFetchResult FetchChart(HttpSession& session, const std::string& chartHost,
+ChartFetchResult FetchChart(HttpSession& session, FileSystem& files, const std::string& chartHost,
                             const std::string& chartDir, const std::string& ticker);
 
 }  // namespace pw

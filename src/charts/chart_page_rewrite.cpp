@@ -1,6 +1,7 @@
 #include "charts/chart_page_rewrite.h"
 
-#include "platform/files.h"
+#include "platform/atomic_file_writer.h"
+#include "platform/line_reader.h"
 #include "platform/percent_encoding.h"
 
 namespace pw {
@@ -106,13 +107,14 @@ void RewriteChartLine(std::string& line, std::string_view ticker, ChartImageAddr
   RewriteReference(line, "ol.gif", ticker, "Vol.gif", found.volume);
 }
 
-ChartRewriteResult RewriteChartPageFile(const std::string& pagePath, std::string_view ticker) {
+ChartRewriteResult RewriteChartPageFile(FileSystem& files, const std::string& pagePath,
+                                        std::string_view ticker) {
   ChartRewriteResult result;
   LineReader reader;
-  result.status = reader.open(pagePath);
+  result.status = reader.open(files, pagePath);
   if (!result.status.ok()) return result;
   AtomicFileWriter out;
-  result.status = out.open(pagePath);
+  result.status = out.open(files, pagePath);
   if (result.status.ok())
     result.status = CopyRewritten(reader, out, pagePath, ticker, result.addresses);
   // Images of a page that was not rewritten are not fetched.

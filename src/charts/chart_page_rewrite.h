@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/status.h"
+#include "platform/file_system.h"
 
 namespace pw {
 
@@ -47,6 +47,7 @@ struct ChartRewriteResult {
 // line with RewriteChartLine and ends each with CR LF, writing to a
 // temporary file beside the page that replaces it by one rename. Holds one
 // line at a time, whatever the page's size.
-ChartRewriteResult RewriteChartPageFile(const std::string& pagePath, std::string_view ticker);
+ChartRewriteResult RewriteChartPageFile(FileSystem& files, const std::string& pagePath,
+                                        std::string_view ticker);
 
 }  // namespace pw

@@ -4,7 +4,7 @@
 
 #include "extract/byte_search.h"
 #include "extract/date_filter.h"
-#include "platform/files.h"
+#include "platform/line_reader.h"
 
 namespace pw {
 
@@ -17,12 +17,6 @@ const ByteSearch kCopyrightMark("Copyright");
 const ByteSearch kLinkStart("http:");
 const ByteSearch kUpperEndTag("A>");
 const ByteSearch kLowerEndTag("a>");
-
-// Anything at the path counts as a page, so that a folder in its place is
-// reported as unreadable instead of passing for a missing page.
-bool PageFound(const std::string& path) {
-  return FileExists(path) || DirectoryExists(path);
-}
 
 // The third and fourth characters of "%04i" of year.
 std::string TwoDigitYear(long long year) {
@@ -130,20 +124,15 @@ bool HeadlineFromLine(std::string_view line, std::string_view ticker, std::strin
   return EntryFromLine(line, LineRules(ticker, filter, today), entry);
 }
 
-HeadlineScanResult ScanHeadlinePage(const std::string& pagePath, std::string_view ticker,
-                                    std::string_view filter, const LocalDateTime& today,
-                                    int freeSlots, const HeadlineSink& sink) {
+HeadlineScanResult ScanHeadlinePage(FileSystem& files, const std::string& pagePath,
+                                    std::string_view ticker, std::string_view filter,
+                                    const LocalDateTime& today, int freeSlots,
+                                    const HeadlineSink& sink) {
   HeadlineScanResult result;
-  // A missing page is no fault: the ticker has simply not been fetched.
-  if (!PageFound(pagePath)) {
-    result.end = HeadlineScanEnd::kNoPage;
-    return result;
-  }
   LineReader reader;
-  Status opened = reader.open(pagePath);
-  if (!opened.ok()) {
-    // Gone since the test above: the same as never there.
-    if (!PageFound(pagePath)) {
+  if (Status opened = reader.open(files, pagePath); !opened.ok()) {
+    // A missing page is no fault: the ticker has simply not been fetched.
+    if (opened.isNotFound()) {
       result.end = HeadlineScanEnd::kNoPage;
     } else {
       result.end = HeadlineScanEnd::kUnreadable;

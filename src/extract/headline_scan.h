@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
-#include "platform/status.h"
+#include "platform/file_system.h"
 
 namespace pw {
 
@@ -44,11 +44,12 @@ using HeadlineSink = std::function<void(HeadlineEntry&& entry)>;
 // Scans the page at pagePath for ticker under filter ("Alle" or a date
 // key). At most freeSlots entries reach sink; today decides which dates
 // IsThisOrNextYear lets through. Only the current line is held in memory.
-// A page that vanishes between the existence test and the open counts as
-// no page; a folder in the page's place is an unreadable page.
-HeadlineScanResult ScanHeadlinePage(const std::string& pagePath, std::string_view ticker,
-                                    std::string_view filter, const LocalDateTime& today,
-                                    int freeSlots, const HeadlineSink& sink);
+// Anything but a plain file in the page's place (a folder, say) is an
+// unreadable page.
+HeadlineScanResult ScanHeadlinePage(FileSystem& files, const std::string& pagePath,
+                                    std::string_view ticker, std::string_view filter,
+                                    const LocalDateTime& today, int freeSlots,
+                                    const HeadlineSink& sink);
 
 // One line of the stretch; false when it yields no entry. Exposed so that
 // the rules can be checked line by line.

@@ -1,7 +1,7 @@
 #include "extract/quote_row.h"
 
 #include "extract/byte_search.h"
-#include "platform/files.h"
+#include "platform/line_reader.h"
 
 namespace pw {
 
@@ -11,12 +11,6 @@ constexpr std::string_view kMoreInfoText = "More Info";
 const ByteSearch kMoreInfo(kMoreInfoText);
 const ByteSearch kChart("Chart");
 constexpr std::size_t kNone = std::string_view::npos;
-
-// Anything at the path counts as a page, so that a folder in its place is
-// reported as unreadable instead of passing for a missing page.
-bool PageFound(const std::string& path) {
-  return FileExists(path) || DirectoryExists(path);
-}
 
 }  // namespace
 
@@ -67,14 +61,11 @@ std::string BuildQuoteRow(std::string_view collected, std::size_t start) {
   return row;
 }
 
-QuoteRowResult GetQuoteRow(const std::string& pagePath) {
+QuoteRowResult GetQuoteRow(FileSystem& files, const std::string& pagePath) {
   QuoteRowResult result;
-  if (!PageFound(pagePath)) return result;
   LineReader reader;
-  Status opened = reader.open(pagePath);
-  if (!opened.ok()) {
-    // Gone since the test above: the same as never there.
-    if (PageFound(pagePath)) result.status = std::move(opened);
+  if (Status opened = reader.open(files, pagePath); !opened.ok()) {
+    if (!opened.isNotFound()) result.status = std::move(opened);
     return result;
   }
   QuoteBlockCollector collector;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/status.h"
+#include "platform/file_system.h"
 
 namespace pw {
 
@@ -20,9 +20,9 @@ struct QuoteRowResult {
 };
 
 // Reads the page at pagePath (read-only) and builds its row. A missing
-// page, also one that vanishes before it is opened, gives the empty row; a
-// folder in the page's place is an unreadable page.
-QuoteRowResult GetQuoteRow(const std::string& pagePath);
+// page gives the empty row; anything but a plain file in the page's place
+// (a folder, say) is an unreadable page.
+QuoteRowResult GetQuoteRow(FileSystem& files, const std::string& pagePath);
 
 // At most this much of a page is collected: a block whose "Chart" line
 // never comes (a page cut short, an endless one) ends there. A real

@@ -1,7 +1,6 @@
 #include "lists/article_path.h"
 
 #include "app/file_names.h"
-#include "platform/files.h"
 
 namespace pw {
 
@@ -12,9 +11,9 @@ std::string ArticlePath(const std::string& newsDir, std::string_view fileName) {
   return path;
 }
 
-void DeleteArticleFile(const std::string& newsDir, std::string_view fileName) {
+void DeleteArticleFile(FileSystem& files, const std::string& newsDir, std::string_view fileName) {
   const std::string path = ArticlePath(newsDir, fileName);
-  if (!path.empty()) DeleteFile(path);
+  if (!path.empty()) files.removeFile(path);
 }
 
 }  // namespace pw

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+
 namespace pw {
 
 // newsDir (ending in the separator) + fileName, or empty when fileName is
@@ -15,6 +17,6 @@ std::string ArticlePath(const std::string& newsDir, std::string_view fileName);
 // Deletes the article file of a record. A name that is not a bare file
 // name deletes nothing; a file that is gone or cannot be deleted is
 // ignored on purpose: the entry goes all the same.
-void DeleteArticleFile(const std::string& newsDir, std::string_view fileName);
+void DeleteArticleFile(FileSystem& files, const std::string& newsDir, std::string_view fileName);
 
 }  // namespace pw

@@ -62,11 +62,11 @@ NewsRemoval RemoveNewsEntries(std::vector<std::string>& lines, std::span<NewsRec
   return removal;
 }
 
-void DeleteAllNewsEntries(const std::string& newsDir, std::span<NewsRecord> table,
-                          std::size_t count) {
+void DeleteAllNewsEntries(FileSystem& files, const std::string& newsDir,
+                          std::span<NewsRecord> table, std::size_t count) {
   count = std::min(count, table.size());
   for (std::size_t k = 0; k < count; ++k) {
-    DeleteArticleFile(newsDir, table[k].fileName);
+    DeleteArticleFile(files, newsDir, table[k].fileName);
     table[k] = NewsRecord{};
   }
 }

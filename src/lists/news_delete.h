@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "platform/file_system.h"
 
 namespace pw {
 
@@ -39,7 +40,7 @@ NewsRemoval RemoveNewsEntries(std::vector<std::string>& lines, std::span<NewsRec
 
 // Delete All: deletes the article files of the first count records (as
 // DeleteArticleFile) and empties the records.
-void DeleteAllNewsEntries(const std::string& newsDir, std::span<NewsRecord> table,
-                          std::size_t count);
+void DeleteAllNewsEntries(FileSystem& files, const std::string& newsDir,
+                          std::span<NewsRecord> table, std::size_t count);
 
 }  // namespace pw

@@ -4,11 +4,11 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/ticker_commands.h"
-#include "main/help_key.h"
 #include "app/messages.h"
 #include "extract/gui/headline_commands.h"
 #include "lists/gui/list_commands.h"
-#include "platform/files.h"
+#include "main/help_key.h"
+#include "platform/file_system.h"
 #include "quotes/gui/quotes_command.h"
 #include "transfer/gui/transfer_commands.h"
 
@@ -54,7 +54,10 @@ int CBrantorApp::InitInstance() {
 
 void CBrantorApp::OnHelp() {
   // Looked up where the process is now: a file dialog may have moved it.
-  int code = services_.shell.open(CurrentDirectory() + kPathSeparator + "pellwick.html");
+  // Empty when it cannot be read: the shell then finds no page.
+  std::string folder;
+  services_.files.currentDirectory(folder);
+  int code = services_.shell.open(folder + kPathSeparator + "pellwick.html");
   if (code <= 32) ShowShellError(code);
 }
 

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "main/brantor_app.h"
 #include "app/settings.h"
+#include "main/brantor_app.h"
 #include "platform/clock.h"
 #include "platform/gui/qt_ctrl_key.h"
 #include "platform/gui/qt_file_dialogs.h"
 #include "platform/gui/qt_message_boxes.h"
+#include "platform/posix_file_system.h"
 #include "platform/shell.h"
 
 namespace {
@@ -54,12 +55,13 @@ int main(int argc, char** argv) {
   QApplication app(qtArgc, qtArgs.data());
   QApplication::setApplicationName(QStringLiteral("Pellwick"));
 
-  pw::DesktopShell shell;
+  pw::PosixFileSystem files;
+  pw::DesktopShell shell(files);
   pw::QtMessageBoxes messages;
   pw::QtFileDialogs fileDialogs;
   pw::QtCtrlKey ctrlKey;
   pw::SystemClock clock;
-  pw::Services services{shell, messages, fileDialogs, ctrlKey, clock};
+  pw::Services services{shell, messages, fileDialogs, ctrlKey, clock, files};
 
   pw::CBrantorApp pellwick(services, parsed.settings);
   return pellwick.InitInstance();

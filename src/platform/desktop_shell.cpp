@@ -1,6 +1,5 @@
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,16 +29,6 @@ bool IsAddress(std::string_view target) {
   return true;
 }
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::string ParentFolder(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -62,8 +51,8 @@ int SpawnErrorCode(int error) {
 
 }  // namespace
 
-DesktopShell::DesktopShell(std::string openProgram, std::string printProgram)
-    : openProgram_(std::move(openProgram)), printProgram_(std::move(printProgram)) {}
+DesktopShell::DesktopShell(FileSystem& files, std::string openProgram, std::string printProgram)
+    : files_(files), openProgram_(std::move(openProgram)), printProgram_(std::move(printProgram)) {}
 
 int DesktopShell::open(const std::string& target) {
   return launch(openProgram_, target);
@@ -76,8 +65,9 @@ int DesktopShell::print(const std::string& target) {
 int DesktopShell::launch(const std::string& program, const std::string& target) {
   std::string argument = target;
   if (!IsAddress(target)) {
-    if (target.empty() || !Exists(target))
-      return IsFolder(ParentFolder(target)) ? kShellFileNotFound : kShellPathNotFound;
+    if (target.empty() || files_.kindOf(target) == FileKind::kMissing)
+      return files_.kindOf(ParentFolder(target)) == FileKind::kDirectory ? kShellFileNotFound
+                                                                         : kShellPathNotFound;
     // A file named "-x" must not read as an option of the program.
     if (argument.front() == '-') argument = "./" + argument;
   }

@@ -3,25 +3,19 @@
 // system splits the reads. A failing read is reported, never retried.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 
-#include "platform/status.h"
+#include "platform/file_system.h"
 
 namespace pw {
 
-class HeldFile;
-
 class FileReader {
  public:
-  FileReader() = default;
-  ~FileReader();
-  FileReader(const FileReader&) = delete;
-  FileReader& operator=(const FileReader&) = delete;
-
-  Status open(const std::string& path);
+  // Anything at path opens (a folder fails at the first read).
+  Status open(FileSystem& files, const std::string& path);
   // The file that held holds, from its start; the hold is not touched.
   Status open(const HeldFile& held);
   const std::string& path() const { return path_; }
@@ -31,10 +25,9 @@ class FileReader {
   Status read(char* buffer, std::size_t size, std::size_t& got);
 
  private:
-  void close();
-  int fd_ = -1;
+  std::unique_ptr<ReadableFile> file_;
   std::string path_;
-  off_t offset_ = 0;
+  std::uint64_t offset_ = 0;
 };
 
 }  // namespace pw

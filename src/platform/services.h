@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/ctrl_key.h"
 #include "platform/file_dialogs.h"
+#include "platform/file_system.h"
 #include "platform/message_boxes.h"
 #include "platform/shell.h"
 
@@ -16,6 +17,7 @@ struct Services {
   FileDialogs& fileDialogs;
   CtrlKey& ctrlKey;
   Clock& clock;
+  FileSystem& files;
 };
 
 }  // namespace pw

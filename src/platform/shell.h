@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/file_system.h"
+
 namespace pw {
 
 inline constexpr int kShellSuccess = 42;
@@ -32,8 +34,10 @@ class Shell {
 // folder exists, 3 when not). A program that cannot be run gives 31.
 class DesktopShell : public Shell {
  public:
-  // The programs are looked up in PATH unless they hold a '/'.
-  explicit DesktopShell(std::string openProgram = "xdg-open", std::string printProgram = "lp");
+  // The programs are looked up in PATH unless they hold a '/'. Paths are
+  // looked at through files, which must outlive the shell.
+  explicit DesktopShell(FileSystem& files, std::string openProgram = "xdg-open",
+                        std::string printProgram = "lp");
 
   int open(const std::string& target) override;
   int print(const std::string& target) override;
@@ -41,6 +45,7 @@ class DesktopShell : public Shell {
  private:
   int launch(const std::string& program, const std::string& target);
 
+  FileSystem& files_;
   std::string openProgram_;
   std::string printProgram_;
 };

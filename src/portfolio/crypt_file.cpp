@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/files.h"
+#include "platform/atomic_file_writer.h"
 #include "portfolio/blowfish.h"
 
 namespace pw {
@@ -49,10 +49,10 @@ Status CryptChunks(FileReader& source, std::string_view password, bool decrypt,
   }
 }
 
-Status CryptFile(FileReader& source, const std::string& destination, std::string_view password,
-                 bool decrypt) {
+Status CryptFile(FileSystem& files, FileReader& source, const std::string& destination,
+                 std::string_view password, bool decrypt) {
   AtomicFileWriter writer;
-  Status s = writer.open(destination);
+  Status s = writer.open(files, destination);
   if (s.ok())
     s = CryptChunks(source, password, decrypt,
                     [&writer](std::string_view chunk) { return writer.write(chunk); });
@@ -60,12 +60,12 @@ Status CryptFile(FileReader& source, const std::string& destination, std::string
   return s;
 }
 
-Status CryptFile(const std::string& source, const std::string& destination,
+Status CryptFile(FileSystem& files, const std::string& source, const std::string& destination,
                  std::string_view password, bool decrypt) {
   FileReader reader;
-  Status s = reader.open(source);
+  Status s = reader.open(files, source);
   if (!s.ok()) return s;
-  return CryptFile(reader, destination, password, decrypt);
+  return CryptFile(files, reader, destination, password, decrypt);
 }
 
 }  // namespace pw

@@ -24,9 +24,9 @@ Status CryptChunks(FileReader& source, std::string_view password, bool decrypt,
 // Writes the result beside destination and renames it over it, so a
 // failure (unreadable source, unwritable folder, full disk) leaves the
 // destination as it was. An empty password is refused.
-Status CryptFile(FileReader& source, const std::string& destination, std::string_view password,
-                 bool decrypt);
-Status CryptFile(const std::string& source, const std::string& destination,
+Status CryptFile(FileSystem& files, FileReader& source, const std::string& destination,
+                 std::string_view password, bool decrypt);
+Status CryptFile(FileSystem& files, const std::string& source, const std::string& destination,
                  std::string_view password, bool decrypt);
 
 }  // namespace pw

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/files.h"
+#include "platform/file_system.h"
 #include "portfolio/portfolio_texts.h"
 #include "quotes/quotes_table.h"
 

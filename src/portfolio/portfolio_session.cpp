@@ -3,8 +3,6 @@
 #include <string.h>
 
 #include "platform/file_reader.h"
-#include "platform/files.h"
-#include "platform/new_file.h"
 #include "portfolio/crypt_file.h"
 #include "portfolio/portfolio_text.h"
 #include "portfolio/portfolio_texts.h"
@@ -40,7 +38,7 @@ PortfolioSession::~PortfolioSession() {
 }
 
 void PortfolioSession::discard() {
-  plain_.remove();
+  plain_.reset();
   portfolioPath_.clear();
   Wipe(password_);
 }
@@ -48,7 +46,7 @@ void PortfolioSession::discard() {
 Status PortfolioSession::decryptIntoPlain(const std::string& portfolioPath,
                                           std::string& plaintext) {
   FileReader source;
-  Status s = source.open(portfolioPath);
+  Status s = source.open(files_, portfolioPath);
   // The first line decides whether the password was right; a wrong one
   // stops there, so that a large file of noise costs one chunk.
   std::string firstLine;
@@ -61,11 +59,11 @@ Status PortfolioSession::decryptIntoPlain(const std::string& portfolioPath,
       if (checked && !HasPortfolioHeader(firstLine))
         return Status::Error(CannotDecryptText(portfolioPath));
     }
-    return plain_.append(chunk);
+    return plain_->append(chunk);
   };
   if (s.ok()) s = CryptChunks(source, password_, true, sink);
   Wipe(firstLine);
-  if (s.ok()) s = ReadPlain(plain_, plaintext);
+  if (s.ok()) s = ReadPlain(*plain_, plaintext);
   return s;
 }
 
@@ -80,7 +78,7 @@ PortfolioOpening PortfolioSession::open(const std::string& workDir,
   }
   const std::string plainPath = workDir + kPathSeparator + kPlainTempName;
   Status error;
-  switch (plain_.hold(plainPath, error)) {
+  switch (files_.hold(plainPath, plain_, error)) {
     case HeldFile::Hold::kHeld: break;
     case HeldFile::Hold::kBusy:
       opening.status =
@@ -92,8 +90,8 @@ PortfolioOpening PortfolioSession::open(const std::string& workDir,
   password_.assign(password);
 
   std::string plaintext;
-  if (!FileExists(portfolioPath)) {
-    opening.status = CreateNewFile(portfolioPath);
+  if (files_.kindOf(portfolioPath) != FileKind::kFile) {
+    opening.status = files_.createNewFile(portfolioPath);
     if (opening.status.ok()) opening.notice = NewPortfolioText(portfolioPath);
   } else {
     opening.status = decryptIntoPlain(portfolioPath, plaintext);
@@ -120,12 +118,12 @@ PortfolioOpening PortfolioSession::open(const std::string& workDir,
 Status PortfolioSession::save(std::string_view personalData, const std::vector<std::string>& rows) {
   if (!isOpen()) return Status::Error("The portfolio is not open.");
   std::string plaintext = PortfolioPlaintext(personalData, rows);
-  Status s = plain_.truncate();
-  if (s.ok()) s = plain_.append(plaintext);
+  Status s = plain_->truncate();
+  if (s.ok()) s = plain_->append(plaintext);
   Wipe(plaintext);
   FileReader reader;
-  if (s.ok()) s = reader.open(plain_);
-  if (s.ok()) s = CryptFile(reader, portfolioPath_, password_, false);
+  if (s.ok()) s = reader.open(*plain_);
+  if (s.ok()) s = CryptFile(files_, reader, portfolioPath_, password_, false);
   if (!s.ok())
     return Status::Error(s.message() + "\nThe portfolio " + portfolioPath_ +
                          " keeps its previous content.");

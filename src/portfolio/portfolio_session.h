@@ -8,12 +8,12 @@
 // meanwhile; its content is never logged. One thread uses a session.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/held_file.h"
-#include "platform/status.h"
+#include "platform/file_system.h"
 #include "portfolio/quote_table.h"
 
 namespace pw {
@@ -35,7 +35,8 @@ struct PortfolioOpening {
 
 class PortfolioSession {
  public:
-  PortfolioSession() = default;
+  // REQUIRES: files outlives the session.
+  explicit PortfolioSession(FileSystem& files) : files_(files) {}
   ~PortfolioSession();  // discards a session still open
   PortfolioSession(const PortfolioSession&) = delete;
   PortfolioSession& operator=(const PortfolioSession&) = delete;
@@ -47,7 +48,7 @@ class PortfolioSession {
   // opens as a new, empty portfolio.
   PortfolioOpening open(const std::string& workDir, const std::string& portfolioPath,
                         std::string_view password, const std::vector<QuoteRecord>& table);
-  bool isOpen() const { return plain_.held(); }
+  bool isOpen() const { return plain_ != nullptr; }
 
   // OK: writes personalData (its line ends as typed) and rows (in list
   // order) and encrypts them over the portfolio file. Ok closes the
@@ -62,7 +63,8 @@ class PortfolioSession {
 
  private:
   Status decryptIntoPlain(const std::string& portfolioPath, std::string& plaintext);
-  HeldFile plain_;
+  FileSystem& files_;
+  std::unique_ptr<HeldFile> plain_;  // usaic.tmp while open
   std::string portfolioPath_;
   std::string password_;
 };

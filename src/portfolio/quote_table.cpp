@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/ascii.h"
-#include "platform/files.h"
+#include "platform/line_reader.h"
 #include "portfolio/decimal_text.h"
 #include "portfolio/portfolio_texts.h"
 
@@ -70,14 +70,14 @@ std::optional<double> ParsePrice(std::string_view text, int mode) {
   return 0.0;
 }
 
-QuoteTableLoad LoadQuoteTable(const std::string& path) {
+QuoteTableLoad LoadQuoteTable(FileSystem& files, const std::string& path) {
   QuoteTableLoad load;
-  if (!FileExists(path)) {
+  if (files.kindOf(path) != FileKind::kFile) {
     load.status = Status::Error(NoQuoteTableText(path));
     return load;
   }
   LineReader reader;
-  Status s = reader.open(path);
+  Status s = reader.open(files, path);
   std::string line;
   bool header = true;
   while (s.ok() && reader.next(line)) {

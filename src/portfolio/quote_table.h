@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/status.h"
+#include "platform/file_system.h"
 
 namespace pw {
 
@@ -40,6 +40,6 @@ struct QuoteTableLoad {
 
 // Skips the first line (the header) and empty lines. Lines of any length
 // and bytes of any value (NUL included) are taken as they are.
-QuoteTableLoad LoadQuoteTable(const std::string& path);
+QuoteTableLoad LoadQuoteTable(FileSystem& files, const std::string& path);
 
 }  // namespace pw

@@ -5,7 +5,7 @@
 #include "app/file_names.h"
 #include "extract/quote_row.h"
 #include "platform/ascii.h"
-#include "platform/files.h"
+#include "platform/atomic_file_writer.h"
 
 namespace pw {
 
@@ -21,7 +21,7 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
-TableFill FillTable(const TickerBatch& batch, const std::string& tickerDir) {
+TableFill FillTable(FileSystem& files, const TickerBatch& batch, const std::string& tickerDir) {
   TableFill fill;
   fill.lines.emplace_back(kQuotesTableHeader);
   for (const std::string& ticker : batch) {
@@ -29,7 +29,7 @@ TableFill FillTable(const TickerBatch& batch, const std::string& tickerDir) {
     // A ticker that cannot name a file has no page to read.
     std::string path = TickerPagePath(tickerDir, ticker);
     if (path.empty()) continue;
-    QuoteRowResult row = GetQuoteRow(path);
+    QuoteRowResult row = GetQuoteRow(files, path);
     if (!row.status.ok()) {
       fill.status = std::move(row.status);
       break;
@@ -75,9 +75,9 @@ std::string ProposedTableName(TableFormat format, const LocalDateTime& today) {
   return std::string(format == TableFormat::kCsv ? "I" : "K") + date + ".txt";
 }
 
-Status SaveTable(const std::string& path, const std::vector<std::string>& lines,
+Status SaveTable(FileSystem& files, const std::string& path, const std::vector<std::string>& lines,
                  TableFormat format) {
-  return WriteFileAtomically(path, TableText(lines, format));
+  return WriteFileAtomically(files, path, TableText(lines, format));
 }
 
 }  // namespace pw

@@ -8,7 +8,7 @@
 
 #include "app/app_state.h"
 #include "platform/clock.h"
-#include "platform/status.h"
+#include "platform/file_system.h"
 
 namespace pw {
 
@@ -32,7 +32,7 @@ struct TableFill {
 
 // Scans all entries of batch, skipping empty ones and "DateiListe:", and
 // reads each ticker's page in tickerDir (which ends in the separator).
-TableFill FillTable(const TickerBatch& batch, const std::string& tickerDir);
+TableFill FillTable(FileSystem& files, const TickerBatch& batch, const std::string& tickerDir);
 
 // Every line followed by CR LF; also the print file.
 std::string PlainTableText(const std::vector<std::string>& lines);
@@ -49,7 +49,7 @@ std::string ProposedTableName(TableFormat format, const LocalDateTime& today);
 
 // Writes the whole file beside path and renames it over it, so a failure
 // leaves path as it was.
-Status SaveTable(const std::string& path, const std::vector<std::string>& lines,
+Status SaveTable(FileSystem& files, const std::string& path, const std::vector<std::string>& lines,
                  TableFormat format);
 
 }  // namespace pw

@@ -1,7 +1,7 @@
 #include "transfer/news_download.h"
 
+#include "platform/atomic_file_writer.h"
 #include "platform/cp1252.h"
-#include "platform/files.h"
 #include "transfer/page_download.h"
 
 namespace pw {
@@ -30,11 +30,12 @@ std::string NewsFileName(int number) {
   return "news" + std::to_string(number) + ".html";
 }
 
-int FindFreeNewsNumber(const std::string& newsDir) {
+int FindFreeNewsNumber(FileSystem& files, const std::string& newsDir) {
   for (int j = 0; j < kNewsFileNumbers; ++j) {
     const std::string path = newsDir + NewsFileName(j);
     // A folder of that name blocks the number as much as a file.
-    if (!FileExists(path) && !DirectoryExists(path)) return j;
+    const FileKind kind = files.kindOf(path);
+    if (kind != FileKind::kFile && kind != FileKind::kDirectory) return j;
   }
   return -1;
 }
@@ -51,14 +52,14 @@ Status NewsArticleRequest::send(HttpSession& session, const std::string& url) {
   return Status::Ok();
 }
 
-ArticleBodyResult NewsArticleRequest::receive(const std::string& path) {
+ArticleBodyResult NewsArticleRequest::receive(FileSystem& files, const std::string& path) {
   ArticleBodyResult result;
   if (!request_) {
     result.file = Status::Error("Cannot write " + path + ": the article was not requested");
     return result;
   }
   AtomicFileWriter file;
-  result.file = file.open(path);
+  result.file = file.open(files, path);
   char buffer[kPageBufferSize];
   while (result.file.ok()) {
     std::size_t n = 0;

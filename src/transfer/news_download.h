@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/http.h"
 #include "platform/status.h"
 
@@ -27,7 +28,7 @@ std::string NewsFileName(int number);
 // The lowest number whose file does not exist in newsDir (which ends in
 // the separator), so that numbers of deleted articles are used again; -1
 // when every number is taken.
-int FindFreeNewsNumber(const std::string& newsDir);
+int FindFreeNewsNumber(FileSystem& files, const std::string& newsDir);
 
 struct ArticleBodyResult {
   // Not ok when the article file could not be created or written; there
@@ -49,7 +50,7 @@ class NewsArticleRequest {
   Status send(HttpSession& session, const std::string& url);
   // The body in pieces of kPageBufferSize bytes into path, replacing a
   // file of that name. REQUIRES: send() succeeded.
-  ArticleBodyResult receive(const std::string& path);
+  ArticleBodyResult receive(FileSystem& files, const std::string& path);
 
  private:
   std::string url_;

@@ -1,7 +1,7 @@
 #include "transfer/page_download.h"
 
 #include "platform/ascii.h"
-#include "platform/files.h"
+#include "platform/atomic_file_writer.h"
 #include "platform/percent_encoding.h"
 
 namespace pw {
@@ -64,7 +64,8 @@ std::unique_ptr<HttpRequest> SendPageRequest(HttpSession& session, const UrlPart
   return request;
 }
 
-Status DownloadPage(HttpSession& session, const std::string& url, const std::string& targetPath) {
+Status DownloadPage(HttpSession& session, FileSystem& files, const std::string& url,
+                    const std::string& targetPath) {
   std::unique_ptr<HttpRequest> request;
   try {
     request = SendPageRequest(session, SplitUrl(url));
@@ -74,7 +75,7 @@ Status DownloadPage(HttpSession& session, const std::string& url, const std::str
 
   // The old file stays until the new body is complete.
   AtomicFileWriter file;
-  Status s = file.open(targetPath);
+  Status s = file.open(files, targetPath);
   if (!s.ok()) return s;
   char buffer[kPageBufferSize];
   try {

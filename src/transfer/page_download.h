@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "platform/http.h"
 #include "platform/status.h"
 
@@ -39,7 +40,8 @@ std::unique_ptr<HttpRequest> SendPageRequest(HttpSession& session, const UrlPart
 // targetPath. The body goes to a temporary file beside the target that
 // replaces it only once the whole body has arrived; on failure the target
 // is left as it was and the message says what went wrong.
-Status DownloadPage(HttpSession& session, const std::string& url, const std::string& targetPath);
+Status DownloadPage(HttpSession& session, FileSystem& files, const std::string& url,
+                    const std::string& targetPath);
 
 // True when url begins with "http://" or "https://", in any letter case.
 bool IsHttpUrl(std::string_view url);

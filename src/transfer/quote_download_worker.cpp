@@ -2,7 +2,7 @@
 
 #include "app/file_names.h"
 #include "platform/ascii.h"
-#include "platform/files.h"
+#include "platform/atomic_file_writer.h"
 #include "transfer/page_download.h"
 
 namespace pw {
@@ -22,7 +22,7 @@ void FetchQuotePage(QuoteJob& job, const std::string& ticker, const std::string&
   // The old page stays until the new body is complete: a cancel or a
   // broken connection leaves the previous version in place.
   AtomicFileWriter file;
-  Status s = file.open(path);
+  Status s = file.open(job.files, path);
   char buffer[kQuoteBufferSize];
   while (s.ok()) {
     std::size_t n = request->read(buffer, sizeof buffer);

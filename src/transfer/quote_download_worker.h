@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "platform/file_system.h"
 #include "platform/http.h"
 
 namespace pw {
@@ -31,11 +32,13 @@ struct SkippedTicker {
 // worker runs; it may read tickersHandled at any time, and skipped only
 // once the worker has been joined.
 struct QuoteJob {
-  QuoteJob(TransferFlags& transferFlags, CurrentTickerSlot& current)
-      : flags(transferFlags), currentTicker(current) {}
+  // files must be safe to use from the worker thread (every FileSystem is).
+  QuoteJob(TransferFlags& transferFlags, CurrentTickerSlot& current, FileSystem& fileSystem)
+      : flags(transferFlags), currentTicker(current), files(fileSystem) {}
 
   TransferFlags& flags;
   CurrentTickerSlot& currentTicker;
+  FileSystem& files;  // where the pages are stored
   // The worker's own copy: a command that rewrites the shared TickerBatch
   // while the job runs cannot disturb it.
   TickerBatch batch;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "support/real_files.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -17,7 +18,7 @@ using test::WriteFile;
 
 TEST(TickerListFile, MissingFileIsCreatedEmpty) {
   ScopedTempDir dir;
-  TickerListLoad load = LoadTickerList(dir.file("t_list.txt"));
+  TickerListLoad load = LoadTickerList(test::RealFiles(), dir.file("t_list.txt"));
   EXPECT_TRUE(load.status.ok());
   EXPECT_TRUE(load.tickers.empty());
   EXPECT_EQ(ReadFile(dir.file("t_list.txt")), "");
@@ -26,29 +27,29 @@ TEST(TickerListFile, MissingFileIsCreatedEmpty) {
 TEST(TickerListFile, SkipsEmptyLinesAndKeepsBlanksAndDuplicates) {
   ScopedTempDir dir;
   WriteFile(dir.file("t_list.txt"), "MSFT\r\n\r\nIBM \r\nMSFT\nlast");
-  TickerListLoad load = LoadTickerList(dir.file("t_list.txt"));
+  TickerListLoad load = LoadTickerList(test::RealFiles(), dir.file("t_list.txt"));
   EXPECT_EQ(load.tickers, (std::vector<std::string>{"MSFT", "IBM ", "MSFT", "last"}));
 }
 
 TEST(TickerListFile, RoundTripsOddBytes) {
   ScopedTempDir dir;
   const std::vector<std::string> tickers = {std::string("A\0B", 3), "C\rD", "\xE9t\xE9", " X "};
-  ASSERT_TRUE(SaveTickerList(dir.file("t_list.txt"), tickers).ok());
+  ASSERT_TRUE(SaveTickerList(test::RealFiles(), dir.file("t_list.txt"), tickers).ok());
   EXPECT_EQ(ReadFile(dir.file("t_list.txt")),
             std::string("A\0B\r\nC\rD\r\n\xE9t\xE9\r\n X \r\n", 20));
-  EXPECT_EQ(LoadTickerList(dir.file("t_list.txt")).tickers, tickers);
+  EXPECT_EQ(LoadTickerList(test::RealFiles(), dir.file("t_list.txt")).tickers, tickers);
 }
 
 TEST(TickerListFile, FailedWriteLeavesTheOldFileAndNoTemporary) {
   ScopedTempDir dir;
-  Status s = SaveTickerList(dir.file("missing/t_list.txt"), {"NEW"});
+  Status s = SaveTickerList(test::RealFiles(), dir.file("missing/t_list.txt"), {"NEW"});
   EXPECT_FALSE(s.ok());
   EXPECT_NE(s.message().find("t_list.txt"), std::string::npos);
   // A target that cannot be replaced fails at the rename: what stood there
   // stays, and the temporary file is gone.
   ASSERT_EQ(::mkdir(dir.file("t_list.txt").c_str(), 0777), 0);
   WriteFile(dir.file("t_list.txt/keep"), "OLD");
-  EXPECT_FALSE(SaveTickerList(dir.file("t_list.txt"), {"NEW"}).ok());
+  EXPECT_FALSE(SaveTickerList(test::RealFiles(), dir.file("t_list.txt"), {"NEW"}).ok());
   EXPECT_EQ(ReadFile(dir.file("t_list.txt/keep")), "OLD");
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
@@ -69,7 +70,7 @@ TEST_P(NewsListFile, LoadsEntriesInStep) {
   ScopedTempDir dir;
   WriteFile(dir.file("n_list.txt"), c.file);
   std::array<NewsRecord, kNewsCapacity> table;
-  NewsListLoad load = LoadNewsList(dir.file("n_list.txt"), table);
+  NewsListLoad load = LoadNewsList(test::RealFiles(), dir.file("n_list.txt"), table);
   ASSERT_TRUE(load.status.ok());
   EXPECT_EQ(load.lines, c.lines);
   for (std::size_t k = 0; k < c.records.size(); ++k) {
@@ -109,7 +110,7 @@ TEST(NewsListFileLimit, LoadsTheFirstThousandPairs) {
     file += "T" + std::to_string(i) + "\r\nnews" + std::to_string(i) + ".html\r\n";
   WriteFile(dir.file("n_list.txt"), file);
   std::array<NewsRecord, kNewsCapacity> table;
-  NewsListLoad load = LoadNewsList(dir.file("n_list.txt"), table);
+  NewsListLoad load = LoadNewsList(test::RealFiles(), dir.file("n_list.txt"), table);
   ASSERT_EQ(load.lines.size(), 1000u);
   EXPECT_EQ(load.lines.back(), "T999");
   EXPECT_EQ(table[999].fileName, "news999.html");
@@ -118,14 +119,14 @@ TEST(NewsListFileLimit, LoadsTheFirstThousandPairs) {
 TEST(NewsListFileSave, WritesPairsAndEmptyFileForEmptyList) {
   ScopedTempDir dir;
   std::array<NewsRecord, kNewsCapacity> table;
-  ASSERT_TRUE(SaveNewsList(dir.file("n_list.txt"), table, 0).ok());
+  ASSERT_TRUE(SaveNewsList(test::RealFiles(), dir.file("n_list.txt"), table, 0).ok());
   EXPECT_EQ(ReadFile(dir.file("n_list.txt")), "");
   table[0] = {"news0.html", "A"};
   table[1] = {"", "B"};
-  ASSERT_TRUE(SaveNewsList(dir.file("n_list.txt"), table, 2).ok());
+  ASSERT_TRUE(SaveNewsList(test::RealFiles(), dir.file("n_list.txt"), table, 2).ok());
   EXPECT_EQ(ReadFile(dir.file("n_list.txt")), "A\r\nnews0.html\r\nB\r\n\r\n");
   std::array<NewsRecord, kNewsCapacity> back;
-  NewsListLoad load = LoadNewsList(dir.file("n_list.txt"), back);
+  NewsListLoad load = LoadNewsList(test::RealFiles(), dir.file("n_list.txt"), back);
   EXPECT_EQ(load.lines, (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(back[0].fileName, "news0.html");
   EXPECT_EQ(back[1].fileName, "");
@@ -134,7 +135,7 @@ TEST(NewsListFileSave, WritesPairsAndEmptyFileForEmptyList) {
 TEST(ListFiles, FileThatIsThereButCannotBeReadIsNotReadWhole) {
   ScopedTempDir dir;
   ASSERT_EQ(::mkdir(dir.file("t_list.txt").c_str(), 0777), 0);
-  TickerListLoad load = LoadTickerList(dir.file("t_list.txt"));
+  TickerListLoad load = LoadTickerList(test::RealFiles(), dir.file("t_list.txt"));
   EXPECT_FALSE(load.status.ok());
   EXPECT_TRUE(load.tickers.empty());
   EXPECT_FALSE(load.readWhole);
@@ -142,15 +143,15 @@ TEST(ListFiles, FileThatIsThereButCannotBeReadIsNotReadWhole) {
   // A read that fails for real: process memory at address 0.
   ASSERT_EQ(::symlink("/proc/self/mem", dir.file("n_list.txt").c_str()), 0);
   std::array<NewsRecord, kNewsCapacity> table;
-  NewsListLoad news = LoadNewsList(dir.file("n_list.txt"), table);
+  NewsListLoad news = LoadNewsList(test::RealFiles(), dir.file("n_list.txt"), table);
   EXPECT_FALSE(news.status.ok());
   EXPECT_FALSE(news.readWhole);
 
   // A file that is missing and cannot be made holds nothing to lose.
-  TickerListLoad missing = LoadTickerList(dir.file("no-folder/t_list.txt"));
+  TickerListLoad missing = LoadTickerList(test::RealFiles(), dir.file("no-folder/t_list.txt"));
   EXPECT_FALSE(missing.status.ok());
   EXPECT_TRUE(missing.readWhole);
-  EXPECT_TRUE(LoadTickerList(dir.file("fresh.txt")).readWhole);
+  EXPECT_TRUE(LoadTickerList(test::RealFiles(), dir.file("fresh.txt")).readWhole);
 }
 
 }  // namespace

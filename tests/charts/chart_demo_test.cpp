@@ -8,6 +8,7 @@
 #include "charts/chart_fetch.h"
 #include "demo/chart_images.h"
 #include "demo/demo_service.h"
+#include "support/real_files.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -49,11 +50,11 @@ TEST(ChartDemoTest, DemoChartPagesEndUpShowingTheirLocalImages) {
 
   test::ScopedTempDir dir;
   const std::string chartDir = dir.path() + "/charts/";
-  ASSERT_TRUE(CreateChartDir(chartDir).ok());
+  ASSERT_TRUE(CreateChartDir(test::RealFiles(), chartDir).ok());
   std::shared_ptr<HttpSession> session = OpenHttpSession();
   for (const std::string ticker : {"GLMR", "ZED.F"}) {
     SCOPED_TRACE(ticker);
-    ChartFetchResult r = FetchChart(*session, "chart.demo", chartDir, ticker);
+    ChartFetchResult r = FetchChart(*session, test::RealFiles(), "chart.demo", chartDir, ticker);
     ASSERT_TRUE(r.ok()) << r.message;
     EXPECT_EQ(r.bar.address, "http://chart.demo/charts/" + ticker + "Bar.gif");
     EXPECT_EQ(r.volume.address, "http://chart.demo/charts/" + ticker + "Vol.gif");

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/files.h"
 #include "support/raw_http_server.h"
+#include "support/real_files.h"
 #include "support/temp_dir.h"
 #include "transfer/page_download.h"
 
@@ -53,7 +53,7 @@ class FetchChartTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("no_proxy", "127.0.0.1,localhost", 1);
     session_ = OpenHttpSession();
-    ASSERT_TRUE(CreateChartDir(chartDir_).ok());
+    ASSERT_TRUE(CreateChartDir(test::RealFiles(), chartDir_).ok());
     server_.setHandler([this](const RawRequest& request) {
       auto it = routes_.find(request.target);
       return it == routes_.end() ? RawResponse::WithStatus(404, "Not Found", "none") : it->second;
@@ -72,7 +72,7 @@ class FetchChartTest : public ::testing::Test {
   }
   std::string imageUrl(const std::string& name) const { return server_.url("/img/" + name); }
   ChartFetchResult fetch(const std::string& ticker) {
-    return FetchChart(*session_, server_.hostPort(), chartDir_, ticker);
+    return FetchChart(*session_, test::RealFiles(), server_.hostPort(), chartDir_, ticker);
   }
   std::string stored(const std::string& name) const { return ReadFile(chartDir_ + name); }
   // Nothing but charts/ in the WorkDir.
@@ -197,7 +197,8 @@ TEST_F(FetchChartTest, FailingPageRequestsNoImageAndKeepsTheEarlierFiles) {
   routes_[pagePath("ABC")] = RawResponse::ResetMidBody(PageWith(imageUrl("ABCBar.gif"), ""));
   ChartFetchResult reset = fetch("ABC");
   ChartFetchResult refused =
-      FetchChart(*session_, "127.0.0.1:" + std::to_string(test::RefusedPort()), chartDir_, "ABC");
+      FetchChart(*session_, test::RealFiles(), "127.0.0.1:" + std::to_string(test::RefusedPort()),
+                 chartDir_, "ABC");
   for (const ChartFetchResult& r : {reset, refused}) {
     EXPECT_EQ(r.kind, Kind::kPageFailed);
     EXPECT_EQ(
@@ -271,7 +272,7 @@ TEST_F(FetchChartTest, HugeLinesAddressesAndReferenceCountsEndClearly) {
 TEST_F(FetchChartTest, ChartsThatIsAFileIsAClearFailure) {
   std::filesystem::remove(chartDir_);
   WriteFile(dir_.file("charts"), "a file in the way");
-  Status made = CreateChartDir(chartDir_);
+  Status made = CreateChartDir(test::RealFiles(), chartDir_);
   EXPECT_FALSE(made.ok());
   EXPECT_EQ(made.message(),
             "Cannot create the folder " + chartDir_ + ": a file of that name is in the way.");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "support/real_files.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -159,7 +160,7 @@ TEST(ChartPageFileTest, PageIsOnlyReadAndReplacedByOneRenameWithCrLfLines) {
             "\r\rlast line without an end");
   FolderEvents events(dir.path());
 
-  ChartRewriteResult r = RewriteChartPageFile(page, "ABC");
+  ChartRewriteResult r = RewriteChartPageFile(test::RealFiles(), page, "ABC");
 
   ASSERT_TRUE(r.status.ok()) << r.status.message();
   EXPECT_EQ(r.addresses,
@@ -193,7 +194,7 @@ TEST(ChartPageFileTest, PageThatCannotBeReadOrReplacedStaysAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ChartRewriteResult r = RewriteChartPageFile(c.path, "X");
+    ChartRewriteResult r = RewriteChartPageFile(test::RealFiles(), c.path, "X");
     EXPECT_FALSE(r.status.ok());
     EXPECT_NE(r.status.message().find(c.path), std::string::npos) << r.status.message();
     EXPECT_EQ(r.addresses, ChartImageAddresses{});
@@ -210,7 +211,7 @@ TEST(ChartPageFileTest, OneLineOfFiftyMegabytesAndTenThousandReferences) {
   const std::string page = dir.file("ABC.html");
   const std::string filler(25 * 1024 * 1024, 'x');
   WriteFile(page, filler + "<img src=http://c.test/ABCBar.gif>" + filler);
-  ChartRewriteResult big = RewriteChartPageFile(page, "ABC");
+  ChartRewriteResult big = RewriteChartPageFile(test::RealFiles(), page, "ABC");
   ASSERT_TRUE(big.status.ok()) << big.status.message();
   EXPECT_EQ(big.addresses.bar, "http://c.test/ABCBar.gif");
   EXPECT_TRUE(ReadFile(page) == filler + "<img src=ABCBar.gif>" + filler + "\r\n");
@@ -220,7 +221,7 @@ TEST(ChartPageFileTest, OneLineOfFiftyMegabytesAndTenThousandReferences) {
     many += "<img src=http://c.test/" + std::to_string(i) + "Bar.gif><img src=http://c.test/" +
             std::to_string(i) + "Vol.gif>\n";
   WriteFile(page, many);
-  ChartRewriteResult r = RewriteChartPageFile(page, "ABC");
+  ChartRewriteResult r = RewriteChartPageFile(test::RealFiles(), page, "ABC");
   ASSERT_TRUE(r.status.ok()) << r.status.message();
   EXPECT_EQ(r.addresses, (ChartImageAddresses{"http://c.test/0Bar.gif", "http://c.test/0Vol.gif"}));
   std::string expected;

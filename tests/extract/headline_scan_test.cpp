@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "support/faulty_file_system.h"
 #include "support/peak_memory.h"
+#include "support/real_files.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -39,7 +41,7 @@ Scan ScanPage(const std::string& path, const std::string& ticker = "ACME",
               const std::string& filter = "Alle", int freeSlots = kHeadlineCapacity,
               const LocalDateTime& today = k8June1998) {
   Scan scan;
-  scan.result = ScanHeadlinePage(path, ticker, filter, today, freeSlots,
+  scan.result = ScanHeadlinePage(test::RealFiles(), path, ticker, filter, today, freeSlots,
                                  [&](HeadlineEntry&& e) { scan.entries.push_back(std::move(e)); });
   return scan;
 }
@@ -278,25 +280,31 @@ TEST(HeadlineScan, UnreadablePageNamesTheFile) {
       << scan.result.status.message();
 }
 
-TEST(HeadlineScan, FolderInPlaceOfThePageIsUnreadable) {
+TEST(HeadlineScan, FolderOrFifoInPlaceOfThePageIsUnreadable) {
   ScopedTempDir dir;
-  const std::string path = dir.file("DIR.html");
-  ASSERT_EQ(::mkdir(path.c_str(), 0777), 0);
-  Scan scan = ScanPage(path);
-  EXPECT_EQ(scan.result.end, HeadlineScanEnd::kUnreadable);
-  EXPECT_NE(scan.result.status.message().find(path), std::string::npos)
-      << scan.result.status.message();
+  const std::string folder = dir.file("DIR.html");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+  const std::string fifo = dir.file("FIFO.html");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  for (const std::string& path : {folder, fifo}) {
+    Scan scan = ScanPage(path);  // and a FIFO without a writer does not hold it
+    EXPECT_EQ(scan.result.end, HeadlineScanEnd::kUnreadable) << path;
+    EXPECT_NE(scan.result.status.message().find(path), std::string::npos)
+        << scan.result.status.message();
+  }
 }
 
 TEST(HeadlineScan, PageThatCannotBeOpenedNamesTheFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   ScopedTempDir dir;
   const std::string locked = dir.file("LOCKED.html");
   WriteFile(locked, "Yahoo TimeStamp\n");
-  ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
-  Scan denied = ScanPage(locked);
-  EXPECT_EQ(denied.result.end, HeadlineScanEnd::kUnreadable);
-  EXPECT_NE(denied.result.status.message().find(locked), std::string::npos);
+  // Refused as a page without read permission is, even to root.
+  test::FaultyFileSystem files;
+  files.fail(test::FaultyFileSystem::Op::kOpen, locked, EACCES);
+  const HeadlineScanResult denied = ScanHeadlinePage(files, locked, "ACME", "Alle", k8June1998,
+                                                     kHeadlineCapacity, [](HeadlineEntry&&) {});
+  EXPECT_EQ(denied.end, HeadlineScanEnd::kUnreadable);
+  EXPECT_NE(denied.status.message().find(locked), std::string::npos);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/peak_memory.h"
+#include "support/real_files.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -20,13 +21,13 @@ using namespace std::string_literals;
 std::string RowOfPage(const std::string& page) {
   ScopedTempDir dir;
   WriteFile(dir.file("T.html"), page);
-  QuoteRowResult result = GetQuoteRow(dir.file("T.html"));
+  QuoteRowResult result = GetQuoteRow(test::RealFiles(), dir.file("T.html"));
   EXPECT_TRUE(result.status.ok()) << result.status.message();
   return result.row;
 }
 
 TEST(QuoteRow, WorkedExample) {
-  QuoteRowResult result = GetQuoteRow(DataPath("quotes/ABC.html"));
+  QuoteRowResult result = GetQuoteRow(test::RealFiles(), DataPath("quotes/ABC.html"));
   ASSERT_TRUE(result.status.ok()) << result.status.message();
   const std::string& row = result.row;
   EXPECT_EQ(row, "ABC     4:01PM   12 1/2     +1/4      +2.04%   1,234,500    ");
@@ -103,14 +104,14 @@ TEST(QuoteRow, ReadOnlyPageIsRead) {
   const std::string path = dir.file("RO.html");
   WriteFile(path, "More Info<td>RO</td></tr>\nChart\n");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  QuoteRowResult result = GetQuoteRow(path);
+  QuoteRowResult result = GetQuoteRow(test::RealFiles(), path);
   EXPECT_TRUE(result.status.ok()) << result.status.message();
   EXPECT_EQ(result.row, "RO      ");
 }
 
 TEST(QuoteRow, MissingPageGivesTheEmptyRow) {
   ScopedTempDir dir;
-  QuoteRowResult result = GetQuoteRow(dir.file("NONE.html"));
+  QuoteRowResult result = GetQuoteRow(test::RealFiles(), dir.file("NONE.html"));
   EXPECT_TRUE(result.status.ok());
   EXPECT_EQ(result.row, "");
 }
@@ -120,7 +121,7 @@ TEST(QuoteRow, UnreadablePageNamesTheFile) {
   // Reading the start of a process's memory file fails even for root.
   const std::string path = dir.file("MEM.html");
   ASSERT_EQ(::symlink("/proc/self/mem", path.c_str()), 0);
-  QuoteRowResult result = GetQuoteRow(path);
+  QuoteRowResult result = GetQuoteRow(test::RealFiles(), path);
   EXPECT_FALSE(result.status.ok());
   EXPECT_NE(result.status.message().find(path), std::string::npos) << result.status.message();
   EXPECT_EQ(result.row, "");
@@ -130,7 +131,7 @@ TEST(QuoteRow, FolderInPlaceOfThePageIsUnreadable) {
   ScopedTempDir dir;
   const std::string path = dir.file("DIR.html");
   ASSERT_EQ(::mkdir(path.c_str(), 0777), 0);
-  QuoteRowResult result = GetQuoteRow(path);
+  QuoteRowResult result = GetQuoteRow(test::RealFiles(), path);
   EXPECT_FALSE(result.status.ok());
   EXPECT_NE(result.status.message().find(path), std::string::npos) << result.status.message();
   EXPECT_EQ(result.row, "");
@@ -145,7 +146,7 @@ TEST(QuoteRow, HoldsOneLineAndABoundedBlock) {
                       "<th>More Info</th><td>ABC</td><td>4:01PM</td></tr>\n<td>", 'x', kLine,
                       "</td>\n<td>after</td>\n");
   test::PeakMemory peak;
-  QuoteRowResult result = GetQuoteRow(dir.file("T.html"));
+  QuoteRowResult result = GetQuoteRow(test::RealFiles(), dir.file("T.html"));
   // The line once, and room for small things (an eighth more, and freed
   // memory held back, in a sanitizer build).
   EXPECT_LE(peak.grown(), kLine + kLine / 8 + (8u << 20));

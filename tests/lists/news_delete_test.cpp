@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lists/article_path.h"
-#include "platform/files.h"
+#include "support/real_files.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -213,11 +213,11 @@ TEST(DeleteArticleFile, DeletesInsideNewsDirOnlyAndIgnoresMissingFiles) {
   NewsFolder f;
   WriteFile(f.newsDir + "news0.html", "x");
   for (const char* name : {"news0.html", "news9.html", "../sentinel.txt", "", ".."})
-    DeleteArticleFile(f.newsDir, name);
-  DeleteArticleFile(f.newsDir, f.sentinel);
-  EXPECT_FALSE(FileExists(f.newsDir + "news0.html"));
-  EXPECT_TRUE(FileExists(f.sentinel));
-  EXPECT_TRUE(DirectoryExists(f.newsDir));
+    DeleteArticleFile(test::RealFiles(), f.newsDir, name);
+  DeleteArticleFile(test::RealFiles(), f.newsDir, f.sentinel);
+  EXPECT_FALSE(test::FileExists(f.newsDir + "news0.html"));
+  EXPECT_TRUE(test::FileExists(f.sentinel));
+  EXPECT_TRUE(test::DirectoryExists(f.newsDir));
 }
 
 TEST(DeleteAllNewsEntries, DeletesTheFilesAndEmptiesTheRecordsInUse) {
@@ -231,15 +231,15 @@ TEST(DeleteAllNewsEntries, DeletesTheFilesAndEmptiesTheRecordsInUse) {
   table[5] = {"news5.html", "past the list"};
   WriteFile(f.newsDir + "news0.html", "x");
   WriteFile(f.newsDir + "news5.html", "x");
-  DeleteAllNewsEntries(f.newsDir, table, 5);
+  DeleteAllNewsEntries(test::RealFiles(), f.newsDir, table, 5);
   for (std::size_t k = 0; k < 5; ++k) {
     EXPECT_EQ(table[k].fileName, "") << k;
     EXPECT_EQ(table[k].text, "") << k;
   }
   EXPECT_EQ(table[5].fileName, "news5.html");
-  EXPECT_FALSE(FileExists(f.newsDir + "news0.html"));
-  EXPECT_TRUE(FileExists(f.newsDir + "news5.html"));
-  EXPECT_TRUE(FileExists(f.sentinel));
+  EXPECT_FALSE(test::FileExists(f.newsDir + "news0.html"));
+  EXPECT_TRUE(test::FileExists(f.newsDir + "news5.html"));
+  EXPECT_TRUE(test::FileExists(f.sentinel));
 }
 
 }  // namespace

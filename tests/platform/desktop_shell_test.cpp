@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/posix_file_system.h"
 #include "platform/shell.h"
 #include "support/temp_dir.h"
 
@@ -65,12 +66,13 @@ class DesktopShellTest : public ::testing::Test {
     return args;
   }
 
+  PosixFileSystem files_;
   test::ScopedTempDir dir_;
   std::string out_ = dir_.file("argv.txt");
 };
 
 TEST_F(DesktopShellTest, MissingTargetsGiveFileOrPathNotFound) {
-  DesktopShell shell(recorder("open"), recorder("print"));
+  DesktopShell shell(files_, recorder("open"), recorder("print"));
   EXPECT_EQ(shell.open(dir_.file("missing.html")), kShellFileNotFound);
   EXPECT_EQ(shell.print(dir_.file("missing.txt")), kShellFileNotFound);
   EXPECT_EQ(shell.open(dir_.file("no-folder/page.html")), kShellPathNotFound);
@@ -84,7 +86,7 @@ TEST_F(DesktopShellTest, MissingTargetsGiveFileOrPathNotFound) {
 TEST_F(DesktopShellTest, MissingProgramGivesNoAssociation) {
   const std::string page = dir_.file("page.html");
   WriteFile(page, "<html></html>");
-  DesktopShell shell("pellwick-no-such-program", dir_.file("no-such-print-program"));
+  DesktopShell shell(files_, "pellwick-no-such-program", dir_.file("no-such-print-program"));
   EXPECT_EQ(shell.open(page), kShellNoAssociation);
   EXPECT_EQ(shell.print(page), kShellNoAssociation);
   EXPECT_EQ(shell.open("http://quotes.test/"), kShellNoAssociation);
@@ -93,7 +95,7 @@ TEST_F(DesktopShellTest, MissingProgramGivesNoAssociation) {
 TEST_F(DesktopShellTest, TargetReachesTheProgramAsOneArgument) {
   const std::string page = dir_.file("odd name; $(touch x) 'q'.html");
   WriteFile(page, "page");
-  DesktopShell shell(recorder("open"), recorder("print"));
+  DesktopShell shell(files_, recorder("open"), recorder("print"));
 
   EXPECT_EQ(shell.open(page), kShellSuccess);
   EXPECT_EQ(recorded(), page + "\n");
@@ -108,7 +110,7 @@ TEST_F(DesktopShellTest, TargetReachesTheProgramAsOneArgument) {
 TEST_F(DesktopShellTest, FileNamedLikeAnOptionIsPassedAsAPath) {
   WriteFile(dir_.file("-print.html"), "page");
   ASSERT_EQ(::chdir(dir_.path().c_str()), 0);
-  DesktopShell shell(recorder("open"), recorder("print"));
+  DesktopShell shell(files_, recorder("open"), recorder("print"));
   int result = shell.open("-print.html");
   std::string args = recorded();
   ASSERT_EQ(::chdir("/"), 0);
@@ -119,7 +121,7 @@ TEST_F(DesktopShellTest, FileNamedLikeAnOptionIsPassedAsAPath) {
 TEST_F(DesktopShellTest, StartedProgramsAreReaped) {
   const std::string page = dir_.file("page.html");
   WriteFile(page, "page");
-  DesktopShell shell(recorder("open"), recorder("print"));
+  DesktopShell shell(files_, recorder("open"), recorder("print"));
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(shell.open(page), kShellSuccess);
     recorded();

@@ -8,6 +8,7 @@
 
 #include "portfolio/blowfish.h"
 #include "support/file_size_limit.h"
+#include "support/real_files.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -48,7 +49,7 @@ TEST_F(CryptFileTest, RoundTripsKeepTheLengthAndLeaveTheLastPartialBlockInTheCle
     SCOPED_TRACE(n);
     const std::string bytes = RandomBytes(n, static_cast<unsigned>(n));
     WriteFile(clear_, bytes);
-    ASSERT_TRUE(CryptFile(clear_, secret_, "s3cret", false).ok());
+    ASSERT_TRUE(CryptFile(test::RealFiles(), clear_, secret_, "s3cret", false).ok());
     const std::string secret = ReadFile(secret_);
     ASSERT_EQ(secret.size(), n);
     std::string expected = bytes;
@@ -59,7 +60,7 @@ TEST_F(CryptFileTest, RoundTripsKeepTheLengthAndLeaveTheLastPartialBlockInTheCle
       EXPECT_NE(secret.substr(0, 8), bytes.substr(0, 8));
     }
 
-    ASSERT_TRUE(CryptFile(secret_, back_, "s3cret", true).ok());
+    ASSERT_TRUE(CryptFile(test::RealFiles(), secret_, back_, "s3cret", true).ok());
     EXPECT_EQ(ReadFile(back_), bytes);
   }
   EXPECT_EQ(filesInDir(), (std::vector<std::string>{"back", "clear", "secret"}));
@@ -83,7 +84,7 @@ TEST_F(CryptFileTest, FailuresNameTheFileAndLeaveTheDestinationAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Status s = CryptFile(c.source, c.destination, c.password, false);
+    Status s = CryptFile(test::RealFiles(), c.source, c.destination, c.password, false);
     ASSERT_FALSE(s.ok());
     EXPECT_NE(s.message().find(c.named), std::string::npos) << s.message();
     EXPECT_EQ(ReadFile(secret_), "the old destination");
@@ -98,7 +99,7 @@ TEST_F(CryptFileTest, FullDiskLeavesTheDestinationAsItWas) {
   Status s;
   {
     test::FileSizeLimit limit(100000);
-    s = CryptFile(clear_, secret_, "pw", false);
+    s = CryptFile(test::RealFiles(), clear_, secret_, "pw", false);
   }
   ASSERT_FALSE(s.ok());
   EXPECT_NE(s.message().find(secret_), std::string::npos) << s.message();

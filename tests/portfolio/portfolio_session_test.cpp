@@ -13,6 +13,7 @@
 #include "portfolio/portfolio_texts.h"
 #include "portfolio/row_list.h"
 #include "quote_fixture.h"
+#include "support/faulty_file_system.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
@@ -32,18 +33,19 @@ class PortfolioSessionTest : public testing::Test {
   bool plainExists() const { return std::filesystem::exists(dir_.file(kPlainTempName)); }
   // A portfolio with one holding, saved under password.
   void savePortfolio(const std::string& password) {
-    PortfolioSession session;
+    PortfolioSession session(files_);
     PortfolioOpening o = session.open(dir_.path(), portfolio_, password, {});
     ASSERT_TRUE(o.status.ok()) << o.status.message();
     AddEntryRow(o.rows, kUnvalued);
     ASSERT_TRUE(session.save("Name: Jo\r\n", o.rows).ok());
   }
+  test::FaultyFileSystem files_;
   test::ScopedTempDir dir_;
   const std::string portfolio_ = dir_.file("depot.dep");
 };
 
 TEST_F(PortfolioSessionTest, NewPortfolioIsSavedEncryptedAndOpensValued) {
-  PortfolioSession session;
+  PortfolioSession session(files_);
   PortfolioOpening o = session.open(dir_.path(), portfolio_, "pw", {});
   ASSERT_TRUE(o.status.ok()) << o.status.message();
   EXPECT_EQ(o.notice, "New portfolio \"" + portfolio_ + "\" created");
@@ -78,7 +80,7 @@ TEST_F(PortfolioSessionTest, NewPortfolioIsSavedEncryptedAndOpensValued) {
 TEST_F(PortfolioSessionTest, WrongPasswordAndCancelLeaveTheFileByteIdentical) {
   savePortfolio("right");
   const std::string before = ReadFile(portfolio_);
-  PortfolioSession session;
+  PortfolioSession session(files_);
   PortfolioOpening o = session.open(dir_.path(), portfolio_, "wrong", {});
   EXPECT_EQ(o.status.message(), "Cannot decrypt portfolio \"" + portfolio_ + "\"!");
   EXPECT_FALSE(session.isOpen());
@@ -95,7 +97,7 @@ TEST_F(PortfolioSessionTest, WrongPasswordAndCancelLeaveTheFileByteIdentical) {
 TEST_F(PortfolioSessionTest, OpenAndOkWithoutChangesWritesTheSamePlaintext) {
   savePortfolio("pw");
   const std::string before = ReadFile(portfolio_);
-  PortfolioSession session;
+  PortfolioSession session(files_);
   PortfolioOpening o = session.open(dir_.path(), portfolio_, "pw", {});
   ASSERT_TRUE(o.status.ok());
   ASSERT_TRUE(session.save(o.personalData, o.rows).ok());
@@ -105,7 +107,7 @@ TEST_F(PortfolioSessionTest, OpenAndOkWithoutChangesWritesTheSamePlaintext) {
 TEST_F(PortfolioSessionTest, ALongPasswordOpensWhatItsFirst72BytesSaved) {
   const std::string longer(80, 'k');
   savePortfolio(longer.substr(0, 72));
-  PortfolioSession session;
+  PortfolioSession session(files_);
   EXPECT_TRUE(session.open(dir_.path(), portfolio_, longer, {}).status.ok());
 }
 
@@ -129,7 +131,7 @@ TEST_F(PortfolioSessionTest, BadPortfolioFilesGiveAClearMessageAndStayAsTheyWere
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile(portfolio_, c.bytes);
-    PortfolioSession session;
+    PortfolioSession session(files_);
     PortfolioOpening o = session.open(dir_.path(), portfolio_, "pw", {});
     EXPECT_EQ(o.status.ok(), c.opens) << o.status.message();
     if (!c.opens) {
@@ -144,7 +146,7 @@ TEST_F(PortfolioSessionTest, BadPortfolioFilesGiveAClearMessageAndStayAsTheyWere
 }
 
 TEST_F(PortfolioSessionTest, ASecondCopyFindsThePortfolioManagerOpen) {
-  PortfolioSession first, second;
+  PortfolioSession first(files_), second(files_);
   ASSERT_TRUE(first.open(dir_.path(), portfolio_, "pw", {}).status.ok());
   PortfolioOpening o = second.open(dir_.path(), dir_.file("other.dep"), "pw", {});
   ASSERT_FALSE(o.status.ok());
@@ -157,7 +159,7 @@ TEST_F(PortfolioSessionTest, ASecondCopyFindsThePortfolioManagerOpen) {
 
 TEST_F(PortfolioSessionTest, ALeftoverPlaintextIsRemovedAndALinkIsNeverFollowed) {
   WriteFile(dir_.file(kPlainTempName), "HEADER_START\r\r\nsecret left by a crash\r\r\n");
-  PortfolioSession session;
+  PortfolioSession session(files_);
   ASSERT_TRUE(session.open(dir_.path(), portfolio_, "pw", {}).status.ok());
   EXPECT_EQ(ReadFile(dir_.file(kPlainTempName)), "");
   session.discard();
@@ -174,7 +176,7 @@ TEST_F(PortfolioSessionTest, ALeftoverPlaintextIsRemovedAndALinkIsNeverFollowed)
 TEST_F(PortfolioSessionTest, AFailedSaveKeepsTheOldFileAndTheSessionOpen) {
   savePortfolio("pw");
   const std::string before = ReadFile(portfolio_);
-  PortfolioSession session;
+  PortfolioSession session(files_);
   PortfolioOpening o = session.open(dir_.path(), portfolio_, "pw", {});
   ASSERT_TRUE(o.status.ok());
   for (int i = 0; i < 200; ++i)
@@ -193,14 +195,12 @@ TEST_F(PortfolioSessionTest, AFailedSaveKeepsTheOldFileAndTheSessionOpen) {
 }
 
 TEST_F(PortfolioSessionTest, AFolderThatTakesNoFileGivesAClearMessage) {
-  // Permission bits do not stop root; /proc takes no new file from anyone.
-  const bool root = ::geteuid() == 0;
-  const std::string folder = root ? "/proc/self" : dir_.file("locked");
-  if (!root) {
-    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-  }
-  PortfolioSession session;
+  // Refused as a folder without write permission refuses, even for root.
+  const std::string folder = dir_.file("locked");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  files_.fail(test::FaultyFileSystem::Op::kCreate, folder + "/new.dep", EACCES);
+  files_.fail(test::FaultyFileSystem::Op::kCreate, folder + "/" + kPlainTempName, EACCES);
+  PortfolioSession session(files_);
   PortfolioOpening o = session.open(dir_.path(), folder + "/new.dep", "pw", {});
   EXPECT_FALSE(o.status.ok());
   EXPECT_NE(o.status.message().find(folder + "/new.dep"), std::string::npos) << o.status.message();
@@ -210,6 +210,7 @@ TEST_F(PortfolioSessionTest, AFolderThatTakesNoFileGivesAClearMessage) {
   EXPECT_FALSE(o.status.ok());
   EXPECT_NE(o.status.message().find(kPlainTempName), std::string::npos) << o.status.message();
   EXPECT_FALSE(std::filesystem::exists(portfolio_));
+  EXPECT_EQ(files_.failures(), 2);
 }
 
 }  // namespace

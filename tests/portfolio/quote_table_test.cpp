@@ -4,6 +4,7 @@
 
 #include "portfolio/entry_row.h"
 #include "quotes/quotes_table.h"
+#include "support/real_files.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -30,7 +31,7 @@ class QuoteTableTest : public testing::Test {
  protected:
   QuoteTableLoad load(const std::string& text) {
     WriteFile(path_, text);
-    return LoadQuoteTable(path_);
+    return LoadQuoteTable(test::RealFiles(), path_);
   }
   test::ScopedTempDir dir_;
   const std::string path_ = dir_.file("K08061998.txt");
@@ -71,12 +72,12 @@ TEST_F(QuoteTableTest, HeaderOnlyAndMissingFilesLeaveNoSlot) {
   EXPECT_TRUE(l.status.ok());
   EXPECT_TRUE(l.records.empty());
 
-  l = LoadQuoteTable(dir_.file("K01011999.txt"));
+  l = LoadQuoteTable(test::RealFiles(), dir_.file("K01011999.txt"));
   EXPECT_FALSE(l.status.ok());
   EXPECT_EQ(l.status.message(), "No qoutestable " + dir_.file("K01011999.txt") + " found!");
   EXPECT_TRUE(l.records.empty());
 
-  l = LoadQuoteTable(dir_.path());  // a folder is no quotes table either
+  l = LoadQuoteTable(test::RealFiles(), dir_.path());  // a folder is no quotes table either
   EXPECT_FALSE(l.status.ok());
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/faulty_file_system.h"
+#include "support/real_files.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -41,7 +43,7 @@ class QuotesTable : public ::testing::Test {
 };
 
 TEST_F(QuotesTable, EmptyBatchGivesTheHeaderAlone) {
-  TableFill fill = FillTable(TickerBatch{}, dir());
+  TableFill fill = FillTable(test::RealFiles(), TickerBatch{}, dir());
   EXPECT_TRUE(fill.status.ok());
   EXPECT_EQ(fill.lines, std::vector<std::string>{kQuotesTableHeader});
   EXPECT_EQ(PlainTableText(fill.lines),
@@ -64,7 +66,7 @@ TEST_F(QuotesTable, FillScansTheWholeBatch) {
   batch[60] = "ABC";
   batch[98] = "dateiliste:";  // only the exact marker is skipped
   batch[99] = "XYZ";
-  TableFill fill = FillTable(batch, dir());
+  TableFill fill = FillTable(test::RealFiles(), batch, dir());
   EXPECT_TRUE(fill.status.ok()) << fill.status.message();
   EXPECT_EQ(fill.lines, (std::vector<std::string>{kQuotesTableHeader, kAbcLine, kXyzLine, kAbcLine,
                                                   kAbcLine, kXyzLine}));
@@ -78,7 +80,7 @@ TEST_F(QuotesTable, UnreadablePageStopsTheFillAndKeepsTheLinesBefore) {
   batch[0] = "ABC";
   batch[1] = "MEM";
   batch[2] = "XYZ";
-  TableFill fill = FillTable(batch, dir());
+  TableFill fill = FillTable(test::RealFiles(), batch, dir());
   EXPECT_FALSE(fill.status.ok());
   EXPECT_NE(fill.status.message().find("MEM.html"), std::string::npos) << fill.status.message();
   EXPECT_EQ(fill.lines, (std::vector<std::string>{kQuotesTableHeader, kAbcLine}));
@@ -144,10 +146,10 @@ TEST_F(QuotesTable, PlainFileRoundTrips) {
   TickerBatch batch;
   batch[0] = "ABC";
   batch[1] = "XYZ";
-  TableFill fill = FillTable(batch, dir());
+  TableFill fill = FillTable(test::RealFiles(), batch, dir());
   ScopedTempDir out;
   const std::string path = out.file("K05031998.txt");
-  ASSERT_TRUE(SaveTable(path, fill.lines, TableFormat::kPlain).ok());
+  ASSERT_TRUE(SaveTable(test::RealFiles(), path, fill.lines, TableFormat::kPlain).ok());
   const std::string saved = ReadFile(path);
   EXPECT_EQ(saved,
             std::string(kQuotesTableHeader) + "\r\n" + kAbcLine + "\r\n" + kXyzLine + "\r\n");
@@ -159,7 +161,7 @@ TEST_F(QuotesTable, PlainFileRoundTrips) {
     readBack.push_back(saved.substr(pos, end - pos));
     pos = end + 2;
   }
-  EXPECT_EQ(readBack, FillTable(batch, dir()).lines);
+  EXPECT_EQ(readBack, FillTable(test::RealFiles(), batch, dir()).lines);
 }
 
 TEST_F(QuotesTable, SaveCsvReplacesTheWholeFile) {
@@ -168,7 +170,9 @@ TEST_F(QuotesTable, SaveCsvReplacesTheWholeFile) {
   ScopedTempDir out;
   const std::string path = out.file("I05031998.txt");
   WriteFile(path, std::string(5000, 'o'));
-  ASSERT_TRUE(SaveTable(path, FillTable(batch, dir()).lines, TableFormat::kCsv).ok());
+  ASSERT_TRUE(SaveTable(test::RealFiles(), path, FillTable(test::RealFiles(), batch, dir()).lines,
+                        TableFormat::kCsv)
+                  .ok());
   EXPECT_EQ(ReadFile(path),
             "\"Ticker\",\"Time\",\"Quote\",\"Change\",\"Rel.[%]\",\"Volume\"\r\n"
             "\"XYZ\",\"10:15AM\",\"3 1/8\",\"-1/16\",\"-1.96%\",\"20,000\"\r\n");
@@ -181,7 +185,7 @@ TEST(QuotesTableSave, FailureNamesTheFileAndLeavesNothing) {
   const std::string paths[] = {out.file("missing/K.txt"), out.file("plain/K.txt")};
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
-    Status s = SaveTable(path, lines, TableFormat::kPlain);
+    Status s = SaveTable(test::RealFiles(), path, lines, TableFormat::kPlain);
     EXPECT_FALSE(s.ok());
     EXPECT_NE(s.message().find(path), std::string::npos) << s.message();
   }
@@ -192,12 +196,12 @@ TEST(QuotesTableSave, FailureNamesTheFileAndLeavesNothing) {
   EXPECT_EQ(ReadFile(out.file("plain")), "a file where a folder should be");
 }
 
-TEST(QuotesTableSave, ReadOnlyFolderRefusesTheSave) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+TEST(QuotesTableSave, FolderThatTakesNoFileRefusesTheSave) {
   ScopedTempDir out;
-  std::filesystem::permissions(
-      out.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  Status s = SaveTable(out.file("K.txt"), {kQuotesTableHeader}, TableFormat::kPlain);
+  // Refused as a read-only folder refuses, even for root.
+  test::FaultyFileSystem files;
+  files.fail(test::FaultyFileSystem::Op::kCreate, out.file("K.txt"), EACCES);
+  Status s = SaveTable(files, out.file("K.txt"), {kQuotesTableHeader}, TableFormat::kPlain);
   EXPECT_FALSE(s.ok());
   EXPECT_TRUE(std::filesystem::is_empty(out.path()));
 }

@@ -1,5 +1,6 @@
 // Test doubles for what would reach a person or the desktop: message
-// boxes, file dialogs, the shell, the Ctrl key, and a clock fixed at a day.
+// boxes, file dialogs, the shell, the Ctrl key, a clock fixed at a day,
+// and the file system with the failures a test arms.
 #pragma once
 
 #include <deque>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/services.h"
+#include "support/faulty_file_system.h"
 
 namespace pw::test {
 
@@ -84,7 +86,8 @@ struct FakeServices {
   FakeFileDialogs fileDialogs;
   FakeCtrlKey ctrlKey;
   FakeClock clock;
-  Services services{shell, messages, fileDialogs, ctrlKey, clock};
+  FaultyFileSystem files;
+  Services services{shell, messages, fileDialogs, ctrlKey, clock, files};
 };
 
 }  // namespace pw::test

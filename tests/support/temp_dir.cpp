@@ -60,6 +60,18 @@ void WriteLongFile(const std::string& path, const std::string& head, char fill, 
   if (!out) throw std::runtime_error("cannot write fixture " + path);
 }
 
+bool FileExists(const std::string& path) {
+  return std::filesystem::is_regular_file(path);
+}
+
+bool DirectoryExists(const std::string& path) {
+  return std::filesystem::is_directory(path);
+}
+
+bool PathExists(const std::string& path) {
+  return std::filesystem::exists(path);
+}
+
 std::string DataPath(const std::string& name) {
   return std::string(PW_SOURCE_DIR) + "/tests/data/" + name;
 }

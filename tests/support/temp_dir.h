@@ -29,6 +29,11 @@ void WriteFile(const std::string& path, const std::string& bytes);
 void WriteLongFile(const std::string& path, const std::string& head, char fill, std::size_t count,
                    const std::string& tail);
 
+// What is at a path, links followed, for the checks of the tests.
+bool FileExists(const std::string& path);  // a plain file
+bool DirectoryExists(const std::string& path);
+bool PathExists(const std::string& path);  // anything
+
 // The folder of the test fixtures, tests/data.
 std::string DataPath(const std::string& name);
 

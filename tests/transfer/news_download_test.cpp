@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "platform/files.h"
 #include "support/raw_http_server.h"
+#include "support/real_files.h"
 #include "support/temp_dir.h"
 #include "transfer/page_download.h"
 
@@ -50,17 +50,17 @@ TEST(NewsListPrefixTest, EntryBeginningWithTheTextInAnyCaseIsADuplicate) {
 TEST(NewsFileNumberTest, LowestFreeNumberIsTakenAndFreedNumbersComeBack) {
   ScopedTempDir dir;
   const std::string newsDir = dir.path() + "/";
-  EXPECT_EQ(FindFreeNewsNumber(newsDir), 0);
+  EXPECT_EQ(FindFreeNewsNumber(test::RealFiles(), newsDir), 0);
   for (int j = 0; j < 6; ++j) WriteFile(newsDir + NewsFileName(j), "x");
-  EXPECT_EQ(FindFreeNewsNumber(newsDir), 6);
+  EXPECT_EQ(FindFreeNewsNumber(test::RealFiles(), newsDir), 6);
   std::remove((newsDir + "news3.html").c_str());
-  EXPECT_EQ(FindFreeNewsNumber(newsDir), 3);
+  EXPECT_EQ(FindFreeNewsNumber(test::RealFiles(), newsDir), 3);
   // A folder of that name cannot become the article.
   std::filesystem::create_directory(newsDir + "news3.html");
-  EXPECT_EQ(FindFreeNewsNumber(newsDir), 6);
+  EXPECT_EQ(FindFreeNewsNumber(test::RealFiles(), newsDir), 6);
 
   for (int j = 6; j < kNewsFileNumbers; ++j) WriteFile(newsDir + NewsFileName(j), "x");
-  EXPECT_EQ(FindFreeNewsNumber(newsDir), -1);
+  EXPECT_EQ(FindFreeNewsNumber(test::RealFiles(), newsDir), -1);
   EXPECT_EQ(NewsFileName(999), "news999.html");
 }
 
@@ -73,8 +73,8 @@ TEST(NewsArticleRequestTest, EachServerGetsItsOwnRefererAndTheBodyIsStored) {
   auto session = OpenHttpSession();
   ASSERT_TRUE(a.send(*session, first.url("/news/980608/story1.html")).ok());
   ASSERT_TRUE(b.send(*session, second.url("/news/980608/story1.html")).ok());
-  ArticleBodyResult ra = a.receive(dir.file("news0.html"));
-  ArticleBodyResult rb = b.receive(dir.file("news1.html"));
+  ArticleBodyResult ra = a.receive(test::RealFiles(), dir.file("news0.html"));
+  ArticleBodyResult rb = b.receive(test::RealFiles(), dir.file("news1.html"));
   EXPECT_TRUE(ra.file.ok());
   EXPECT_FALSE(ra.cutShort);
   EXPECT_TRUE(rb.file.ok());
@@ -91,7 +91,7 @@ TEST(NewsArticleRequestTest, EachServerGetsItsOwnRefererAndTheBodyIsStored) {
   // Without an object path the server's root is asked for.
   NewsArticleRequest root;
   ASSERT_TRUE(root.send(*session, "http://" + first.hostPort()).ok());
-  EXPECT_TRUE(root.receive(dir.file("news2.html")).file.ok());
+  EXPECT_TRUE(root.receive(test::RealFiles(), dir.file("news2.html")).file.ok());
   EXPECT_EQ(RequestLine(first.requests().at(1)), "GET / HTTP/1.1");
 }
 
@@ -119,17 +119,17 @@ TEST(NewsArticleRequestTest, BodyCutShortKeepsWhatArrivedAndAFileErrorLeavesNoFi
 
   NewsArticleRequest cut;
   ASSERT_TRUE(cut.send(*session, server.url("/cut.html")).ok());
-  ArticleBodyResult r = cut.receive(dir.file("news0.html"));
+  ArticleBodyResult r = cut.receive(test::RealFiles(), dir.file("news0.html"));
   EXPECT_TRUE(r.file.ok());
   EXPECT_TRUE(r.cutShort);
   EXPECT_EQ(ReadFile(dir.file("news0.html")), std::string(2500, 'p'));
 
   NewsArticleRequest lost;
   ASSERT_TRUE(lost.send(*session, server.url("/lost.html")).ok());
-  ArticleBodyResult l = lost.receive(dir.file("missing/news1.html"));
+  ArticleBodyResult l = lost.receive(test::RealFiles(), dir.file("missing/news1.html"));
   EXPECT_FALSE(l.file.ok());
   EXPECT_NE(l.file.message().find("news1.html"), std::string::npos) << l.file.message();
-  EXPECT_FALSE(FileExists(dir.file("missing/news1.html")));
+  EXPECT_FALSE(test::FileExists(dir.file("missing/news1.html")));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "support/raw_http_server.h"
+#include "support/real_files.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -98,7 +99,7 @@ TEST_F(DownloadPageTest, BodyReplacesTheWholeOldFileWithTheHeaderBlockSentOnce) 
   for (int i = 0; i < 2500; ++i) body += static_cast<char>(i % 256);
   server_.enqueue(RawResponse::Slow({body.substr(0, 700), body.substr(700)}, 30));
 
-  Status s = DownloadPage(*session_, server_.url("/q?s=MSFT&d=v1"), target_);
+  Status s = DownloadPage(*session_, test::RealFiles(), server_.url("/q?s=MSFT&d=v1"), target_);
   ASSERT_TRUE(s.ok()) << s.message();
   EXPECT_TRUE(ReadFile(target_) == body);
   expectOnlyTarget();
@@ -111,11 +112,11 @@ TEST_F(DownloadPageTest, BodyReplacesTheWholeOldFileWithTheHeaderBlockSentOnce) 
 TEST_F(DownloadPageTest, ErrorPagesAndEmptyBodiesAreStoredAsTheyCome) {
   WriteFile(target_, "old");
   server_.enqueue(RawResponse::WithStatus(404, "Not Found", "<h1>no such page</h1>"));
-  ASSERT_TRUE(DownloadPage(*session_, server_.url("/gone"), target_).ok());
+  ASSERT_TRUE(DownloadPage(*session_, test::RealFiles(), server_.url("/gone"), target_).ok());
   EXPECT_EQ(ReadFile(target_), "<h1>no such page</h1>");
 
   server_.enqueue(RawResponse::Ok(""));
-  ASSERT_TRUE(DownloadPage(*session_, server_.url(""), target_).ok());
+  ASSERT_TRUE(DownloadPage(*session_, test::RealFiles(), server_.url(""), target_).ok());
   EXPECT_TRUE(std::filesystem::exists(target_));
   EXPECT_EQ(ReadFile(target_), "");
   EXPECT_EQ(server_.requests().back().substr(0, 15), "GET / HTTP/1.1\r");
@@ -136,7 +137,7 @@ TEST_F(DownloadPageTest, FailedTransferKeepsTheOldFileAndSaysWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (!c.response.steps.empty()) server_.enqueue(c.response);
-    Status s = DownloadPage(*session_, c.url, target_);
+    Status s = DownloadPage(*session_, test::RealFiles(), c.url, target_);
     EXPECT_FALSE(s.ok());
     EXPECT_EQ(s.message().rfind("Cannot download " + c.url + ": ", 0), 0u) << s.message();
     EXPECT_EQ(ReadFile(target_), "the good old page");
@@ -146,15 +147,16 @@ TEST_F(DownloadPageTest, FailedTransferKeepsTheOldFileAndSaysWhy) {
 
 TEST_F(DownloadPageTest, TargetInAMissingFolderFailsWithAMessage) {
   server_.enqueue(RawResponse::Ok(""));
-  Status s = DownloadPage(*session_, server_.url("/p"), dir_.file("missing/MSFT.html"));
+  Status s =
+      DownloadPage(*session_, test::RealFiles(), server_.url("/p"), dir_.file("missing/MSFT.html"));
   EXPECT_FALSE(s.ok());
   EXPECT_NE(s.message().find("missing/MSFT.html"), std::string::npos) << s.message();
 }
 
 TEST_F(DownloadPageTest, EachServerGetsItsOwnRootAsReferer) {
   RawHttpServer other;
-  ASSERT_TRUE(DownloadPage(*session_, server_.url("/page"), target_).ok());
-  ASSERT_TRUE(DownloadPage(*session_, other.url("/page"), target_).ok());
+  ASSERT_TRUE(DownloadPage(*session_, test::RealFiles(), server_.url("/page"), target_).ok());
+  ASSERT_TRUE(DownloadPage(*session_, test::RealFiles(), other.url("/page"), target_).ok());
   ASSERT_EQ(server_.requests().size(), 1u);
   ASSERT_EQ(other.requests().size(), 1u);
   const std::string first = "Referer: http://" + server_.hostPort() + "/\r\n";
@@ -167,7 +169,7 @@ TEST_F(DownloadPageTest, EachServerGetsItsOwnRootAsReferer) {
 TEST_F(DownloadPageTest, ClosedSessionFailsWithoutTouchingTheFile) {
   WriteFile(target_, "kept");
   session_->close();
-  Status s = DownloadPage(*session_, server_.url("/p"), target_);
+  Status s = DownloadPage(*session_, test::RealFiles(), server_.url("/p"), target_);
   EXPECT_FALSE(s.ok());
   EXPECT_EQ(ReadFile(target_), "kept");
   EXPECT_TRUE(server_.requests().empty());

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/files.h"
 #include "support/raw_http_server.h"
+#include "support/real_files.h"
 #include "support/temp_dir.h"
 #include "transfer/page_download.h"
 
@@ -38,7 +38,9 @@ struct JobFixture {
   std::string page(const std::string& ticker) const {
     return ReadFile(tickerDir + ticker + ".html");
   }
-  bool hasPage(const std::string& ticker) const { return FileExists(tickerDir + ticker + ".html"); }
+  bool hasPage(const std::string& ticker) const {
+    return test::FileExists(tickerDir + ticker + ".html");
+  }
   // Files left in TickerDir, temporaries included.
   std::size_t fileCount() const {
     std::size_t n = 0;
@@ -50,7 +52,7 @@ struct JobFixture {
   std::string tickerDir;
   TransferFlags flags;
   CurrentTickerSlot current;
-  QuoteJob job{flags, current};
+  QuoteJob job{flags, current, test::RealFiles()};
   std::atomic<int> wakes{0};
 };
 
@@ -158,7 +160,7 @@ TEST(QuoteDownloadWorkerTest, TickerThatCannotNameAFileIsSkippedWithoutRequest) 
   EXPECT_EQ(RequestLine(requests[0]), "GET /q?s=OK&d=v1 HTTP/1.0");
   EXPECT_EQ(f.page("OK"), "ok");
   EXPECT_EQ(f.fileCount(), 1u);
-  EXPECT_FALSE(FileExists(f.dir.path() + "/evil.html"));
+  EXPECT_FALSE(test::FileExists(f.dir.path() + "/evil.html"));
   ASSERT_EQ(f.job.skipped.size(), 6u);
   EXPECT_EQ(f.job.skipped[0], (SkippedTicker{"A/B", "The ticker cannot be a file name."}));
   EXPECT_EQ(f.job.skipped[3].ticker, "");  // only blanks: nothing left
@@ -174,7 +176,7 @@ TEST(QuoteDownloadWorkerTest, PageThatCannotBeWrittenIsSkippedAndTheJobGoesOn) {
   f.tickers({"DIR", "NEXT"});
   QuoteDownloadWorker(f.job);
   EXPECT_EQ(server.requests().size(), 2u);
-  EXPECT_TRUE(DirectoryExists(f.tickerDir + "DIR.html"));
+  EXPECT_TRUE(test::DirectoryExists(f.tickerDir + "DIR.html"));
   EXPECT_EQ(f.page("NEXT"), "ok");
   EXPECT_EQ(f.fileCount(), 2u);
   ASSERT_EQ(f.job.skipped.size(), 1u);

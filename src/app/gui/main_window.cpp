@@ -20,7 +20,6 @@
 #include "app/list_files.h"
 #include "app/messages.h"
 #include "app/ticker_order.h"
-#include "platform/files.h"
 #include "platform/gui/text.h"
 
 namespace pw {
@@ -194,7 +193,7 @@ bool CBrantorDlg::InitWorkspace() {
   // Without a WorkDir every data path would be taken from "/": nothing is
   // made or read, and the program does not start.
   std::string workDir;
-  if (Status s = ReadCurrentDirectory(workDir); !s.ok()) {
+  if (Status s = services_.files.currentDirectory(workDir); !s.ok()) {
     services_.messages.stop("Pellwick cannot start: the current folder cannot be read (" +
                             s.message() +
                             ").\nStart it from a folder that exists; Pellwick keeps its data "
@@ -209,19 +208,21 @@ bool CBrantorDlg::InitWorkspace() {
 
   std::string notice;
   state_.workspace = MakeWorkspace(workDir);
-  if (Status s = CreateWorkspaceDirs(state_.workspace); !s.ok()) notice += s.message() + "\n";
-  RemoveWorkspaceLeftovers(state_.workspace);
+  if (Status s = CreateWorkspaceDirs(services_.files, state_.workspace); !s.ok())
+    notice += s.message() + "\n";
+  RemoveWorkspaceLeftovers(services_.files, state_.workspace);
 
   ResetProgress();
 
-  TickerListLoad tickers = LoadTickerList(WorkPath(workspace(), kTickerListFile));
+  TickerListLoad tickers = LoadTickerList(services_.files, WorkPath(workspace(), kTickerListFile));
   keepTickerFile_ = !tickers.readWhole;
   notice += LoadNotice(tickers.status, tickers.readWhole, kTickerListFile, "ticker list");
   std::stable_sort(tickers.tickers.begin(), tickers.tickers.end(),
                    [](const std::string& a, const std::string& b) { return TickerLess(a, b); });
   for (const std::string& t : tickers.tickers) appendLine(tickerList_, t);
 
-  NewsListLoad news = LoadNewsList(WorkPath(workspace(), kNewsListFile), state_.newsTable);
+  NewsListLoad news =
+      LoadNewsList(services_.files, WorkPath(workspace(), kNewsListFile), state_.newsTable);
   keepNewsFile_ = !news.readWhole;
   notice += LoadNotice(news.status, news.readWhole, kNewsListFile, "news list");
   for (const std::string& line : news.lines) appendLine(newsList_, line);
@@ -340,7 +341,8 @@ void CBrantorDlg::OnExit() {
   std::string kept;
   if (keepTickerFile_) {
     kept += KeptNotice(kTickerListFile, "ticker list");
-  } else if (Status s = SaveTickerList(WorkPath(workspace(), kTickerListFile), tickerLines());
+  } else if (Status s = SaveTickerList(services_.files, WorkPath(workspace(), kTickerListFile),
+                                       tickerLines());
              !s.ok()) {
     if (keepOpen(s, "ticker list")) return;
     QDialog::reject();  // OK: quit without saving either list
@@ -348,8 +350,8 @@ void CBrantorDlg::OnExit() {
   }
   if (keepNewsFile_) {
     kept += KeptNotice(kNewsListFile, "news list");
-  } else if (Status s = SaveNewsList(WorkPath(workspace(), kNewsListFile), state_.newsTable,
-                                     newsList_->count());
+  } else if (Status s = SaveNewsList(services_.files, WorkPath(workspace(), kNewsListFile),
+                                     state_.newsTable, newsList_->count());
              !s.ok() && keepOpen(s, "news list")) {
     return;
   }

@@ -9,7 +9,7 @@
 #include "app/gui/main_window.h"
 #include "app/messages.h"
 #include "app/ticker_removal.h"
-#include "platform/files.h"
+#include "platform/leftover_temporaries.h"
 #include "platform/shell.h"
 
 namespace pw {
@@ -70,12 +70,12 @@ void TickerCommands::OnDeleteTicker() {
     const std::string& ticker = lines[static_cast<std::size_t>(*it)];
     const std::string page = TickerPagePath(tickerDir, ticker);
     if (page.empty()) continue;
-    DeleteFile(page);
+    window_.services().files.removeFile(page);
     pageNames.insert(page.substr(tickerDir.size()));
   }
   // A rewrite of one of these pages cut short left its temporary behind.
   if (!pageNames.empty())
-    RemoveLeftoverTemporaries(tickerDir,
+    RemoveLeftoverTemporaries(window_.services().files, tickerDir,
                               [&](std::string_view target) { return pageNames.count(target) > 0; });
   window_.DeselectAllTickers();
   window_.UpdateListCaptions(kCaptionTickers);

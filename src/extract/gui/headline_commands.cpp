@@ -65,9 +65,9 @@ Status HeadlineCommands::ExtractHeadlines(const std::string& ticker) {
         HeadlineRecord{std::move(entry.url), std::move(entry.text)};
     ++state.headlineCount;
   };
-  const HeadlineScanResult result =
-      ScanHeadlinePage(page, ticker, state.headlineFilter, window_.services().clock.now(),
-                       kHeadlineCapacity - state.headlineCount, add);
+  const HeadlineScanResult result = ScanHeadlinePage(
+      window_.services().files, page, ticker, state.headlineFilter, window_.services().clock.now(),
+      kHeadlineCapacity - state.headlineCount, add);
   if (result.tableFull()) window_.services().messages.stop(kHeadlineLimitMessage);
   if (result.end == HeadlineScanEnd::kUnreadable) return result.status;
   return Status::Ok();

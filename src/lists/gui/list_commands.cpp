@@ -109,14 +109,14 @@ void ListCommands::OnDeleteNews() {
   // From the last row up, so the rows still to go keep their numbers.
   for (auto it = removal.rows.rbegin(); it != removal.rows.rend(); ++it) delete list->takeItem(*it);
   for (const std::string& fileName : removal.fileNames)
-    DeleteArticleFile(window_.workspace().newsDir, fileName);
+    DeleteArticleFile(window_.services().files, window_.workspace().newsDir, fileName);
   window_.UpdateListCaptions(kCaptionNews);
 }
 
 void ListCommands::OnDeleteAllNews() {
   if (!window_.services().messages.question(kReallyDeleteText)) return;
   QListWidget* list = window_.newsList();
-  DeleteAllNewsEntries(window_.workspace().newsDir,
+  DeleteAllNewsEntries(window_.services().files, window_.workspace().newsDir,
                        std::span<NewsRecord>(window_.state().newsTable),
                        static_cast<std::size_t>(list->count()));
   list->clear();

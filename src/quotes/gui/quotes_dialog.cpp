@@ -6,7 +6,6 @@
 
 #include "app/gui/main_window.h"
 #include "app/messages.h"
-#include "platform/files.h"
 #include "platform/gui/dialog_units.h"
 #include "quotes/gui/multi_line_check_box.h"
 #include "quotes/quotes_table.h"
@@ -84,7 +83,7 @@ void CKursDlg::OnInitDialog() {
 }
 
 void CKursDlg::FillTable() {
-  TableFill fill = pw::FillTable(batch_, tickerDir_);
+  TableFill fill = pw::FillTable(services_.files, batch_, tickerDir_);
   for (const std::string& line : fill.lines) CBrantorDlg::appendLine(table_, line);
   if (!fill.status.ok())
     services_.messages.stop(fill.status.message() + "\nThe table holds the lines before it.");
@@ -100,19 +99,20 @@ void CKursDlg::SaveTable() {
   const std::optional<std::string> path =
       services_.fileDialogs.saveAs(ProposedTableName(format, services_.clock.now()));
   if (!path) return;
-  if (Status s = pw::SaveTable(*path, tableLines(), format); !s.ok())
+  if (Status s = pw::SaveTable(services_.files, *path, tableLines(), format); !s.ok())
     services_.messages.stop(s.message() + "\nThe table was not saved.");
 }
 
 void CKursDlg::PrintTable() {
   // Where the process is now: the save-as dialog may have moved it.
-  const std::string folder = CurrentDirectory();
-  if (folder.empty()) {
+  std::string folder;
+  if (!services_.files.currentDirectory(folder).ok()) {
     services_.messages.stop("Cannot read the current folder.\nThe table was not printed.");
     return;
   }
   printFilePath_ = folder + kPathSeparator + kPrintFileName;
-  if (Status s = pw::SaveTable(printFilePath_, tableLines(), TableFormat::kPlain); !s.ok()) {
+  if (Status s = pw::SaveTable(services_.files, printFilePath_, tableLines(), TableFormat::kPlain);
+      !s.ok()) {
     services_.messages.stop(s.message() + "\nThe table was not printed.");
     return;
   }
@@ -123,7 +123,7 @@ void CKursDlg::PrintTable() {
 
 void CKursDlg::CloseTable() {
   // Nothing printed yet, or the file already gone: nothing to report.
-  if (!printFilePath_.empty()) DeleteFile(printFilePath_);
+  if (!printFilePath_.empty()) services_.files.removeFile(printFilePath_);
   accept();
 }
 

@@ -100,7 +100,7 @@ bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::stri
     messages.information(kNewsListFullText);
     return false;
   }
-  const int number = FindFreeNewsNumber(newsDir);
+  const int number = FindFreeNewsNumber(w.services().files, newsDir);
   if (number < 0) {
     messages.information(kNewsNumbersUsedText);
     return false;
@@ -119,7 +119,7 @@ bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::stri
 
   // A body cut short stays as it came; a file that cannot be written, or
   // a body past the size limit, takes the entry back.
-  ArticleBodyResult body = request.receive(newsDir + fileName);
+  ArticleBodyResult body = request.receive(w.services().files, newsDir + fileName);
   if (body.file.ok() && !body.tooLarge) return true;
   std::unique_ptr<QListWidgetItem> taken(news->takeItem(k));
   state.newsTable[static_cast<std::size_t>(k)] = {};

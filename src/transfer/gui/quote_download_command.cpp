@@ -99,7 +99,7 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   state.flags.clear();
 
   EventWait events(kTickMs);
-  QuoteJob job(state.flags, state.currentTicker);
+  QuoteJob job(state.flags, state.currentTicker, w.services().files);
   job.batch = state.tickerBatch;
   job.session = session_.session();
   job.quoteHost = w.settings().quoteHost;

@@ -15,12 +15,12 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
+#include <cstring>
 #include <filesystem>
 
 #include "app/gui/add_ticker_dialog.h"
 #include "app/gui/message_dialog.h"
 #include "app/gui/status_bar.h"
-#include "platform/files.h"
 #include "platform/gui/text.h"
 #include "support/gui/main_window_fixture.h"
 
@@ -41,10 +41,10 @@ std::string CaptionText(CBrantorDlg& w, int id) {
 TEST(MainWindowStart, EmptyFolderGetsFoldersListFilesAndZeroCaptions) {
   MainWindowHarness h;
   CBrantorDlg& w = h.start();
-  EXPECT_TRUE(DirectoryExists(h.dir.file("ticker")));
-  EXPECT_TRUE(DirectoryExists(h.dir.file("news")));
-  EXPECT_TRUE(FileExists(h.dir.file("t_list.txt")));
-  EXPECT_TRUE(FileExists(h.dir.file("n_list.txt")));
+  EXPECT_TRUE(test::DirectoryExists(h.dir.file("ticker")));
+  EXPECT_TRUE(test::DirectoryExists(h.dir.file("news")));
+  EXPECT_TRUE(test::FileExists(h.dir.file("t_list.txt")));
+  EXPECT_TRUE(test::FileExists(h.dir.file("n_list.txt")));
   EXPECT_EQ(CaptionText(w, kIdTickerCaption), "Tickerlist [0]:   ");
   EXPECT_EQ(CaptionText(w, kIdHeadlinesCaption), "Headlines [0]:    ");
   EXPECT_EQ(CaptionText(w, kIdNewsCaption), "Newslist  [0]:    ");
@@ -65,7 +65,7 @@ TEST(MainWindowStart, UnreadableCurrentFolderRefusesToStartAndTouchesNothing) {
   // Where an empty WorkDir would have put the data.
   const char* rootPaths[] = {"/ticker", "/news", "/t_list.txt", "/n_list.txt"};
   std::vector<bool> before;
-  for (const char* p : rootPaths) before.push_back(PathExists(p));
+  for (const char* p : rootPaths) before.push_back(test::PathExists(p));
 
   CBrantorDlg& w = h.start();
   ASSERT_EQ(h.fakes.messages.shown.size(), 1u);
@@ -76,7 +76,7 @@ TEST(MainWindowStart, UnreadableCurrentFolderRefusesToStartAndTouchesNothing) {
             std::string::npos)
       << h.fakes.messages.shown[0].text;
   for (std::size_t i = 0; i < before.size(); ++i)
-    EXPECT_EQ(PathExists(rootPaths[i]), before[i]) << rootPaths[i];
+    EXPECT_EQ(test::PathExists(rootPaths[i]), before[i]) << rootPaths[i];
   EXPECT_TRUE(std::filesystem::is_empty(h.dir.path()));
   EXPECT_EQ(w.workspace().workDir, "");
   EXPECT_FALSE(h.app->started());
@@ -97,7 +97,8 @@ TEST(MainWindowStart, LeftoverTemporariesOfOurFilesAreRemoved) {
   for (const std::string& name : leftovers) h.seed(name, "half a page");
   for (const std::string& name : others) h.seed(name, "keep");
   h.start();
-  for (const std::string& name : leftovers) EXPECT_FALSE(PathExists(h.dir.file(name))) << name;
+  for (const std::string& name : leftovers)
+    EXPECT_FALSE(test::PathExists(h.dir.file(name))) << name;
   for (const std::string& name : others) EXPECT_EQ(ReadFile(h.dir.file(name)), "keep") << name;
   EXPECT_TRUE(h.fakes.messages.shown.empty());
 }
@@ -139,6 +140,40 @@ TEST(MainWindowExit, WriteFailureKeepsWindowAndListsUnlessUserQuits) {
   h.fakes.messages.answers = {true};  // OK: quit without saving
   w.OnExit();
   EXPECT_FALSE(w.isVisible());
+}
+
+TEST(MainWindowExit, FullDiskOrRefusedRenameLeavesTheListFileAsItWas) {
+  using Op = test::FaultyFileSystem::Op;
+  struct Case {
+    const char* file;
+    Op op;
+    int error;
+  } cases[] = {
+      {"t_list.txt", Op::kWrite, ENOSPC},
+      {"n_list.txt", Op::kRename, EBUSY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    MainWindowHarness h;
+    h.seed("t_list.txt", "IBM\r\n");
+    h.seed("n_list.txt", "IBM - news\r\nnews0.html\r\n");
+    CBrantorDlg& w = h.start();
+    w.show();
+    h.fakes.files.fail(c.op, h.dir.file(c.file), c.error);
+    h.fakes.messages.answers = {false};  // Cancel: keep Pellwick open
+    w.OnExit();
+    ASSERT_EQ(h.fakes.messages.shown.size(), 1u);
+    EXPECT_NE(h.fakes.messages.shown[0].text.find(c.file), std::string::npos);
+    EXPECT_NE(h.fakes.messages.shown[0].text.find(std::strerror(c.error)), std::string::npos)
+        << h.fakes.messages.shown[0].text;
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(ReadFile(h.dir.file("t_list.txt")), "IBM\r\n");
+    EXPECT_EQ(ReadFile(h.dir.file("n_list.txt")), "IBM - news\r\nnews0.html\r\n");
+    int entries = 0;  // the two list files and the two folders: no temporary left
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(h.dir.path()))
+      ++entries;
+    EXPECT_EQ(entries, 4);
+  }
 }
 
 // What stands at a path, for telling whether it was written over: the

@@ -17,7 +17,6 @@
 
 #include "app/gui/add_ticker_dialog.h"
 #include "app/gui/main_window.h"
-#include "platform/files.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/text.h"
 #include "support/gui/main_window_fixture.h"
@@ -196,7 +195,7 @@ TEST(DeleteTicker, CancelChangesNothing) {
   EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Question, "Do you really want to delete ?"}}));
   EXPECT_EQ(Lines(f.w().tickerList()), (Strings{"IBM", "MSFT"}));
   EXPECT_EQ(f.w().selectedRows(f.w().tickerList()), (std::vector<int>{1}));
-  EXPECT_TRUE(FileExists(f.page("MSFT")));
+  EXPECT_TRUE(test::FileExists(f.page("MSFT")));
 }
 
 TEST(DeleteTicker, AtMostAHundredPerRunWithTheirPages) {
@@ -211,7 +210,7 @@ TEST(DeleteTicker, AtMostAHundredPerRunWithTheirPages) {
                    {ShownMessage::Information, "You can only delete a max of 100 tickers!"}}));
   EXPECT_EQ(Lines(f.w().tickerList()), (Strings{"T00100", "T00101"}));
   for (std::size_t i = 0; i < tickers.size(); ++i)
-    EXPECT_EQ(FileExists(f.page(tickers[i])), i >= 100) << i;
+    EXPECT_EQ(test::FileExists(f.page(tickers[i])), i >= 100) << i;
   EXPECT_TRUE(f.w().selectedRows(f.w().tickerList()).empty());
   EXPECT_EQ(TickerCaption(f.w()), "Tickerlist [2]:   ");
 }
@@ -221,8 +220,8 @@ TEST(DeleteTicker, EqualLinesGoExceptTheOneThatMovedUp) {
   SelectRows(f.w().tickerList(), {0});
   f.w().runCommand(kIdDeleteTicker);
   EXPECT_EQ(Lines(f.w().tickerList()), (Strings{"A", "B"}));
-  EXPECT_FALSE(FileExists(f.page("A")));
-  EXPECT_TRUE(FileExists(f.page("B")));
+  EXPECT_FALSE(test::FileExists(f.page("A")));
+  EXPECT_TRUE(test::FileExists(f.page("B")));
   EXPECT_EQ(TickerCaption(f.w()), "Tickerlist [2]:   ");
 }
 
@@ -236,12 +235,12 @@ TEST(DeleteTicker, PagesGoWithTheLeftoversOfTheirRewrites) {
   SelectRows(f.w().tickerList(), {0});
   f.w().runCommand(kIdDeleteTicker);
   EXPECT_EQ(Lines(f.w().tickerList()), (Strings{"ABCD"}));
-  EXPECT_FALSE(PathExists(f.page("ABC")));
-  EXPECT_FALSE(PathExists(dir + "ABC.html.tmp0123abcd"));
-  EXPECT_FALSE(PathExists(dir + "ABC.html.tmp89abcdef"));
+  EXPECT_FALSE(test::PathExists(f.page("ABC")));
+  EXPECT_FALSE(test::PathExists(dir + "ABC.html.tmp0123abcd"));
+  EXPECT_FALSE(test::PathExists(dir + "ABC.html.tmp89abcdef"));
   EXPECT_EQ(ReadFile(dir + "ABCD.html.tmp0123abcd"), "keep");
   EXPECT_EQ(ReadFile(dir + "ABC.html.tmp0123abcd.mine"), "keep");
-  EXPECT_TRUE(FileExists(f.page("ABCD")));
+  EXPECT_TRUE(test::FileExists(f.page("ABCD")));
 }
 
 TEST(DeleteTicker, AFewOfTenThousandLines) {
@@ -259,7 +258,7 @@ TEST(DeleteTicker, AFewOfTenThousandLines) {
   EXPECT_EQ(CBrantorDlg::lineText(w.tickerList(), 4999), "T05001");
   EXPECT_EQ(CBrantorDlg::lineText(w.tickerList(), 9996), "T09998");
   for (int r : {0, 5000, 9999})
-    EXPECT_FALSE(FileExists(dir + tickers[static_cast<std::size_t>(r)] + ".html"));
+    EXPECT_FALSE(test::FileExists(dir + tickers[static_cast<std::size_t>(r)] + ".html"));
   EXPECT_EQ(TickerCaption(w), "Tickerlist [9997]:   ");
 }
 

@@ -5,12 +5,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/gui/main_window.h"
-#include "platform/files.h"
 #include "platform/gui/text.h"
 #include "support/gui/main_window_fixture.h"
 
@@ -143,7 +143,7 @@ TEST(DeleteNews, AsksFirstThenFindsNothingToDo) {
     f.w().runCommand(kIdDeleteNews);
     EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Question, kReallyDelete}}));
     EXPECT_EQ(Lines(f.w().newsList()).size(), 2u);
-    EXPECT_TRUE(FileExists(f.newsDir() + "news0.html"));
+    EXPECT_TRUE(test::FileExists(f.newsDir() + "news0.html"));
     EXPECT_EQ(f.caption(), "Newslist  [2]:    ");  // untouched
   }
 }
@@ -169,7 +169,8 @@ TEST(DeleteNews, AtMostAHundredEntriesPerRun) {
     for (int i = 100; i < 103; ++i) left.push_back("n" + std::to_string(i));
     EXPECT_EQ(Lines(f.w().newsList()), left);
     for (int i = 0; i < 103; ++i)
-      EXPECT_EQ(FileExists(f.newsDir() + "news" + std::to_string(i) + ".html"), i >= 100) << i;
+      EXPECT_EQ(test::FileExists(f.newsDir() + "news" + std::to_string(i) + ".html"), i >= 100)
+          << i;
     for (std::size_t k = 0; k < 3; ++k) {
       EXPECT_EQ(f.h.state().newsTable[k].text, left[k]);
       EXPECT_EQ(f.h.state().newsTable[k].fileName, "news" + std::to_string(100 + k) + ".html");
@@ -196,7 +197,8 @@ TEST(DeleteNews, EqualTextsGoTooAndRecordsMoveUpInStep) {
   // place and is not compared in that pass.
   EXPECT_EQ(Lines(w.newsList()), (std::vector<std::string>{"B", "A", "C"}));
   for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(FileExists(newsDir + "news" + std::to_string(i) + ".html"), i != 0 && i != 2) << i;
+    EXPECT_EQ(test::FileExists(newsDir + "news" + std::to_string(i) + ".html"), i != 0 && i != 2)
+        << i;
   EXPECT_EQ(FromQString(w.caption(kIdNewsCaption)->text()), "Newslist [3]:    ");
 
   // The entry that moved up opens its own file.
@@ -212,7 +214,7 @@ TEST(DeleteNews, EqualTextsGoTooAndRecordsMoveUpInStep) {
 
 TEST(DeleteNews, FileAlreadyGoneStillRemovesTheEntry) {
   NewsWindow f(2);
-  DeleteFile(f.newsDir() + "news1.html");
+  std::filesystem::remove(f.newsDir() + "news1.html");
   SelectRows(f.w().newsList(), {1});
   f.w().runCommand(kIdDeleteNews);
   EXPECT_EQ(Lines(f.w().newsList()), (std::vector<std::string>{"n0"}));
@@ -224,14 +226,14 @@ TEST(DeleteAllNews, DeletesEveryFileAndEmptiesTheTable) {
   f.h.fakes.messages.answers = {false};
   f.w().runCommand(kIdDeleteAllNews);
   EXPECT_EQ(Lines(f.w().newsList()).size(), 3u);
-  EXPECT_TRUE(FileExists(f.newsDir() + "news0.html"));
+  EXPECT_TRUE(test::FileExists(f.newsDir() + "news0.html"));
 
   f.w().button(kIdDeleteAllNews)->click();
   EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Question, kReallyDelete},
                               {ShownMessage::Question, kReallyDelete}}));
   EXPECT_EQ(f.w().newsList()->count(), 0);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(FileExists(f.newsDir() + "news" + std::to_string(i) + ".html")) << i;
+    EXPECT_FALSE(test::FileExists(f.newsDir() + "news" + std::to_string(i) + ".html")) << i;
     EXPECT_EQ(f.h.state().newsTable[static_cast<std::size_t>(i)].fileName, "") << i;
     EXPECT_EQ(f.h.state().newsTable[static_cast<std::size_t>(i)].text, "") << i;
   }
@@ -267,13 +269,13 @@ TEST(NewsFileNames, NamesOutsideNewsDirAreNeverTouched) {
   SelectRows(w.newsList(), {0, 3});
   w.runCommand(kIdDeleteNews);
   EXPECT_EQ(Lines(w.newsList()), (std::vector<std::string>{"absolute", "dir"}));
-  EXPECT_TRUE(FileExists(sentinel));
+  EXPECT_TRUE(test::FileExists(sentinel));
 
   w.runCommand(kIdDeleteAllNews);
   EXPECT_EQ(w.newsList()->count(), 0);
-  EXPECT_TRUE(FileExists(sentinel));
+  EXPECT_TRUE(test::FileExists(sentinel));
   EXPECT_EQ(ReadFile(sentinel), "keep");
-  EXPECT_TRUE(DirectoryExists(h.dir.file("news")));
+  EXPECT_TRUE(test::DirectoryExists(h.dir.file("news")));
 }
 
 }  // namespace

@@ -19,10 +19,11 @@
 #include <vector>
 
 #include "app/gui/main_window.h"
-#include "platform/files.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/text.h"
+#include "platform/line_reader.h"
 #include "support/gui/main_window_fixture.h"
+#include "support/real_files.h"
 
 namespace pw {
 namespace {
@@ -186,7 +187,7 @@ TEST_F(QuotesTableTest, SavePlainWritesTheLinesWithCrLfAndReadsBackTheSame) {
   EXPECT_EQ(ReadFile(Path("K08061998.txt")), PlainFile({kHeader, kAbcLine, kXyzLine}));
 
   LineReader reader;
-  ASSERT_TRUE(reader.open(Path("K08061998.txt")).ok());
+  ASSERT_TRUE(reader.open(test::RealFiles(), Path("K08061998.txt")).ok());
   std::vector<std::string> readBack;
   for (std::string line; reader.next(line);) readBack.push_back(line);
   EXPECT_EQ(readBack, shown);
@@ -296,7 +297,7 @@ TEST_F(QuotesTableTest, PrintThenExitDeletesThePrintFile) {
   EXPECT_EQ(h.fakes.shell.calls, (std::vector<ShellCall>{{"print", printFile}}));
   EXPECT_EQ(h.state().printFilePath, printFile);
   EXPECT_EQ(result, QDialog::Accepted);
-  EXPECT_FALSE(FileExists(printFile));
+  EXPECT_FALSE(test::FileExists(printFile));
   EXPECT_TRUE(h.fakes.messages.shown.empty());
 }
 
@@ -322,10 +323,10 @@ TEST_F(QuotesTableTest, PrintThenCloseBoxOrEscKeepsThePrintFileUntilALaterExit) 
       EXPECT_FALSE(table.isVisible());
       EXPECT_EQ(table.result(), QDialog::Rejected);
     });
-    EXPECT_TRUE(FileExists(printFile));
+    EXPECT_TRUE(test::FileExists(printFile));
     // The next table's Exit removes what this one printed.
     WithTable([&](CKursDlg& table) { Press(table, CKursDlg::kIdExitTable); });
-    EXPECT_FALSE(FileExists(printFile));
+    EXPECT_FALSE(test::FileExists(printFile));
   }
 }
 
@@ -341,7 +342,7 @@ TEST_F(QuotesTableTest, PrintGoesWhereTheProcessIsAtThatMoment) {
     Press(table, CKursDlg::kIdExitTable);
   });
   EXPECT_EQ(h.fakes.shell.calls, (std::vector<ShellCall>{{"print", printFile}}));
-  EXPECT_FALSE(FileExists(printFile));
+  EXPECT_FALSE(test::FileExists(printFile));
 }
 
 TEST_F(QuotesTableTest, FailingPrintShowsTheShellErrorAndKeepsTheFile) {
@@ -364,7 +365,7 @@ TEST_F(QuotesTableTest, FailingPrintShowsTheShellErrorAndKeepsTheFile) {
       EXPECT_TRUE(table.isVisible());
     });
     EXPECT_EQ(h.fakes.messages.shown, (std::vector<ShownMessage>{{ShownMessage::Stop, c.text}}));
-    EXPECT_TRUE(FileExists(Path("tmpkurs.txt")));
+    EXPECT_TRUE(test::FileExists(Path("tmpkurs.txt")));
   }
 }
 
@@ -378,7 +379,7 @@ TEST_F(QuotesTableTest, PrintFileThatCannotBeWrittenIsReportedAndNotPrinted) {
   EXPECT_EQ(h.fakes.messages.shown[0].kind, ShownMessage::Stop);
   EXPECT_NE(h.fakes.messages.shown[0].text.find("tmpkurs.txt"), std::string::npos);
   EXPECT_TRUE(h.fakes.shell.calls.empty());
-  EXPECT_TRUE(DirectoryExists(Path("tmpkurs.txt")));
+  EXPECT_TRUE(test::DirectoryExists(Path("tmpkurs.txt")));
 }
 
 TEST_F(QuotesTableTest, DialogFollowsItsTemplate) {

@@ -7,11 +7,10 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include "platform/files.h"
-
 namespace pw::test {
 
-MainWindowHarness::MainWindowHarness() : oldDir_(CurrentDirectory()) {
+MainWindowHarness::MainWindowHarness() {
+  fakes.files.currentDirectory(oldDir_);
   if (::chdir(dir.path().c_str()) != 0) throw std::runtime_error("chdir failed");
 }
 
@@ -24,7 +23,8 @@ MainWindowHarness::~MainWindowHarness() {
 
 CBrantorDlg& MainWindowHarness::start() {
   services_ = std::make_unique<Services>(Services{fakes.shell, fakes.messages, fakes.fileDialogs,
-                                                  ctrlKey ? *ctrlKey : fakes.ctrlKey, fakes.clock});
+                                                  ctrlKey ? *ctrlKey : fakes.ctrlKey, fakes.clock,
+                                                  fakes.files});
   app = std::make_unique<CBrantorApp>(*services_, settings);
   return app->createMainWindow();
 }

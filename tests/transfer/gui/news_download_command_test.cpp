@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "platform/files.h"
 #include "support/gui/main_window_fixture.h"
 #include "support/gui/posted_ctrl_key.h"
 #include "support/raw_http_server.h"
@@ -191,7 +190,7 @@ TEST(GetNewsTest, FailingArticlesAreSkippedSilentlyAndDoNotStopTheOthers) {
   const std::string dir = w.workspace().newsDir;
   EXPECT_EQ(ReadFile(dir + "news1.html"), std::string(1500, 'c'));
   EXPECT_EQ(ReadFile(dir + "news2.html"), "body 2");
-  EXPECT_FALSE(FileExists(dir + "news3.html"));
+  EXPECT_FALSE(test::FileExists(dir + "news3.html"));
   ExpectIdle(w);
 }
 

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "platform/files.h"
 #include "support/gui/main_window_fixture.h"
 #include "support/raw_http_server.h"
 #include "transfer/gui/transfer_commands.h"
@@ -296,7 +295,7 @@ TEST(GetTickerPagesTest, ExitDuringTheJobCancelsItAndThenExits) {
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(dialogs.seen.empty());
   EXPECT_EQ(server.requests().size(), 1u);
-  EXPECT_FALSE(FileExists(w.workspace().tickerDir + "AAA.html"));
+  EXPECT_FALSE(test::FileExists(w.workspace().tickerDir + "AAA.html"));
   EXPECT_EQ(ReadFile(h.dir.file("t_list.txt")), "AAA\r\nBBB\r\n");
 }
 

@@ -15,7 +15,6 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/message_dialog.h"
-#include "platform/files.h"
 #include "platform/gui/text.h"
 
 namespace pw::test {

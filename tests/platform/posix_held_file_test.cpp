@@ -1,5 +1,3 @@
-#include "platform/held_file.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/file_reader.h"
+#include "platform/posix_file_system.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -33,30 +32,36 @@ unsigned Mode(const std::string& path) {
 
 class HeldFileTest : public testing::Test {
  protected:
+  HeldFile::Hold hold(const std::string& path, std::unique_ptr<HeldFile>& file) {
+    return files_.hold(path, file, error_);
+  }
+
+  PosixFileSystem files_;
   test::ScopedTempDir dir_;
   const std::string path_ = dir_.file("usaic.tmp");
   Status error_;
 };
 
 TEST_F(HeldFileTest, OneHolderAtATimeAndTheFileGoesWithTheHold) {
-  HeldFile first, second;
-  ASSERT_EQ(first.hold(path_, error_), HeldFile::Hold::kHeld) << error_.message();
-  EXPECT_EQ(second.hold(path_, error_), HeldFile::Hold::kBusy);
-  EXPECT_FALSE(second.held());
+  std::unique_ptr<HeldFile> first, second;
+  ASSERT_EQ(hold(path_, first), HeldFile::Hold::kHeld) << error_.message();
+  EXPECT_EQ(hold(path_, second), HeldFile::Hold::kBusy);
+  EXPECT_EQ(second, nullptr);
 
-  ASSERT_TRUE(first.append("plain").ok());
-  ASSERT_TRUE(first.append(" text").ok());
-  EXPECT_EQ(ReadHeld(first), "plain text");
-  ASSERT_TRUE(first.truncate().ok());
-  ASSERT_TRUE(first.append("new").ok());
+  ASSERT_TRUE(first->append("plain").ok());
+  ASSERT_TRUE(first->append(" text").ok());
+  EXPECT_EQ(ReadHeld(*first), "plain text");
+  ASSERT_TRUE(first->truncate().ok());
+  ASSERT_TRUE(first->append("new").ok());
   EXPECT_EQ(ReadFile(path_), "new");
 
-  first.remove();
+  first->remove();
   EXPECT_FALSE(std::filesystem::exists(path_));
-  ASSERT_EQ(second.hold(path_, error_), HeldFile::Hold::kHeld) << error_.message();
+  EXPECT_FALSE(first->append("after").ok());
+  ASSERT_EQ(hold(path_, second), HeldFile::Hold::kHeld) << error_.message();
   {
-    HeldFile scoped;
-    EXPECT_EQ(scoped.hold(dir_.file("other.tmp"), error_), HeldFile::Hold::kHeld);
+    std::unique_ptr<HeldFile> scoped;
+    EXPECT_EQ(hold(dir_.file("other.tmp"), scoped), HeldFile::Hold::kHeld);
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.file("other.tmp")));  // the destructor removes it
 }
@@ -65,8 +70,8 @@ TEST_F(HeldFileTest, ALeftoverNobodyHoldsIsReplacedByAnEmptyOwnerOnlyFile) {
   WriteFile(path_, "plaintext left by a crash");
   ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
   const mode_t oldMask = ::umask(0277);  // would leave the owner unable to write
-  HeldFile held;
-  HeldFile::Hold result = held.hold(path_, error_);
+  std::unique_ptr<HeldFile> held;
+  HeldFile::Hold result = hold(path_, held);
   ::umask(oldMask);
   ASSERT_EQ(result, HeldFile::Hold::kHeld) << error_.message();
   EXPECT_EQ(ReadFile(path_), "");
@@ -96,41 +101,14 @@ TEST_F(HeldFileTest, LinksFoldersAndMissingFoldersAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    HeldFile held;
-    EXPECT_EQ(held.hold(c.path, error_), HeldFile::Hold::kFailed);
+    std::unique_ptr<HeldFile> held;
+    EXPECT_EQ(hold(c.path, held), HeldFile::Hold::kFailed);
     EXPECT_NE(error_.message().find(c.says), std::string::npos) << error_.message();
-    EXPECT_FALSE(held.held());
+    EXPECT_EQ(held, nullptr);
   }
   EXPECT_EQ(ReadFile(target), "not to be touched");
   EXPECT_TRUE(std::filesystem::is_symlink(path_));
   EXPECT_FALSE(std::filesystem::exists(dir_.file("nowhere")));
-}
-
-TEST(FileReaderTest, ReadsFullChunksUntilTheEndAndReportsAFailingRead) {
-  test::ScopedTempDir dir;
-  WriteFile(dir.file("ten"), "0123456789");
-  FileReader reader;
-  ASSERT_TRUE(reader.open(dir.file("ten")).ok());
-  char buffer[4];
-  std::string seen;
-  std::vector<std::size_t> sizes;
-  for (;;) {
-    std::size_t got = 0;
-    ASSERT_TRUE(reader.read(buffer, sizeof buffer, got).ok());
-    sizes.push_back(got);
-    seen.append(buffer, got);
-    if (got == 0) break;
-  }
-  EXPECT_EQ(sizes, (std::vector<std::size_t>{4, 4, 2, 0}));
-  EXPECT_EQ(seen, "0123456789");
-
-  ASSERT_TRUE(reader.open(dir.path()).ok());  // a folder opens, and cannot be read
-  std::size_t got = 1;
-  Status s = reader.read(buffer, sizeof buffer, got);
-  EXPECT_FALSE(s.ok());
-  EXPECT_EQ(got, 0u);
-  EXPECT_NE(s.message().find(dir.path()), std::string::npos) << s.message();
-  EXPECT_FALSE(reader.open(dir.file("missing")).ok());
 }
 
 }  // namespace

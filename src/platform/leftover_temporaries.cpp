@@ -1,0 +1,26 @@
+#include "platform/leftover_temporaries.h"
+
+#include <vector>
+
+#include "platform/temporary_name.h"
+
+namespace pw {
+
+int RemoveLeftoverTemporaries(FileSystem& files, const std::string& dir,
+                              const std::function<bool(std::string_view target)>& ours) {
+  std::vector<std::string> names;
+  if (!files.listFolder(dir, names).ok()) return 0;
+  std::string folder = dir;
+  if (!folder.empty() && folder.back() != kPathSeparator) folder += kPathSeparator;
+  int removed = 0;
+  for (const std::string& name : names) {
+    const std::string_view target = TemporaryTarget(name);
+    if (target.empty() || !ours(target)) continue;
+    const std::string path = folder + name;
+    if (files.entryKindOf(path) != FileKind::kFile) continue;
+    if (files.removeFile(path).ok()) ++removed;
+  }
+  return removed;
+}
+
+}  // namespace pw

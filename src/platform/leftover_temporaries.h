@@ -1,0 +1,20 @@
+// The leftovers of rewrites that never finished (a kill, a power failure).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace pw {
+
+// Removes the plain files in dir named exactly as replacements name their
+// temporaries, <target>.tmp and eight lower-case hex digits, whose target
+// name ours() accepts. Nothing else is touched, a link or a folder of such
+// a name neither. Returns how many went; a folder that cannot be listed
+// gives 0.
+int RemoveLeftoverTemporaries(FileSystem& files, const std::string& dir,
+                              const std::function<bool(std::string_view target)>& ours);
+
+}  // namespace pw

@@ -1,0 +1,96 @@
+#include "platform/line_reader.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace pw {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+}  // namespace
+
+Status LineReader::open(FileSystem& files, const std::string& path) {
+  file_.reset();
+  offset_ = 0;
+  buffer_.clear();
+  pos_ = 0;
+  eof_ = false;
+  status_ = Status::Ok();
+  std::unique_ptr<ReadableFile> file;
+  if (Status s = files.openForReading(path, file); !s.ok()) return s;
+  if (file->kind() == FileKind::kDirectory) return FileFailure("Cannot open", path, EISDIR);
+  if (file->kind() != FileKind::kFile)
+    return Status::Error("Cannot open " + path + ": it is not a plain file");
+  file_ = std::move(file);
+  return Status::Ok();
+}
+
+bool LineReader::fill() {
+  if (eof_ || !file_) return false;
+  buffer_.resize(kReadChunk);
+  std::size_t got = 0;
+  Status s = file_->readAt(offset_, buffer_.data(), kReadChunk, got);
+  if (!s.ok()) got = 0;
+  buffer_.resize(got);
+  offset_ += got;
+  pos_ = 0;
+  if (got == 0) {
+    eof_ = true;
+    status_ = std::move(s);
+    return false;
+  }
+  return true;
+}
+
+bool LineReader::next(std::string& line) {
+  if (!file_) return false;
+  // The line is built in place from one read chunk at a time, so a line of
+  // any length is held once, not once more in the buffer.
+  line.clear();
+  bool any = false;
+  bool sized = false;
+  for (;;) {
+    if (pos_ == buffer_.size() && !fill()) break;
+    any = true;
+    const char* from = buffer_.data() + pos_;
+    const auto* lf = static_cast<const char*>(std::memchr(from, '\n', buffer_.size() - pos_));
+    if (lf != nullptr) {
+      line.append(from, static_cast<std::size_t>(lf - from));
+      pos_ += static_cast<std::size_t>(lf - from) + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return true;
+    }
+    // A line longer than the chunk: growing it chunk by chunk would copy
+    // it at every doubling and hold it nearly twice for a moment, so its
+    // room is taken once, for the length measured ahead.
+    if (!sized) {
+      sized = true;
+      line.reserve(buffer_.size() - pos_ + lengthAhead());
+    }
+    line.append(from, buffer_.size() - pos_);
+    pos_ = buffer_.size();
+  }
+  return any && status_.ok();
+}
+
+std::size_t LineReader::lengthAhead() {
+  if (scratch_.size() != kReadChunk) scratch_.resize(kReadChunk);
+  std::size_t length = 0;
+  for (;;) {
+    std::size_t got = 0;
+    // A read error ends the measure; the next fill() meets it again.
+    if (!file_->readAt(offset_ + length, scratch_.data(), scratch_.size(), got).ok()) break;
+    const void* lf = std::memchr(scratch_.data(), '\n', got);
+    if (lf != nullptr) {
+      length += static_cast<std::size_t>(static_cast<const char*>(lf) - scratch_.data());
+      break;
+    }
+    length += got;
+    if (got < scratch_.size()) break;  // the end
+  }
+  return length;
+}
+
+}  // namespace pw

@@ -1,0 +1,110 @@
+#include "platform/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/posix_readable_file.h"
+
+namespace pw {
+
+namespace {
+
+FileKind KindOf(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return FileKind::kFile;
+  if (S_ISDIR(st.st_mode)) return FileKind::kDirectory;
+  return FileKind::kOther;
+}
+
+}  // namespace
+
+Status FileFailure(std::string_view action, const std::string& path, int error) {
+  std::string message(action);
+  message += ' ';
+  message += path;
+  message += ": ";
+  message += std::strerror(error);
+  if (error == ENOENT || error == ENOTDIR) return Status::NotFound(std::move(message));
+  return Status::Error(std::move(message));
+}
+
+FileKind PosixFileSystem::kindOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? KindOf(st) : FileKind::kMissing;
+}
+
+FileKind PosixFileSystem::entryKindOf(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? KindOf(st) : FileKind::kMissing;
+}
+
+Status PosixFileSystem::currentDirectory(std::string& dir) {
+  std::string buffer(4096, '\0');
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) {
+      dir.clear();
+      return Status::Error(std::strerror(errno));
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(std::strlen(buffer.c_str()));
+  dir = std::move(buffer);
+  return Status::Ok();
+}
+
+Status PosixFileSystem::createDirectory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0) return Status::Ok();
+  const int error = errno;
+  if (error == EEXIST && kindOf(path) == FileKind::kDirectory) return Status::Ok();
+  return FileFailure("Cannot create the folder", path, error);
+}
+
+Status PosixFileSystem::createNewFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return FileFailure("Cannot create", path, errno);
+  ::close(fd);
+  return Status::Ok();
+}
+
+Status PosixFileSystem::removeFile(const std::string& path) {
+  if (::unlink(path.c_str()) == 0) return Status::Ok();
+  return FileFailure("Cannot delete", path, errno);
+}
+
+Status PosixFileSystem::listFolder(const std::string& dir, std::vector<std::string>& names) {
+  names.clear();
+  DIR* listing = ::opendir(dir.c_str());
+  if (!listing) return FileFailure("Cannot list the folder", dir, errno);
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(listing);
+  return Status::Ok();
+}
+
+Status PosixFileSystem::openForReading(const std::string& path,
+                                       std::unique_ptr<ReadableFile>& file) {
+  file.reset();
+  // Non-blocking, so that a FIFO without a writer cannot hold the open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return FileFailure("Cannot open", path, errno);
+  struct stat st {};
+  int error = 0;
+  if (::fstat(fd, &st) != 0)
+    error = errno;
+  else if (S_ISREG(st.st_mode) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    error = errno;
+  if (error != 0) {
+    ::close(fd);
+    return FileFailure("Cannot open", path, error);
+  }
+  file = std::make_unique<PosixReadableFile>(fd, path, KindOf(st));
+  return Status::Ok();
+}
+
+}  // namespace pw

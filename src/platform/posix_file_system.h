@@ -1,0 +1,26 @@
+// The real file system: POSIX calls on the paths as given. See
+// file_system.h for the contracts.
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace pw {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  FileKind kindOf(const std::string& path) override;
+  FileKind entryKindOf(const std::string& path) override;
+  Status currentDirectory(std::string& dir) override;
+  Status createDirectory(const std::string& path) override;
+  Status createNewFile(const std::string& path) override;
+  Status removeFile(const std::string& path) override;
+  Status listFolder(const std::string& dir, std::vector<std::string>& names) override;
+  Status openForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) override;
+  // posix_replacement_file.cpp
+  Status startReplacing(const std::string& path, std::unique_ptr<ReplacementFile>& file) override;
+  // posix_held_file.cpp
+  HeldFile::Hold hold(const std::string& path, std::unique_ptr<HeldFile>& file,
+                      Status& error) override;
+};
+
+}  // namespace pw

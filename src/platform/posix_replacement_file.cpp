@@ -1,0 +1,113 @@
+// PosixFileSystem::startReplacing: the temporary beside the target, the
+// rename over it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix_file_system.h"
+#include "platform/temporary_name.h"
+
+namespace pw {
+
+namespace {
+
+// The file that path names, with links followed to the end, so that a
+// rewrite replaces what a link points to and leaves the link in place. A
+// target that does not exist yet ends the walk like any other.
+Status FollowLinks(const std::string& path, std::string& resolved) {
+  resolved = path;
+  // As many hops as the system itself follows.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return Status::Ok();
+    std::string target(4096, '\0');
+    ssize_t n;
+    while ((n = ::readlink(resolved.c_str(), target.data(), target.size())) ==
+           static_cast<ssize_t>(target.size()))
+      target.resize(target.size() * 2);
+    if (n <= 0) return FileFailure("Cannot write", path, errno);
+    target.resize(static_cast<std::size_t>(n));
+    if (target.front() != kPathSeparator) {
+      const std::size_t slash = resolved.rfind(kPathSeparator);
+      target.insert(0, slash == std::string::npos ? std::string() : resolved.substr(0, slash + 1));
+    }
+    resolved = std::move(target);
+  }
+  return FileFailure("Cannot write", path, ELOOP);
+}
+
+class PosixReplacementFile : public ReplacementFile {
+ public:
+  PosixReplacementFile(int fd, std::string target, std::string tempPath)
+      : fd_(fd), target_(std::move(target)), tempPath_(std::move(tempPath)) {}
+  ~PosixReplacementFile() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  }
+  PosixReplacementFile(const PosixReplacementFile&) = delete;
+  PosixReplacementFile& operator=(const PosixReplacementFile&) = delete;
+
+  const std::string& target() const override { return target_; }
+
+  Status write(std::string_view bytes) override {
+    if (fd_ < 0) return Status::Error("Cannot write " + target_ + ": the file is not open");
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return FileFailure("Cannot write", target_, errno);
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return Status::Ok();
+  }
+
+  Status commit(Sync sync) override {
+    if (fd_ < 0) return Status::Error("Cannot write " + target_ + ": the file is not open");
+    int error = 0;
+    if (sync == Sync::kToDisk && ::fsync(fd_) != 0) error = errno;
+    if (::close(fd_) != 0 && error == 0) error = errno;
+    fd_ = -1;
+    if (error == 0 && ::rename(tempPath_.c_str(), target_.c_str()) != 0) error = errno;
+    if (error != 0) {
+      ::unlink(tempPath_.c_str());
+      tempPath_.clear();
+      return FileFailure("Cannot write", target_, error);
+    }
+    tempPath_.clear();
+    return Status::Ok();
+  }
+
+ private:
+  int fd_;
+  std::string target_;
+  std::string tempPath_;  // empty once renamed or removed
+};
+
+}  // namespace
+
+Status PosixFileSystem::startReplacing(const std::string& path,
+                                       std::unique_ptr<ReplacementFile>& file) {
+  file.reset();
+  std::string target;
+  if (Status s = FollowLinks(path, target); !s.ok()) return s;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::string tempPath = TemporaryNameFor(target);
+    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      // The replacement keeps the old file's permissions; a private file
+      // must not become readable to others by being saved.
+      struct stat old {};
+      if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
+      file = std::make_unique<PosixReplacementFile>(fd, std::move(target), std::move(tempPath));
+      return Status::Ok();
+    }
+    if (errno != EEXIST) break;
+  }
+  return FileFailure("Cannot write", target, errno);
+}
+
+}  // namespace pw

@@ -1,0 +1,79 @@
+#include "platform/leftover_temporaries.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/atomic_file_writer.h"
+#include "platform/posix_file_system.h"
+#include "support/temp_dir.h"
+
+namespace pw {
+namespace {
+
+using test::WriteFile;
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
+TEST(LeftoverTemporaries, OnlyExactTemporaryNamesOfOurFilesGo) {
+  test::ScopedTempDir dir;
+  PosixFileSystem files;
+  const std::vector<std::string> removed = {"ABC.html.tmp0123abcd", "x y.html.tmpffffffff"};
+  const std::vector<std::string> kept = {
+      "ABC.html",
+      "ABC.html.tmp0123abc",    // seven digits
+      "ABC.html.tmp0123abcde",  // nine
+      "ABC.html.tmp0123ABCD",   // upper case is not what the writer makes
+      "ABC.html.tmp0123abcg",
+      "ABC.html.tmp",
+      ".tmp0123abcd",              // a temporary of nothing
+      "notes.txt.tmp0123abcd",     // not a target of ours
+      "ABC.html.tmp0123abcd.bak",  // more after the digits
+  };
+  for (const std::string& name : removed) WriteFile(dir.file(name), "half a page");
+  for (const std::string& name : kept) WriteFile(dir.file(name), "keep");
+  // Only plain files: a folder or a link of that name stays.
+  ASSERT_EQ(::mkdir(dir.file("DIR.html.tmp01234567").c_str(), 0777), 0);
+  ASSERT_EQ(::symlink("ABC.html", dir.file("LNK.html.tmp01234567").c_str()), 0);
+
+  std::vector<std::string> asked;
+  const int count = RemoveLeftoverTemporaries(files, dir.path(), [&](std::string_view target) {
+    asked.emplace_back(target);
+    return target.size() > 5 && target.substr(target.size() - 5) == ".html";
+  });
+  EXPECT_EQ(count, 2);
+  std::vector<std::string> left = FilesIn(dir.path());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = kept;
+  expected.push_back("DIR.html.tmp01234567");
+  expected.push_back("LNK.html.tmp01234567");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  std::sort(asked.begin(), asked.end());
+  // Asked only about names of exactly the temporaries' form.
+  EXPECT_EQ(asked, (std::vector<std::string>{"ABC.html", "DIR.html", "LNK.html", "notes.txt",
+                                             "x y.html"}));
+  EXPECT_EQ(
+      RemoveLeftoverTemporaries(files, dir.file("missing"), [](std::string_view) { return true; }),
+      0);
+
+  // The names the writer gives are of that form.
+  AtomicFileWriter writer;
+  ASSERT_TRUE(writer.open(files, dir.file("ABC.html")).ok());
+  EXPECT_EQ(RemoveLeftoverTemporaries(files, dir.path(),
+                                      [](std::string_view target) { return target == "ABC.html"; }),
+            1);
+}
+
+}  // namespace
+}  // namespace pw

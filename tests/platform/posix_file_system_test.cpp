@@ -1,0 +1,93 @@
+#include "platform/posix_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace pw {
+namespace {
+
+using test::WriteFile;
+
+class PosixFileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(dir_.file("page.html"), "a page");
+    ASSERT_EQ(::mkdir(dir_.file("folder").c_str(), 0777), 0);
+    ASSERT_EQ(::mkfifo(dir_.file("fifo").c_str(), 0666), 0);
+    ASSERT_EQ(::symlink("page.html", dir_.file("link").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere", dir_.file("dangling").c_str()), 0);
+  }
+
+  PosixFileSystem files_;
+  test::ScopedTempDir dir_;
+};
+
+TEST_F(PosixFileSystemTest, OpeningTellsWhatIsMissingInOneStep) {
+  struct Case {
+    const char* name;
+    bool notFound;
+    FileKind kind;  // of what opened
+  } cases[] = {
+      {"page.html", false, FileKind::kFile},
+      {"link", false, FileKind::kFile},
+      {"folder", false, FileKind::kDirectory},
+      {"fifo", false, FileKind::kOther},  // opened without waiting for a writer
+      {"missing.html", true, FileKind::kMissing},
+      {"dangling", true, FileKind::kMissing},
+      {"missing/page.html", true, FileKind::kMissing},
+      {"page.html/page.html", true, FileKind::kMissing},  // a file on the way
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<ReadableFile> file;
+    Status s = files_.openForReading(dir_.file(c.name), file);
+    EXPECT_EQ(s.isNotFound(), c.notFound);
+    EXPECT_EQ(s.ok(), !c.notFound);
+    if (c.notFound) {
+      EXPECT_EQ(file, nullptr);
+      EXPECT_NE(s.message().find(dir_.file(c.name)), std::string::npos) << s.message();
+    } else {
+      ASSERT_NE(file, nullptr);
+      EXPECT_EQ(file->kind(), c.kind);
+    }
+  }
+}
+
+TEST_F(PosixFileSystemTest, KindsCreationRemovalAndListing) {
+  EXPECT_EQ(files_.kindOf(dir_.file("link")), FileKind::kFile);
+  EXPECT_EQ(files_.entryKindOf(dir_.file("link")), FileKind::kOther);
+  EXPECT_EQ(files_.kindOf(dir_.file("dangling")), FileKind::kMissing);
+  EXPECT_EQ(files_.entryKindOf(dir_.file("dangling")), FileKind::kOther);
+  EXPECT_EQ(files_.kindOf(dir_.file("folder")), FileKind::kDirectory);
+  EXPECT_EQ(files_.kindOf(dir_.file("fifo")), FileKind::kOther);
+
+  EXPECT_TRUE(files_.createDirectory(dir_.file("folder")).ok());  // an existing one is fine
+  EXPECT_FALSE(files_.createDirectory(dir_.file("page.html")).ok());
+  EXPECT_TRUE(files_.createNewFile(dir_.file("new.txt")).ok());
+  EXPECT_EQ(test::ReadFile(dir_.file("new.txt")), "");
+  for (const char* taken : {"new.txt", "dangling", "folder"})
+    EXPECT_FALSE(files_.createNewFile(dir_.file(taken)).ok()) << taken;
+  EXPECT_EQ(files_.kindOf(dir_.file("nowhere")), FileKind::kMissing);  // not made through a link
+
+  EXPECT_TRUE(files_.removeFile(dir_.file("link")).ok());
+  EXPECT_EQ(files_.kindOf(dir_.file("page.html")), FileKind::kFile);  // the link went, not its file
+  EXPECT_TRUE(files_.removeFile(dir_.file("new.txt")).ok());
+  EXPECT_TRUE(files_.removeFile(dir_.file("new.txt")).isNotFound());
+  EXPECT_FALSE(files_.removeFile(dir_.file("folder")).ok());
+
+  std::vector<std::string> names;
+  ASSERT_TRUE(files_.listFolder(dir_.path(), names).ok());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"dangling", "fifo", "folder", "page.html"}));
+  EXPECT_TRUE(files_.listFolder(dir_.file("missing"), names).isNotFound());
+}
+
+}  // namespace
+}  // namespace pw
