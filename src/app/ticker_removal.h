@@ -21,10 +21,7 @@ struct TickerCollection {
 // lines are left out and do not count towards the limit.
 TickerCollection CollectTickersForDelete(const std::vector<std::string>& selectedTexts);
 
-// For each text in order, one pass over the lines from the first: a line
-// equal to it goes, and the line that moves into its place is not compared
-// in that pass. Returns the removed rows as numbered before the first
-// pass, ascending. Linear in the number of lines per text.
+// The rows RowsInRemovalOrder removes (see row_removal.h), ascending.
 std::vector<int> TickerRowsToRemove(const std::vector<std::string>& lines,
                                     const std::vector<std::string>& texts);
 

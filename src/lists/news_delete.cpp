@@ -1,8 +1,8 @@
 #include "lists/news_delete.h"
 
 #include <algorithm>
-#include <utility>
 
+#include "app/row_removal.h"
 #include "lists/article_path.h"
 
 namespace pw {
@@ -15,49 +15,15 @@ NewsCollection CollectNewsTexts(const std::vector<std::string>& selectedTexts) {
   return c;
 }
 
-NewsRemoval RemoveNewsEntries(std::vector<std::string>& lines, std::span<NewsRecord> table,
-                              const std::vector<std::string>& texts) {
+NewsRemoval PlanNewsRemoval(const std::vector<std::string>& lines,
+                            std::span<const NewsRecord> table,
+                            const std::vector<std::string>& texts) {
   NewsRemoval removal;
-  // rowOf[k]: the row that entry k had before the first pass.
-  std::vector<int> rowOf(lines.size());
-  for (std::size_t k = 0; k < rowOf.size(); ++k) rowOf[k] = static_cast<int>(k);
-  const std::size_t before = lines.size();
-
-  for (const std::string& text : texts) {
-    // One compaction per pass gives the same result as removing one entry
-    // and moving every later one up, without the quadratic shifting.
-    std::size_t write = 0;
-    std::size_t read = 0;
-    const std::size_t count = lines.size();
-    auto keep = [&](std::size_t from) {
-      if (write != from) {
-        lines[write] = std::move(lines[from]);
-        // Entries past the table (never made by the program) have empty
-        // records.
-        if (from < table.size())
-          table[write] = std::move(table[from]);
-        else if (write < table.size())
-          table[write] = NewsRecord{};
-        rowOf[write] = rowOf[from];
-      }
-      ++write;
-    };
-    while (read < count) {
-      if (lines[read] == text) {
-        removal.rows.push_back(rowOf[read]);
-        removal.fileNames.push_back(read < table.size() ? table[read].fileName : std::string());
-        ++read;
-        // The entry that moved up into the freed place.
-        if (read < count) keep(read++);
-      } else {
-        keep(read++);
-      }
-    }
-    lines.resize(write);
-    rowOf.resize(write);
+  removal.rows = RowsInRemovalOrder(lines, texts);
+  for (int row : removal.rows) {
+    const auto k = static_cast<std::size_t>(row);
+    removal.fileNames.push_back(k < table.size() ? table[k].fileName : std::string());
   }
-  for (std::size_t k = lines.size(); k < std::min(before, table.size()); ++k)
-    table[k] = NewsRecord{};
   std::sort(removal.rows.begin(), removal.rows.end());
   return removal;
 }

@@ -1,6 +1,6 @@
-// The logic of Delete News and Delete All: which texts one run takes, the
-// pass that removes the entries with those texts while the NewsTable
-// records move up in step, and the emptying of the whole table.
+// The logic of Delete News and Delete All: which texts one run takes,
+// which entries the passes remove for them, and the emptying of the whole
+// table.
 #pragma once
 
 #include <cstddef>
@@ -25,18 +25,18 @@ struct NewsCollection {
 NewsCollection CollectNewsTexts(const std::vector<std::string>& selectedTexts);
 
 struct NewsRemoval {
-  std::vector<int> rows;               // removed rows, as numbered before, ascending
-  std::vector<std::string> fileNames;  // file names of the removed records, in removal order
+  std::vector<int> rows;               // the rows that go, ascending
+  std::vector<std::string> fileNames;  // file names of their records, in removal order
 };
 
-// For each text in order, one pass over the entries from the first: an
-// entry whose text equals it byte for byte goes, and the entry that moves
-// into its place is not compared in that pass. lines[k] is the text of
-// entry k; lines and the records behind them are updated in step, and the
-// records freed at the end are emptied. Entries past the end of table
-// count as having empty records.
-NewsRemoval RemoveNewsEntries(std::vector<std::string>& lines, std::span<NewsRecord> table,
-                              const std::vector<std::string>& texts);
+// The entries Delete News removes for texts: the passes of
+// RowsInRemovalOrder over lines (lines[k] the text of entry k), and the
+// file names of their records. Entries past the end of table count as
+// having empty records. Nothing is changed; the Newslist closes up the
+// entries with their records (NewsList::removeRows).
+NewsRemoval PlanNewsRemoval(const std::vector<std::string>& lines,
+                            std::span<const NewsRecord> table,
+                            const std::vector<std::string>& texts);
 
 // Delete All: deletes the article files of the first count records (as
 // DeleteArticleFile) and empties the records.

@@ -3,28 +3,12 @@
 #include <QApplication>
 
 #include "app/gui/main_window.h"
-#include "app/gui/ticker_commands.h"
 #include "app/messages.h"
-#include "extract/gui/headline_commands.h"
-#include "lists/gui/list_commands.h"
+#include "main/commands.h"
 #include "main/help_key.h"
 #include "platform/file_system.h"
-#include "quotes/gui/quotes_command.h"
-#include "transfer/gui/transfer_commands.h"
 
 namespace pw {
-
-// The command objects of every subsystem, alive as long as the window.
-struct Commands {
-  explicit Commands(CBrantorDlg& window)
-      : headlines(window), tickers(window), lists(window), quotes(window), transfers(window) {}
-
-  HeadlineCommands headlines;
-  TickerCommands tickers;
-  ListCommands lists;
-  QuotesCommand quotes;
-  TransferCommands transfers;
-};
 
 CBrantorApp::CBrantorApp(Services& services, Settings settings)
     : services_(services), settings_(std::move(settings)) {}

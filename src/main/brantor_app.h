@@ -13,7 +13,7 @@ namespace pw {
 
 class CBrantorDlg;
 class HelpKeyFilter;
-struct Commands;
+class Commands;
 
 class CBrantorApp {
  public:

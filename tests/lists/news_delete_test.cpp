@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/row_removal.h"
 #include "lists/article_path.h"
 #include "support/real_files.h"
 #include "support/temp_dir.h"
@@ -40,7 +41,20 @@ TEST(CollectNewsTexts, TakesTheFirstHundredAndCountsTheRest) {
   }
 }
 
-// Lines and records for RemoveNewsEntries: record k holds file k.html.
+// What Delete News does to the entries: the plan, then the lines and the
+// records closed up in step, as the Newslist does it.
+template <std::size_t N>
+NewsRemoval RemoveEntries(std::vector<std::string>& lines, std::array<NewsRecord, N>& table,
+                          const std::vector<std::string>& texts) {
+  const std::size_t before = lines.size();
+  NewsRemoval removal = PlanNewsRemoval(lines, table, texts);
+  EraseRows(std::span<std::string>(lines), before, removal.rows);
+  lines.resize(before - removal.rows.size());
+  EraseRows(std::span<NewsRecord>(table), before, removal.rows);
+  return removal;
+}
+
+// Lines and records for RemoveEntries: record k holds file k.html.
 struct NewsFixture {
   explicit NewsFixture(std::vector<std::string> texts) : lines(std::move(texts)) {
     for (std::size_t k = 0; k < lines.size(); ++k)
@@ -55,7 +69,7 @@ struct NewsFixture {
   std::array<NewsRecord, kNewsCapacity> table;
 };
 
-TEST(RemoveNewsEntries, RemovesEqualTextsButNotTheEntryThatMovedUp) {
+TEST(NewsRemoval, RemovesEqualTextsButNotTheEntryThatMovedUp) {
   struct Case {
     const char* name;
     std::vector<std::string> lines;
@@ -119,7 +133,7 @@ TEST(RemoveNewsEntries, RemovesEqualTextsButNotTheEntryThatMovedUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NewsFixture f(c.lines);
-    const NewsRemoval got = RemoveNewsEntries(f.lines, f.table, c.texts);
+    const NewsRemoval got = RemoveEntries(f.lines, f.table, c.texts);
     EXPECT_EQ(f.lines, c.linesAfter);
     EXPECT_EQ(f.fileNames(c.linesAfter.size()), c.filesAfter);
     for (std::size_t k = 0; k < f.lines.size(); ++k) EXPECT_EQ(f.table[k].text, f.lines[k]);
@@ -150,7 +164,7 @@ NewsRemoval LiteralPasses(std::vector<std::string>& lines, std::vector<NewsRecor
   return r;
 }
 
-TEST(RemoveNewsEntries, AgreesWithTheLiteralPassesOnRandomLists) {
+TEST(NewsRemoval, AgreesWithTheLiteralPassesOnRandomLists) {
   std::mt19937 rng(7);
   for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE(round);
@@ -165,7 +179,7 @@ TEST(RemoveNewsEntries, AgreesWithTheLiteralPassesOnRandomLists) {
     std::vector<std::string> refLines = lines;
     std::vector<NewsRecord> refTable(f.table.begin(), f.table.begin() + n + 1);
     const NewsRemoval ref = LiteralPasses(refLines, refTable, texts);
-    const NewsRemoval got = RemoveNewsEntries(f.lines, f.table, texts);
+    const NewsRemoval got = RemoveEntries(f.lines, f.table, texts);
 
     EXPECT_EQ(f.lines, refLines);
     for (int k = 0; k <= n; ++k)
@@ -177,10 +191,10 @@ TEST(RemoveNewsEntries, AgreesWithTheLiteralPassesOnRandomLists) {
   }
 }
 
-TEST(RemoveNewsEntries, EntriesPastTheTableHaveEmptyRecords) {
+TEST(NewsRemoval, EntriesPastTheTableHaveEmptyRecords) {
   std::vector<std::string> lines = {"A", "B", "A"};
   std::array<NewsRecord, 1> table = {NewsRecord{"0.html", "A"}};
-  const NewsRemoval got = RemoveNewsEntries(lines, table, {"A"});
+  const NewsRemoval got = RemoveEntries(lines, table, {"A"});
   EXPECT_EQ(lines, (std::vector<std::string>{"B"}));
   EXPECT_EQ(table[0].fileName, "");
   EXPECT_EQ(got.rows, (std::vector<int>{0, 2}));

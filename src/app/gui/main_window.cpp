@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QWindow>
-#include <algorithm>
 #include <cstdio>
 
 #include "app/gui/link_button.h"
@@ -19,7 +18,6 @@
 #include "app/gui/status_bar.h"
 #include "app/list_files.h"
 #include "app/messages.h"
-#include "app/ticker_order.h"
 #include "platform/gui/text.h"
 
 namespace pw {
@@ -147,7 +145,8 @@ void CBrantorDlg::buildControls() {
   completeList_ = new QCheckBox(QStringLiteral("get complete tickerlist ?"), this);
   completeList_->setObjectName(QStringLiteral("check%1").arg(kIdCompleteList));
   Place(completeList_, units_, 4, 208, 121, 10);
-  headlines_ = makeList(kIdHeadlines, 132, 14, 264, 107, true);
+  headlines_ = std::make_unique<HeadlineList>(makeList(kIdHeadlines, 132, 14, 264, 107, true),
+                                              state_.headlineTable, state_.headlineCount);
   makeLabel(kIdHeadlinesCaption, "Headlines:", 133, 5, 88, 8, Qt::AlignLeft);
   progress_ = new QProgressBar(this);
   progress_->setObjectName(QStringLiteral("progress%1").arg(kIdProgress));
@@ -156,10 +155,11 @@ void CBrantorDlg::buildControls() {
   progress_->setTextVisible(false);
   Place(progress_, units_, 4, 245, 115, 14);
   makeLabel(kIdTickerCaption, "Tickerlist:", 4, 5, 74, 8, Qt::AlignLeft);
-  newsList_ = makeList(kIdNewsList, 132, 150, 264, 72, true);
+  news_ =
+      std::make_unique<NewsList>(makeList(kIdNewsList, 132, 150, 264, 72, true), state_.newsTable);
   makeLabel(kIdNewsCaption, "Newslist:", 132, 141, 83, 8, Qt::AlignLeft);
   makeButton(kIdFilterHeadlines, ">", 121, 15, 12, 15);
-  tickerList_ = makeList(kIdTickerList, 4, 14, 117, 107, false);
+  tickers_ = std::make_unique<TickerList>(makeList(kIdTickerList, 4, 14, 117, 107, false));
   makeButton(kIdChart, "Chart", 4, 150, 59, 13);
 
   // Built into the window but hidden: setCommandHandler offers them.
@@ -217,15 +217,14 @@ bool CBrantorDlg::InitWorkspace() {
   TickerListLoad tickers = LoadTickerList(services_.files, WorkPath(workspace(), kTickerListFile));
   keepTickerFile_ = !tickers.readWhole;
   notice += LoadNotice(tickers.status, tickers.readWhole, kTickerListFile, "ticker list");
-  std::stable_sort(tickers.tickers.begin(), tickers.tickers.end(),
-                   [](const std::string& a, const std::string& b) { return TickerLess(a, b); });
-  for (const std::string& t : tickers.tickers) appendLine(tickerList_, t);
+  tickers_->assign(std::move(tickers.tickers));
 
   NewsListLoad news =
       LoadNewsList(services_.files, WorkPath(workspace(), kNewsListFile), state_.newsTable);
   keepNewsFile_ = !news.readWhole;
   notice += LoadNotice(news.status, news.readWhole, kNewsListFile, "news list");
-  for (const std::string& line : news.lines) appendLine(newsList_, line);
+  // The records are in the table already; each line shows its record.
+  for (std::size_t k = 0; k < news.lines.size(); ++k) news_->append(state_.newsTable[k]);
 
   UpdateListCaptions(kCaptionAll);
   if (!notice.empty()) services_.messages.stop(notice + "Pellwick goes on.");
@@ -264,6 +263,10 @@ QPushButton* CBrantorDlg::button(int id) const {
   return it == buttons_.end() ? nullptr : it->second;
 }
 
+bool CBrantorDlg::completeListChecked() const {
+  return completeList_->isChecked();
+}
+
 QLabel* CBrantorDlg::caption(int id) const {
   auto it = captions_.find(id);
   return it == captions_.end() ? nullptr : it->second;
@@ -279,13 +282,13 @@ std::string CBrantorDlg::statusText(int part) const {
 
 void CBrantorDlg::UpdateListCaptions(int kind) {
   if (kind == kCaptionTickers || kind == kCaptionAll)
-    captions_[kIdTickerCaption]->setText(Format("Tickerlist [%i]:   ", tickerList_->count()));
+    captions_[kIdTickerCaption]->setText(Format("Tickerlist [%i]:   ", tickers_->count()));
   if (kind == kCaptionHeadlines || kind == kCaptionAll)
     captions_[kIdHeadlinesCaption]->setText(Format("Headlines [%i]:    ", headlines_->count()));
   if (kind == kCaptionNews)
-    captions_[kIdNewsCaption]->setText(Format("Newslist [%i]:    ", newsList_->count()));
+    captions_[kIdNewsCaption]->setText(Format("Newslist [%i]:    ", news_->count()));
   if (kind == kCaptionAll)
-    captions_[kIdNewsCaption]->setText(Format("Newslist  [%i]:    ", newsList_->count()));
+    captions_[kIdNewsCaption]->setText(Format("Newslist  [%i]:    ", news_->count()));
 }
 
 void CBrantorDlg::ResetProgress() {
@@ -318,7 +321,7 @@ void CBrantorDlg::ShowShellError(int code) {
 }
 
 void CBrantorDlg::DeselectAllTickers() {
-  tickerList_->clearSelection();
+  tickers_->deselectAll();
 }
 
 void CBrantorDlg::repaintProgress() {
@@ -342,7 +345,7 @@ void CBrantorDlg::OnExit() {
   if (keepTickerFile_) {
     kept += KeptNotice(kTickerListFile, "ticker list");
   } else if (Status s = SaveTickerList(services_.files, WorkPath(workspace(), kTickerListFile),
-                                       tickerLines());
+                                       tickers_->lines());
              !s.ok()) {
     if (keepOpen(s, "ticker list")) return;
     QDialog::reject();  // OK: quit without saving either list
@@ -351,7 +354,7 @@ void CBrantorDlg::OnExit() {
   if (keepNewsFile_) {
     kept += KeptNotice(kNewsListFile, "news list");
   } else if (Status s = SaveNewsList(services_.files, WorkPath(workspace(), kNewsListFile),
-                                     state_.newsTable, newsList_->count());
+                                     state_.newsTable, news_->count());
              !s.ok() && keepOpen(s, "news list")) {
     return;
   }

@@ -1,7 +1,9 @@
 // CBrantorDlg, the main window: template 110 with the Tickerlist, the
 // Headlines list and the Newslist, the command buttons, the progress bar,
-// the two-part status bar and the link button. It owns the list widgets;
-// the command classes of each subsystem work on them through this class.
+// the two-part status bar and the link button. It owns the widgets; the
+// command classes of each subsystem reach the lists through their owners
+// (TickerList, HeadlineList, NewsList) and the rest through the operations
+// below. The commands are tied to the buttons in src/main.
 // User-interface thread only.
 #pragma once
 
@@ -10,10 +12,13 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/app_state.h"
+#include "app/gui/headline_list.h"
+#include "app/gui/news_list.h"
+#include "app/gui/ticker_list.h"
 #include "app/settings.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/services.h"
@@ -106,17 +111,15 @@ class CBrantorDlg : public QDialog {
   // running download, for one).
   void setExitGuard(std::function<bool()> guard);
 
-  // The widgets, for the command classes and tests.
-  QListWidget* tickerList() const { return tickerList_; }
-  QListWidget* headlinesList() const { return headlines_; }
-  QListWidget* newsList() const { return newsList_; }
-  QCheckBox* completeListBox() const { return completeList_; }
-  QProgressBar* progressBar() const { return progress_; }
+  // The three lists with the tables behind them.
+  TickerList& tickers() { return *tickers_; }
+  HeadlineList& headlines() { return *headlines_; }
+  NewsList& news() { return *news_; }
+  // "get complete tickerlist ?"
+  bool completeListChecked() const;
+  // A command button or a list caption by its template id; null for none.
   QPushButton* button(int id) const;
   QLabel* caption(int id) const;
-  StatusBar* statusBar() const { return statusBar_; }
-  QMenu* systemMenu() const { return systemMenu_; }
-  const DialogUnits& units() const { return units_; }
 
   // Status bar parts 0 (ticker) and 1 (time), Windows-1252 text.
   void setStatusText(int part, const std::string& text);
@@ -141,18 +144,6 @@ class CBrantorDlg : public QDialog {
   void OnSysCommand(int id);
   void OnLinkButton();
 
-  // List line helpers: the bytes of a line are kept beside its text, so
-  // what the files hold comes back unchanged.
-  static std::string lineText(const QListWidget* list, int row);
-  // Every line of the list, top row first.
-  static std::vector<std::string> lines(const QListWidget* list);
-  static void appendLine(QListWidget* list, const std::string& text);
-  static void insertLine(QListWidget* list, int row, const std::string& text);
-  // Sorted insertion for the Tickerlist; returns the row.
-  int addTicker(const std::string& text);
-  std::vector<std::string> tickerLines() const;
-  std::vector<int> selectedRows(const QListWidget* list) const;
-
  public Q_SLOTS:
   void reject() override;
 
@@ -175,9 +166,9 @@ class CBrantorDlg : public QDialog {
   const Settings& settings_;
   DialogUnits units_;
 
-  QListWidget* tickerList_ = nullptr;
-  QListWidget* headlines_ = nullptr;
-  QListWidget* newsList_ = nullptr;
+  std::unique_ptr<TickerList> tickers_;
+  std::unique_ptr<HeadlineList> headlines_;
+  std::unique_ptr<NewsList> news_;
   QCheckBox* completeList_ = nullptr;
   QProgressBar* progress_ = nullptr;
   StatusBar* statusBar_ = nullptr;

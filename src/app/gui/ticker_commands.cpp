@@ -1,6 +1,5 @@
 #include "app/gui/ticker_commands.h"
 
-#include <QListWidget>
 #include <set>
 #include <vector>
 
@@ -14,17 +13,8 @@
 
 namespace pw {
 
-TickerCommands::TickerCommands(CBrantorDlg& window) : window_(window) {
-  window_.setCommandHandler(kIdAddTicker, [this] { OnAddTicker(); });
-  window_.setCommandHandler(kIdDeleteTicker, [this] { OnDeleteTicker(); });
-  window_.setCommandHandler(kIdOpenTicker, [this] { OnOpenTicker(); });
-}
-
 bool TickerCommands::IsNewTicker(const std::string& text) const {
-  const QListWidget* list = window_.tickerList();
-  for (int i = 0; i < list->count(); ++i)
-    if (CBrantorDlg::lineText(list, i) == text) return false;
-  return true;
+  return !window_.tickers().contains(text);
 }
 
 void TickerCommands::OnAddTicker() {
@@ -34,7 +24,8 @@ void TickerCommands::OnAddTicker() {
   do {
     result = dialog.exec();
     // Taken as typed: blanks and case stay; a duplicate is dropped quietly.
-    if (!text.empty() && result != QDialog::Rejected && IsNewTicker(text)) window_.addTicker(text);
+    if (!text.empty() && result != QDialog::Rejected && IsNewTicker(text))
+      window_.tickers().addSorted(text);
     text.clear();
     window_.DeselectAllTickers();
     window_.UpdateListCaptions(kCaptionTickers);
@@ -42,9 +33,9 @@ void TickerCommands::OnAddTicker() {
 }
 
 void TickerCommands::OnDeleteTicker() {
-  QListWidget* list = window_.tickerList();
+  TickerList& list = window_.tickers();
   MessageBoxes& messages = window_.services().messages;
-  const std::vector<int> rows = window_.selectedRows(list);
+  const std::vector<int> rows = list.selectedRows();
   if (rows.empty()) {
     messages.stop("No ticker selected to delete!");
     return;
@@ -53,21 +44,20 @@ void TickerCommands::OnDeleteTicker() {
 
   std::vector<std::string> selected;
   selected.reserve(rows.size());
-  for (int row : rows) selected.push_back(CBrantorDlg::lineText(list, row));
+  for (int row : rows) selected.push_back(list.line(row));
   const TickerCollection collection = CollectTickersForDelete(selected);
   for (int i = 0; i < collection.surplus; ++i)
     messages.information("You can only delete a max of 100 tickers!");
 
-  const std::vector<std::string> lines = window_.tickerLines();
+  const std::vector<std::string> lines = list.lines();
   const std::vector<int> removed = TickerRowsToRemove(lines, collection.texts);
   const std::string& tickerDir = window_.workspace().tickerDir;
   std::set<std::string, std::less<>> pageNames;
-  // From the last row up, so the rows still to go keep their numbers.
-  for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
-    delete list->takeItem(*it);
+  list.removeRows(removed);
+  for (int row : removed) {
     // A ticker whose page name would leave TickerDir has no page to go.
     // The result is not examined: a page that was never stored is fine.
-    const std::string& ticker = lines[static_cast<std::size_t>(*it)];
+    const std::string& ticker = lines[static_cast<std::size_t>(row)];
     const std::string page = TickerPagePath(tickerDir, ticker);
     if (page.empty()) continue;
     window_.services().files.removeFile(page);
@@ -82,10 +72,10 @@ void TickerCommands::OnDeleteTicker() {
 }
 
 void TickerCommands::OnOpenTicker() {
-  const QListWidget* list = window_.tickerList();
+  const TickerList& list = window_.tickers();
   bool handled = false;
-  for (int row : window_.selectedRows(list)) {
-    const std::string text = CBrantorDlg::lineText(list, row);
+  for (int row : list.selectedRows()) {
+    const std::string text = list.line(row);
     if (text.empty()) continue;
     handled = true;
     const std::string page = TickerPagePath(window_.workspace().tickerDir, text);

@@ -11,9 +11,8 @@ class CBrantorDlg;
 
 class TickerCommands {
  public:
-  // Registers the handlers of buttons 1015, 1005 and 1003. window must
-  // outlive this object.
-  explicit TickerCommands(CBrantorDlg& window);
+  // REQUIRES: window outlives this object.
+  explicit TickerCommands(CBrantorDlg& window) : window_(window) {}
 
   void OnAddTicker();
   void OnDeleteTicker();

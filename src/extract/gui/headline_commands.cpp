@@ -1,7 +1,5 @@
 #include "extract/gui/headline_commands.h"
 
-#include <QCheckBox>
-#include <QListWidget>
 #include <vector>
 
 #include "app/file_names.h"
@@ -11,14 +9,10 @@
 
 namespace pw {
 
-HeadlineCommands::HeadlineCommands(CBrantorDlg& window) : window_(window) {
-  window_.setCommandHandler(kIdFilterHeadlines, [this] { OnFilterHeadlines(); });
-}
-
 void HeadlineCommands::OnFilterHeadlines() {
-  QListWidget* tickers = window_.tickerList();
-  const bool completeList = window_.completeListBox()->isChecked();
-  if (!completeList && window_.selectedRows(tickers).empty()) {
+  const TickerList& tickers = window_.tickers();
+  const bool completeList = window_.completeListChecked();
+  if (!completeList && tickers.selectedRows().empty()) {
     window_.services().messages.stop(kNoTickerToFilterMessage);
     return;
   }
@@ -27,17 +21,16 @@ void HeadlineCommands::OnFilterHeadlines() {
   CNewsDlg dialog(state.headlineFilter, window_.services().clock, &window_);
   if (dialog.exec() != QDialog::Accepted) return;
 
-  state.headlineCount = 0;
-  window_.headlinesList()->clear();
+  window_.headlines().clear();
 
   std::vector<int> rows;
   if (completeList) {
-    for (int i = 0; i < tickers->count(); ++i) rows.push_back(i);
+    for (int i = 0; i < tickers.count(); ++i) rows.push_back(i);
   } else {
-    rows = window_.selectedRows(tickers);
+    rows = tickers.selectedRows();
   }
   for (int row : rows) {
-    const std::string ticker = CBrantorDlg::lineText(tickers, row);
+    const std::string ticker = tickers.line(row);
     if (ticker.empty()) continue;
     if (Status s = ExtractHeadlines(ticker); !s.ok()) {
       window_.services().messages.stop(s.message() + "\nThe headlines found before it are kept.");
@@ -55,19 +48,15 @@ Status HeadlineCommands::ExtractHeadlines(const std::string& ticker) {
   // page of ours, skipped as silently as a ticker never fetched.
   if (page.empty()) return Status::Ok();
 
-  AppState& state = window_.state();
-  QListWidget* headlines = window_.headlinesList();
-  // List line and table record are written together so that they stay in
-  // step even when the page fails further on.
+  HeadlineList& headlines = window_.headlines();
+  // Each entry is listed as soon as it is found, so that what a page gave
+  // before it failed stays.
   auto add = [&](HeadlineEntry&& entry) {
-    CBrantorDlg::appendLine(headlines, entry.text);
-    state.headlineTable[static_cast<std::size_t>(state.headlineCount)] =
-        HeadlineRecord{std::move(entry.url), std::move(entry.text)};
-    ++state.headlineCount;
+    headlines.append(HeadlineRecord{std::move(entry.url), std::move(entry.text)});
   };
-  const HeadlineScanResult result = ScanHeadlinePage(
-      window_.services().files, page, ticker, state.headlineFilter, window_.services().clock.now(),
-      kHeadlineCapacity - state.headlineCount, add);
+  const HeadlineScanResult result =
+      ScanHeadlinePage(window_.services().files, page, ticker, window_.state().headlineFilter,
+                       window_.services().clock.now(), headlines.freeSlots(), add);
   if (result.tableFull()) window_.services().messages.stop(kHeadlineLimitMessage);
   if (result.end == HeadlineScanEnd::kUnreadable) return result.status;
   return Status::Ok();

@@ -15,9 +15,8 @@ inline constexpr char kNoTickerToFilterMessage[] = "No ticker selected to filter
 
 class HeadlineCommands {
  public:
-  // Registers OnFilterHeadlines for button 1022. REQUIRES: window outlives
-  // this object.
-  explicit HeadlineCommands(CBrantorDlg& window);
+  // REQUIRES: window outlives this object.
+  explicit HeadlineCommands(CBrantorDlg& window) : window_(window) {}
 
   // Also run by the quote download job once a transfer has completed.
   void OnFilterHeadlines();

@@ -1,7 +1,5 @@
 #include "lists/gui/list_commands.h"
 
-#include <QListWidget>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -17,38 +15,24 @@ namespace {
 
 constexpr char kNoNewsEntries[] = "No entries found in news list!";
 
-// Selects every line; lines already selected stay so.
-void SelectAll(QListWidget* list) {
-  for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(true);
-}
-
 }  // namespace
 
-ListCommands::ListCommands(CBrantorDlg& window) : window_(window) {
-  window_.setCommandHandler(kIdSelectAllHeadlines, [this] { OnSelectAllHeadlines(); });
-  window_.setCommandHandler(kIdSelectAllNews, [this] { OnSelectAllNews(); });
-  window_.setCommandHandler(kIdViewNews, [this] { OnViewNews(); });
-  window_.setCommandHandler(kIdPrintNews, [this] { OnPrintNews(); });
-  window_.setCommandHandler(kIdDeleteNews, [this] { OnDeleteNews(); });
-  window_.setCommandHandler(kIdDeleteAllNews, [this] { OnDeleteAllNews(); });
-}
-
 void ListCommands::OnSelectAllHeadlines() {
-  QListWidget* list = window_.headlinesList();
-  if (list->count() == 0) {
+  HeadlineList& list = window_.headlines();
+  if (list.count() == 0) {
     window_.services().messages.stop(kNoHeadlineEntriesText);
     return;
   }
-  SelectAll(list);
+  list.selectAll();
 }
 
 void ListCommands::OnSelectAllNews() {
-  QListWidget* list = window_.newsList();
-  if (list->count() == 0) {
+  NewsList& list = window_.news();
+  if (list.count() == 0) {
     window_.services().messages.stop(kNoNewsEntries);
     return;
   }
-  SelectAll(list);
+  list.selectAll();
 }
 
 void ListCommands::OnViewNews() {
@@ -60,24 +44,20 @@ void ListCommands::OnPrintNews() {
 }
 
 void ListCommands::handOverSelectedNews(Verb verb) {
-  QListWidget* list = window_.newsList();
+  const NewsList& list = window_.news();
   MessageBoxes& messages = window_.services().messages;
-  if (list->count() == 0) {
+  if (list.count() == 0) {
     messages.stop(kNoNewsEntries);
     return;
   }
-  const std::vector<int> rows = window_.selectedRows(list);
+  const std::vector<int> rows = list.selectedRows();
   if (rows.empty()) {
     messages.stop(verb == Verb::Open ? "No news selected to open!" : "No news selected to print!");
     return;
   }
   Shell& shell = window_.services().shell;
-  const auto& table = window_.state().newsTable;
   for (int row : rows) {
-    const auto k = static_cast<std::size_t>(row);
-    const std::string path = k < table.size()
-                                 ? ArticlePath(window_.workspace().newsDir, table[k].fileName)
-                                 : std::string();
+    const std::string path = ArticlePath(window_.workspace().newsDir, list.record(row).fileName);
     // A name that would leave NewsDir is not handed to the shell at all.
     int code = kShellFileNotFound;
     if (!path.empty()) code = verb == Verb::Open ? shell.open(path) : shell.print(path);
@@ -88,13 +68,13 @@ void ListCommands::handOverSelectedNews(Verb verb) {
 void ListCommands::OnDeleteNews() {
   MessageBoxes& messages = window_.services().messages;
   if (!messages.question(kReallyDeleteText)) return;
-  QListWidget* list = window_.newsList();
-  if (list->count() == 0) {
+  NewsList& list = window_.news();
+  if (list.count() == 0) {
     messages.stop(kNoNewsEntries);
     return;
   }
   std::vector<std::string> selected;
-  for (int row : window_.selectedRows(list)) selected.push_back(CBrantorDlg::lineText(list, row));
+  for (int row : list.selectedRows()) selected.push_back(list.record(row).text);
   const NewsCollection collection = CollectNewsTexts(selected);
   for (int i = 0; i < collection.surplus; ++i)
     messages.information("You can only delete up to 100 news entries!");
@@ -103,11 +83,8 @@ void ListCommands::OnDeleteNews() {
     return;
   }
 
-  std::vector<std::string> lines = CBrantorDlg::lines(list);
-  const NewsRemoval removal =
-      RemoveNewsEntries(lines, std::span<NewsRecord>(window_.state().newsTable), collection.texts);
-  // From the last row up, so the rows still to go keep their numbers.
-  for (auto it = removal.rows.rbegin(); it != removal.rows.rend(); ++it) delete list->takeItem(*it);
+  const NewsRemoval removal = PlanNewsRemoval(list.lines(), list.records(), collection.texts);
+  list.removeRows(removal.rows);
   for (const std::string& fileName : removal.fileNames)
     DeleteArticleFile(window_.services().files, window_.workspace().newsDir, fileName);
   window_.UpdateListCaptions(kCaptionNews);
@@ -115,11 +92,10 @@ void ListCommands::OnDeleteNews() {
 
 void ListCommands::OnDeleteAllNews() {
   if (!window_.services().messages.question(kReallyDeleteText)) return;
-  QListWidget* list = window_.newsList();
-  DeleteAllNewsEntries(window_.services().files, window_.workspace().newsDir,
-                       std::span<NewsRecord>(window_.state().newsTable),
-                       static_cast<std::size_t>(list->count()));
-  list->clear();
+  NewsList& list = window_.news();
+  DeleteAllNewsEntries(window_.services().files, window_.workspace().newsDir, list.records(),
+                       list.records().size());
+  list.clear();
   window_.UpdateListCaptions(kCaptionNews);
 }
 

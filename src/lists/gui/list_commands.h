@@ -10,9 +10,8 @@ class CBrantorDlg;
 
 class ListCommands {
  public:
-  // Registers the handlers of buttons 1027, 1026, 1013, 1021, 1009 and
-  // 1016. window must outlive this object.
-  explicit ListCommands(CBrantorDlg& window);
+  // REQUIRES: window outlives this object.
+  explicit ListCommands(CBrantorDlg& window) : window_(window) {}
 
   void OnSelectAllHeadlines();
   void OnSelectAllNews();

@@ -8,9 +8,8 @@ class CBrantorDlg;
 
 class QuotesCommand {
  public:
-  // Registers OnQuotes for the Quotes button. REQUIRES: window outlives
-  // this object.
-  explicit QuotesCommand(CBrantorDlg& window);
+  // REQUIRES: window outlives this object.
+  explicit QuotesCommand(CBrantorDlg& window) : window_(window) {}
 
   // The table works on its own copy of the first 100 tickers, never on
   // the shared TickerBatch, which a running download job is reading; so

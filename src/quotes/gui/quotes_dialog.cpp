@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <utility>
 
-#include "app/gui/main_window.h"
 #include "app/messages.h"
 #include "platform/gui/dialog_units.h"
+#include "platform/gui/list_lines.h"
 #include "quotes/gui/multi_line_check_box.h"
 #include "quotes/quotes_table.h"
 
@@ -84,13 +84,13 @@ void CKursDlg::OnInitDialog() {
 
 void CKursDlg::FillTable() {
   TableFill fill = pw::FillTable(services_.files, batch_, tickerDir_);
-  for (const std::string& line : fill.lines) CBrantorDlg::appendLine(table_, line);
+  for (const std::string& line : fill.lines) AppendLine(table_, line);
   if (!fill.status.ok())
     services_.messages.stop(fill.status.message() + "\nThe table holds the lines before it.");
 }
 
 std::vector<std::string> CKursDlg::tableLines() const {
-  return CBrantorDlg::lines(table_);
+  return AllLines(table_);
 }
 
 void CKursDlg::SaveTable() {

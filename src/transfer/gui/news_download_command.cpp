@@ -1,7 +1,5 @@
 #include "transfer/gui/news_download_command.h"
 
-#include <QListWidget>
-#include <memory>
 #include <vector>
 
 #include "app/gui/main_window.h"
@@ -20,13 +18,13 @@ NewsDownloadCommand::NewsDownloadCommand(CBrantorDlg& window, TransferGate& gate
 void NewsDownloadCommand::OnGetNews() {
   if (gate_.busy()) return;
   CBrantorDlg& w = window_;
-  QListWidget* headlines = w.headlinesList();
+  const HeadlineList& headlines = w.headlines();
   MessageBoxes& messages = w.services().messages;
-  if (headlines->count() == 0) {
+  if (headlines.count() == 0) {
     messages.stop(kNoHeadlineEntriesText);
     return;
   }
-  const int n = static_cast<int>(w.selectedRows(headlines).size());
+  const int n = static_cast<int>(headlines.selectedRows().size());
   if (n == 0) {
     messages.stop(kNoHeadlineSelectedText);
     return;
@@ -50,9 +48,9 @@ void NewsDownloadCommand::OnGetNews() {
   const std::string newsDir = w.workspace().newsDir;
   // The count is read at every step: the events handled in between may
   // change the Headlines list.
-  for (int i = 0; i < headlines->count() && i < kHeadlineCapacity; ++i) {
-    if (headlines->item(i)->isSelected()) {
-      const std::string url = w.state().headlineTable[static_cast<std::size_t>(i)].url;
+  for (int i = 0; i < headlines.count() && i < kHeadlineCapacity; ++i) {
+    if (headlines.isSelected(i)) {
+      const std::string url = headlines.record(i).url;
       const bool goOn = FetchNewsArticle(*session.session(), url, newsDir, i);
       w.StepProgress(n);
       w.ShowElapsed(1);
@@ -85,18 +83,17 @@ void NewsDownloadCommand::OnGetNews() {
 bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::string& url,
                                            const std::string& newsDir, int i) {
   CBrantorDlg& w = window_;
-  AppState& state = w.state();
-  QListWidget* news = w.newsList();
+  NewsList& news = w.news();
   MessageBoxes& messages = w.services().messages;
-  const std::string text = state.headlineTable[static_cast<std::size_t>(i)].text;
+  const std::string text = w.headlines().record(i).text;
 
-  if (IsAlreadyInNewsList(CBrantorDlg::lines(news), text)) {
+  if (IsAlreadyInNewsList(news.lines(), text)) {
     messages.stop(kNewsDuplicateText);
     return true;
   }
   // Both limits are checked before the request, so that nothing has to
   // be taken back.
-  if (news->count() >= kNewsCapacity) {
+  if (news.count() >= kNewsCapacity) {
     messages.information(kNewsListFullText);
     return false;
   }
@@ -111,18 +108,15 @@ bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::stri
   // headline is skipped without a message, and the run goes on.
   if (!request.send(session, url).ok()) return true;
 
-  CBrantorDlg::appendLine(news, text);
-  news->repaint();
-  const int k = news->count() - 1;
   const std::string fileName = NewsFileName(number);
-  state.newsTable[static_cast<std::size_t>(k)] = {fileName, text};
+  news.append({fileName, text});
+  news.repaint();
 
   // A body cut short stays as it came; a file that cannot be written, or
   // a body past the size limit, takes the entry back.
   ArticleBodyResult body = request.receive(w.services().files, newsDir + fileName);
   if (body.file.ok() && !body.tooLarge) return true;
-  std::unique_ptr<QListWidgetItem> taken(news->takeItem(k));
-  state.newsTable[static_cast<std::size_t>(k)] = {};
+  news.takeBack();
   // Too large: skipped without a message, like an article that cannot be
   // fetched, and the run goes on.
   if (body.tooLarge) return true;

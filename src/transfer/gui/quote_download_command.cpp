@@ -1,7 +1,5 @@
 #include "transfer/gui/quote_download_command.h"
 
-#include <QCheckBox>
-#include <QListWidget>
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -61,15 +59,15 @@ QuoteDownloadCommand::QuoteDownloadCommand(CBrantorDlg& window, TransferGate& ga
 
 int QuoteDownloadCommand::fillTickerBatch(bool completeList, const std::vector<int>& selected) {
   TickerBatch& batch = window_.state().tickerBatch;
-  const QListWidget* list = window_.tickerList();
+  const TickerList& list = window_.tickers();
   int total = 0;
   if (completeList) {
-    for (int row = 0; row < list->count() && total < kTickerBatchSize; ++row)
-      batch[static_cast<std::size_t>(total++)] = CBrantorDlg::lineText(list, row);
+    for (int row = 0; row < list.count() && total < kTickerBatchSize; ++row)
+      batch[static_cast<std::size_t>(total++)] = list.line(row);
   } else {
     for (int row : selected) {
       if (total == kTickerBatchSize) break;
-      batch[static_cast<std::size_t>(total++)] = CBrantorDlg::lineText(list, row);
+      batch[static_cast<std::size_t>(total++)] = list.line(row);
     }
   }
   for (int i = total; i < kTickerBatchSize; ++i) batch[static_cast<std::size_t>(i)].clear();
@@ -80,8 +78,8 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   if (gate_.busy()) return;
   CBrantorDlg& w = window_;
   AppState& state = w.state();
-  const bool completeList = w.completeListBox()->isChecked();
-  const std::vector<int> selected = w.selectedRows(w.tickerList());
+  const bool completeList = w.completeListChecked();
+  const std::vector<int> selected = w.tickers().selectedRows();
   if (!completeList && selected.empty()) {
     w.services().messages.stop(kNoTickerSelectedText);
     return;

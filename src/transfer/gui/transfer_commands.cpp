@@ -16,17 +16,8 @@ HttpSessionFactory SessionsOf(const CBrantorDlg& window, HttpSessionFactory sess
 }  // namespace
 
 TransferCommands::TransferCommands(CBrantorDlg& window, HttpSessionFactory sessions)
-    : window_(window),
-      gate_(window),
+    : gate_(window),
       quoteDownload_(window, gate_, SessionsOf(window, sessions)),
-      newsDownload_(window, gate_, SessionsOf(window, sessions)) {
-  window.setCommandHandler(kIdGetTickerPages, [this] { quoteDownload_.OnGetTickerPages(); });
-  window.setCommandHandler(kIdGetNews, [this] { newsDownload_.OnGetNews(); });
-}
-
-TransferCommands::~TransferCommands() {
-  window_.setCommandHandler(kIdGetTickerPages, nullptr);
-  window_.setCommandHandler(kIdGetNews, nullptr);
-}
+      newsDownload_(window, gate_, SessionsOf(window, sessions)) {}
 
 }  // namespace pw

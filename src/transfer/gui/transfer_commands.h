@@ -1,5 +1,6 @@
-// The download commands of the main window, wired to their buttons:
-// "Get ..." and "Get News ...", and the gate that keeps them apart.
+// The download commands of the main window, "Get ..." and "Get News ...",
+// and the gate that keeps them apart. The wiring ties them to their buttons
+// and the gate to the window's exit.
 #pragma once
 
 #include "transfer/gui/news_download_command.h"
@@ -13,21 +14,18 @@ class CBrantorDlg;
 
 class TransferCommands {
  public:
-  // Registers the handlers of kIdGetTickerPages and kIdGetNews and the
-  // exit guard; window must outlive the object. sessions opens the
-  // internet session of every run; without one, sessions are opened with
-  // the size limit of the window's settings.
+  // sessions opens the internet session of every run; without one,
+  // sessions are opened with the size limit of the window's settings.
+  // REQUIRES: window outlives the object.
   explicit TransferCommands(CBrantorDlg& window, HttpSessionFactory sessions = nullptr);
-  // Takes the handlers off the buttons again.
-  ~TransferCommands();
   TransferCommands(const TransferCommands&) = delete;
   TransferCommands& operator=(const TransferCommands&) = delete;
 
+  TransferGate& gate() { return gate_; }
   QuoteDownloadCommand& quoteDownload() { return quoteDownload_; }
   NewsDownloadCommand& newsDownload() { return newsDownload_; }
 
  private:
-  CBrantorDlg& window_;
   TransferGate gate_;
   QuoteDownloadCommand quoteDownload_;
   NewsDownloadCommand newsDownload_;

@@ -15,14 +15,6 @@ void EnableDownloadButtons(CBrantorDlg& window, bool enabled) {
 
 }  // namespace
 
-TransferGate::TransferGate(CBrantorDlg& window) : window_(window) {
-  window_.setExitGuard([this] { return allowExit(); });
-}
-
-TransferGate::~TransferGate() {
-  window_.setExitGuard(nullptr);
-}
-
 void TransferGate::begin() {
   busy_ = true;
   exitRequested_ = false;

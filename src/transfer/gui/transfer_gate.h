@@ -2,7 +2,8 @@
 // runs. Both download buttons are disabled, because the commands share the
 // TransferFlags and the TickerBatch, and Exit (also Esc and the close box)
 // becomes a cancel: the running loop ends as for Ctrl, and the window
-// exits once the command has finished.
+// exits once the command has finished. allowExit() is the window's exit
+// guard (installed by the wiring).
 #pragma once
 
 namespace pw {
@@ -11,10 +12,8 @@ class CBrantorDlg;
 
 class TransferGate {
  public:
-  // Installs the window's exit guard. window must outlive the gate.
-  explicit TransferGate(CBrantorDlg& window);
-  // Removes the exit guard.
-  ~TransferGate();
+  // REQUIRES: window outlives the gate.
+  explicit TransferGate(CBrantorDlg& window) : window_(window) {}
   TransferGate(const TransferGate&) = delete;
   TransferGate& operator=(const TransferGate&) = delete;
 
@@ -26,10 +25,10 @@ class TransferGate {
   void end();
   // Exit was asked for while busy: the loop cancels, no result is shown.
   bool exitRequested() const { return exitRequested_; }
-
- private:
+  // True when nothing runs; else Exit is remembered for the end.
   bool allowExit();
 
+ private:
   CBrantorDlg& window_;
   bool busy_ = false;
   bool exitRequested_ = false;

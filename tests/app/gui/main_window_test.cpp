@@ -21,6 +21,7 @@
 #include "app/gui/add_ticker_dialog.h"
 #include "app/gui/message_dialog.h"
 #include "app/gui/status_bar.h"
+#include "platform/gui/list_lines.h"
 #include "platform/gui/text.h"
 #include "support/gui/main_window_fixture.h"
 
@@ -48,7 +49,7 @@ TEST(MainWindowStart, EmptyFolderGetsFoldersListFilesAndZeroCaptions) {
   EXPECT_EQ(CaptionText(w, kIdTickerCaption), "Tickerlist [0]:   ");
   EXPECT_EQ(CaptionText(w, kIdHeadlinesCaption), "Headlines [0]:    ");
   EXPECT_EQ(CaptionText(w, kIdNewsCaption), "Newslist  [0]:    ");
-  EXPECT_TRUE(w.completeListBox()->isChecked());
+  EXPECT_TRUE(test::CompleteListBox(w)->isChecked());
   EXPECT_EQ(w.statusText(0), "...");
   EXPECT_EQ(w.statusText(1), "...");
   EXPECT_EQ(w.workspace().tickerDir, h.dir.path() + "/ticker/");
@@ -108,9 +109,9 @@ TEST(MainWindowStart, ListsComeBackExactlyAfterExit) {
   h.seed("t_list.txt", "MSFT\r\n\r\nIBM \r\nacme\r\n");
   h.seed("n_list.txt", "A\r\nnews0.html\r\n\xE9t\xE9\r\nnews1.html\r\n");
   CBrantorDlg& w = h.start();
-  EXPECT_EQ(Lines(w.tickerList()), (std::vector<std::string>{"acme", "IBM ", "MSFT"}));
-  EXPECT_EQ(Lines(w.newsList()), (std::vector<std::string>{"A", "\xE9t\xE9"}));
-  EXPECT_EQ(FromQString(w.newsList()->item(1)->text()), "\xE9t\xE9");
+  EXPECT_EQ(Lines(w.tickers().widget()), (std::vector<std::string>{"acme", "IBM ", "MSFT"}));
+  EXPECT_EQ(Lines(w.news().widget()), (std::vector<std::string>{"A", "\xE9t\xE9"}));
+  EXPECT_EQ(FromQString(w.news().widget()->item(1)->text()), "\xE9t\xE9");
   EXPECT_EQ(h.state().newsTable[1].fileName, "news1.html");
   EXPECT_EQ(CaptionText(w, kIdTickerCaption), "Tickerlist [3]:   ");
   EXPECT_EQ(CaptionText(w, kIdNewsCaption), "Newslist  [2]:    ");
@@ -135,7 +136,7 @@ TEST(MainWindowExit, WriteFailureKeepsWindowAndListsUnlessUserQuits) {
   EXPECT_EQ(h.fakes.messages.shown[0].kind, ShownMessage::Question);
   EXPECT_NE(h.fakes.messages.shown[0].text.find("n_list.txt"), std::string::npos);
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(Lines(w.tickerList()), (std::vector<std::string>{"IBM"}));
+  EXPECT_EQ(Lines(w.tickers().widget()), (std::vector<std::string>{"IBM"}));
 
   h.fakes.messages.answers = {true};  // OK: quit without saving
   w.OnExit();
@@ -234,7 +235,7 @@ TEST(MainWindowExit, ListFileThatCouldNotBeReadWholeIsNeverWrittenOver) {
           << notice;
 
       w.show();
-      CBrantorDlg::appendLine(w.tickerList(), "NEW");
+      AppendLine(w.tickers().widget(), "NEW");
       w.OnExit();
       EXPECT_FALSE(w.isVisible());
       EXPECT_EQ(Footprint(path), before);
@@ -259,7 +260,7 @@ TEST(MainWindowExit, EscapeAndCloseBoxRunExit) {
     MainWindowHarness h;
     CBrantorDlg& w = h.start();
     w.show();
-    CBrantorDlg::appendLine(w.tickerList(), "NEW");
+    AppendLine(w.tickers().widget(), "NEW");
     if (useEscape) {
       QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
       QApplication::sendEvent(&w, &esc);
@@ -283,8 +284,8 @@ TEST(MainWindowExit, GuardCanRefuse) {
 TEST(MainWindowCaptions, FourFormats) {
   MainWindowHarness h;
   CBrantorDlg& w = h.start();
-  for (int i = 0; i < 12; ++i) CBrantorDlg::appendLine(w.newsList(), "n" + std::to_string(i));
-  CBrantorDlg::appendLine(w.headlinesList(), "h");
+  for (int i = 0; i < 12; ++i) w.news().append({"", "n" + std::to_string(i)});
+  w.headlines().append({"", "h"});
   w.UpdateListCaptions(kCaptionNews);
   EXPECT_EQ(CaptionText(w, kIdNewsCaption), "Newslist [12]:    ");
   EXPECT_EQ(CaptionText(w, kIdHeadlinesCaption), "Headlines [0]:    ");
@@ -305,7 +306,7 @@ TEST(MainWindowProgress, StepsElapsedAndReset) {
   std::vector<int> seen;
   for (int i = 0; i < 3; ++i) {
     w.StepProgress(3);
-    seen.push_back(w.progressBar()->value());
+    seen.push_back(test::ProgressBar(w)->value());
   }
   EXPECT_EQ(seen, (std::vector<int>{33, 66, 100}));
   h.fakes.clock.ms = 3456;
@@ -319,16 +320,16 @@ TEST(MainWindowProgress, StepsElapsedAndReset) {
   w.ShowElapsed(2);
   EXPECT_EQ(w.statusText(1), "...");
   w.ResetProgress();
-  EXPECT_EQ(w.progressBar()->value(), 0);
+  EXPECT_EQ(test::ProgressBar(w)->value(), 0);
 }
 
 TEST(MainWindowLayout, TemplateControlsAndStatusSplit) {
   MainWindowHarness h;
   CBrantorDlg& w = h.start();
-  const DialogUnits& u = w.units();
+  const DialogUnits u(DialogFont());
   EXPECT_EQ(w.size(), u.size(403, 309));
   EXPECT_EQ(w.button(kIdExit)->geometry(), u.rect(131, 274, 197, 18));
-  EXPECT_EQ(w.tickerList()->geometry(), u.rect(4, 14, 117, 107));
+  EXPECT_EQ(w.tickers().widget()->geometry(), u.rect(4, 14, 117, 107));
   EXPECT_EQ(w.button(kIdFilterHeadlines)->text(), QStringLiteral(">"));
   for (int id : {kIdPortfolio, kIdOpenTicker, kIdChart}) {
     EXPECT_FALSE(w.button(id)->isEnabled()) << id;
@@ -336,7 +337,7 @@ TEST(MainWindowLayout, TemplateControlsAndStatusSplit) {
   }
   EXPECT_EQ(StatusBar::partEdge(600), 500);
   w.show();
-  EXPECT_EQ(w.statusBar()->part(0)->width(), StatusBar::partEdge(w.width()));
+  EXPECT_EQ(test::StatusBarOf(w)->part(0)->width(), StatusBar::partEdge(w.width()));
   // The first tab stop, Exit, has the focus.
   QApplication::setActiveWindow(&w);
   EXPECT_EQ(QApplication::focusWidget(), w.button(kIdExit));
@@ -346,7 +347,7 @@ TEST(MainWindowLayout, AllCommandsOffersEachHiddenCommandThatHasAHandler) {
   MainWindowHarness h;
   h.settings.allCommands = true;
   CBrantorDlg& w = h.start();
-  const DialogUnits& u = w.units();
+  const DialogUnits u(DialogFont());
   auto offered = [&](int id) { return !w.button(id)->isHidden() && w.button(id)->isEnabled(); };
   // At their template places.
   EXPECT_EQ(w.button(kIdOpenTicker)->geometry(), u.rect(230, 123, 60, 13));
@@ -377,10 +378,11 @@ TEST(MainWindowLayout, ButtonsScrollBarsAndStatusBarKeepTheSystemColours) {
   MainWindowHarness h;
   CBrantorDlg& w = h.start();
   const QPalette system = QGuiApplication::palette();
-  std::vector<QWidget*> systemColoured = {w.statusBar()->part(0), w.statusBar()->part(1)};
+  std::vector<QWidget*> systemColoured = {test::StatusBarOf(w)->part(0),
+                                          test::StatusBarOf(w)->part(1)};
   for (int id : {kIdExit, kIdGetTickerPages, kIdAddTicker, kIdGetNews, kIdFilterHeadlines})
     systemColoured.push_back(w.button(id));
-  for (QListWidget* list : {w.tickerList(), w.headlinesList(), w.newsList()}) {
+  for (QListWidget* list : {w.tickers().widget(), w.headlines().widget(), w.news().widget()}) {
     systemColoured.push_back(list->verticalScrollBar());
     systemColoured.push_back(list->horizontalScrollBar());
     // The lists themselves take the program's colours.
@@ -396,7 +398,7 @@ TEST(MainWindowLayout, ButtonsScrollBarsAndStatusBarKeepTheSystemColours) {
   }
   EXPECT_EQ(w.caption(kIdTickerCaption)->palette().color(QPalette::WindowText),
             QColor(255, 127, 127));
-  EXPECT_EQ(w.completeListBox()->palette().color(QPalette::WindowText), QColor(255, 127, 127));
+  EXPECT_EQ(test::CompleteListBox(w)->palette().color(QPalette::WindowText), QColor(255, 127, 127));
   EXPECT_EQ(w.palette().color(QPalette::Window), QColor(127, 127, 127));
 
   // The dialogs of the program keep them for their buttons as well.
@@ -446,11 +448,11 @@ TEST(MainWindowMenu, AboutAndHomepageItems) {
   MainWindowHarness h;
   CBrantorDlg& w = h.start();
   QStringList texts;
-  for (QAction* a : w.systemMenu()->actions())
+  for (QAction* a : test::SystemMenu(w)->actions())
     if (!a->isSeparator()) texts << a->text();
   EXPECT_EQ(texts,
             (QStringList{QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage")}));
-  EXPECT_TRUE(w.systemMenu()->actions().front()->isSeparator());
+  EXPECT_TRUE(test::SystemMenu(w)->actions().front()->isSeparator());
   w.show();
   QApplication::setActiveWindow(&w);
   bool seen = false;
@@ -475,9 +477,9 @@ TEST(MainWindowMenu, AltSpaceOpensMenuWithoutPressingTheFocusedButton) {
   QApplication::setActiveWindow(&w);
   w.button(kIdExit)->setFocus();
   QTest::keyClick(w.button(kIdExit), Qt::Key_Space, Qt::AltModifier);
-  EXPECT_TRUE(w.systemMenu()->isVisible());
+  EXPECT_TRUE(test::SystemMenu(w)->isVisible());
   EXPECT_TRUE(w.isVisible());
-  w.systemMenu()->hide();
+  test::SystemMenu(w)->hide();
 }
 
 TEST(MainWindowHelp, F1OpensHelpPageUnlessModifierHeld) {

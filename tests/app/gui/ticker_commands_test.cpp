@@ -18,6 +18,7 @@
 #include "app/gui/add_ticker_dialog.h"
 #include "app/gui/main_window.h"
 #include "platform/gui/dialog_units.h"
+#include "platform/gui/list_lines.h"
 #include "platform/gui/text.h"
 #include "support/gui/main_window_fixture.h"
 
@@ -119,20 +120,20 @@ TEST(AddTicker, AddsCaseVariantsAndBlanksButNoExactDuplicateUntilCancel) {
   MainWindowHarness h;
   h.seed("t_list.txt", "IBM\r\n");
   CBrantorDlg& w = h.start();
-  SelectRows(w.tickerList(), {0});
+  SelectRows(w.tickers().widget(), {0});
   const RoundLog log = RunAddTicker(w, {{"ibm", Round::OkButton},
                                         {" MSFT ", Round::EnterKey},
                                         {"IBM", Round::OkButton},
                                         {"", Round::OkButton},
                                         {"ZZZ", Round::CancelButton}});
-  EXPECT_EQ(Lines(w.tickerList()), (Strings{" MSFT ", "IBM", "ibm"}));
+  EXPECT_EQ(Lines(w.tickers().widget()), (Strings{" MSFT ", "IBM", "ibm"}));
   // Every run starts empty, and the caption follows each round.
   EXPECT_EQ(log.fieldOnOpen, std::vector<QString>(5));
   EXPECT_EQ(log.captionOnOpen,
             (Strings{"Tickerlist [1]:   ", "Tickerlist [2]:   ", "Tickerlist [3]:   ",
                      "Tickerlist [3]:   ", "Tickerlist [3]:   "}));
   EXPECT_EQ(TickerCaption(w), "Tickerlist [3]:   ");
-  EXPECT_TRUE(w.selectedRows(w.tickerList()).empty());
+  EXPECT_TRUE(w.tickers().selectedRows().empty());
   EXPECT_EQ(h.state().newTickerText, "");
   EXPECT_TRUE(h.fakes.messages.shown.empty());  // a duplicate is dropped quietly
 }
@@ -141,7 +142,7 @@ TEST(AddTicker, EscapeEndsWithoutAdding) {
   MainWindowHarness h;
   CBrantorDlg& w = h.start();
   RunAddTicker(w, {{"NEW", Round::EscapeKey}});
-  EXPECT_EQ(w.tickerList()->count(), 0);
+  EXPECT_EQ(w.tickers().widget()->count(), 0);
   EXPECT_EQ(TickerCaption(w), "Tickerlist [0]:   ");
   EXPECT_EQ(h.state().newTickerText, "");
 }
@@ -151,7 +152,7 @@ TEST(IsNewTicker, WholeLinesByteForByte) {
   CBrantorDlg& w = h.start();
   TickerCommands commands(w);
   EXPECT_TRUE(commands.IsNewTicker("IBM"));  // empty list
-  w.addTicker("IBM");
+  w.tickers().addSorted("IBM");
   EXPECT_FALSE(commands.IsNewTicker("IBM"));
   for (const char* other : {"ibm", "IBM ", " IBM", "IB", ""})
     EXPECT_TRUE(commands.IsNewTicker(other)) << other;
@@ -184,17 +185,17 @@ TEST(DeleteTicker, NothingSelectedAsksNoQuestion) {
   TickerWindow f({"IBM"});
   f.w().button(kIdDeleteTicker)->click();
   EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Stop, "No ticker selected to delete!"}}));
-  EXPECT_EQ(f.w().tickerList()->count(), 1);
+  EXPECT_EQ(f.w().tickers().widget()->count(), 1);
 }
 
 TEST(DeleteTicker, CancelChangesNothing) {
   TickerWindow f({"IBM", "MSFT"});
-  SelectRows(f.w().tickerList(), {1});
+  SelectRows(f.w().tickers().widget(), {1});
   f.h.fakes.messages.answers = {false};
   f.w().runCommand(kIdDeleteTicker);
   EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Question, "Do you really want to delete ?"}}));
-  EXPECT_EQ(Lines(f.w().tickerList()), (Strings{"IBM", "MSFT"}));
-  EXPECT_EQ(f.w().selectedRows(f.w().tickerList()), (std::vector<int>{1}));
+  EXPECT_EQ(Lines(f.w().tickers().widget()), (Strings{"IBM", "MSFT"}));
+  EXPECT_EQ(f.w().tickers().selectedRows(), (std::vector<int>{1}));
   EXPECT_TRUE(test::FileExists(f.page("MSFT")));
 }
 
@@ -203,23 +204,23 @@ TEST(DeleteTicker, AtMostAHundredPerRunWithTheirPages) {
   TickerWindow f(tickers);
   std::vector<int> rows;
   for (int r = 0; r <= 100; ++r) rows.push_back(r);
-  SelectRows(f.w().tickerList(), rows);
+  SelectRows(f.w().tickers().widget(), rows);
   f.w().runCommand(kIdDeleteTicker);
   EXPECT_EQ(f.shown(),
             (Shown{{ShownMessage::Question, "Do you really want to delete ?"},
                    {ShownMessage::Information, "You can only delete a max of 100 tickers!"}}));
-  EXPECT_EQ(Lines(f.w().tickerList()), (Strings{"T00100", "T00101"}));
+  EXPECT_EQ(Lines(f.w().tickers().widget()), (Strings{"T00100", "T00101"}));
   for (std::size_t i = 0; i < tickers.size(); ++i)
     EXPECT_EQ(test::FileExists(f.page(tickers[i])), i >= 100) << i;
-  EXPECT_TRUE(f.w().selectedRows(f.w().tickerList()).empty());
+  EXPECT_TRUE(f.w().tickers().selectedRows().empty());
   EXPECT_EQ(TickerCaption(f.w()), "Tickerlist [2]:   ");
 }
 
 TEST(DeleteTicker, EqualLinesGoExceptTheOneThatMovedUp) {
   TickerWindow f({"A", "A", "A", "B"});
-  SelectRows(f.w().tickerList(), {0});
+  SelectRows(f.w().tickers().widget(), {0});
   f.w().runCommand(kIdDeleteTicker);
-  EXPECT_EQ(Lines(f.w().tickerList()), (Strings{"A", "B"}));
+  EXPECT_EQ(Lines(f.w().tickers().widget()), (Strings{"A", "B"}));
   EXPECT_FALSE(test::FileExists(f.page("A")));
   EXPECT_TRUE(test::FileExists(f.page("B")));
   EXPECT_EQ(TickerCaption(f.w()), "Tickerlist [2]:   ");
@@ -232,9 +233,9 @@ TEST(DeleteTicker, PagesGoWithTheLeftoversOfTheirRewrites) {
   WriteFile(dir + "ABC.html.tmp89abcdef", "half a page");
   WriteFile(dir + "ABCD.html.tmp0123abcd", "keep");
   WriteFile(dir + "ABC.html.tmp0123abcd.mine", "keep");
-  SelectRows(f.w().tickerList(), {0});
+  SelectRows(f.w().tickers().widget(), {0});
   f.w().runCommand(kIdDeleteTicker);
-  EXPECT_EQ(Lines(f.w().tickerList()), (Strings{"ABCD"}));
+  EXPECT_EQ(Lines(f.w().tickers().widget()), (Strings{"ABCD"}));
   EXPECT_FALSE(test::PathExists(f.page("ABC")));
   EXPECT_FALSE(test::PathExists(dir + "ABC.html.tmp0123abcd"));
   EXPECT_FALSE(test::PathExists(dir + "ABC.html.tmp89abcdef"));
@@ -251,12 +252,12 @@ TEST(DeleteTicker, AFewOfTenThousandLines) {
   const std::string dir = w.workspace().tickerDir;
   for (int r : {0, 5000, 9999})
     WriteFile(dir + tickers[static_cast<std::size_t>(r)] + ".html", "x");
-  SelectRows(w.tickerList(), {0, 5000, 9999});
+  SelectRows(w.tickers().widget(), {0, 5000, 9999});
   w.runCommand(kIdDeleteTicker);
-  ASSERT_EQ(w.tickerList()->count(), 9997);
-  EXPECT_EQ(CBrantorDlg::lineText(w.tickerList(), 0), "T00001");
-  EXPECT_EQ(CBrantorDlg::lineText(w.tickerList(), 4999), "T05001");
-  EXPECT_EQ(CBrantorDlg::lineText(w.tickerList(), 9996), "T09998");
+  ASSERT_EQ(w.tickers().widget()->count(), 9997);
+  EXPECT_EQ(LineText(w.tickers().widget(), 0), "T00001");
+  EXPECT_EQ(LineText(w.tickers().widget(), 4999), "T05001");
+  EXPECT_EQ(LineText(w.tickers().widget(), 9996), "T09998");
   for (int r : {0, 5000, 9999})
     EXPECT_FALSE(test::FileExists(dir + tickers[static_cast<std::size_t>(r)] + ".html"));
   EXPECT_EQ(TickerCaption(w), "Tickerlist [9997]:   ");
@@ -271,41 +272,41 @@ TEST(TickerPages, NamesLeavingTickerDirAreNeverTouched) {
   CBrantorDlg& w = h.start();
   ASSERT_EQ(::mkdir(h.dir.file("ticker/a").c_str(), 0777), 0);
   WriteFile(h.dir.file("ticker/a/b.html"), "keep");
-  ASSERT_EQ(Lines(w.tickerList()), (Strings{"../t_list", "a/b", "IBM"}));
+  ASSERT_EQ(Lines(w.tickers().widget()), (Strings{"../t_list", "a/b", "IBM"}));
 
-  SelectRows(w.tickerList(), {0, 1, 2});
+  SelectRows(w.tickers().widget(), {0, 1, 2});
   w.runCommand(kIdOpenTicker);
   EXPECT_EQ(h.fakes.shell.calls,
             (std::vector<ShellCall>{{"open", w.workspace().tickerDir + "IBM.html"}}));
   EXPECT_EQ(h.fakes.messages.shown, Shown(2, {ShownMessage::Stop, "File not found."}));
 
-  SelectRows(w.tickerList(), {0, 1});
+  SelectRows(w.tickers().widget(), {0, 1});
   w.runCommand(kIdDeleteTicker);
-  EXPECT_EQ(Lines(w.tickerList()), (Strings{"IBM"}));
+  EXPECT_EQ(Lines(w.tickers().widget()), (Strings{"IBM"}));
   EXPECT_EQ(ReadFile(h.dir.file("t_list.html")), "keep");
   EXPECT_EQ(ReadFile(h.dir.file("ticker/a/b.html")), "keep");
 }
 
 TEST(OpenTicker, OpensEachSelectedPageThenClearsTheSelection) {
   TickerWindow f({"IBM", "MSFT", "SAP"});
-  SelectRows(f.w().tickerList(), {0, 2});
+  SelectRows(f.w().tickers().widget(), {0, 2});
   f.h.fakes.shell.results = {2, kShellSuccess};
   f.w().runCommand(kIdOpenTicker);
   EXPECT_EQ(f.h.fakes.shell.calls,
             (std::vector<ShellCall>{{"open", f.page("IBM")}, {"open", f.page("SAP")}}));
   EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Stop, "File not found."}}));
-  EXPECT_TRUE(f.w().selectedRows(f.w().tickerList()).empty());
+  EXPECT_TRUE(f.w().tickers().selectedRows().empty());
 }
 
 TEST(OpenTicker, NothingToOpen) {
   TickerWindow f({"IBM"});
   f.w().runCommand(kIdOpenTicker);
-  CBrantorDlg::appendLine(f.w().tickerList(), "");
-  SelectRows(f.w().tickerList(), {1});  // only an empty line
+  AppendLine(f.w().tickers().widget(), "");
+  SelectRows(f.w().tickers().widget(), {1});  // only an empty line
   f.w().runCommand(kIdOpenTicker);
   EXPECT_EQ(f.shown(), Shown(2, {ShownMessage::Stop, "No ticker selected to open!"}));
   EXPECT_TRUE(f.h.fakes.shell.calls.empty());
-  EXPECT_EQ(f.w().selectedRows(f.w().tickerList()), (std::vector<int>{1}));
+  EXPECT_EQ(f.w().tickers().selectedRows(), (std::vector<int>{1}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "app/gui/main_window.h"
 #include "extract/gui/filter_dialog_driver.h"
+#include "platform/gui/list_lines.h"
 #include "support/gui/main_window_fixture.h"
 
 namespace pw {
@@ -82,7 +83,7 @@ TEST(FilterHeadlines, AllMessagesFillsListAndTableInTickerlistOrder) {
       t.w().button(kIdFilterHeadlines)->click();
     else
       t.w().runCommand(kIdFilterHeadlines);
-    EXPECT_EQ(Lines(t.w().headlinesList()), kAllLines) << viaButton;
+    EXPECT_EQ(Lines(t.w().headlines().widget()), kAllLines) << viaButton;
     EXPECT_EQ(t.h.state().headlineCount, 4);
     EXPECT_EQ(t.tableTexts(), kAllLines);
     EXPECT_EQ(t.h.state().headlineTable[0].url, "http://news.example/n/981208/a1.html");
@@ -108,10 +109,10 @@ TEST(FilterHeadlines, CompleteListBoxOrSelectionChoosesTheTickers) {
   };
   for (const Case& c : cases) {
     ThreeTickers t;
-    t.w().completeListBox()->setChecked(c.completeList);
-    test::SelectRows(t.w().tickerList(), c.selected);
+    test::CompleteListBox(t.w())->setChecked(c.completeList);
+    test::SelectRows(t.w().tickers().widget(), c.selected);
     FilterAll(t.w());
-    EXPECT_EQ(Lines(t.w().headlinesList()), c.expected) << c.completeList << c.selected.size();
+    EXPECT_EQ(Lines(t.w().headlines().widget()), c.expected) << c.completeList << c.selected.size();
     EXPECT_EQ(t.tableTexts(), c.expected);
     EXPECT_TRUE(t.h.fakes.messages.shown.empty());
   }
@@ -122,18 +123,18 @@ TEST(FilterHeadlines, EmptyTickerAndNamesOutsideTheTickerFolderAreSkipped) {
   // Pages that such names would reach if they were taken as file names.
   t.writePage("", Page({NewsLink("980608/e.html", "Empty name")}));
   WriteFile(t.h.dir.file("OUT.html"), Page({NewsLink("980608/o.html", "Outside")}));
-  CBrantorDlg::insertLine(t.w().tickerList(), 0, "");
-  t.w().addTicker("../OUT");
+  InsertLine(t.w().tickers().widget(), 0, "");
+  t.w().tickers().addSorted("../OUT");
   FilterAll(t.w());
-  EXPECT_EQ(Lines(t.w().headlinesList()), kAllLines);
+  EXPECT_EQ(Lines(t.w().headlines().widget()), kAllLines);
   EXPECT_TRUE(t.h.fakes.messages.shown.empty());
 }
 
 TEST(FilterHeadlines, NothingChosenSaysSoAndChangesNothing) {
   ThreeTickers t;
   FilterAll(t.w());
-  t.w().completeListBox()->setChecked(false);
-  t.w().tickerList()->clearSelection();
+  test::CompleteListBox(t.w())->setChecked(false);
+  t.w().tickers().widget()->clearSelection();
   t.writePage("ZED", Page({}));
   {
     test::DialogWatch watch;
@@ -142,7 +143,7 @@ TEST(FilterHeadlines, NothingChosenSaysSoAndChangesNothing) {
   }
   EXPECT_EQ(t.h.fakes.messages.shown,
             (std::vector<ShownMessage>{{ShownMessage::Stop, "No ticker selected to filter!"}}));
-  EXPECT_EQ(Lines(t.w().headlinesList()), kAllLines);
+  EXPECT_EQ(Lines(t.w().headlines().widget()), kAllLines);
   EXPECT_EQ(t.tableTexts(), kAllLines);
   EXPECT_EQ(t.h.state().headlineFilter, "Alle");
 }
@@ -163,12 +164,12 @@ TEST(FilterHeadlines, CancelEscapeAndCloseBoxChangeNothing) {
       test::ChooseDay(d, "07", "06", "1998");
       test::PressOk(d);
     });
-    const Strings before = Lines(t.w().headlinesList());
+    const Strings before = Lines(t.w().headlines().widget());
     ASSERT_EQ(before.size(), 2u) << way;
     t.writePage("ZED", Page({NewsLink("980607/z2.html", "Zed two")}));
     // The box opens checked; leaving must not turn the filter into "Alle".
     FilterHeadlines(t.w(), cancel);
-    EXPECT_EQ(Lines(t.w().headlinesList()), before) << way;
+    EXPECT_EQ(Lines(t.w().headlines().widget()), before) << way;
     EXPECT_EQ(t.tableTexts(), before) << way;
     EXPECT_EQ(t.h.state().headlineFilter, "980607") << way;
     EXPECT_EQ(t.caption(), "Headlines [2]:    ") << way;
@@ -185,7 +186,7 @@ TEST(FilterHeadlines, ChosenDayTakesLinesHoldingTheKeyAndShowsItAsTheDate) {
   EXPECT_EQ(t.h.state().headlineFilter, "980607");
   // The key may stand anywhere in the line, the link text included.
   const Strings expected = {"980607: ACME - Acme two", "980607: ACME - Old news of 980607"};
-  EXPECT_EQ(Lines(t.w().headlinesList()), expected);
+  EXPECT_EQ(Lines(t.w().headlines().widget()), expected);
   EXPECT_EQ(t.tableTexts(), expected);
   EXPECT_EQ(t.h.state().headlineTable[1].url, "http://news.example/n/x.html");
   EXPECT_EQ(t.caption(), "Headlines [2]:    ");
@@ -216,7 +217,7 @@ TEST(FilterHeadlines, RefusedDateKeepsDialogOpenWithoutAWord) {
   EXPECT_EQ(checked, 9);
   EXPECT_TRUE(t.h.fakes.messages.shown.empty());
   EXPECT_EQ(t.h.state().headlineFilter, "Alle");
-  EXPECT_EQ(Lines(t.w().headlinesList()), kAllLines);
+  EXPECT_EQ(Lines(t.w().headlines().widget()), kAllLines);
 }
 
 TEST(FilterHeadlines, EveryRunStartsFromAnEmptyList) {
@@ -227,7 +228,7 @@ TEST(FilterHeadlines, EveryRunStartsFromAnEmptyList) {
     test::ChooseDay(d, "08", "06", "1998");
     test::PressOk(d);
   });
-  EXPECT_EQ(Lines(t.w().headlinesList()), Strings{"980608: ZED - Zed one"});
+  EXPECT_EQ(Lines(t.w().headlines().widget()), Strings{"980608: ZED - Zed one"});
   EXPECT_EQ(t.h.state().headlineCount, 1);
   EXPECT_EQ(t.tableTexts(), Strings{"980608: ZED - Zed one"});
   EXPECT_EQ(t.caption(), "Headlines [1]:    ");
@@ -236,7 +237,7 @@ TEST(FilterHeadlines, EveryRunStartsFromAnEmptyList) {
     test::ChooseDay(d, "01", "01", "1997");
     test::PressOk(d);
   });
-  EXPECT_TRUE(Lines(t.w().headlinesList()).empty());
+  EXPECT_TRUE(Lines(t.w().headlines().widget()).empty());
   EXPECT_EQ(t.h.state().headlineCount, 0);
   EXPECT_EQ(t.caption(), "Headlines [0]:    ");
 }
@@ -268,7 +269,7 @@ TEST(FilterHeadlines, ThousandEntriesAtMostWithOneMessagePerPageThatWouldAddMore
       WriteFile(h.dir.file("ticker/T" + std::to_string(p) + ".html"), Page(links));
     }
     FilterAll(w);
-    const Strings lines = Lines(w.headlinesList());
+    const Strings lines = Lines(w.headlines().widget());
     ASSERT_EQ(lines.size(), 1000u) << c.lastLine;
     EXPECT_EQ(lines.back(), c.lastLine);
     EXPECT_EQ(h.state().headlineCount, 1000);
@@ -284,13 +285,13 @@ TEST(FilterHeadlines, ThousandEntriesAtMostWithOneMessagePerPageThatWouldAddMore
 TEST(FilterHeadlines, UnreadablePageEndsTheRunNamingItAndKeepsEarlierEntries) {
   ThreeTickers t;
   FilterAll(t.w());
-  ASSERT_EQ(Lines(t.w().headlinesList()).size(), 4u);
+  ASSERT_EQ(Lines(t.w().headlines().widget()).size(), 4u);
   // BETA's page is there but is a folder; ZED after it is not scanned.
   const std::string beta = t.h.dir.file("ticker/BETA.html");
   ASSERT_EQ(::mkdir(beta.c_str(), 0777), 0);
   FilterAll(t.w());
   const Strings acme = {kAllLines[0], kAllLines[1], kAllLines[2]};
-  EXPECT_EQ(Lines(t.w().headlinesList()), acme);
+  EXPECT_EQ(Lines(t.w().headlines().widget()), acme);
   EXPECT_EQ(t.tableTexts(), acme);
   ASSERT_EQ(t.h.fakes.messages.shown.size(), 1u);
   EXPECT_EQ(t.h.fakes.messages.shown[0].kind, ShownMessage::Stop);
@@ -307,7 +308,7 @@ TEST(FilterHeadlines, PageThatFailsOnReadingNamesIt) {
   std::remove(acme.c_str());
   ASSERT_EQ(::symlink("/proc/self/mem", acme.c_str()), 0);
   FilterAll(t.w());
-  EXPECT_TRUE(Lines(t.w().headlinesList()).empty());
+  EXPECT_TRUE(Lines(t.w().headlines().widget()).empty());
   ASSERT_EQ(t.h.fakes.messages.shown.size(), 1u);
   EXPECT_NE(t.h.fakes.messages.shown[0].text.find(acme), std::string::npos);
   EXPECT_EQ(t.caption(), "Headlines [0]:    ");
@@ -325,7 +326,7 @@ TEST(FilterHeadlines, BinaryAndCarriageReturnOnlyPages) {
   FilterAll(t.w());
   const Strings expected = {std::string("980608: ACME - x\0y\x01\xFF", 20), "??????: ACME - ",
                             kAllLines[3]};
-  EXPECT_EQ(Lines(t.w().headlinesList()), expected);
+  EXPECT_EQ(Lines(t.w().headlines().widget()), expected);
   EXPECT_EQ(t.tableTexts(), expected);
 }
 
@@ -335,10 +336,10 @@ TEST(FilterHeadlines, HighBytesReachTheListUnchangedAndShowAsTheirCharacters) {
   t.writePage("ZED", Page({NewsLink("980608/\xE4.html", text)}));
   FilterAll(t.w());
   const std::string line = "980608: ZED - " + text;
-  ASSERT_EQ(Lines(t.w().headlinesList()).back(), line);
+  ASSERT_EQ(Lines(t.w().headlines().widget()).back(), line);
   EXPECT_EQ(t.h.state().headlineTable[3].text, line);
   EXPECT_EQ(t.h.state().headlineTable[3].url, "http://news.example/n/980608/\xE4.html");
-  EXPECT_EQ(t.w().headlinesList()->item(3)->text(),
+  EXPECT_EQ(t.w().headlines().widget()->item(3)->text(),
             QString::fromUtf16(u"980608: ZED - Caf\u00E9 \u20AC \u201CZitat\u201D \u00DF\u00FF"));
 }
 

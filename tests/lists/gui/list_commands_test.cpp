@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/gui/main_window.h"
+#include "platform/gui/list_lines.h"
 #include "platform/gui/text.h"
 #include "support/gui/main_window_fixture.h"
 
@@ -69,21 +70,20 @@ TEST(SelectAll, EmptyListsSayNoEntries) {
 
 TEST(SelectAll, SelectsEveryLineAndKeepsSelectedOnes) {
   NewsWindow f(4);
-  for (int i = 0; i < 3; ++i)
-    CBrantorDlg::appendLine(f.w().headlinesList(), "h" + std::to_string(i));
+  for (int i = 0; i < 3; ++i) f.w().headlines().append({"", "h" + std::to_string(i)});
   struct Case {
     int id;
     QListWidget* list;
-  } cases[] = {{kIdSelectAllHeadlines, f.w().headlinesList()},
-               {kIdSelectAllNews, f.w().newsList()}};
+  } cases[] = {{kIdSelectAllHeadlines, f.w().headlines().widget()},
+               {kIdSelectAllNews, f.w().news().widget()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     const std::vector<int> all = Rows(0, c.list->count());
     SelectRows(c.list, {1});
     f.w().runCommand(c.id);
-    EXPECT_EQ(f.w().selectedRows(c.list), all);
+    EXPECT_EQ(SelectedRows(c.list), all);
     f.w().runCommand(c.id);  // all selected already
-    EXPECT_EQ(f.w().selectedRows(c.list), all);
+    EXPECT_EQ(SelectedRows(c.list), all);
   }
   EXPECT_TRUE(f.shown().empty());
 }
@@ -111,7 +111,7 @@ TEST(ViewAndPrintNews, FailureIsReportedAndTheNextEntryStillGoes) {
   for (auto [id, verb] : {std::pair{kIdViewNews, "open"}, std::pair{kIdPrintNews, "print"}}) {
     SCOPED_TRACE(verb);
     NewsWindow f(3);
-    SelectRows(f.w().newsList(), {0, 2});
+    SelectRows(f.w().news().widget(), {0, 2});
     f.h.fakes.shell.results = {31, kShellSuccess};
     f.w().button(id)->click();
     EXPECT_EQ(f.h.fakes.shell.calls, (std::vector<ShellCall>{{verb, f.newsDir() + "news0.html"},
@@ -134,15 +134,15 @@ TEST(DeleteNews, AsksFirstThenFindsNothingToDo) {
     f.w().runCommand(kIdDeleteNews);
     EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Question, kReallyDelete},
                                 {ShownMessage::Stop, "No news selected to delete!"}}));
-    EXPECT_EQ(Lines(f.w().newsList()).size(), 2u);
+    EXPECT_EQ(Lines(f.w().news().widget()).size(), 2u);
   }
   {
     NewsWindow f(2);
-    SelectRows(f.w().newsList(), {0, 1});
+    SelectRows(f.w().news().widget(), {0, 1});
     f.h.fakes.messages.answers = {false};
     f.w().runCommand(kIdDeleteNews);
     EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Question, kReallyDelete}}));
-    EXPECT_EQ(Lines(f.w().newsList()).size(), 2u);
+    EXPECT_EQ(Lines(f.w().news().widget()).size(), 2u);
     EXPECT_TRUE(test::FileExists(f.newsDir() + "news0.html"));
     EXPECT_EQ(f.caption(), "Newslist  [2]:    ");  // untouched
   }
@@ -156,7 +156,7 @@ TEST(DeleteNews, AtMostAHundredEntriesPerRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.selected);
     NewsWindow f(103);
-    SelectRows(f.w().newsList(), Rows(0, c.selected));
+    SelectRows(f.w().news().widget(), Rows(0, c.selected));
     f.w().runCommand(kIdDeleteNews);
 
     Shown expected{{ShownMessage::Question, kReallyDelete}};
@@ -167,7 +167,7 @@ TEST(DeleteNews, AtMostAHundredEntriesPerRun) {
 
     std::vector<std::string> left;
     for (int i = 100; i < 103; ++i) left.push_back("n" + std::to_string(i));
-    EXPECT_EQ(Lines(f.w().newsList()), left);
+    EXPECT_EQ(Lines(f.w().news().widget()), left);
     for (int i = 0; i < 103; ++i)
       EXPECT_EQ(test::FileExists(f.newsDir() + "news" + std::to_string(i) + ".html"), i >= 100)
           << i;
@@ -190,12 +190,12 @@ TEST(DeleteNews, EqualTextsGoTooAndRecordsMoveUpInStep) {
   CBrantorDlg& w = h.start();
   const std::string newsDir = w.workspace().newsDir;
   for (int i = 0; i < 5; ++i) WriteFile(newsDir + "news" + std::to_string(i) + ".html", "x");
-  SelectRows(w.newsList(), {0});
+  SelectRows(w.news().widget(), {0});
   w.runCommand(kIdDeleteNews);
 
   // news2 is not selected but has the same text; news3 moved up into its
   // place and is not compared in that pass.
-  EXPECT_EQ(Lines(w.newsList()), (std::vector<std::string>{"B", "A", "C"}));
+  EXPECT_EQ(Lines(w.news().widget()), (std::vector<std::string>{"B", "A", "C"}));
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(test::FileExists(newsDir + "news" + std::to_string(i) + ".html"), i != 0 && i != 2)
         << i;
@@ -203,7 +203,7 @@ TEST(DeleteNews, EqualTextsGoTooAndRecordsMoveUpInStep) {
 
   // The entry that moved up opens its own file.
   h.fakes.shell.calls.clear();
-  SelectRows(w.newsList(), {1});
+  SelectRows(w.news().widget(), {1});
   w.runCommand(kIdViewNews);
   EXPECT_EQ(h.fakes.shell.calls, (std::vector<ShellCall>{{"open", newsDir + "news3.html"}}));
 
@@ -215,9 +215,9 @@ TEST(DeleteNews, EqualTextsGoTooAndRecordsMoveUpInStep) {
 TEST(DeleteNews, FileAlreadyGoneStillRemovesTheEntry) {
   NewsWindow f(2);
   std::filesystem::remove(f.newsDir() + "news1.html");
-  SelectRows(f.w().newsList(), {1});
+  SelectRows(f.w().news().widget(), {1});
   f.w().runCommand(kIdDeleteNews);
-  EXPECT_EQ(Lines(f.w().newsList()), (std::vector<std::string>{"n0"}));
+  EXPECT_EQ(Lines(f.w().news().widget()), (std::vector<std::string>{"n0"}));
   EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Question, kReallyDelete}}));
 }
 
@@ -225,13 +225,13 @@ TEST(DeleteAllNews, DeletesEveryFileAndEmptiesTheTable) {
   NewsWindow f(3);
   f.h.fakes.messages.answers = {false};
   f.w().runCommand(kIdDeleteAllNews);
-  EXPECT_EQ(Lines(f.w().newsList()).size(), 3u);
+  EXPECT_EQ(Lines(f.w().news().widget()).size(), 3u);
   EXPECT_TRUE(test::FileExists(f.newsDir() + "news0.html"));
 
   f.w().button(kIdDeleteAllNews)->click();
   EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Question, kReallyDelete},
                               {ShownMessage::Question, kReallyDelete}}));
-  EXPECT_EQ(f.w().newsList()->count(), 0);
+  EXPECT_EQ(f.w().news().widget()->count(), 0);
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(test::FileExists(f.newsDir() + "news" + std::to_string(i) + ".html")) << i;
     EXPECT_EQ(f.h.state().newsTable[static_cast<std::size_t>(i)].fileName, "") << i;
@@ -254,25 +254,25 @@ TEST(NewsFileNames, NamesOutsideNewsDirAreNeverTouched) {
          NewsListFile({{"up", "../sentinel.txt"}, {"absolute", sentinel}, {"dir", ".."}}) +
              "no file line\r\n");
   CBrantorDlg& w = h.start();
-  ASSERT_EQ(w.newsList()->count(), 4);
+  ASSERT_EQ(w.news().widget()->count(), 4);
   ASSERT_EQ(h.state().newsTable[3].fileName, "");
 
   for (int id : {kIdViewNews, kIdPrintNews}) {
     SCOPED_TRACE(id);
     h.fakes.messages.shown.clear();
-    SelectRows(w.newsList(), {0, 1, 2, 3});
+    SelectRows(w.news().widget(), {0, 1, 2, 3});
     w.runCommand(id);
     EXPECT_TRUE(h.fakes.shell.calls.empty());
     EXPECT_EQ(h.fakes.messages.shown, Shown(4, {ShownMessage::Stop, "File not found."}));
   }
 
-  SelectRows(w.newsList(), {0, 3});
+  SelectRows(w.news().widget(), {0, 3});
   w.runCommand(kIdDeleteNews);
-  EXPECT_EQ(Lines(w.newsList()), (std::vector<std::string>{"absolute", "dir"}));
+  EXPECT_EQ(Lines(w.news().widget()), (std::vector<std::string>{"absolute", "dir"}));
   EXPECT_TRUE(test::FileExists(sentinel));
 
   w.runCommand(kIdDeleteAllNews);
-  EXPECT_EQ(w.newsList()->count(), 0);
+  EXPECT_EQ(w.news().widget()->count(), 0);
   EXPECT_TRUE(test::FileExists(sentinel));
   EXPECT_EQ(ReadFile(sentinel), "keep");
   EXPECT_TRUE(test::DirectoryExists(h.dir.file("news")));

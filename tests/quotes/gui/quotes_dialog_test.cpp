@@ -20,6 +20,7 @@
 
 #include "app/gui/main_window.h"
 #include "platform/gui/dialog_units.h"
+#include "platform/gui/list_lines.h"
 #include "platform/gui/text.h"
 #include "platform/line_reader.h"
 #include "support/gui/main_window_fixture.h"
@@ -75,7 +76,7 @@ std::set<std::string> Tree(const std::string& folder) {
 
 class QuotesTableTest : public ::testing::Test {
  protected:
-  void AddTicker(const std::string& ticker) { CBrantorDlg::appendLine(w.tickerList(), ticker); }
+  void AddTicker(const std::string& ticker) { AppendLine(w.tickers().widget(), ticker); }
   void Page(const std::string& ticker, const std::string& page) {
     h.seed("ticker/" + ticker + ".html", page);
   }

@@ -1,11 +1,18 @@
 #include "support/gui/main_window_fixture.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
 #include <QTimer>
 #include <stdexcept>
+
+#include "app/gui/status_bar.h"
+#include "platform/gui/list_lines.h"
 
 namespace pw::test {
 
@@ -42,8 +49,35 @@ void WhenDialogOpens(std::function<void(QDialog*)> handle) {
   timer->start();
 }
 
+namespace {
+
+template <typename Control>
+Control* Find(const CBrantorDlg& w, const char* name) {
+  auto* control = w.findChild<Control*>(QString::fromLatin1(name));
+  EXPECT_NE(control, nullptr) << name;
+  return control;
+}
+
+}  // namespace
+
+QCheckBox* CompleteListBox(const CBrantorDlg& w) {
+  return Find<QCheckBox>(w, "check1004");
+}
+
+QProgressBar* ProgressBar(const CBrantorDlg& w) {
+  return Find<QProgressBar>(w, "progress1012");
+}
+
+StatusBar* StatusBarOf(const CBrantorDlg& w) {
+  return Find<StatusBar>(w, "status106");
+}
+
+QMenu* SystemMenu(const CBrantorDlg& w) {
+  return Find<QMenu>(w, "systemMenu");
+}
+
 std::vector<std::string> Lines(const QListWidget* list) {
-  return CBrantorDlg::lines(list);
+  return AllLines(list);
 }
 
 void SelectRows(QListWidget* list, const std::vector<int>& rows) {

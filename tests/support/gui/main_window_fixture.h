@@ -44,6 +44,13 @@ class MainWindowHarness {
 // loop), e.g. to fill its fields and press OK. Returns at once.
 void WhenDialogOpens(std::function<void(QDialog*)> handle);
 
+// The controls of the main window that the commands do not reach, found
+// by their object names.
+QCheckBox* CompleteListBox(const CBrantorDlg& w);
+QProgressBar* ProgressBar(const CBrantorDlg& w);
+StatusBar* StatusBarOf(const CBrantorDlg& w);
+QMenu* SystemMenu(const CBrantorDlg& w);
+
 // Lines of a list widget as bytes.
 std::vector<std::string> Lines(const QListWidget* list);
 void SelectRows(QListWidget* list, const std::vector<int>& rows);

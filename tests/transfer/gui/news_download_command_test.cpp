@@ -44,14 +44,14 @@ std::string NewsCaption(CBrantorDlg& w) {
 
 void SelectAllHeadlines(CBrantorDlg& w) {
   std::vector<int> rows;
-  for (int i = 0; i < w.headlinesList()->count(); ++i) rows.push_back(i);
-  SelectRows(w.headlinesList(), rows);
+  for (int i = 0; i < w.headlines().widget()->count(); ++i) rows.push_back(i);
+  SelectRows(w.headlines().widget(), rows);
 }
 
 void ExpectIdle(CBrantorDlg& w) {
   EXPECT_TRUE(w.button(kIdGetNews)->isEnabled());
   EXPECT_TRUE(w.button(kIdGetTickerPages)->isEnabled());
-  EXPECT_EQ(w.progressBar()->value(), 0);
+  EXPECT_EQ(test::ProgressBar(w)->value(), 0);
   EXPECT_EQ(w.statusText(1), "...");
 }
 
@@ -64,11 +64,11 @@ TEST(GetNewsTest, CtrlDuringTheThirdOfFiveCompletesItAndFetchesNoMore) {
     AddHeadline(w, "Story " + std::to_string(i), server.url("/a" + std::to_string(i) + ".html"));
   }
   AddHeadline(w, "Not chosen", server.url("/not.html"));
-  SelectRows(w.headlinesList(), {0, 1, 2, 3, 4});
+  SelectRows(w.headlines().widget(), {0, 1, 2, 3, 4});
 
   std::vector<int> progress;
   QObject probe;
-  QObject::connect(w.progressBar(), &QProgressBar::valueChanged, &probe,
+  QObject::connect(test::ProgressBar(w), &QProgressBar::valueChanged, &probe,
                    [&](int v) { progress.push_back(v); });
   bool downloadButtonsOff = true;
   h.fakes.ctrlKey.onQuery = [&](int query) {
@@ -120,7 +120,7 @@ TEST(GetNewsTest, CtrlTappedDuringAnArticleStopsTheRunAfterIt) {
     SelectAllHeadlines(w);
     w.button(kIdGetNews)->click();
     EXPECT_EQ(server.requests().size(), static_cast<std::size_t>(c.tappedDuring));
-    EXPECT_EQ(w.newsList()->count(), c.tappedDuring);
+    EXPECT_EQ(w.news().widget()->count(), c.tappedDuring);
     EXPECT_EQ(h.fakes.messages.shown, (Messages{kCanceled}));
     ExpectIdle(w);
   }
@@ -265,13 +265,13 @@ TEST(GetNewsTest, FullNewslistOrUsedUpFileNumbersStopBeforeAnyRequest) {
     RawHttpServer server;
     CBrantorDlg& w = h.start();
     c.fill(w);
-    const int before = w.newsList()->count();
+    const int before = w.news().widget()->count();
     AddHeadline(w, "Fresh", server.url("/1.html"));
     AddHeadline(w, "Fresher", server.url("/2.html"));
     SelectAllHeadlines(w);
     w.button(kIdGetNews)->click();
     EXPECT_TRUE(server.requests().empty()) << c.name;
-    EXPECT_EQ(w.newsList()->count(), before) << c.name;
+    EXPECT_EQ(w.news().widget()->count(), before) << c.name;
     EXPECT_EQ(h.fakes.messages.shown, (Messages{{ShownMessage::Information, c.notice}, kCanceled}))
         << c.name;
     ExpectIdle(w);

@@ -50,7 +50,7 @@ std::vector<std::string> TickerDirFiles(CBrantorDlg& w) {
 void ExpectIdle(CBrantorDlg& w) {
   EXPECT_TRUE(w.button(kIdGetTickerPages)->isEnabled());
   EXPECT_TRUE(w.button(kIdGetNews)->isEnabled());
-  EXPECT_EQ(w.progressBar()->value(), 0);
+  EXPECT_EQ(test::ProgressBar(w)->value(), 0);
   EXPECT_EQ(w.statusText(0), "...");
   EXPECT_EQ(w.statusText(1), "...");
 }
@@ -64,14 +64,14 @@ TEST(GetTickerPagesTest, ThreeTickersShowStatusTimeAndProgressThenCompleteAndFil
   h.settings.quoteHost = server.hostPort();
   h.seed("t_list.txt", "AAA\r\nBBB\r\nCCC\r\nDDD\r\n");
   CBrantorDlg& w = h.start();
-  w.completeListBox()->setChecked(false);
-  SelectRows(w.tickerList(), {0, 2, 3});
+  test::CompleteListBox(w)->setChecked(false);
+  SelectRows(w.tickers().widget(), {0, 2, 3});
   // A press from before the job does not cancel it.
   h.fakes.ctrlKey.press();
 
   std::vector<std::pair<int, std::string>> progress;  // value, status part 1
   QObject probe;
-  QObject::connect(w.progressBar(), &QProgressBar::valueChanged, &probe,
+  QObject::connect(test::ProgressBar(w), &QProgressBar::valueChanged, &probe,
                    [&](int v) { progress.emplace_back(v, w.statusText(1)); });
   std::vector<std::string> tickerStatus;
   bool downloadButtonsOff = true;
@@ -127,11 +127,11 @@ TEST(GetTickerPagesTest, AtMost100TickersAndALaterShorterJobTakesOnlyItsOwn) {
   CBrantorDlg& w = h.start();
   std::vector<int> progress;
   QObject probe;
-  QObject::connect(w.progressBar(), &QProgressBar::valueChanged, &probe,
+  QObject::connect(test::ProgressBar(w), &QProgressBar::valueChanged, &probe,
                    [&](int v) { progress.push_back(v); });
   ModalAnswers dialogs;
 
-  ASSERT_TRUE(w.completeListBox()->isChecked());
+  ASSERT_TRUE(test::CompleteListBox(w)->isChecked());
   w.button(kIdGetTickerPages)->click();
   EXPECT_EQ(RequestLines(server), expected);
   ASSERT_EQ(progress.size(), 101u);
@@ -140,8 +140,8 @@ TEST(GetTickerPagesTest, AtMost100TickersAndALaterShorterJobTakesOnlyItsOwn) {
   EXPECT_EQ(h.state().tickerBatch[99], "T099");
 
   progress.clear();
-  w.completeListBox()->setChecked(false);
-  SelectRows(w.tickerList(), {7, 5});
+  test::CompleteListBox(w)->setChecked(false);
+  SelectRows(w.tickers().widget(), {7, 5});
   w.button(kIdGetTickerPages)->click();
   const std::vector<std::string> lines = RequestLines(server);
   ASSERT_EQ(lines.size(), 102u);
@@ -167,10 +167,10 @@ TEST(GetTickerPagesTest, CtrlMidJobCancelsAndKeepsEarlierPagesAndThePreviousPage
   const std::string dir = w.workspace().tickerDir;
   WriteFile(dir + "BBB.html", "old BBB");
   WriteFile(dir + "CCC.html", "old CCC");
-  CBrantorDlg::appendLine(w.headlinesList(), "an earlier headline");
+  w.headlines().append({"", "an earlier headline"});
   std::vector<int> progress;
   QObject probe;
-  QObject::connect(w.progressBar(), &QProgressBar::valueChanged, &probe,
+  QObject::connect(test::ProgressBar(w), &QProgressBar::valueChanged, &probe,
                    [&](int v) { progress.push_back(v); });
   // Ctrl once BBB has been asked for, while its body is still coming.
   h.fakes.ctrlKey.onQuery = [&](int query) {
@@ -187,7 +187,7 @@ TEST(GetTickerPagesTest, CtrlMidJobCancelsAndKeepsEarlierPagesAndThePreviousPage
   EXPECT_EQ(ReadFile(dir + "BBB.html"), "old BBB");
   EXPECT_EQ(ReadFile(dir + "CCC.html"), "old CCC");
   EXPECT_EQ(TickerDirFiles(w), (std::vector<std::string>{"AAA.html", "BBB.html", "CCC.html"}));
-  EXPECT_EQ(test::Lines(w.headlinesList()), (std::vector<std::string>{"an earlier headline"}));
+  EXPECT_EQ(test::Lines(w.headlines().widget()), (std::vector<std::string>{"an earlier headline"}));
   EXPECT_EQ(progress, (std::vector<int>{33, 0}));
   ExpectIdle(w);
 }
@@ -231,7 +231,7 @@ TEST(GetTickerPagesTest, CompleteListBoxWithEmptyTickerlistCompletesAndFilters) 
   MainWindowHarness h;
   h.settings.quoteHost = "127.0.0.1:" + std::to_string(test::RefusedPort());
   CBrantorDlg& w = h.start();
-  ASSERT_TRUE(w.completeListBox()->isChecked());
+  ASSERT_TRUE(test::CompleteListBox(w)->isChecked());
   ModalAnswers dialogs;
   w.button(kIdGetTickerPages)->click();
   EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCompleted, kFilterDialog}));
@@ -243,7 +243,7 @@ TEST(GetTickerPagesTest, NothingSelectedIsRefusedBeforeAnythingStarts) {
   MainWindowHarness h;
   h.seed("t_list.txt", "AAA\r\n");
   CBrantorDlg& w = h.start();
-  w.completeListBox()->setChecked(false);
+  test::CompleteListBox(w)->setChecked(false);
   h.state().tickerBatch[0] = "untouched";
   ModalAnswers dialogs;
   w.button(kIdGetTickerPages)->click();
@@ -304,17 +304,17 @@ TEST(DownloadCommandsTest, SessionThatCannotBeOpenedIsReportedAndTheButtonsStayU
   h.seed("t_list.txt", "AAA\r\n");
   CBrantorDlg& w = h.start();
   test::AddHeadline(w, "A headline", "http://127.0.0.1:1/a.html");
-  SelectRows(w.headlinesList(), {0});
+  SelectRows(w.headlines().widget(), {0});
   TransferCommands failing(
       w, []() -> std::shared_ptr<HttpSession> { throw HttpError("no network stack"); });
   ModalAnswers dialogs;
-  w.button(kIdGetTickerPages)->click();
-  w.button(kIdGetNews)->click();
+  failing.quoteDownload().OnGetTickerPages();
+  failing.newsDownload().OnGetNews();
   const ShownMessage cannot{ShownMessage::Stop,
                             "Cannot open an internet session.\nno network stack"};
   EXPECT_EQ(h.fakes.messages.shown, (std::vector<ShownMessage>{cannot, cannot}));
   EXPECT_TRUE(dialogs.seen.empty());
-  EXPECT_EQ(w.newsList()->count(), 0);
+  EXPECT_EQ(w.news().widget()->count(), 0);
   ExpectIdle(w);
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/message_dialog.h"
+#include "platform/gui/list_lines.h"
 #include "platform/gui/text.h"
 
 namespace pw::test {
@@ -52,29 +53,26 @@ class ModalAnswers {
 };
 
 inline void AddHeadline(CBrantorDlg& w, const std::string& text, const std::string& url) {
-  AppState& s = w.state();
-  CBrantorDlg::appendLine(w.headlinesList(), text);
-  s.headlineTable[static_cast<std::size_t>(s.headlineCount++)] = {url, text};
+  w.headlines().append({url, text});
 }
 
 inline void AddNews(CBrantorDlg& w, const std::string& text, const std::string& fileName) {
-  const int k = w.newsList()->count();
-  CBrantorDlg::appendLine(w.newsList(), text);
-  w.state().newsTable[static_cast<std::size_t>(k)] = {fileName, text};
+  w.news().append({fileName, text});
 }
 
 // (display text, file name) of every Newslist line, from the NewsTable;
 // fails the test where a record's text is not its line's.
 inline std::vector<std::pair<std::string, std::string>> NewsRows(CBrantorDlg& w) {
   std::vector<std::pair<std::string, std::string>> rows;
-  for (int k = 0; k < w.newsList()->count(); ++k) {
+  for (int k = 0; k < w.news().widget()->count(); ++k) {
     const NewsRecord& r = w.state().newsTable[static_cast<std::size_t>(k)];
-    EXPECT_EQ(r.text, CBrantorDlg::lineText(w.newsList(), k)) << "row " << k;
+    EXPECT_EQ(r.text, LineText(w.news().widget(), k)) << "row " << k;
     rows.emplace_back(r.text, r.fileName);
   }
   // The record after the last line is free again.
-  if (w.newsList()->count() < kNewsCapacity) {
-    EXPECT_EQ(w.state().newsTable[static_cast<std::size_t>(w.newsList()->count())].fileName, "");
+  if (w.news().widget()->count() < kNewsCapacity) {
+    EXPECT_EQ(w.state().newsTable[static_cast<std::size_t>(w.news().widget()->count())].fileName,
+              "");
   }
   return rows;
 }

@@ -1,0 +1,33 @@
+#include "app/gui/headline_list.h"
+
+#include <QListWidget>
+
+#include "platform/gui/list_lines.h"
+
+namespace pw {
+
+bool HeadlineList::isSelected(int row) const {
+  const QListWidgetItem* item = widget_->item(row);
+  return item != nullptr && item->isSelected();
+}
+
+std::vector<int> HeadlineList::selectedRows() const {
+  return SelectedRows(widget_);
+}
+
+void HeadlineList::selectAll() {
+  SelectAllRows(widget_);
+}
+
+void HeadlineList::append(HeadlineRecord record) {
+  AppendLine(widget_, record.text);
+  table_[static_cast<std::size_t>(count_)] = std::move(record);
+  ++count_;
+}
+
+void HeadlineList::clear() {
+  count_ = 0;
+  widget_->clear();
+}
+
+}  // namespace pw

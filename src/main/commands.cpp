@@ -1,0 +1,45 @@
+#include "main/commands.h"
+
+#include <functional>
+#include <utility>
+
+#include "app/gui/main_window.h"
+
+namespace pw {
+
+Commands::Commands(CBrantorDlg& window)
+    : window_(window),
+      headlines_(window),
+      tickers_(window),
+      lists_(window),
+      quotes_(window),
+      transfers_(window) {
+  const std::pair<int, std::function<void()>> buttons[] = {
+      {kIdAddTicker, [this] { tickers_.OnAddTicker(); }},
+      {kIdDeleteTicker, [this] { tickers_.OnDeleteTicker(); }},
+      {kIdOpenTicker, [this] { tickers_.OnOpenTicker(); }},
+      {kIdFilterHeadlines, [this] { headlines_.OnFilterHeadlines(); }},
+      {kIdSelectAllHeadlines, [this] { lists_.OnSelectAllHeadlines(); }},
+      {kIdSelectAllNews, [this] { lists_.OnSelectAllNews(); }},
+      {kIdViewNews, [this] { lists_.OnViewNews(); }},
+      {kIdPrintNews, [this] { lists_.OnPrintNews(); }},
+      {kIdDeleteNews, [this] { lists_.OnDeleteNews(); }},
+      {kIdDeleteAllNews, [this] { lists_.OnDeleteAllNews(); }},
+      {kIdQuotes, [this] { quotes_.OnQuotes(); }},
+      {kIdGetTickerPages, [this] { transfers_.quoteDownload().OnGetTickerPages(); }},
+      {kIdGetNews, [this] { transfers_.newsDownload().OnGetNews(); }},
+  };
+  for (const auto& [id, handler] : buttons) {
+    window_.setCommandHandler(id, handler);
+    wired_.push_back(id);
+  }
+  // While a download runs, Exit cancels it and waits for its end.
+  window_.setExitGuard([this] { return transfers_.gate().allowExit(); });
+}
+
+Commands::~Commands() {
+  window_.setExitGuard(nullptr);
+  for (int id : wired_) window_.setCommandHandler(id, nullptr);
+}
+
+}  // namespace pw
