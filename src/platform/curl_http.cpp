@@ -1,11 +1,18 @@
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "platform/ascii.h"
 #include "platform/http.h"
@@ -81,6 +88,83 @@ std::string UrlPath(const std::string& objectPath) {
   return out;
 }
 
+// Certificates read once per session, added to the system's store of
+// every secure connection the session makes.
+class ExtraCertificates {
+ public:
+  ExtraCertificates() = default;
+  explicit ExtraCertificates(const std::string& path) {
+    if (path.empty()) return;
+    std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(path.c_str(), "r"), &BIO_free);
+    if (!file) {
+      const int error = errno;
+      ERR_clear_error();
+      throw HttpError("Cannot read the certificate file " + path + ": " +
+                      (error != 0 ? std::strerror(error) : "it cannot be opened") + ".");
+    }
+    while (X509* cert = PEM_read_bio_X509(file.get(), nullptr, nullptr, nullptr))
+      certs_.push_back(cert);
+    // The read ends with an error at the end of the file; that is no fault.
+    ERR_clear_error();
+    if (certs_.empty())
+      throw HttpError("The certificate file " + path + " holds no certificate in PEM form.");
+  }
+  ~ExtraCertificates() {
+    for (X509* cert : certs_) X509_free(cert);
+  }
+  ExtraCertificates(const ExtraCertificates&) = delete;
+  ExtraCertificates& operator=(const ExtraCertificates&) = delete;
+
+  bool empty() const { return certs_.empty(); }
+
+  // curl's hook before a TLS handshake: the system's store is loaded by
+  // then, so the file's certificates come on top of it.
+  static CURLcode AddToContext(CURL*, void* sslContext, void* self) {
+    const auto* extra = static_cast<const ExtraCertificates*>(self);
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    // A certificate the store holds already is refused; that is fine.
+    for (X509* cert : extra->certs_) X509_STORE_add_cert(store, cert);
+    ERR_clear_error();
+    return CURLE_OK;
+  }
+
+ private:
+  std::vector<X509*> certs_;
+};
+
+bool IsTlsFailure(CURLcode rc) {
+  switch (rc) {
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED: return true;
+    default: return false;
+  }
+}
+
+// curl's words, with ours in front where the failure is the secure
+// connection's, so that the user sees what kind of failure it was.
+std::string FailureText(CURLcode rc, const char* errorBuffer) {
+  const std::string reason = errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(rc);
+  if (rc == CURLE_PEER_FAILED_VERIFICATION)
+    return "The server's certificate could not be verified: " + reason;
+  if (!IsTlsFailure(rc)) return reason;
+  std::string text = "The secure connection could not be made: " + reason;
+  // What OpenSSL says when the answer is plain http.
+  if (reason.find("wrong version number") != std::string::npos)
+    text += " (the server does not seem to speak https on this port)";
+  return text;
+}
+
 std::string DurationText(long ms) {
   if (ms % 1000 == 0) return std::to_string(ms / 1000) + " seconds";
   return std::to_string(ms) + " milliseconds";
@@ -89,7 +173,7 @@ std::string DurationText(long ms) {
 // What the session and all its requests share. close() may run on any
 // thread; it wakes every request that waits in curl_multi_poll.
 struct SessionCore {
-  explicit SessionCore(HttpOptions o) : options(std::move(o)) {}
+  explicit SessionCore(HttpOptions o) : options(std::move(o)), extraCerts(options.caFile) {}
 
   void close() {
     closed.store(true);
@@ -109,6 +193,7 @@ struct SessionCore {
   }
 
   const HttpOptions options;
+  const ExtraCertificates extraCerts;
   std::atomic<bool> closed{false};
   std::mutex mutex;
   std::set<CURLM*> live;  // guarded by mutex
@@ -152,6 +237,20 @@ class CurlRequest final : public HttpRequest {
     if (!o.userAgent.empty()) curl_easy_setopt(easy_, CURLOPT_USERAGENT, o.userAgent.c_str());
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // The defaults, spelled out: certificates and host names are checked
+    // against the system's store, also those of an https proxy.
+    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy_, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy_, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
+    if (!core_->extraCerts.empty()) {
+      curl_easy_setopt(easy_, CURLOPT_SSL_CTX_DATA, &core_->extraCerts);
+      if (curl_easy_setopt(easy_, CURLOPT_SSL_CTX_FUNCTION, &ExtraCertificates::AddToContext) !=
+          CURLE_OK) {
+        cleanup();
+        throw HttpError("This HTTP client cannot take a certificate file.");
+      }
+    }
     curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
     curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, o.maxRedirects);
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
@@ -207,7 +306,7 @@ class CurlRequest final : public HttpRequest {
     sent_ = true;
     lastByte_ = SteadyClock::now();
     drive([this] { return headersDone_; });
-    if (!headersDone_ && !error_.empty()) throw HttpError(error_);
+    if (!headersDone_ && !error_.empty()) throwError();
     long code = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
     status_ = static_cast<int>(code);
@@ -227,8 +326,7 @@ class CurlRequest final : public HttpRequest {
       drive([this] { return bodyPos_ < body_.size(); });
     }
     if (bodyPos_ == body_.size()) {
-      if (tooLarge_) throw HttpBodyTooLarge(error_);
-      if (!error_.empty()) throw HttpError(error_);
+      if (!error_.empty()) throwError();
       return 0;
     }
     std::size_t n = std::min(size, body_.size() - bodyPos_);
@@ -257,13 +355,22 @@ class CurlRequest final : public HttpRequest {
   // handed over on resuming): that is reported as such.
   [[noreturn]] void fail(const std::string& message) {
     finish(message);
+    throwError();
+  }
+
+  // The failure that ended the transfer, as the kind it was.
+  [[noreturn]] void throwError() const {
     if (tooLarge_) throw HttpBodyTooLarge(error_);
+    if (tls_) throw HttpTlsError(error_);
     throw HttpError(error_);
   }
 
-  void finish(const std::string& message) {
+  void finish(const std::string& message, bool tls = false) {
     done_ = true;
-    if (error_.empty() && !message.empty()) error_ = hostPort_ + ": " + message;
+    if (error_.empty() && !message.empty()) {
+      error_ = hostPort_ + ": " + message;
+      tls_ = tls;
+    }
     if (added_) {
       curl_multi_remove_handle(multi_, easy_);
       added_ = false;
@@ -292,7 +399,7 @@ class CurlRequest final : public HttpRequest {
         } else if (rc == CURLE_OK) {
           finish({});
         } else {
-          finish(errorBuffer_[0] ? std::string(errorBuffer_) : curl_easy_strerror(rc));
+          finish(FailureText(rc, errorBuffer_), IsTlsFailure(rc));
         }
       }
       if (ready() || done_) return;
@@ -403,6 +510,7 @@ class CurlRequest final : public HttpRequest {
   std::size_t bodyPos_ = 0;
   std::uint64_t bodyBytes_ = 0;  // taken from curl so far
   bool tooLarge_ = false;        // the body passed maxBodyBytes
+  bool tls_ = false;             // error_ is the secure connection's
   bool redirecting_ = false;
   bool headerOpen_ = false;  // a status line came, its blank line not yet
   curl_off_t lastDlnow_ = 0;
@@ -412,18 +520,20 @@ class CurlRequest final : public HttpRequest {
 
 class CurlConnection final : public HttpConnection {
  public:
-  CurlConnection(std::shared_ptr<SessionCore> core, std::string hostPort)
-      : core_(std::move(core)), hostPort_(std::move(hostPort)) {}
+  CurlConnection(std::shared_ptr<SessionCore> core, HttpScheme scheme, std::string hostPort)
+      : core_(std::move(core)), scheme_(scheme), hostPort_(std::move(hostPort)) {}
 
   std::unique_ptr<HttpRequest> openGet(const std::string& objectPath,
                                        HttpVersion version) override {
     if (core_->closed.load()) ThrowClosed();
-    return std::make_unique<CurlRequest>(core_, hostPort_,
-                                         "http://" + hostPort_ + UrlPath(objectPath), version);
+    const char* scheme = scheme_ == HttpScheme::Https ? "https://" : "http://";
+    return std::make_unique<CurlRequest>(core_, hostPort_, scheme + hostPort_ + UrlPath(objectPath),
+                                         version);
   }
 
  private:
   std::shared_ptr<SessionCore> core_;
+  HttpScheme scheme_;
   std::string hostPort_;
 };
 
@@ -433,10 +543,11 @@ class CurlSession final : public HttpSession {
       : core_(std::make_shared<SessionCore>(options)) {}
   ~CurlSession() override { core_->close(); }
 
-  std::unique_ptr<HttpConnection> connect(const std::string& hostPort) override {
+  using HttpSession::connect;
+  std::unique_ptr<HttpConnection> connect(HttpScheme scheme, const std::string& hostPort) override {
     if (core_->closed.load()) ThrowClosed();
     CheckHostPort(hostPort);
-    return std::make_unique<CurlConnection>(core_, hostPort);
+    return std::make_unique<CurlConnection>(core_, scheme, hostPort);
   }
   void close() override { core_->close(); }
   bool closed() const override { return core_->closed.load(); }

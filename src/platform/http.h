@@ -1,12 +1,14 @@
 // A thin HTTP client in the shape the downloads expect: a session, a
-// connection to "host[:port]", a GET request with extra header lines, a
-// send, and the body read in pieces of a size the caller gives.
+// connection to "host[:port]" over http or https, a GET request with extra
+// header lines, a send, and the body read in pieces of a size the caller
+// gives.
 //
-// Every failure (name not found, refused, reset, timeout, a closed session)
-// is thrown as HttpError. A session may be closed from any thread; every
-// pending and later call on it, and on its connections and requests, then
-// fails with HttpError within a fraction of a second. All other calls of a
-// session and its objects must come from one thread at a time.
+// Every failure (name not found, refused, reset, timeout, a closed session,
+// a certificate that is not trusted) is thrown as HttpError. A session may
+// be closed from any thread; every pending and later call on it, and on its
+// connections and requests, then fails with HttpError within a fraction of
+// a second. connect() may be called from several threads at once; each
+// connection and request is used by one thread at a time.
 //
 // Connections and requests may outlive the session object that made them
 // (they share its state); once it is gone they behave as after close().
@@ -34,6 +36,13 @@ class HttpBodyTooLarge : public HttpError {
   using HttpError::HttpError;
 };
 
+// The secure connection could not be made: the server's certificate is not
+// trusted or not made out for the host, or the server does not speak TLS.
+class HttpTlsError : public HttpError {
+ public:
+  using HttpError::HttpError;
+};
+
 // 64 MB: far above any real quote page or article, and still a bound for a
 // server that never ends its answer.
 inline constexpr std::uint64_t kDefaultMaxBodyBytes = std::uint64_t{64} << 20;
@@ -52,7 +61,12 @@ struct HttpOptions {
   // throws HttpBodyTooLarge once the bytes up to the limit are handed
   // out. 0 sets no limit.
   std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
+  // A file of PEM certificates trusted besides the system's store; empty
+  // for none. Certificates and host names are always verified.
+  std::string caFile;
 };
+
+enum class HttpScheme { Http, Https };
 
 enum class HttpVersion { Http10, Http11 };
 
@@ -93,18 +107,23 @@ class HttpConnection {
 class HttpSession {
  public:
   virtual ~HttpSession() = default;
-  // hostPort is "host" or "host:port"; port 80 when none is given. Throws
-  // HttpError for anything else (a user name, a path, blanks). No network
-  // traffic happens before a request is sent.
-  virtual std::unique_ptr<HttpConnection> connect(const std::string& hostPort) = 0;
+  // hostPort is "host" or "host:port"; port 80 (http) or 443 (https) when
+  // none is given. Throws HttpError for anything else (a user name, a path,
+  // blanks). No network traffic happens before a request is sent.
+  virtual std::unique_ptr<HttpConnection> connect(HttpScheme scheme,
+                                                  const std::string& hostPort) = 0;
+  std::unique_ptr<HttpConnection> connect(const std::string& hostPort) {
+    return connect(HttpScheme::Http, hostPort);
+  }
   // Safe from any thread; closing twice is harmless.
   virtual void close() = 0;
   virtual bool closed() const = 0;
 };
 
-// The libcurl session; destroying it closes it. Honours http_proxy and
-// no_proxy from the environment. Throws HttpError when the client library
-// cannot be initialised.
+// The libcurl session; destroying it closes it. Honours http_proxy,
+// https_proxy and no_proxy from the environment. Throws HttpError when the
+// client library cannot be initialised or options.caFile holds no
+// certificate that can be read.
 std::shared_ptr<HttpSession> OpenHttpSession(const HttpOptions& options = {});
 
 }  // namespace pw

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/http.h"
+#include "support/temp_dir.h"
+#include "support/tls_test_server.h"
+
+namespace pw {
+namespace {
+
+using test::TlsRequest;
+using test::TlsTestServer;
+
+std::string ReadAll(HttpRequest& request) {
+  std::string body;
+  char buffer[512];
+  while (std::size_t n = request.read(buffer, sizeof buffer)) body.append(buffer, n);
+  return body;
+}
+
+std::shared_ptr<HttpSession> SessionTrusting(const std::string& caFile) {
+  // A proxy from the environment must not take the loopback requests.
+  ::setenv("no_proxy", "127.0.0.1,localhost", 1);
+  HttpOptions options;
+  options.caFile = caFile;
+  return OpenHttpSession(options);
+}
+
+TEST(HttpsTest, RequestGoesOverTlsToAServerTheCertificateFileVouchesFor) {
+  TlsTestServer server;
+  auto session = SessionTrusting(server.caFile());
+  auto request = session->connect(HttpScheme::Https, server.hostPort())
+                     ->openGet("/q?s=A&d=v1", HttpVersion::Http10);
+  request->addHeaders("Referer: https://" + server.hostPort() + "/\r\nUA-CPU: x86\r\n");
+  request->send("UA-CPU: x86\r\n");
+  EXPECT_EQ(request->status(), 200);
+  EXPECT_EQ(ReadAll(*request), "secure /q?s=A&d=v1");
+  EXPECT_EQ(server.requests(),
+            (std::vector<TlsRequest>{
+                {"GET /q?s=A&d=v1 HTTP/1.0",
+                 {"Host: " + server.hostPort(), "Referer: https://" + server.hostPort() + "/",
+                  "UA-CPU: x86", "User-Agent: Pellwick"}}}));
+}
+
+TEST(HttpsTest, FailedVerificationOrAPlainHttpAnswerFailsWithItsReason) {
+  TlsTestServer otherName("DNS:other.test");
+  TlsTestServer untrusted;
+  TlsTestServer plain{TlsTestServer::PlainHttp{}};
+  struct Case {
+    const char* name;
+    std::string hostPort;
+    std::string caFile;
+    std::vector<std::string> reason;  // parts of the message
+  } cases[] = {
+      {"a certificate for another name",
+       otherName.hostPort(),
+       otherName.caFile(),
+       {"certificate could not be verified", "name", "127.0.0.1"}},
+      {"a certificate nobody vouches for",
+       untrusted.hostPort(),
+       "",
+       {"certificate could not be verified", "issuer"}},
+      {"a server that answers plain http",
+       plain.hostPort(),
+       "",
+       {"secure connection could not be made", "does not seem to speak https"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto session = SessionTrusting(c.caFile);
+    auto request =
+        session->connect(HttpScheme::Https, c.hostPort)->openGet("/", HttpVersion::Http11);
+    try {
+      request->send({});
+      ADD_FAILURE() << "no failure";
+    } catch (const HttpTlsError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind(c.hostPort + ": ", 0), 0u) << message;
+      for (const std::string& part : c.reason)
+        EXPECT_NE(message.find(part), std::string::npos) << message;
+    }
+    // Nothing is asked again without verification.
+    EXPECT_THROW(ReadAll(*request), HttpTlsError);
+  }
+  EXPECT_TRUE(otherName.requests().empty());
+  EXPECT_TRUE(untrusted.requests().empty());
+}
+
+TEST(HttpsTest, CertificateFileThatCannotBeUsedIsRefusedWhenTheSessionOpens) {
+  test::ScopedTempDir dir;
+  test::WriteFile(dir.file("garbage.pem"), "not a certificate\n");
+  struct Case {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {dir.file("missing.pem"), "Cannot read the certificate file " + dir.file("missing.pem")},
+      {dir.path(), "certificate file " + dir.path()},
+      {dir.file("garbage.pem"), "holds no certificate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      SessionTrusting(c.path);
+      ADD_FAILURE() << "no failure";
+    } catch (const HttpError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pw
