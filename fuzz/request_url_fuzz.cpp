@@ -30,6 +30,14 @@ bool HasControl(std::string_view text) {
   return false;
 }
 
+// The first n bytes of text in ASCII lower case.
+std::string LowerHead(std::string_view text, std::size_t n) {
+  std::string head(text.substr(0, n));
+  for (char& c : head)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return head;
+}
+
 void CheckSplit(std::string_view url) {
   const pw::UrlParts parts = pw::SplitUrl(url);
   std::size_t second = std::string_view::npos;
@@ -46,6 +54,23 @@ void CheckSplit(std::string_view url) {
   if (third != std::string_view::npos) path = url.substr(third);
   Require(parts.serverName == server, "another server name than between the slashes");
   Require(parts.objectPath == path, "another object path than from the third slash");
+  Require((parts.scheme == pw::HttpScheme::Https) == (LowerHead(url, 8) == "https://"),
+          "https taken for another scheme, or another scheme for https");
+}
+
+// A host setting loses only a leading http:// or https://, and says which.
+void CheckHostSetting(std::string_view host) {
+  const pw::UrlParts parts = pw::SplitHostSetting(host);
+  std::string_view rest = host;
+  pw::HttpScheme scheme = pw::HttpScheme::Http;
+  if (LowerHead(host, 7) == "http://") {
+    rest.remove_prefix(7);
+  } else if (LowerHead(host, 8) == "https://") {
+    rest.remove_prefix(8);
+    scheme = pw::HttpScheme::Https;
+  }
+  Require(parts.serverName == rest && parts.scheme == scheme && parts.objectPath.empty(),
+          "a host setting split anywhere else than after its scheme");
 }
 
 // For a server name that the client takes (it is asked first), the block
@@ -183,6 +208,7 @@ void CheckTickerInAddresses(std::string_view ticker) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input = pw::fuzz::Bytes(data, size);
   CheckSplit(input);
+  CheckHostSetting(input);
   CheckHeaderLines(input);
   CheckServerName(std::string(input));
   CheckServerName(pw::SplitUrl(input).serverName);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/ascii.h"
+
 namespace pw {
 
 namespace {
@@ -23,6 +25,28 @@ bool SetText(Settings& settings, const std::string& value) {
   return true;
 }
 
+// A scheme, when one is given, must be one the downloads speak.
+template <std::string Settings::*Field>
+bool SetHost(Settings& settings, const std::string& value) {
+  const std::size_t scheme = value.find("://");
+  if (scheme != std::string::npos) {
+    const bool known = StartsWithNoCase(value, "http://") || StartsWithNoCase(value, "https://");
+    if (!known || scheme + 3 == value.size()) return false;
+  }
+  settings.*Field = value;
+  return true;
+}
+
+bool SetConnections(Settings& settings, const std::string& value) {
+  if (value.empty() || value.size() > 2 ||
+      value.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const int n = std::stoi(value);
+  if (n < 1 || n > kMaxConnections) return false;
+  settings.connections = n;
+  return true;
+}
+
 bool SetMaxPage(Settings& settings, const std::string& value) {
   if (value.empty() || value.size() > 7 ||
       value.find_first_not_of("0123456789") != std::string::npos)
@@ -33,17 +57,21 @@ bool SetMaxPage(Settings& settings, const std::string& value) {
   return true;
 }
 
-const std::array<Option, 5> kOptions = {{
-    {"--quote-host", "PELLWICK_QUOTE_HOST", "VALUE", "host[:port] of the quote service",
-     &SetText<&Settings::quoteHost>},
-    {"--chart-host", "PELLWICK_CHART_HOST", "VALUE", "host[:port] of the chart service",
-     &SetText<&Settings::chartHost>},
+const std::array<Option, 7> kOptions = {{
+    {"--quote-host", "PELLWICK_QUOTE_HOST", "VALUE",
+     "host[:port] or https://host[:port] of the quote service", &SetHost<&Settings::quoteHost>},
+    {"--chart-host", "PELLWICK_CHART_HOST", "VALUE",
+     "host[:port] or https://host[:port] of the chart service", &SetHost<&Settings::chartHost>},
     {"--homepage", "PELLWICK_HOMEPAGE", "VALUE", "address of the Homepage menu item",
      &SetText<&Settings::homepage>},
     {"--link-site", "PELLWICK_LINK_SITE", "VALUE", "address of the link button",
      &SetText<&Settings::linkSite>},
     {"--max-page-mb", "PELLWICK_MAX_PAGE_MB", "MB", "size limit of a page or article, in MB",
      &SetMaxPage},
+    {"--connections", "PELLWICK_CONNECTIONS", "N",
+     "quote pages fetched at once by Get ..., 1 to 16", &SetConnections},
+    {"--ca-file", "PELLWICK_CA_FILE", "FILE", "PEM certificates trusted besides the system's store",
+     &SetText<&Settings::caFile>},
 }};
 
 // Options that take no value: present means on.
@@ -63,6 +91,11 @@ std::string BadValue(const char* where, const Option& o) {
   if (o.apply == &SetMaxPage)
     return std::string(where) + " needs a whole number of megabytes from 1 to " +
            std::to_string(kMaxPageMegabytesLimit);
+  if (o.apply == &SetConnections)
+    return std::string(where) + " needs a whole number of connections from 1 to " +
+           std::to_string(kMaxConnections);
+  if (o.apply == &SetHost<&Settings::quoteHost> || o.apply == &SetHost<&Settings::chartHost>)
+    return std::string(where) + " needs host[:port], http://host[:port] or https://host[:port]";
   return std::string(where) + " needs a value";
 }
 
@@ -129,21 +162,32 @@ std::string SettingsHelpText() {
   std::string text = "Usage: pellwick [options]\n\nOptions:\n";
   for (const Option& o : kOptions) {
     std::string line = std::string("  ") + o.name + " " + o.value;
-    line.resize(26, ' ');
+    line.resize(28, ' ');
     text += line + o.help + " (environment: " + o.env + ")\n";
   }
   for (const Switch& s : kSwitches) {
     std::string line = std::string("  ") + s.name;
-    line.resize(26, ' ');
+    line.resize(28, ' ');
     text += line + s.help + " (environment: " + s.env + "=1)\n";
   }
-  text += "  --help                  show this text\n";
+  text += "  --help                    show this text\n";
   Settings defaults;
   text += "\nDefaults: quote host " + defaults.quoteHost + ", chart host " + defaults.chartHost +
           ",\nhomepage " + defaults.homepage + ", link site " + defaults.linkSite +
           ",\npage size limit " + std::to_string(defaults.maxPageBytes >> 20) +
-          " MB (a larger page or article fails like a broken transfer)\n";
+          " MB (a larger page or article fails like a broken transfer),\n" +
+          std::to_string(defaults.connections) +
+          " connection (one page after the other), no certificate file\n"
+          "\nA host without a scheme is reached over http. Over https every certificate and\n"
+          "host name is verified against the system's certificate store and --ca-file.\n";
   return text;
+}
+
+HttpOptions SessionOptions(const Settings& settings) {
+  HttpOptions options;
+  options.maxBodyBytes = settings.maxPageBytes;
+  options.caFile = settings.caFile;
+  return options;
 }
 
 }  // namespace pw

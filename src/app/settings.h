@@ -1,4 +1,5 @@
-// The four addresses the program talks to and the size limit of a page.
+// The four addresses the program talks to, the size limit of a page, the
+// number of connections of the quote job and a certificate file to trust.
 // There is no configuration file: each comes from a command-line option,
 // else an environment variable, else its default.
 #pragma once
@@ -15,8 +16,9 @@ namespace pw {
 struct Settings {
   // The demo service's names, reached through http_proxy as ./run sets it;
   // names without digits keep the article dates readable.
-  std::string quoteHost = "quote.demo";  // "host[:port]" of the quote service
-  std::string chartHost = "chart.demo";  // "host[:port]" of the chart service
+  // "host[:port]" (http), "http://host[:port]" or "https://host[:port]"
+  std::string quoteHost = "quote.demo";  // of the quote service
+  std::string chartHost = "chart.demo";  // of the chart service
   std::string homepage = "http://127.0.0.1:8741/pellwick/";
   std::string linkSite = "http://127.0.0.1:8741/";
   // A quote page, article or chart file larger than this fails as its
@@ -25,7 +27,14 @@ struct Settings {
   // Offers the commands the window otherwise keeps hidden and disabled:
   // Open Ticker, Portfolio and Chart (each once its handler exists).
   bool allCommands = false;
+  // Quote page requests the quote job keeps in flight at once, 1 to
+  // kMaxConnections; 1 fetches one page after the other.
+  int connections = 1;
+  // Certificates (PEM) trusted besides the system's store; empty for none.
+  std::string caFile;
 };
+
+inline constexpr int kMaxConnections = 16;
 
 struct SettingsParse {
   Settings settings;
@@ -37,14 +46,21 @@ struct SettingsParse {
 using EnvLookup = std::function<const char*(const char*)>;
 
 // Options: --quote-host, --chart-host, --homepage, --link-site,
-// --max-page-mb (as "--name value" or "--name=value"), --help. Fallbacks:
-// PELLWICK_QUOTE_HOST, PELLWICK_CHART_HOST, PELLWICK_HOMEPAGE,
-// PELLWICK_LINK_SITE, PELLWICK_MAX_PAGE_MB. A size that is not a whole
-// number of megabytes from 1 to 1048576 is an error, from either place.
+// --max-page-mb, --connections, --ca-file (as "--name value" or
+// "--name=value"), --help. Fallbacks: PELLWICK_QUOTE_HOST,
+// PELLWICK_CHART_HOST, PELLWICK_HOMEPAGE, PELLWICK_LINK_SITE,
+// PELLWICK_MAX_PAGE_MB, PELLWICK_CONNECTIONS, PELLWICK_CA_FILE. From
+// either place, an error: a size that is not a whole number of megabytes
+// from 1 to 1048576, a number of connections that is not a whole number
+// from 1 to 16, a host with another scheme than http:// or https://.
 // The switch --all-commands takes no value; its fallback
 // PELLWICK_ALL_COMMANDS is 1 (on) or 0 (off), anything else an error.
 SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLookup& env);
 
 std::string SettingsHelpText();
+
+// The options of the internet sessions of every download command: the
+// size limit and the certificate file.
+HttpOptions SessionOptions(const Settings& settings);
 
 }  // namespace pw

@@ -37,8 +37,9 @@ void FetchImage(HttpSession& session, FileSystem& files, ChartImageFetch& image)
 }  // namespace
 
 std::string ChartPageUrl(std::string_view chartHost, std::string_view ticker) {
-  std::string url = "http://";
-  url += chartHost;
+  const UrlParts host = SplitHostSetting(chartHost);
+  std::string url(SchemePrefix(host.scheme));
+  url += host.serverName;
   url += "/cgi-bin/chart.cgi?Submit=yes&symbol=";
   url += EncodeTickerForPath(ticker);
   return url;

@@ -15,7 +15,8 @@ namespace pw {
 
 // "http://" + chartHost + "/cgi-bin/chart.cgi?Submit=yes&symbol=" + ticker,
 // the ticker percent-encoded as in the quote request (ordinary tickers
-// stay byte for byte).
+// stay byte for byte); "https://" instead for a chartHost of the form
+// "https://host[:port]".
 std::string ChartPageUrl(std::string_view chartHost, std::string_view ticker);
 
 // chartDir (ending in the separator) + ticker + ".html"; empty when the
@@ -55,7 +56,7 @@ struct ChartFetchResult {
   bool ok() const { return kind == Kind::kStored; }
 };
 
-// Fetches ticker's chart page from chartHost ("host[:port]") into
+// Fetches ticker's chart page from chartHost ("[https://]host[:port]") into
 // chartDir/<ticker>.html (replacing it only once the whole page has
 // arrived), rewrites it there to show the local images (one rename, the
 // stored page only read), then fetches the bar image into <ticker>Bar.gif

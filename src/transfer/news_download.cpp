@@ -43,9 +43,13 @@ int FindFreeNewsNumber(FileSystem& files, const std::string& newsDir) {
 Status NewsArticleRequest::send(HttpSession& session, const std::string& url) {
   url_ = url;
   request_.reset();
+  secureFailure_ = false;
   if (!IsHttpUrl(url)) return Status::Error("Not an http address: " + url);
   try {
     request_ = SendPageRequest(session, SplitUrl(url));
+  } catch (const HttpTlsError& e) {
+    secureFailure_ = true;
+    return Status::Error("Cannot download " + url + ": " + e.what());
   } catch (const HttpError& e) {
     return Status::Error("Cannot download " + url + ": " + e.what());
   }

@@ -48,6 +48,9 @@ class NewsArticleRequest {
   // Refuses an address that is not http:// or https://. Network failures
   // come back as the status, never as an exception.
   Status send(HttpSession& session, const std::string& url);
+  // The last send() failed on the secure connection (the server's
+  // certificate not verified, say).
+  bool secureFailure() const { return secureFailure_; }
   // The body in pieces of kPageBufferSize bytes into path, replacing a
   // file of that name. REQUIRES: send() succeeded.
   ArticleBodyResult receive(FileSystem& files, const std::string& path);
@@ -55,6 +58,7 @@ class NewsArticleRequest {
  private:
   std::string url_;
   std::unique_ptr<HttpRequest> request_;
+  bool secureFailure_ = false;
 };
 
 }  // namespace pw

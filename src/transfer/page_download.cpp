@@ -36,6 +36,7 @@ bool NeedsEscape(unsigned char c) {
 
 UrlParts SplitUrl(std::string_view url) {
   UrlParts parts;
+  if (StartsWithNoCase(url, "https://")) parts.scheme = HttpScheme::Https;
   int slashes = 0;
   for (char c : url) {
     if (slashes == 2 && c != '/') parts.serverName += c;
@@ -45,8 +46,26 @@ UrlParts SplitUrl(std::string_view url) {
   return parts;
 }
 
-std::string BuildRequestHeaders(std::string_view serverName) {
-  std::string block = "Referer: http://";
+UrlParts SplitHostSetting(std::string_view host) {
+  UrlParts parts;
+  for (HttpScheme scheme : {HttpScheme::Http, HttpScheme::Https}) {
+    if (StartsWithNoCase(host, SchemePrefix(scheme))) {
+      parts.scheme = scheme;
+      host.remove_prefix(SchemePrefix(scheme).size());
+      break;
+    }
+  }
+  parts.serverName = host;
+  return parts;
+}
+
+std::string_view SchemePrefix(HttpScheme scheme) {
+  return scheme == HttpScheme::Https ? "https://" : "http://";
+}
+
+std::string BuildRequestHeaders(std::string_view serverName, HttpScheme scheme) {
+  std::string block = "Referer: ";
+  block += SchemePrefix(scheme);
   block += serverName;
   block +=
       "/\r\nAccept-Language: de, en\r\nUA-pixels: 800x600\r\nUA-color: color32\r\n"
@@ -56,9 +75,9 @@ std::string BuildRequestHeaders(std::string_view serverName) {
 
 std::unique_ptr<HttpRequest> SendPageRequest(HttpSession& session, const UrlParts& url,
                                              HttpVersion version) {
-  std::unique_ptr<HttpConnection> connection = session.connect(url.serverName);
+  std::unique_ptr<HttpConnection> connection = session.connect(url.scheme, url.serverName);
   std::unique_ptr<HttpRequest> request = connection->openGet(url.objectPath, version);
-  const std::string headers = BuildRequestHeaders(url.serverName);
+  const std::string headers = BuildRequestHeaders(url.serverName, url.scheme);
   request->addHeaders(headers);
   request->send(headers);
   return request;

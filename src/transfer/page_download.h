@@ -19,18 +19,28 @@ inline constexpr std::size_t kPageBufferSize = 1000;
 struct UrlParts {
   std::string serverName;  // "host" or "host:port"
   std::string objectPath;  // from the third '/' on; empty without one
+  HttpScheme scheme = HttpScheme::Http;
   bool operator==(const UrlParts&) const = default;
 };
 
 // The text between the second and third '/' is the server name, the rest
-// from the third '/' the object path. The scheme is not looked at.
+// from the third '/' the object path. An address that begins with
+// "https://" (any letter case) is fetched over https, any other over http.
 UrlParts SplitUrl(std::string_view url);
 
-// The six header lines, each ended by CR LF; the Referer names the root of
-// serverName.
-std::string BuildRequestHeaders(std::string_view serverName);
+// A service's host setting: "host[:port]" for http, or the same after
+// "http://" or "https://" (any letter case); no object path.
+UrlParts SplitHostSetting(std::string_view host);
 
-// Opens a connection to serverName and a GET for objectPath, adds the
+// "http://" or "https://"
+std::string_view SchemePrefix(HttpScheme scheme);
+
+// The six header lines, each ended by CR LF; the Referer names the root of
+// serverName under scheme.
+std::string BuildRequestHeaders(std::string_view serverName, HttpScheme scheme = HttpScheme::Http);
+
+// Opens a connection to serverName over the address's scheme and a GET for
+// objectPath, adds the
 // header block and sends it, and returns the request with its response
 // headers in. Throws HttpError; for callers that read the body themselves.
 std::unique_ptr<HttpRequest> SendPageRequest(HttpSession& session, const UrlParts& url,

@@ -82,5 +82,78 @@ TEST(Settings, AllCommandsSwitch) {
     EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 
+TEST(Settings, ConnectionsFromOneToSixteen) {
+  EXPECT_EQ(Settings().connections, 1);
+  struct Case {
+    std::string value;
+    int connections;  // 0: refused
+  } cases[] = {
+      {"1", 1}, {"8", 8}, {"16", 16}, {"0", 0},  {"17", 0},  {"-1", 0},
+      {"x", 0}, {"", 0},  {"4x", 0},  {"08", 8}, {"100", 0}, {"99999999999999999999", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    SettingsParse option = ParseSettings({"--connections=" + c.value}, nullptr);
+    auto env = [&](const char* name) -> const char* {
+      return std::string(name) == "PELLWICK_CONNECTIONS" ? c.value.c_str() : nullptr;
+    };
+    SettingsParse fromEnv = ParseSettings({}, env);
+    if (c.connections > 0) {
+      EXPECT_EQ(option.settings.connections, c.connections);
+      EXPECT_EQ(fromEnv.settings.connections, c.connections);
+      EXPECT_TRUE(option.error.empty());
+    } else {
+      EXPECT_EQ(option.error, "--connections needs a whole number of connections from 1 to 16");
+      // An empty variable counts as not set.
+      if (!c.value.empty()) {
+        EXPECT_EQ(fromEnv.error,
+                  "PELLWICK_CONNECTIONS needs a whole number of connections from 1 to 16");
+      }
+    }
+  }
+  EXPECT_NE(ParseSettings({"--connections"}, nullptr).error.find("1 to 16"), std::string::npos);
+}
+
+TEST(Settings, HostsMayNameHttpOrHttpsAndTheCertificateFileReachesTheSessions) {
+  struct Case {
+    std::string host;
+    bool ok;
+  } cases[] = {
+      {"quotes.test", true},         {"quotes.test:8080", true},
+      {"https://quotes.test", true}, {"HTTPS://quotes.test:8443", true},
+      {"http://quotes.test", true},  {"ftp://quotes.test", false},
+      {"https://", false},           {"file:///etc", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    for (const char* option : {"--quote-host", "--chart-host"}) {
+      SettingsParse p = ParseSettings({option, c.host}, nullptr);
+      EXPECT_EQ(p.error.empty(), c.ok) << p.error;
+      if (!c.ok) {
+        EXPECT_EQ(p.error, std::string(option) +
+                               " needs host[:port], http://host[:port] or https://host[:port]");
+      }
+    }
+  }
+  EXPECT_EQ(ParseSettings({"--chart-host=https://charts.test"}, nullptr).settings.chartHost,
+            "https://charts.test");
+
+  auto env = [](const char* name) -> const char* {
+    return std::string(name) == "PELLWICK_CA_FILE" ? "/etc/extra.pem" : nullptr;
+  };
+  SettingsParse p = ParseSettings({"--max-page-mb", "2"}, env);
+  EXPECT_EQ(p.settings.caFile, "/etc/extra.pem");
+  EXPECT_EQ(ParseSettings({"--ca-file", "mine.pem"}, env).settings.caFile, "mine.pem");
+  const HttpOptions options = SessionOptions(p.settings);
+  EXPECT_EQ(options.caFile, "/etc/extra.pem");
+  EXPECT_EQ(options.maxBodyBytes, 2u << 20);
+  EXPECT_EQ(options.userAgent, HttpOptions().userAgent);
+
+  const std::string help = SettingsHelpText();
+  for (const char* text : {"--connections", "PELLWICK_CONNECTIONS", "1 to 16", "--ca-file",
+                           "PELLWICK_CA_FILE", "https://"})
+    EXPECT_NE(help.find(text), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace pw

@@ -10,6 +10,7 @@
 #include "support/raw_http_server.h"
 #include "support/real_files.h"
 #include "support/temp_dir.h"
+#include "support/tls_test_server.h"
 #include "transfer/page_download.h"
 
 namespace pw {
@@ -118,6 +119,52 @@ TEST(ChartAddressTest, TickerIsEncodedOnlyWhereItCannotStandInTheQuery) {
       {"A&b=c d#", "http://chart.test:81/cgi-bin/chart.cgi?Submit=yes&symbol=A%26b%3Dc%20d%23"},
   };
   for (const Case& c : cases) EXPECT_EQ(ChartPageUrl("chart.test:81", c.ticker), c.url);
+  EXPECT_EQ(ChartPageUrl("https://chart.test", "ALQ"),
+            "https://chart.test/cgi-bin/chart.cgi?Submit=yes&symbol=ALQ");
+  EXPECT_EQ(ChartPageUrl("HTTP://chart.test:81", "ALQ"), cases[0].url);
+}
+
+TEST_F(FetchChartTest, HttpsChartHostAndEachImageKeepTheirOwnScheme) {
+  // The page over https names its bar image on itself and its volume image
+  // on the plain server.
+  test::TlsTestServer secure;
+  secure.setBody([&](const std::string& target) {
+    return target == "/img/ABCBar.gif"
+               ? kBarImage
+               : PageWith(secure.url("/img/ABCBar.gif"), imageUrl("ABCVol.gif"));
+  });
+  routes_["/img/ABCVol.gif"] = RawResponse::Ok(kVolumeImage);
+  HttpOptions options;
+  options.caFile = secure.caFile();
+  session_ = OpenHttpSession(options);
+
+  ChartFetchResult r = FetchChart(*session_, "https://" + secure.hostPort(), chartDir_, "ABC");
+  ASSERT_TRUE(r.ok()) << r.message;
+  EXPECT_EQ(stored("ABC.html"), PageWith("ABCBar.gif", "ABCVol.gif"));
+  EXPECT_TRUE(stored("ABCBar.gif") == kBarImage);
+  EXPECT_TRUE(stored("ABCVol.gif") == kVolumeImage);
+  const std::string secureReferer = "Referer: https://" + secure.hostPort() + "/";
+  const std::vector<test::TlsRequest> seen = secure.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].line, "GET /cgi-bin/chart.cgi?Submit=yes&symbol=ABC HTTP/1.1");
+  EXPECT_EQ(seen[1].line, "GET /img/ABCBar.gif HTTP/1.1");
+  for (const test::TlsRequest& request : seen)
+    EXPECT_NE(std::find(request.headers.begin(), request.headers.end(), secureReferer),
+              request.headers.end());
+  ASSERT_EQ(server_.requests().size(), 1u);
+  EXPECT_NE(server_.requests()[0].find("\r\nReferer: http://" + server_.hostPort() + "/\r\n"),
+            std::string::npos);
+}
+
+TEST_F(FetchChartTest, UnverifiedHttpsChartHostFailsWithTheReasonAndKeepsTheEarlierPage) {
+  test::TlsTestServer untrusted;
+  WriteFile(chartDir_ + "ABC.html", "earlier page");
+  ChartFetchResult r = FetchChart(*session_, "https://" + untrusted.hostPort(), chartDir_, "ABC");
+  EXPECT_EQ(r.kind, Kind::kPageFailed);
+  EXPECT_NE(r.message.find("certificate could not be verified"), std::string::npos) << r.message;
+  EXPECT_EQ(stored("ABC.html"), "earlier page");
+  EXPECT_TRUE(untrusted.requests().empty());
+  EXPECT_EQ(FilesIn(chartDir_), Names{"ABC.html"});
 }
 
 TEST_F(FetchChartTest, TickerThatCannotBeAFileNameIsSkipped) {

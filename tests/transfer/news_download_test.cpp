@@ -1,5 +1,6 @@
 #include "transfer/news_download.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "support/raw_http_server.h"
 #include "support/real_files.h"
 #include "support/temp_dir.h"
+#include "support/tls_test_server.h"
 #include "transfer/page_download.h"
 
 namespace pw {
@@ -93,6 +95,24 @@ TEST(NewsArticleRequestTest, EachServerGetsItsOwnRefererAndTheBodyIsStored) {
   ASSERT_TRUE(root.send(*session, "http://" + first.hostPort()).ok());
   EXPECT_TRUE(root.receive(test::RealFiles(), dir.file("news2.html")).file.ok());
   EXPECT_EQ(RequestLine(first.requests().at(1)), "GET / HTTP/1.1");
+}
+
+TEST(NewsArticleRequestTest, HttpsArticleIsFetchedOverTlsWithAnHttpsReferer) {
+  test::TlsTestServer server;
+  ScopedTempDir dir;
+  HttpOptions options;
+  options.caFile = server.caFile();
+  auto session = OpenHttpSession(options);
+  NewsArticleRequest request;
+  // Any letter case of the scheme.
+  const std::string url = "HTTPS://" + server.hostPort() + "/news/story.html";
+  ASSERT_TRUE(request.send(*session, url).ok());
+  EXPECT_TRUE(request.receive(dir.file("news0.html")).file.ok());
+  EXPECT_EQ(ReadFile(dir.file("news0.html")), "secure /news/story.html");
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests()[0].line, "GET /news/story.html HTTP/1.1");
+  EXPECT_THAT(server.requests()[0].headers,
+              testing::Contains("Referer: https://" + server.hostPort() + "/"));
 }
 
 TEST(NewsArticleRequestTest, FailuresBeforeTheBodyAreErrorsWithoutAFile) {

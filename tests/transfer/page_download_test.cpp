@@ -17,32 +17,57 @@ using test::RawResponse;
 using test::ReadFile;
 using test::WriteFile;
 
-TEST(SplitUrlTest, CutsAtTheSecondAndThirdSlash) {
+TEST(SplitUrlTest, CutsAtTheSecondAndThirdSlashAndKeepsAnHttpsScheme) {
+  const HttpScheme http = HttpScheme::Http, https = HttpScheme::Https;
   struct Case {
     const char* url;
     UrlParts parts;
   } cases[] = {
-      {"http://quotes.test/q?s=A&d=v1", {"quotes.test", "/q?s=A&d=v1"}},
-      {"http://quotes.test", {"quotes.test", ""}},
-      {"http://quotes.test/", {"quotes.test", "/"}},
-      {"http://quotes.test:8080/a/b/c", {"quotes.test:8080", "/a/b/c"}},
-      {"https://news.test/x//y", {"news.test", "/x//y"}},
-      {"no slashes at all", {"", ""}},
-      {"http:/one", {"", ""}},
-      {"http:///path", {"", "/path"}},
-      {"", {"", ""}},
+      {"http://quotes.test/q?s=A&d=v1", {"quotes.test", "/q?s=A&d=v1", http}},
+      {"http://quotes.test", {"quotes.test", "", http}},
+      {"http://quotes.test/", {"quotes.test", "/", http}},
+      {"http://quotes.test:8080/a/b/c", {"quotes.test:8080", "/a/b/c", http}},
+      {"https://news.test/x//y", {"news.test", "/x//y", https}},
+      {"HTTPS://news.test:8443", {"news.test:8443", "", https}},
+      {"https:/news.test/a", {"a", "", http}},
+      {"ftp://files.test/a", {"files.test", "/a", http}},
+      {"no slashes at all", {"", "", http}},
+      {"http:/one", {"", "", http}},
+      {"http:///path", {"", "/path", http}},
+      {"", {"", "", http}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitUrl(c.url), c.parts) << c.url;
 }
 
+TEST(SplitUrlTest, HostSettingIsHttpUnlessItNamesHttps) {
+  const HttpScheme http = HttpScheme::Http, https = HttpScheme::Https;
+  struct Case {
+    const char* setting;
+    UrlParts parts;
+  } cases[] = {
+      {"quotes.test", {"quotes.test", "", http}},
+      {"quotes.test:8080", {"quotes.test:8080", "", http}},
+      {"http://quotes.test:8080", {"quotes.test:8080", "", http}},
+      {"https://quotes.test", {"quotes.test", "", https}},
+      {"Https://[::1]:8443", {"[::1]:8443", "", https}},
+      // Left for the client to refuse as a server name.
+      {"ftp://quotes.test", {"ftp://quotes.test", "", http}},
+      {"https://quotes.test/path", {"quotes.test/path", "", https}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitHostSetting(c.setting), c.parts) << c.setting;
+}
+
 TEST(BuildRequestHeadersTest, SixLinesWithTheServerRootAsReferer) {
+  const std::string tail =
+      "Accept-Language: de, en\r\n"
+      "UA-pixels: 800x600\r\n"
+      "UA-color: color32\r\n"
+      "UA-OS: Windows 95\r\n"
+      "UA-CPU: x86\r\n";
   EXPECT_EQ(BuildRequestHeaders("quotes.test:8080"),
-            "Referer: http://quotes.test:8080/\r\n"
-            "Accept-Language: de, en\r\n"
-            "UA-pixels: 800x600\r\n"
-            "UA-color: color32\r\n"
-            "UA-OS: Windows 95\r\n"
-            "UA-CPU: x86\r\n");
+            "Referer: http://quotes.test:8080/\r\n" + tail);
+  EXPECT_EQ(BuildRequestHeaders("quotes.test", HttpScheme::Https),
+            "Referer: https://quotes.test/\r\n" + tail);
 }
 
 TEST(PathTextTest, EncodeTickerLeavesOrdinaryBytesAlone) {

@@ -8,9 +8,7 @@ namespace {
 
 HttpSessionFactory SessionsOf(const CBrantorDlg& window, HttpSessionFactory sessions) {
   if (sessions) return sessions;
-  HttpOptions options;
-  options.maxBodyBytes = window.settings().maxPageBytes;
-  return DefaultHttpSessionFactory(options);
+  return DefaultHttpSessionFactory(SessionOptions(window.settings()));
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ class CBrantorDlg;
 class TransferCommands {
  public:
   // sessions opens the internet session of every run; without one,
-  // sessions are opened with the size limit of the window's settings.
-  // REQUIRES: window outlives the object.
+  // sessions are opened with the size limit and certificate file of the
+  // window's settings. REQUIRES: window outlives the object.
   explicit TransferCommands(CBrantorDlg& window, HttpSessionFactory sessions = nullptr);
   TransferCommands(const TransferCommands&) = delete;
   TransferCommands& operator=(const TransferCommands&) = delete;
