@@ -1,7 +1,7 @@
 // QuoteDownloadWorker: the worker thread of the quote download job. It
-// fetches the quote page of every ticker of its batch, one after the
-// other, into TickerDir, and reports through the TransferFlags and
-// CurrentTicker only.
+// fetches the quote page of every ticker of its batch into TickerDir, one
+// after the other or several at once, and reports through the
+// TransferFlags and CurrentTicker only.
 #pragma once
 
 #include <atomic>
@@ -29,8 +29,8 @@ struct SkippedTicker {
 
 // Everything the worker reads and leaves behind. The user-interface thread
 // fills it before the worker starts and must not change it while the
-// worker runs; it may read tickersHandled at any time, and skipped only
-// once the worker has been joined.
+// worker runs; it may read tickersHandled at any time, and skipped and
+// secureFailure only once the worker has been joined.
 struct QuoteJob {
   // files must be safe to use from the worker thread (every FileSystem is).
   QuoteJob(TransferFlags& transferFlags, CurrentTickerSlot& current, FileSystem& fileSystem)
@@ -43,8 +43,11 @@ struct QuoteJob {
   // while the job runs cannot disturb it.
   TickerBatch batch;
   std::shared_ptr<HttpSession> session;  // the job's TransferSession
-  std::string quoteHost;                 // "host[:port]"
+  std::string quoteHost;                 // "[http[s]://]host[:port]"
   std::string tickerDir;                 // ends in the separator
+  // Requests in flight at once, 1 to 16 (kept within); each has a thread
+  // of its own on the shared session.
+  int connections = 1;
   // Called on the worker thread after every flag it sets, to wake the
   // user-interface thread; must be safe from any thread.
   std::function<void()> wake;
@@ -52,7 +55,11 @@ struct QuoteJob {
   // Tickers done with, stored or skipped, so that no page is lost to the
   // progress bar when two finish between two looks at TickerFinished.
   std::atomic<int> tickersHandled{0};
+  // In batch order.
   std::vector<SkippedTicker> skipped;
+  // When the job ended on a page whose secure connection failed (its
+  // certificate not verified, say): that ticker and why. Empty otherwise.
+  std::string secureFailure;
 };
 
 // "/q?s=" + ticker + "&d=v1", the ticker percent-encoded only where a byte
@@ -60,13 +67,17 @@ struct QuoteJob {
 std::string QuoteRequestPath(std::string_view ticker);
 
 // The worker's body. For every batch entry from 0 up to the first empty
-// one (at most 100): CurrentTicker and TickerStarted, the request to the
-// quote host with HTTP/1.0 and the header block, the body in 512-byte
-// pieces into TickerDir/<ticker>.html, TickerFinished. A page replaces the
-// old one only once its whole body has arrived. A ticker that cannot name
-// a file in TickerDir, or whose page file cannot be written, is skipped.
-// A network failure ends the job with TransferCanceled. Sets TransferDone
-// last, in every case.
+// one (at most 100), in batch order: CurrentTicker and TickerStarted, the
+// request to the quote host with HTTP/1.0 and the header block, the body
+// in 512-byte pieces into TickerDir/<ticker>.html, TickerFinished. With
+// more than one connection the entries are taken up in order by as many
+// fetchers at once, and CurrentTicker names one of the pages in flight. A
+// page replaces the old one only once its whole body has arrived. A ticker
+// that cannot name a file in TickerDir, or whose page file cannot be
+// written, is skipped. The first network failure ends the job with
+// TransferCanceled: it closes the session, so the other pages in flight
+// keep their previous versions, and no further page is asked for. Sets
+// TransferDone last, in every case, once every fetcher has ended.
 void QuoteDownloadWorker(QuoteJob& job);
 
 }  // namespace pw

@@ -306,14 +306,36 @@ void RawHttpServer::serve(int fd) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.push_back(request);
+    peakWaiting_ = std::max(peakWaiting_, ++waiting_);
   }
   arrived_.notify_all();
   closeConnection(fd, !play(fd, nextResponse(request).steps));
 }
 
+void RawHttpServer::answering() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  --waiting_;
+}
+
+std::size_t RawHttpServer::peakWaiting() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return peakWaiting_;
+}
+
 bool RawHttpServer::play(int fd, const std::vector<RawResponse::Step>& steps) {
   char buffer[4096];
+  // Waiting until the first step that is not a pause, or the end.
+  struct Answer {
+    RawHttpServer& server;
+    bool started = false;
+    void start() {
+      if (!started) server.answering();
+      started = true;
+    }
+    ~Answer() { start(); }
+  } answer{*this};
   for (const RawResponse::Step& step : steps) {
+    if (step.kind != RawResponse::Step::Pause) answer.start();
     switch (step.kind) {
       case RawResponse::Step::Send:
         if (!SendAll(fd, step.bytes)) return true;

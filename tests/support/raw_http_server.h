@@ -99,6 +99,12 @@ class RawHttpServer {
   std::vector<std::string> requests() const;
   // The same, and forgets them: for a server that serves very many.
   std::vector<std::string> takeRequests();
+  // The most requests that were at one time waiting for the first byte of
+  // their answer (a delayed answer waits for its pause): how many requests
+  // the client had in flight at once. Counted up to the answer's start, so
+  // a client that starts its next request on getting an answer is never
+  // counted twice.
+  std::size_t peakWaiting() const;
   // Waits until at least n requests have arrived.
   bool waitForRequests(std::size_t n,
                        std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
@@ -113,6 +119,8 @@ class RawHttpServer {
   RawResponse nextResponse(const std::string& request);
   // False when the connection is to end with a reset.
   bool play(int fd, const std::vector<RawResponse::Step>& steps);
+  // The request's answer starts (or it ends without one).
+  void answering();
   void closeConnection(int fd, bool reset);
   bool sleepUnlessStopping(int ms) const;
   // Joins the connection threads that have ended.
@@ -125,6 +133,8 @@ class RawHttpServer {
   mutable std::mutex mutex_;
   mutable std::condition_variable arrived_;
   std::vector<std::string> requests_;
+  std::size_t waiting_ = 0;      // requests before their answer's start
+  std::size_t peakWaiting_ = 0;  // the most of them at once
   std::deque<RawResponse> queue_;
   RawResponse fallback_;
   Handler handler_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -228,6 +230,131 @@ TEST(QuoteDownloadWorkerTest, NetworkFailureEndsTheJobCanceledAndKeepsThePreviou
   EXPECT_EQ(refused.flags.TransferCanceled, 1);
   EXPECT_EQ(refused.flags.TickerFinished, 0);
   EXPECT_EQ(refused.fileCount(), 0u);
+}
+
+// "T000" ...: the tickers of the larger jobs.
+std::vector<std::string> Tickers(int n) {
+  std::vector<std::string> list;
+  for (int i = 0; i < n; ++i) {
+    const std::string number = std::to_string(1000 + i);
+    list.push_back("T" + number.substr(1));
+  }
+  return list;
+}
+
+// A page of its own for every request target, longer than one 512-byte
+// piece and with bytes of every value.
+std::string PageFor(const std::string& target) {
+  std::string page = "<html>" + target + "\n";
+  for (int i = 0; i < 1500; ++i) page += static_cast<char>((i * 31 + target.size()) % 256);
+  return page;
+}
+
+TEST(QuoteDownloadWorkerTest, SeveralConnectionsKeepAtMostThatManyInFlightAndStoreEveryPage) {
+  for (int connections : {1, 4, 16}) {
+    SCOPED_TRACE(connections);
+    RawHttpServer server;
+    // Delayed answers, so that requests of several connections overlap.
+    server.setHandler([](const test::RawRequest& r) {
+      return RawResponse::Delayed(30, RawResponse::Ok(PageFor(r.target)));
+    });
+    JobFixture f(server.hostPort());
+    f.job.connections = connections;
+    const std::vector<std::string> tickers = Tickers(20);
+    f.tickers(tickers);
+    QuoteDownloadWorker(f.job);
+
+    EXPECT_EQ(f.flags.TransferDone, 1);
+    EXPECT_EQ(f.flags.TransferCanceled, 0);
+    EXPECT_EQ(f.job.tickersHandled, 20);
+    EXPECT_LE(server.peakWaiting(), static_cast<std::size_t>(connections));
+    EXPECT_GE(server.peakWaiting(), connections > 1 ? 2u : 1u);
+    const std::string block = BuildRequestHeaders(server.hostPort());
+    std::vector<std::string> lines;
+    for (const std::string& r : server.requests()) {
+      lines.push_back(RequestLine(r));
+      // The bytes of every request are those of one after the other.
+      EXPECT_EQ(r, RequestLine(r) + "\r\nHost: " + server.hostPort() +
+                       "\r\nUser-Agent: Pellwick\r\n" + block + "\r\n");
+    }
+    std::vector<std::string> expected;
+    for (const std::string& t : tickers) {
+      expected.push_back("GET /q?s=" + t + "&d=v1 HTTP/1.0");
+      EXPECT_TRUE(f.page(t) == PageFor("/q?s=" + t + "&d=v1")) << t;
+    }
+    // One after the other in batch order; several at once in any order.
+    if (connections == 1) {
+      EXPECT_EQ(lines, expected);
+      EXPECT_EQ(f.wakes, 41);
+    } else {
+      std::sort(lines.begin(), lines.end());
+      EXPECT_EQ(lines, expected);
+    }
+    EXPECT_EQ(f.fileCount(), 20u);
+  }
+}
+
+TEST(QuoteDownloadWorkerTest, StatusMovesOnToAPageStillInFlight) {
+  RawHttpServer server;
+  server.setHandler([](const test::RawRequest& r) {
+    return r.target.find("SLOW") != std::string::npos
+               ? RawResponse::Delayed(300, RawResponse::Ok("slow"))
+               : RawResponse::Ok("fast");
+  });
+  JobFixture f(server.hostPort());
+  f.job.connections = 2;
+  f.tickers({"SLOW", "FAST"});
+  QuoteDownloadWorker(f.job);
+  // Whichever started last, the page that stayed in flight is named.
+  EXPECT_EQ(f.current.get(), "SLOW");
+  EXPECT_EQ(f.page("FAST"), "fast");
+  EXPECT_EQ(f.page("SLOW"), "slow");
+}
+
+TEST(QuoteDownloadWorkerTest, FirstFailureEndsTheJobWhateverTheConnections) {
+  struct Case {
+    const char* name;
+    RawResponse failing;
+  } cases[] = {
+      {"every other one reset before its answer", RawResponse().reset()},
+      {"every other one closed mid-body", RawResponse::ResetMidBody(std::string(3000, 'h'))},
+  };
+  for (const Case& c : cases) {
+    for (int connections : {1, 4}) {
+      SCOPED_TRACE(std::string(c.name) + ", connections " + std::to_string(connections));
+      RawHttpServer server;
+      server.setHandler([&](const test::RawRequest& r) {
+        // T000, T002, ... answer; T001, T003, ... fail.
+        const int n = std::stoi(r.target.substr(std::string("/q?s=T").size(), 3));
+        return n % 2 == 0 ? RawResponse::Ok(PageFor(r.target)) : c.failing;
+      });
+      JobFixture f(server.hostPort());
+      f.job.connections = connections;
+      const std::vector<std::string> tickers = Tickers(100);
+      f.tickers(tickers);
+      for (const std::string& t : tickers) WriteFile(f.tickerDir + t + ".html", "old " + t);
+      QuoteDownloadWorker(f.job);
+
+      EXPECT_EQ(f.flags.TransferDone, 1);
+      EXPECT_EQ(f.flags.TransferCanceled, 1);
+      EXPECT_TRUE(f.job.secureFailure.empty());
+      EXPECT_TRUE(f.job.session->closed());
+      // Each fetcher meets a failing page within two of its own.
+      const std::size_t asked = server.requests().size();
+      EXPECT_LE(asked, static_cast<std::size_t>(2 * connections + 1));
+      // Every page is whole: the new one, or the old one kept.
+      for (std::size_t i = 0; i < tickers.size(); ++i) {
+        const std::string page = f.page(tickers[i]);
+        if (i % 2 == 1 || i >= asked) {
+          EXPECT_EQ(page, "old " + tickers[i]);
+        } else {
+          EXPECT_TRUE(page == "old " + tickers[i] ||
+                      page == PageFor("/q?s=" + tickers[i] + "&d=v1"));
+        }
+      }
+      EXPECT_EQ(f.fileCount(), 100u);
+    }
+  }
 }
 
 TEST(QuoteDownloadWorkerTest, ClosingTheSessionFromAnotherThreadEndsTheJobInFlight) {

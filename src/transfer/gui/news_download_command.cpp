@@ -46,6 +46,7 @@ void NewsDownloadCommand::OnGetNews() {
   ctrl.pressedSinceLastQuery();
 
   const std::string newsDir = w.workspace().newsDir;
+  secureFailures_.clear();
   // The count is read at every step: the events handled in between may
   // change the Headlines list.
   for (int i = 0; i < headlines.count() && i < kHeadlineCapacity; ++i) {
@@ -73,9 +74,12 @@ void NewsDownloadCommand::OnGetNews() {
   w.ResetProgress();
   w.UpdateListCaptions(kCaptionNews);
   // Exit during the run: the window goes, so no result is shown.
-  if (!gate_.exitRequested())
+  if (!gate_.exitRequested()) {
     messages.information(flags.TransferCanceled != 0 ? kTransmissionCanceledText
                                                      : kNewsCompletedText);
+    if (!secureFailures_.empty())
+      messages.stop(ListedText("These articles were not fetched:", secureFailures_));
+  }
   w.ShowElapsed(2);
   gate_.end();
 }
@@ -105,8 +109,12 @@ bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::stri
 
   NewsArticleRequest request;
   // An unreachable server or an address that is no web address: the
-  // headline is skipped without a message, and the run goes on.
-  if (!request.send(session, url).ok()) return true;
+  // headline is skipped without a message, and the run goes on. A secure
+  // connection that failed is named after the run: the user can act on it.
+  if (Status s = request.send(session, url); !s.ok()) {
+    if (request.secureFailure()) secureFailures_.push_back(s.message());
+    return true;
+  }
 
   const std::string fileName = NewsFileName(number);
   news.append({fileName, text});

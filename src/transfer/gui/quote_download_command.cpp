@@ -16,7 +16,6 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr std::size_t kSkippedLinesShown = 10;
 constexpr std::chrono::milliseconds kReportInterval{50};
 // The wait's tick: how soon Ctrl and a held-back report are seen.
 constexpr int kTickMs = 25;
@@ -45,12 +44,9 @@ class WorkerThread {
 }  // namespace
 
 std::string SkippedTickersText(const std::vector<SkippedTicker>& skipped) {
-  std::string text = "These quote pages were not stored:";
-  for (std::size_t i = 0; i < skipped.size() && i < kSkippedLinesShown; ++i)
-    text += "\n" + skipped[i].ticker + ": " + skipped[i].reason;
-  if (skipped.size() > kSkippedLinesShown)
-    text += "\n... and " + std::to_string(skipped.size() - kSkippedLinesShown) + " more.";
-  return text;
+  std::vector<std::string> lines;
+  for (const SkippedTicker& s : skipped) lines.push_back(s.ticker + ": " + s.reason);
+  return ListedText("These quote pages were not stored:", lines);
 }
 
 QuoteDownloadCommand::QuoteDownloadCommand(CBrantorDlg& window, TransferGate& gate,
@@ -102,6 +98,7 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   job.session = session_.session();
   job.quoteHost = w.settings().quoteHost;
   job.tickerDir = w.workspace().tickerDir;
+  job.connections = w.settings().connections;
   job.wake = events.waker();
   WorkerThread worker(session_, job);
 
@@ -122,6 +119,9 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   // After a cancel the worker's calls fail on the closed session, so it
   // ends while the message is up.
   worker.join();
+  // Why the secure connection failed is for the user to act on (a
+  // certificate file to give, say); other failures end as they always did.
+  if (!exiting && !job.secureFailure.empty()) w.services().messages.stop(job.secureFailure);
   if (!exiting && !job.skipped.empty()) w.services().messages.stop(SkippedTickersText(job.skipped));
   if (!canceled && !exiting) w.runCommand(kIdFilterHeadlines);
 

@@ -1,6 +1,9 @@
 // The texts the download commands show.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace pw {
 
 inline constexpr char kTransmissionCanceledText[] =
@@ -20,5 +23,15 @@ inline constexpr char kNewsListFullText[] =
 inline constexpr char kNewsNumbersUsedText[] =
     "Every article file name from news0.html to news999.html is in use.\n"
     "Delete news to make room for new ones.";
+
+// heading, then the first ten lines, each on a line of its own, then how
+// many more there are.
+inline std::string ListedText(std::string heading, const std::vector<std::string>& lines) {
+  constexpr std::size_t kShown = 10;
+  for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) heading += "\n" + lines[i];
+  if (lines.size() > kShown)
+    heading += "\n... and " + std::to_string(lines.size() - kShown) + " more.";
+  return heading;
+}
 
 }  // namespace pw

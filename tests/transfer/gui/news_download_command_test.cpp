@@ -11,6 +11,7 @@
 #include "support/gui/main_window_fixture.h"
 #include "support/gui/posted_ctrl_key.h"
 #include "support/raw_http_server.h"
+#include "support/tls_test_server.h"
 #include "transfer/gui/transfer_gui_support.h"
 #include "transfer/gui/transfer_texts.h"
 #include "transfer/news_download.h"
@@ -191,6 +192,34 @@ TEST(GetNewsTest, FailingArticlesAreSkippedSilentlyAndDoNotStopTheOthers) {
   EXPECT_EQ(ReadFile(dir + "news1.html"), std::string(1500, 'c'));
   EXPECT_EQ(ReadFile(dir + "news2.html"), "body 2");
   EXPECT_FALSE(test::FileExists(dir + "news3.html"));
+  ExpectIdle(w);
+}
+
+TEST(GetNewsTest, HttpsArticlesAreVerifiedAndOneThatFailsIsNamedAfterTheRun) {
+  test::TlsTestServer trusted;
+  test::TlsTestServer untrusted;
+  RawHttpServer plain;
+  MainWindowHarness h;
+  h.settings.caFile = trusted.caFile();
+  CBrantorDlg& w = h.start();
+  AddHeadline(w, "Secure", trusted.url("/s.html"));
+  AddHeadline(w, "Not trusted", untrusted.url("/u.html"));
+  AddHeadline(w, "Plain", plain.url("/p.html"));
+  SelectAllHeadlines(w);
+  w.button(kIdGetNews)->click();
+
+  EXPECT_EQ(NewsRows(w), (Rows{{"Secure", "news0.html"}, {"Plain", "news1.html"}}));
+  EXPECT_EQ(ReadFile(w.workspace().newsDir + "news0.html"), "secure /s.html");
+  ASSERT_EQ(h.fakes.messages.shown.size(), 2u);
+  EXPECT_EQ(h.fakes.messages.shown[0], kCompleted);
+  const ShownMessage& failed = h.fakes.messages.shown[1];
+  EXPECT_EQ(failed.kind, ShownMessage::Stop);
+  const std::string head = "These articles were not fetched:\nCannot download " +
+                           untrusted.url("/u.html") + ": " + untrusted.hostPort() +
+                           ": The server's certificate could not be verified: ";
+  EXPECT_EQ(failed.text.rfind(head, 0), 0u) << failed.text;
+  EXPECT_EQ(failed.text.find('\n', head.size()), std::string::npos) << failed.text;
+  EXPECT_TRUE(untrusted.requests().empty());
   ExpectIdle(w);
 }
 

@@ -10,6 +10,7 @@
 
 #include "support/gui/main_window_fixture.h"
 #include "support/raw_http_server.h"
+#include "support/tls_test_server.h"
 #include "transfer/gui/transfer_commands.h"
 #include "transfer/gui/transfer_gui_support.h"
 #include "transfer/gui/transfer_texts.h"
@@ -190,6 +191,137 @@ TEST(GetTickerPagesTest, CtrlMidJobCancelsAndKeepsEarlierPagesAndThePreviousPage
   EXPECT_EQ(test::Lines(w.headlines().widget()), (std::vector<std::string>{"an earlier headline"}));
   EXPECT_EQ(progress, (std::vector<int>{33, 0}));
   ExpectIdle(w);
+}
+
+TEST(GetTickerPagesTest, CtrlWithFourInFlightEndsThemAllAndTheyKeepTheirPreviousPages) {
+  MainWindowHarness h;
+  RawHttpServer server;
+  // AAA and BBB answer at once; every other page sends half its body and
+  // then nothing, so four stay in flight.
+  server.setHandler([](const test::RawRequest& r) {
+    for (const char* fast : {"AAA", "BBB"})
+      if (r.target.find(fast) != std::string::npos)
+        return RawResponse::Ok(std::string("new ") + fast);
+    return RawResponse::Hang("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\nhalf a page");
+  });
+  h.settings.quoteHost = server.hostPort();
+  h.settings.connections = 4;
+  const std::vector<std::string> tickers = {"AAA", "BBB", "CCC", "DDD", "EEE", "FFF", "GGG", "HHH"};
+  std::string list;
+  for (const std::string& t : tickers) list += t + "\r\n";
+  h.seed("t_list.txt", list);
+  CBrantorDlg& w = h.start();
+  const std::string dir = w.workspace().tickerDir;
+  for (const std::string& t : tickers) WriteFile(dir + t + ".html", "old " + t);
+  std::vector<int> progress;
+  QObject probe;
+  QObject::connect(w.progressBar(), &QProgressBar::valueChanged, &probe,
+                   [&](int v) { progress.push_back(v); });
+  bool pressed = false;
+  h.fakes.ctrlKey.onQuery = [&](int query) {
+    // Both fast pages done and the four after them asked for.
+    if (query > 0 && !pressed && server.requests().size() == 6 && !progress.empty() &&
+        progress.back() == 25) {
+      pressed = true;
+      h.fakes.ctrlKey.press();
+    }
+  };
+  ModalAnswers dialogs;
+  w.button(kIdGetTickerPages)->click();
+
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCanceled}));
+  EXPECT_TRUE(h.fakes.messages.shown.empty());
+  EXPECT_EQ(server.requests().size(), 6u);
+  EXPECT_EQ(ReadFile(dir + "AAA.html"), "new AAA");
+  EXPECT_EQ(ReadFile(dir + "BBB.html"), "new BBB");
+  for (std::size_t i = 2; i < tickers.size(); ++i)
+    EXPECT_EQ(ReadFile(dir + tickers[i] + ".html"), "old " + tickers[i]);
+  EXPECT_EQ(TickerDirFiles(w).size(), tickers.size());  // no temporary left
+  EXPECT_EQ(progress.back(), 0);
+  ExpectIdle(w);
+}
+
+TEST(GetTickerPagesTest, HttpsQuoteHostIsVerifiedAndAFailureShowsItsReason) {
+  test::TlsTestServer trusted;
+  test::TlsTestServer untrusted;
+  test::TlsTestServer plain{test::TlsTestServer::PlainHttp{}};
+  const std::string missing = "/nonexistent/pellwick-ca.pem";
+  struct Case {
+    const char* name;
+    std::string quoteHost;
+    std::string caFile;
+    std::vector<Seen> dialogs;
+    // The beginning of the one stop message ("" for none), and a part of it.
+    std::string stopMessage, reason;
+  } cases[] = {
+      {"trusted",
+       "https://" + trusted.hostPort(),
+       trusted.caFile(),
+       {kCompleted, kFilterDialog},
+       "",
+       ""},
+      {"not trusted",
+       "https://" + untrusted.hostPort(),
+       "",
+       {kCanceled},
+       "The quote page of ",
+       untrusted.hostPort() + ": The server's certificate could not be verified: "},
+      {"plain http",
+       "HTTPS://" + plain.hostPort(),
+       "",
+       {kCanceled},
+       "The quote page of ",
+       plain.hostPort() + ": The secure connection could not be made: "},
+      {"no certificate file",
+       "https://" + trusted.hostPort(),
+       missing,
+       {},
+       "Cannot open an internet session.\n",
+       "Cannot read the certificate file " + missing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainWindowHarness h;
+    h.settings.quoteHost = c.quoteHost;
+    h.settings.caFile = c.caFile;
+    h.settings.connections = 2;
+    h.seed("t_list.txt", "AAA\r\nBBB\r\n");
+    CBrantorDlg& w = h.start();
+    WriteFile(w.workspace().tickerDir + "AAA.html", "old AAA");
+    ModalAnswers dialogs;
+    w.button(kIdGetTickerPages)->click();
+    EXPECT_EQ(dialogs.seen, c.dialogs);
+    if (c.stopMessage.empty()) {
+      EXPECT_TRUE(h.fakes.messages.shown.empty());
+      EXPECT_EQ(ReadFile(w.workspace().tickerDir + "AAA.html"), "secure /q?s=AAA&d=v1");
+      EXPECT_EQ(ReadFile(w.workspace().tickerDir + "BBB.html"), "secure /q?s=BBB&d=v1");
+    } else {
+      ASSERT_EQ(h.fakes.messages.shown.size(), 1u);
+      const ShownMessage& m = h.fakes.messages.shown[0];
+      EXPECT_EQ(m.kind, ShownMessage::Stop);
+      EXPECT_EQ(m.text.rfind(c.stopMessage, 0), 0u) << m.text;
+      EXPECT_NE(m.text.find(c.reason), std::string::npos) << m.text;
+      // The ticker whose page failed first: either of the two in flight.
+      if (c.dialogs == std::vector<Seen>{kCanceled}) {
+        EXPECT_TRUE(m.text.find("AAA could not be fetched.\n") != std::string::npos ||
+                    m.text.find("BBB could not be fetched.\n") != std::string::npos)
+            << m.text;
+      }
+      EXPECT_EQ(ReadFile(w.workspace().tickerDir + "AAA.html"), "old AAA");
+    }
+    ExpectIdle(w);
+  }
+  // Over https the Referer names the scheme in use.
+  const std::vector<test::TlsRequest> seen = trusted.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  for (const test::TlsRequest& r : seen) {
+    EXPECT_NE(std::find(r.headers.begin(), r.headers.end(),
+                        "Referer: https://" + trusted.hostPort() + "/"),
+              r.headers.end());
+    EXPECT_EQ(r.line.substr(r.line.size() - 8), "HTTP/1.0");
+  }
+  EXPECT_TRUE(untrusted.requests().empty());
 }
 
 TEST(GetTickerPagesTest, PagePastTheSizeLimitEndsCanceledAndThePreviousPageStays) {
