@@ -138,7 +138,8 @@ TEST_F(FetchChartTest, HttpsChartHostAndEachImageKeepTheirOwnScheme) {
   options.caFile = secure.caFile();
   session_ = OpenHttpSession(options);
 
-  ChartFetchResult r = FetchChart(*session_, "https://" + secure.hostPort(), chartDir_, "ABC");
+  ChartFetchResult r =
+      FetchChart(*session_, test::RealFiles(), "https://" + secure.hostPort(), chartDir_, "ABC");
   ASSERT_TRUE(r.ok()) << r.message;
   EXPECT_EQ(stored("ABC.html"), PageWith("ABCBar.gif", "ABCVol.gif"));
   EXPECT_TRUE(stored("ABCBar.gif") == kBarImage);
@@ -159,7 +160,8 @@ TEST_F(FetchChartTest, HttpsChartHostAndEachImageKeepTheirOwnScheme) {
 TEST_F(FetchChartTest, UnverifiedHttpsChartHostFailsWithTheReasonAndKeepsTheEarlierPage) {
   test::TlsTestServer untrusted;
   WriteFile(chartDir_ + "ABC.html", "earlier page");
-  ChartFetchResult r = FetchChart(*session_, "https://" + untrusted.hostPort(), chartDir_, "ABC");
+  ChartFetchResult r =
+      FetchChart(*session_, test::RealFiles(), "https://" + untrusted.hostPort(), chartDir_, "ABC");
   EXPECT_EQ(r.kind, Kind::kPageFailed);
   EXPECT_NE(r.message.find("certificate could not be verified"), std::string::npos) << r.message;
   EXPECT_EQ(stored("ABC.html"), "earlier page");

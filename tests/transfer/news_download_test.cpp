@@ -107,7 +107,7 @@ TEST(NewsArticleRequestTest, HttpsArticleIsFetchedOverTlsWithAnHttpsReferer) {
   // Any letter case of the scheme.
   const std::string url = "HTTPS://" + server.hostPort() + "/news/story.html";
   ASSERT_TRUE(request.send(*session, url).ok());
-  EXPECT_TRUE(request.receive(dir.file("news0.html")).file.ok());
+  EXPECT_TRUE(request.receive(test::RealFiles(), dir.file("news0.html")).file.ok());
   EXPECT_EQ(ReadFile(dir.file("news0.html")), "secure /news/story.html");
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(server.requests()[0].line, "GET /news/story.html HTTP/1.1");
