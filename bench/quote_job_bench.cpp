@@ -2,9 +2,11 @@
 // the demo quote service answering every request after 20 ms: its wall
 // time against curl fetching the same 100 URLs one after the other in the
 // same run, the process's CPU time during the job as a share of its wall
-// time, and its peak memory with 10 MB pages. The job runs in a child
-// process (this program again, with --client) so that the service's own
-// threads and buffers count in neither figure.
+// time, and its peak memory with 10 MB pages; then the same job with
+// --connections 8 against curl --parallel --parallel-max 8 over the same
+// URLs and against the job one page after the other, with its CPU share.
+// The job runs in a child process (this program again, with --client) so
+// that the service's own threads and buffers count in neither figure.
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -42,6 +44,7 @@ constexpr int kDelayMs = 20;
 constexpr int kMemoryTickers = 5;
 constexpr std::size_t kBigPageBytes = 10 * 1000 * 1000;
 constexpr int kRepetitions = 3;
+constexpr int kParallel = 8;
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -104,11 +107,19 @@ std::map<std::string, double> Figures(const std::string& text) {
   return figures;
 }
 
-// curl with fixed arguments: every URL in turn into a file of its own,
-// with the job's HTTP/1.0, so that both open one connection per page.
-std::optional<double> CurlMilliseconds(int port, const std::vector<std::string>& tickers) {
+// curl with fixed arguments: every URL into a file of its own, with the
+// job's HTTP/1.0, so that both open one connection per page; one after the
+// other, or up to parallel at once.
+std::optional<double> CurlMilliseconds(int port, const std::vector<std::string>& tickers,
+                                       int parallel = 1) {
   const std::string dir = MakeTempDir("pw-quote-bench-curl");
   std::vector<std::string> args{"curl", "-s", "-S", "--http1.0", "--output-dir", dir};
+  if (parallel > 1) {
+    // Without its progress meter, which curl draws in parallel mode even
+    // with -s, and which slows it down.
+    args.insert(args.end(),
+                {"--no-progress-meter", "--parallel", "--parallel-max", std::to_string(parallel)});
+  }
   for (const std::string& t : tickers) {
     args.push_back("-o");
     args.push_back(t + ".html");
@@ -122,9 +133,9 @@ std::optional<double> CurlMilliseconds(int port, const std::vector<std::string>&
   return Milliseconds(t1 - t0);
 }
 
-std::optional<std::map<std::string, double>> RunClient(int port, int tickers) {
-  std::optional<std::string> out =
-      Run({"/proc/self/exe", "--client", std::to_string(port), std::to_string(tickers)});
+std::optional<std::map<std::string, double>> RunClient(int port, int tickers, int connections = 1) {
+  std::optional<std::string> out = Run({"/proc/self/exe", "--client", std::to_string(port),
+                                        std::to_string(tickers), std::to_string(connections)});
   if (!out) return std::nullopt;
   return Figures(*out);
 }
@@ -181,9 +192,10 @@ class ResultWatch : public QObject {
 };
 
 int Client(int argc, char** argv) {
-  if (argc < 4) return 2;
+  if (argc < 5) return 2;
   const int port = std::atoi(argv[2]);
   const int tickers = std::atoi(argv[3]);
+  const int connections = std::atoi(argv[4]);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
@@ -204,6 +216,7 @@ int Client(int argc, char** argv) {
   pw::Services services{shell, messages, fileDialogs, ctrlKey, clock, files};
   pw::Settings settings;
   settings.quoteHost = "127.0.0.1:" + std::to_string(port);
+  settings.connections = connections;
   int result = 0;
   {
     pw::CBrantorApp pellwick(services, settings);
@@ -248,17 +261,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<std::string> tickers = Tickers(kTickers);
-  double bestCurl = 1e300;
-  std::map<std::string, double> best;
+  double bestCurl = 1e300, bestCurlParallel = 1e300;
+  std::map<std::string, double> best, bestParallel;
   for (int rep = 0; rep < kRepetitions; ++rep) {
     std::optional<double> curl = CurlMilliseconds(slowPort, tickers);
     auto ours = RunClient(slowPort, kTickers);
-    if (!curl || !ours) {
-      std::fprintf(stderr, "quote job: %s could not be run\n", curl ? "the job" : "curl");
+    std::optional<double> curlParallel = CurlMilliseconds(slowPort, tickers, kParallel);
+    auto oursParallel = RunClient(slowPort, kTickers, kParallel);
+    if (!curl || !ours || !curlParallel || !oursParallel) {
+      std::fprintf(stderr, "quote job: %s could not be run\n",
+                   curl && curlParallel ? "the job" : "curl");
       return 1;
     }
     bestCurl = std::min(bestCurl, *curl);
+    bestCurlParallel = std::min(bestCurlParallel, *curlParallel);
     if (best.empty() || (*ours)["wall_ms"] < best["wall_ms"]) best = *ours;
+    if (bestParallel.empty() || (*oursParallel)["wall_ms"] < bestParallel["wall_ms"])
+      bestParallel = *oursParallel;
   }
   slow.stop();
 
@@ -286,5 +305,20 @@ int main(int argc, char** argv) {
       "quote job peak memory: +%.1f MB above the idle program (VmHWM %.1f -> %.1f MB; %d pages of "
       "10 MB)  goal: at most 4 MB\n",
       afterMb - idleMb, idleMb, afterMb, kMemoryTickers);
+
+  const double pWall = bestParallel["wall_ms"], pCpu = bestParallel["cpu_ms"];
+  std::printf(
+      "quote job, %d connections: %.2f x curl --parallel --parallel-max %d (ours %.0f ms, curl "
+      "%.0f "
+      "ms)  goal: at most 1.10\n",
+      kParallel, pWall / bestCurlParallel, kParallel, pWall, bestCurlParallel);
+  std::printf(
+      "quote job, %d connections: %.1f times as fast as one page after the other (%.0f ms against "
+      "%.0f ms)  goal: at least 5\n",
+      kParallel, wall / pWall, pWall, wall);
+  std::printf(
+      "quote job, %d connections, CPU: %.1f %% of its wall time (%.0f ms in %.0f ms, %.0f ms of it "
+      "on the window's thread)  goal: at most 10 %%\n",
+      kParallel, 100.0 * pCpu / pWall, pCpu, pWall, bestParallel["ui_cpu_ms"]);
   return 0;
 }

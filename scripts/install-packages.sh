@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libssl-dev  # tests and benchmarks only: the reference for our Blowfish
+  libssl-dev  # libcurl's TLS library (--ca-file); in tests the Blowfish reference and https certificates
   xvfb xauth xdg-utils cups-client curl
   fonts-dejavu-core fonts-liberation
 )
