@@ -215,7 +215,7 @@ TEST(GetTickerPagesTest, CtrlWithFourInFlightEndsThemAllAndTheyKeepTheirPrevious
   for (const std::string& t : tickers) WriteFile(dir + t + ".html", "old " + t);
   std::vector<int> progress;
   QObject probe;
-  QObject::connect(w.progressBar(), &QProgressBar::valueChanged, &probe,
+  QObject::connect(test::ProgressBar(w), &QProgressBar::valueChanged, &probe,
                    [&](int v) { progress.push_back(v); });
   bool pressed = false;
   h.fakes.ctrlKey.onQuery = [&](int query) {
