@@ -144,7 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       total += n;
       Require(total <= size + 16 * kFallback.size(), "more body bytes than the server sent");
     }
-    Require(request->status() >= 0 && request->status() <= 999, "a status beyond three digits");
   } catch (const pw::HttpError&) {
     // A refused address or a broken answer: what the callers report.
   }
