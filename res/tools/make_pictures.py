@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Draws the program's icon and link-button pictures as XPM files.
+"""Draws the program's icon and link-button pictures as XPM files, and the
+icon once more as a PNG file for the desktop's menu.
 
-Run from the res/ folder; the XPM files are committed, so this is only
-needed to change the pictures.
+Run from the res/ folder; the pictures are committed, so this is only
+needed to change them.
 """
 import math
+import struct
+import zlib
 
 FONT = {  # 3x5 letters for the button caption
     'W': ["101", "101", "101", "111", "101"],
@@ -29,6 +32,27 @@ def write_xpm(path, name, pixels, palette):
         for i, row in enumerate(pixels):
             f.write('"%s"%s\n' % ("".join(row), "," if i < h - 1 else ""))
         f.write("};\n")
+
+
+def write_png(path, pixels, palette):
+    """8-bit RGBA; "None" is transparent."""
+    def rgba(colour):
+        if colour == "None":
+            return b"\0\0\0\0"
+        return bytes(int(colour[i:i + 2], 16) for i in (1, 3, 5)) + b"\xff"
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    h = len(pixels)
+    w = len(pixels[0])
+    raw = b"".join(b"\0" + b"".join(rgba(palette[k]) for k in row) for row in pixels)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+        f.write(chunk(b"IEND", b""))
 
 
 def icon():
@@ -100,6 +124,7 @@ def button(state):
 if __name__ == "__main__":
     p, pal = icon()
     write_xpm("pellwick.xpm", "pellwick_xpm", p, pal)
+    write_png("pellwick.png", p, pal)
     for state in ("normal", "pressed", "focused"):
         p, pal = button(state)
         write_xpm("link_%s.xpm" % state, "link_%s_xpm" % state, p, pal)

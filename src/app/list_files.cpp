@@ -23,14 +23,18 @@ Status OpenOrCreate(FileSystem& files, const std::string& path, LineReader& read
   return nothingThere && !made.ok() ? made : opened;
 }
 
-}  // namespace
-
-TickerListLoad LoadTickerList(FileSystem& files, const std::string& path) {
+TickerListLoad ReadTickerLines(FileSystem& files, const std::string& path, bool createMissing) {
   TickerListLoad result;
   LineReader reader;
   bool nothingThere = false;
-  result.status = OpenOrCreate(files, path, reader, nothingThere);
-  if (result.status.ok()) {
+  if (createMissing) {
+    result.status = OpenOrCreate(files, path, reader, nothingThere);
+  } else {
+    result.status = reader.open(files, path);
+    nothingThere = result.status.isNotFound();
+    if (nothingThere) result.status = Status::Ok();
+  }
+  if (result.status.ok() && !nothingThere) {
     std::string line;
     while (reader.next(line)) {
       if (!line.empty()) result.tickers.push_back(line);
@@ -39,6 +43,16 @@ TickerListLoad LoadTickerList(FileSystem& files, const std::string& path) {
   }
   result.readWhole = result.status.ok() || nothingThere;
   return result;
+}
+
+}  // namespace
+
+TickerListLoad LoadTickerList(FileSystem& files, const std::string& path) {
+  return ReadTickerLines(files, path, true);
+}
+
+TickerListLoad ReadTickerList(FileSystem& files, const std::string& path) {
+  return ReadTickerLines(files, path, false);
 }
 
 NewsListLoad LoadNewsList(FileSystem& files, const std::string& path,

@@ -23,6 +23,9 @@ struct TickerListLoad {
 
 // A missing file is created empty (its failure is reported in status).
 TickerListLoad LoadTickerList(FileSystem& files, const std::string& path);
+// The same for a reader that leaves the folder as it is: a missing file
+// is an empty list, and nothing is created.
+TickerListLoad ReadTickerList(FileSystem& files, const std::string& path);
 
 struct NewsListLoad {
   std::vector<std::string> lines;  // Newslist lines; record k behind line k

@@ -57,7 +57,13 @@ bool SetMaxPage(Settings& settings, const std::string& value) {
   return true;
 }
 
-const std::array<Option, 7> kOptions = {{
+bool SetWorkDir(Settings& settings, const std::string& value) {
+  if (value.empty()) return false;
+  settings.workDir = value;
+  return true;
+}
+
+const std::array<Option, 8> kOptions = {{
     {"--quote-host", "PELLWICK_QUOTE_HOST", "VALUE",
      "host[:port] or https://host[:port] of the quote service", &SetHost<&Settings::quoteHost>},
     {"--chart-host", "PELLWICK_CHART_HOST", "VALUE",
@@ -69,9 +75,11 @@ const std::array<Option, 7> kOptions = {{
     {"--max-page-mb", "PELLWICK_MAX_PAGE_MB", "MB", "size limit of a page or article, in MB",
      &SetMaxPage},
     {"--connections", "PELLWICK_CONNECTIONS", "N",
-     "quote pages fetched at once by Get ..., 1 to 16", &SetConnections},
+     "quote pages fetched at once by Get ... and get, 1 to 16", &SetConnections},
     {"--ca-file", "PELLWICK_CA_FILE", "FILE", "PEM certificates trusted besides the system's store",
      &SetText<&Settings::caFile>},
+    {"--workdir", "PELLWICK_WORKDIR", "DIR", "the working folder (default: the current one)",
+     &SetWorkDir},
 }};
 
 // Options that take no value: present means on.
@@ -82,9 +90,11 @@ struct Switch {
   bool Settings::*field;
 };
 
-const std::array<Switch, 1> kSwitches = {{
+const std::array<Switch, 2> kSwitches = {{
     {"--all-commands", "PELLWICK_ALL_COMMANDS",
      "show the hidden buttons Open Ticker, Portfolio, Chart", &Settings::allCommands},
+    {"--home-workdir", "PELLWICK_HOME_WORKDIR", "work in ~/Pellwick, made when missing (the menu's)",
+     &Settings::homeWorkDir},
 }};
 
 std::string BadValue(const char* where, const Option& o) {
@@ -97,6 +107,17 @@ std::string BadValue(const char* where, const Option& o) {
   if (o.apply == &SetHost<&Settings::quoteHost> || o.apply == &SetHost<&Settings::chartHost>)
     return std::string(where) + " needs host[:port], http://host[:port] or https://host[:port]";
   return std::string(where) + " needs a value";
+}
+
+void NameHomeWorkDir(const EnvLookup& env, SettingsParse& result) {
+  Settings& s = result.settings;
+  if (!s.homeWorkDir) return;
+  const char* home = env ? env("HOME") : nullptr;
+  if (!home || !*home) {
+    result.error = "--home-workdir needs HOME to name the home folder";
+    return;
+  }
+  s.workDir = std::string(home) + "/" + kHomeWorkDirName;
 }
 
 }  // namespace
@@ -121,6 +142,11 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (arg == "--") {
+      result.remaining.insert(result.remaining.end(), args.begin() + static_cast<long>(i),
+                              args.end());
+      break;
+    }
     if (arg == "--help" || arg == "-h") {
       result.showHelp = true;
       continue;
@@ -155,11 +181,12 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
     }
     if (!matched) result.remaining.push_back(arg);
   }
+  NameHomeWorkDir(env, result);
   return result;
 }
 
 std::string SettingsHelpText() {
-  std::string text = "Usage: pellwick [options]\n\nOptions:\n";
+  std::string text = "Options:\n";
   for (const Option& o : kOptions) {
     std::string line = std::string("  ") + o.name + " " + o.value;
     line.resize(28, ' ');

@@ -1,7 +1,7 @@
 // The four addresses the program talks to, the size limit of a page, the
-// number of connections of the quote job and a certificate file to trust.
-// There is no configuration file: each comes from a command-line option,
-// else an environment variable, else its default.
+// number of connections of the quote job, a certificate file to trust and
+// the working folder. There is no configuration file: each comes from a
+// command-line option, else an environment variable, else its default.
 #pragma once
 
 #include <cstdint>
@@ -32,31 +32,44 @@ struct Settings {
   int connections = 1;
   // Certificates (PEM) trusted besides the system's store; empty for none.
   std::string caFile;
+  // The WorkDir; empty for the current directory at start.
+  std::string workDir;
+  // The WorkDir is the user's own folder in the home folder, made when
+  // missing (the menu entry's); it wins over workDir.
+  bool homeWorkDir = false;
 };
 
 inline constexpr int kMaxConnections = 16;
+
+// The folder --home-workdir names inside the home folder.
+inline constexpr char kHomeWorkDirName[] = "Pellwick";
 
 struct SettingsParse {
   Settings settings;
   bool showHelp = false;
   std::string error;                   // a bad option, for standard error
-  std::vector<std::string> remaining;  // arguments left for the toolkit
+  std::vector<std::string> remaining;  // left for the command or the toolkit
 };
 
 using EnvLookup = std::function<const char*(const char*)>;
 
 // Options: --quote-host, --chart-host, --homepage, --link-site,
-// --max-page-mb, --connections, --ca-file (as "--name value" or
-// "--name=value"), --help. Fallbacks: PELLWICK_QUOTE_HOST,
+// --max-page-mb, --connections, --ca-file, --workdir (as "--name value"
+// or "--name=value"), --help. Fallbacks: PELLWICK_QUOTE_HOST,
 // PELLWICK_CHART_HOST, PELLWICK_HOMEPAGE, PELLWICK_LINK_SITE,
-// PELLWICK_MAX_PAGE_MB, PELLWICK_CONNECTIONS, PELLWICK_CA_FILE. From
-// either place, an error: a size that is not a whole number of megabytes
-// from 1 to 1048576, a number of connections that is not a whole number
-// from 1 to 16, a host with another scheme than http:// or https://.
-// The switch --all-commands takes no value; its fallback
-// PELLWICK_ALL_COMMANDS is 1 (on) or 0 (off), anything else an error.
+// PELLWICK_MAX_PAGE_MB, PELLWICK_CONNECTIONS, PELLWICK_CA_FILE,
+// PELLWICK_WORKDIR. From either place, an error: a size that is not a
+// whole number of megabytes from 1 to 1048576, a number of connections
+// that is not a whole number from 1 to 16, a host with another scheme than
+// http:// or https://, an empty working folder. The switches
+// --all-commands and --home-workdir take no value; their fallbacks
+// PELLWICK_ALL_COMMANDS and PELLWICK_HOME_WORKDIR are 1 (on) or 0 (off),
+// anything else an error. --home-workdir names HOME/Pellwick as workDir,
+// with HOME from env. Everything after "--" is left in remaining, "--"
+// included.
 SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLookup& env);
 
+// The options, one line each, for the help of every command.
 std::string SettingsHelpText();
 
 // The options of the internet sessions of every download command: the

@@ -1,5 +1,7 @@
 #include "app/ticker_order.h"
 
+#include <algorithm>
+
 #include "platform/cp1252.h"
 
 namespace pw {
@@ -34,6 +36,11 @@ bool TickerLess(std::string_view a, std::string_view b) {
   const int byBase = Compare(a, b, Base);
   if (byBase != 0) return byBase < 0;
   return Compare(a, b, Lower) < 0;
+}
+
+void SortTickers(std::vector<std::string>& tickers) {
+  std::stable_sort(tickers.begin(), tickers.end(),
+                   [](const std::string& a, const std::string& b) { return TickerLess(a, b); });
 }
 
 }  // namespace pw

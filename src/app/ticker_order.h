@@ -5,11 +5,17 @@
 // insertion order.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pw {
 
 // True when a sorts before b.
 bool TickerLess(std::string_view a, std::string_view b);
+
+// Puts tickers in Tickerlist order, as the list shows the lines of
+// "t_list.txt".
+void SortTickers(std::vector<std::string>& tickers);
 
 }  // namespace pw

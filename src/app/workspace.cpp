@@ -2,6 +2,7 @@
 
 #include "app/list_files.h"
 #include "platform/leftover_temporaries.h"
+#include "platform/process.h"
 
 namespace pw {
 
@@ -13,6 +14,16 @@ std::string Join(const std::string& dir, const std::string& name) {
 }
 
 }  // namespace
+
+Status EnterWorkDir(FileSystem& files, const Settings& settings) {
+  if (settings.workDir.empty()) return Status::Ok();
+  if (settings.homeWorkDir) {
+    if (Status s = files.createDirectory(settings.workDir); !s.ok()) return s;
+  }
+  if (Status s = ChangeDirectory(settings.workDir); !s.ok())
+    return Status::Error("Cannot use the working folder " + s.message());
+  return Status::Ok();
+}
 
 Workspace MakeWorkspace(const std::string& currentDir) {
   Workspace w;

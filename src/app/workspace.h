@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/settings.h"
 #include "platform/file_system.h"
 
 namespace pw {
@@ -13,6 +14,11 @@ struct Workspace {
   std::string newsDir;    // workDir + "/news/"
   std::string chartDir;   // workDir + "/charts/"
 };
+
+// Makes settings.workDir the current directory, creating it first for
+// settings.homeWorkDir (only the last folder of the path); nothing when no
+// working folder is set. The status names the folder.
+Status EnterWorkDir(FileSystem& files, const Settings& settings);
 
 // Forms the folders from currentDir (the WorkDir).
 Workspace MakeWorkspace(const std::string& currentDir);

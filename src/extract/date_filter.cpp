@@ -54,4 +54,14 @@ std::optional<std::string> AcceptFilterDialog(bool allMessages, std::string_view
   return key;
 }
 
+std::optional<std::string> DayFilterKey(std::string_view day, const LocalDateTime& today) {
+  constexpr std::string_view kForm = "00.00.0000";
+  if (day.size() != kForm.size()) return std::nullopt;
+  for (std::size_t i = 0; i < kForm.size(); ++i) {
+    const bool digit = day[i] >= '0' && day[i] <= '9';
+    if (kForm[i] == '.' ? day[i] != '.' : !digit) return std::nullopt;
+  }
+  return AcceptFilterDialog(false, day.substr(0, 2), day.substr(3, 2), day.substr(6, 4), today);
+}
+
 }  // namespace pw

@@ -34,4 +34,9 @@ std::optional<std::string> AcceptFilterDialog(bool allMessages, std::string_view
                                               std::string_view month, std::string_view year,
                                               const LocalDateTime& reference);
 
+// The date key for a day written DD.MM.YYYY (exactly two, two and four
+// digits), refused where the dialog would refuse the same fields; the form
+// of the day on a command line.
+std::optional<std::string> DayFilterKey(std::string_view day, const LocalDateTime& today);
+
 }  // namespace pw

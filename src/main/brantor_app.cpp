@@ -41,7 +41,12 @@ void CBrantorApp::OnHelp() {
   // Empty when it cannot be read: the shell then finds no page.
   std::string folder;
   services_.files.currentDirectory(folder);
-  int code = services_.shell.open(folder + kPathSeparator + "pellwick.html");
+  std::string page = folder + kPathSeparator + kHelpPageName;
+  // A working folder of the user's own holds no copy of the page.
+  if (services_.files.kindOf(page) == FileKind::kMissing && !installedHelpPage_.empty() &&
+      services_.files.kindOf(installedHelpPage_) == FileKind::kFile)
+    page = installedHelpPage_;
+  int code = services_.shell.open(page);
   if (code <= 32) ShowShellError(code);
 }
 

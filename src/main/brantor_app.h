@@ -4,12 +4,16 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "platform/services.h"
 
 namespace pw {
+
+inline constexpr char kHelpPageName[] = "pellwick.html";
 
 class CBrantorDlg;
 class HelpKeyFilter;
@@ -29,8 +33,11 @@ class CBrantorApp {
   // when the workspace refused to start.
   int InitInstance();
 
-  // The help command: opens "pellwick.html" from the current directory.
+  // The help command: opens "pellwick.html" from the current directory,
+  // or, when there is none, the installed help page.
   void OnHelp();
+  // The help page installed with the program; empty for none.
+  void setInstalledHelpPage(std::string path) { installedHelpPage_ = std::move(path); }
   void ShowShellError(int code);
 
   AppState& state() { return state_; }
@@ -44,6 +51,7 @@ class CBrantorApp {
   std::unique_ptr<Commands> commands_;
   std::unique_ptr<HelpKeyFilter> helpKey_;
   bool started_ = false;
+  std::string installedHelpPage_;
 };
 
 }  // namespace pw

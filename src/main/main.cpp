@@ -1,4 +1,5 @@
-// Pellwick: follows stocks by their ticker symbols.
+// pellwick-window: Pellwick's window. The pellwick program starts it in its
+// own place when no command is given, with the same arguments.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -6,12 +7,14 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "app/workspace.h"
 #include "main/brantor_app.h"
 #include "platform/clock.h"
 #include "platform/gui/qt_ctrl_key.h"
 #include "platform/gui/qt_file_dialogs.h"
 #include "platform/gui/qt_message_boxes.h"
 #include "platform/posix_file_system.h"
+#include "platform/process.h"
 #include "platform/shell.h"
 
 namespace {
@@ -24,26 +27,38 @@ bool HaveDisplay() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
 
+// The help page of an installation (PW_HELP_FROM_WINDOW, relative to this
+// program's folder); empty when there is none, as in the build tree.
+std::string InstalledHelpPage(pw::FileSystem& files) {
+  const std::string dir = pw::ProgramDirectory();
+  if (dir.empty()) return {};
+  const std::string page = dir + "/" PW_HELP_FROM_WINDOW "/" + pw::kHelpPageName;
+  return files.kindOf(page) == pw::FileKind::kFile ? page : std::string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   pw::SettingsParse parsed =
       pw::ParseSettings(args, [](const char* name) { return std::getenv(name); });
-  if (parsed.showHelp) {
-    std::fputs(pw::SettingsHelpText().c_str(), stdout);
-    return 0;
-  }
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "pellwick: %s\n\n%s", parsed.error.c_str(),
-                 pw::SettingsHelpText().c_str());
+    std::fprintf(stderr, "pellwick: %s (pellwick --help lists the options)\n",
+                 parsed.error.c_str());
     return 2;
   }
+  // The working folder is entered before anything else, so that it is the
+  // current directory the window takes as its WorkDir.
+  pw::PosixFileSystem files;
+  const pw::Status entered = pw::EnterWorkDir(files, parsed.settings);
+  if (!entered.ok()) std::fprintf(stderr, "pellwick: %s\n", entered.message().c_str());
   if (!HaveDisplay()) {
+    if (!entered.ok()) return 2;
     std::fputs(
         "pellwick: no graphical display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
         "Start it on a desktop, or under a virtual X server:\n"
-        "  xvfb-run -a ./run\n",
+        "  xvfb-run -a ./run\n"
+        "The commands get, quotes and headlines need no display (pellwick --help).\n",
         stderr);
     return 1;
   }
@@ -55,14 +70,21 @@ int main(int argc, char** argv) {
   QApplication app(qtArgc, qtArgs.data());
   QApplication::setApplicationName(QStringLiteral("Pellwick"));
 
-  pw::PosixFileSystem files;
-  pw::DesktopShell shell(files);
   pw::QtMessageBoxes messages;
+  // Started from the desktop's menu, a message box is the only place the
+  // user would see it.
+  if (!entered.ok()) {
+    messages.stop("Pellwick cannot start: " + entered.message() + ".");
+    return 2;
+  }
+
+  pw::DesktopShell shell(files);
   pw::QtFileDialogs fileDialogs;
   pw::QtCtrlKey ctrlKey;
   pw::SystemClock clock;
   pw::Services services{shell, messages, fileDialogs, ctrlKey, clock, files};
 
   pw::CBrantorApp pellwick(services, parsed.settings);
+  pellwick.setInstalledHelpPage(InstalledHelpPage(files));
   return pellwick.InitInstance();
 }

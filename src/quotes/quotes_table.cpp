@@ -21,10 +21,11 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
-TableFill FillTable(FileSystem& files, const TickerBatch& batch, const std::string& tickerDir) {
+TableFill FillTable(FileSystem& files, std::span<const std::string> tickers,
+                    const std::string& tickerDir) {
   TableFill fill;
   fill.lines.emplace_back(kQuotesTableHeader);
-  for (const std::string& ticker : batch) {
+  for (const std::string& ticker : tickers) {
     if (ticker.empty() || ticker == kFileListMarker) continue;
     // A ticker that cannot name a file has no page to read.
     std::string path = TickerPagePath(tickerDir, ticker);

@@ -2,6 +2,7 @@
 // the plain and CSV files it is saved and printed as.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,11 @@ struct TableFill {
   Status status;
 };
 
-// Scans all entries of batch, skipping empty ones and "DateiListe:", and
-// reads each ticker's page in tickerDir (which ends in the separator).
-TableFill FillTable(FileSystem& files, const TickerBatch& batch, const std::string& tickerDir);
+// Scans all tickers (a TickerBatch, or a whole list), skipping empty ones
+// and "DateiListe:", and reads each ticker's page in tickerDir (which ends
+// in the separator).
+TableFill FillTable(FileSystem& files, std::span<const std::string> tickers,
+                    const std::string& tickerDir);
 
 // Every line followed by CR LF; also the print file.
 std::string PlainTableText(const std::vector<std::string>& lines);

@@ -51,11 +51,13 @@ class JobRun {
         try {
           fetchPage(i, ticker, path);
         } catch (const HttpTlsError& e) {
-          fail(i, "The quote page of " + ticker + " could not be fetched.\n" + e.what());
+          fail(i, {ticker, e.what()},
+               "The quote page of " + ticker + " could not be fetched.\n" + e.what());
           return;
-        } catch (const HttpError&) {
-          // The user sees the canceled result; the reason is not shown.
-          fail(i, {});
+        } catch (const HttpError& e) {
+          // The window shows only the canceled result; a command line
+          // names the reason.
+          fail(i, {ticker, e.what()}, {});
           return;
         }
       }
@@ -127,9 +129,10 @@ class JobRun {
 
   // The first failure ends the job: closing the session ends the other
   // transfers in flight at once, and no entry is taken up after it.
-  void fail(int i, std::string secureFailure) {
+  void fail(int i, SkippedTicker failed, std::string secureFailure) {
     finished(i);
     if (ended_.exchange(true)) return;
+    job_.failed = std::move(failed);
     job_.secureFailure = std::move(secureFailure);
     job_.flags.TransferCanceled = 1;
     job_.session->close();

@@ -31,8 +31,7 @@ bool TickerList::contains(const std::string& text) const {
 }
 
 void TickerList::assign(std::vector<std::string> tickers) {
-  std::stable_sort(tickers.begin(), tickers.end(),
-                   [](const std::string& a, const std::string& b) { return TickerLess(a, b); });
+  SortTickers(tickers);
   widget_->clear();
   for (const std::string& t : tickers) AppendLine(widget_, t);
 }

@@ -1,0 +1,39 @@
+// What every command without a window works with: its command line, the
+// workspace, standard output and standard error, and the clock.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/workspace.h"
+#include "cli/command_line.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/status.h"
+
+namespace pw {
+
+// REQUIRES: everything referred to outlives the context. One thread.
+struct CommandContext {
+  const CommandLine& line;
+  Workspace workspace;
+  OutputStream& out;
+  OutputStream& err;
+  bool errIsTerminal;
+  Clock& clock;
+  FileSystem& files;
+
+  // "pellwick <command>: " + text + "\n" on standard error.
+  void report(std::string_view text) const;
+  // The tickers the command works on: those given, or the lines of
+  // "t_list.txt" in Tickerlist order. A list that cannot be read is
+  // reported; false then.
+  bool chosenTickers(std::vector<std::string>& tickers) const;
+  // Flushes standard output: 0, or 1 after reporting why the output could
+  // not be written (nothing is said when its reader has gone).
+  int finishOutput(int status) const;
+};
+
+}  // namespace pw

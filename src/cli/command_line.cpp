@@ -1,0 +1,168 @@
+#include "cli/command_line.h"
+
+#include <array>
+
+#include "app/file_names.h"
+#include "extract/date_filter.h"
+#include "platform/ascii.h"
+
+namespace pw {
+
+namespace {
+
+struct CommandInfo {
+  CommandKind kind;
+  const char* name;
+  const char* usage;    // after "pellwick [options] "
+  const char* summary;  // one line
+  const char* details;  // the command's own options and rules
+};
+
+const std::array<CommandInfo, 3> kCommands = {{
+    {CommandKind::kGet, "get", "get [TICKER...]",
+     "download the quote pages into ticker/",
+     "Downloads the quote page of each TICKER, or of every ticker in t_list.txt,\n"
+     "into ticker/<ticker>.html, one after the other, by the rules of Get ... in\n"
+     "the window; the whole list, however long. Progress goes to standard error\n"
+     "when it is a terminal. A page replaces the old one only once it has arrived\n"
+     "whole. The first transfer that fails ends the job, as in the window.\n"
+     "Exit status: 0 when every page arrived; 1 otherwise, with each ticker that\n"
+     "failed and why on standard error (the pages that arrived are kept).\n"},
+    {CommandKind::kQuotes, "quotes", "quotes [--csv] [TICKER...]",
+     "print the quotes table of the stored pages",
+     "Prints the quotes table of the stored pages of each TICKER, or of every\n"
+     "ticker in t_list.txt, byte for byte as the Quotes table saves it: the\n"
+     "plain K file, or with --csv the I file (CSV). Lines end in CR LF.\n"
+     "  --csv                   the CSV form\n"},
+    {CommandKind::kHeadlines, "headlines", "headlines [--day DD.MM.YYYY] [TICKER...]",
+     "print the headlines of the stored pages",
+     "Prints the headlines of the stored pages of each TICKER, or of every ticker\n"
+     "in t_list.txt, one per line, as the Headlines list shows them. The bytes\n"
+     "are the pages' own (Windows-1252); pipe them through\n"
+     "\"iconv -f WINDOWS-1252\" for UTF-8.\n"
+     "  --day DD.MM.YYYY        only the headlines of that day (1997 up to this year)\n"},
+}};
+
+const CommandInfo* FindCommand(const std::string& word) {
+  for (const CommandInfo& c : kCommands)
+    if (word == c.name) return &c;
+  return nullptr;
+}
+
+const CommandInfo& InfoOf(CommandKind kind) {
+  for (const CommandInfo& c : kCommands)
+    if (c.kind == kind) return c;
+  return kCommands[0];
+}
+
+// A ticker given on the command line names its page file; one that cannot
+// (also once its trailing blanks are gone, as get requests it) is refused
+// before anything is read or fetched.
+bool UsableTicker(const std::string& ticker) {
+  return IsBareFileName(ticker) && IsBareFileName(TrimTrailingSpace(ticker));
+}
+
+// The arguments after the command word: its options, then tickers.
+void ParseCommandArgs(const std::vector<std::string>& args, std::size_t first,
+                      const LocalDateTime& today, CommandLine& line) {
+  const std::string name = CommandName(line.command);
+  bool optionsEnded = false;
+  for (std::size_t i = first; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && line.command == CommandKind::kQuotes && arg == "--csv") {
+      line.csv = true;
+    } else if (!optionsEnded && line.command == CommandKind::kHeadlines &&
+               (arg == "--day" || arg.rfind("--day=", 0) == 0)) {
+      std::string day;
+      if (arg == "--day") {
+        if (i + 1 >= args.size()) {
+          line.error = "--day needs a date, DD.MM.YYYY";
+          return;
+        }
+        day = args[++i];
+      } else {
+        day = arg.substr(6);
+      }
+      std::optional<std::string> key = DayFilterKey(day, today);
+      if (!key) {
+        line.error = "bad date \"" + day + "\": --day takes a day DD.MM.YYYY from 1997 up to " +
+                     std::to_string(today.year);
+        return;
+      }
+      line.dayKey = *key;
+    } else if (!optionsEnded && !arg.empty() && arg.front() == '-') {
+      line.error = "unknown option " + arg + " of " + name + " (pellwick " + name +
+                   " --help lists them)";
+      return;
+    } else if (!UsableTicker(arg)) {
+      line.error = "\"" + arg + "\" cannot be a ticker: it cannot name a file in ticker/";
+      return;
+    } else {
+      line.tickers.push_back(arg);
+    }
+  }
+}
+
+}  // namespace
+
+const char* CommandName(CommandKind command) {
+  return command == CommandKind::kWindow ? "pellwick" : InfoOf(command).name;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLookup& env,
+                             const LocalDateTime& today) {
+  CommandLine line;
+  SettingsParse parsed = ParseSettings(args, env);
+  line.settings = std::move(parsed.settings);
+  line.help = parsed.showHelp;
+  if (!parsed.error.empty()) {
+    line.error = parsed.error;
+    return line;
+  }
+  const std::vector<std::string>& rest = parsed.remaining;
+  // The command word comes first; the window's toolkit options start
+  // with a single '-'.
+  if (!rest.empty() && !rest.front().empty() && rest.front().front() != '-') {
+    const CommandInfo* command = FindCommand(rest.front());
+    if (!command) {
+      line.error = "unknown command " + rest.front() + " (pellwick --help lists them)";
+      return line;
+    }
+    line.command = command->kind;
+    ParseCommandArgs(rest, 1, today, line);
+    return line;
+  }
+  for (const std::string& arg : rest) {
+    if (arg.rfind("--", 0) == 0) {
+      line.error = "unknown option " + arg + " (pellwick --help lists them)";
+      return line;
+    }
+    line.toolkitArgs.push_back(arg);
+  }
+  return line;
+}
+
+std::string CommandHelpText(CommandKind command) {
+  if (command != CommandKind::kWindow) {
+    const CommandInfo& c = InfoOf(command);
+    return std::string("Usage: pellwick [options] ") + c.usage + "\n\n" + c.details + "\n" +
+           SettingsHelpText();
+  }
+  std::string text =
+      "Usage: pellwick [options]                 start the window\n"
+      "       pellwick [options] COMMAND [ARGS]  run one command without a window\n\n"
+      "Commands:\n";
+  for (const CommandInfo& c : kCommands) {
+    std::string usage = std::string("  ") + c.usage;
+    usage.resize(44, ' ');
+    text += usage + c.summary + "\n";
+  }
+  text +=
+      "\n\"pellwick COMMAND --help\" tells more. A command needs no display. Exit\n"
+      "status: 0 done, 1 failed (standard error says why), 2 a bad command line.\n\n";
+  return text + SettingsHelpText();
+}
+
+}  // namespace pw

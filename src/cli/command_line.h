@@ -1,0 +1,45 @@
+// The command line of "pellwick COMMAND [ARGS]": which command runs with
+// which settings, options and tickers, and the help texts. Without a
+// command word the window starts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "platform/clock.h"
+
+namespace pw {
+
+enum class CommandKind { kWindow, kGet, kQuotes, kHeadlines };
+
+// The usage error status: an unknown command or option, a bad value.
+inline constexpr int kUsageErrorStatus = 2;
+
+struct CommandLine {
+  CommandKind command = CommandKind::kWindow;
+  Settings settings;
+  bool help = false;  // the command's help (all of it for the window)
+  bool csv = false;   // quotes --csv
+  // headlines --day: the date key; empty for every headline.
+  std::string dayKey;
+  // As given; empty for every ticker of "t_list.txt".
+  std::vector<std::string> tickers;
+  // The window's: what is left for the toolkit (its own "-name" options).
+  std::vector<std::string> toolkitArgs;
+  // One line for standard error, without the program's name; empty when
+  // the line is good.
+  std::string error;
+};
+
+// args without the program's name. today decides which days --day takes.
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLookup& env,
+                             const LocalDateTime& today);
+
+// Every command and option (kWindow), or one command's.
+std::string CommandHelpText(CommandKind command);
+
+// "get", "quotes", "headlines"; "pellwick" for the window.
+const char* CommandName(CommandKind command);
+
+}  // namespace pw

@@ -1,0 +1,20 @@
+#include "cli/quotes_command.h"
+
+#include "quotes/quotes_table.h"
+
+namespace pw {
+
+int RunQuotesCommand(const CommandContext& context) {
+  std::vector<std::string> tickers;
+  if (!context.chosenTickers(tickers)) return 1;
+  // The whole list: the table's 100-ticker batch is the window's limit.
+  const TableFill fill = FillTable(context.files, tickers, context.workspace.tickerDir);
+  const TableFormat format = context.line.csv ? TableFormat::kCsv : TableFormat::kPlain;
+  context.out.write(TableText(fill.lines, format));
+  const int status = context.finishOutput(fill.status.ok() ? 0 : 1);
+  if (!fill.status.ok())
+    context.report(fill.status.message() + "; the table holds the lines before it");
+  return status;
+}
+
+}  // namespace pw

@@ -1,0 +1,41 @@
+#include "cli/run_command.h"
+
+#include "cli/command_context.h"
+#include "cli/get_command.h"
+#include "cli/headlines_command.h"
+#include "cli/quotes_command.h"
+#include "platform/posix_file_system.h"
+
+namespace pw {
+
+int RunCommand(const CommandLine& line) {
+  OutputStream out(kStandardOutput);
+  OutputStream err(kStandardError, 0);
+  SystemClock clock;
+  PosixFileSystem files;
+  Workspace none;
+  CommandContext context{line, none, out, err, IsTerminal(kStandardError), clock, files};
+
+  // A working folder that cannot be used is a wrong value on the command
+  // line, like an unknown option.
+  if (Status s = EnterWorkDir(files, line.settings); !s.ok()) {
+    context.report(s.message());
+    return kUsageErrorStatus;
+  }
+  std::string workDir;
+  if (Status s = files.currentDirectory(workDir); !s.ok()) {
+    context.report("the current folder cannot be read (" + s.message() + ")");
+    return kUsageErrorStatus;
+  }
+  context.workspace = MakeWorkspace(workDir);
+
+  switch (line.command) {
+    case CommandKind::kGet: return RunGetCommand(context);
+    case CommandKind::kQuotes: return RunQuotesCommand(context);
+    case CommandKind::kHeadlines: return RunHeadlinesCommand(context);
+    case CommandKind::kWindow: break;
+  }
+  return kUsageErrorStatus;
+}
+
+}  // namespace pw

@@ -1,0 +1,13 @@
+// Runs one command without a window: enters the working folder, then
+// hands the command its workspace, standard output and standard error.
+#pragma once
+
+#include "cli/command_line.h"
+
+namespace pw {
+
+// REQUIRES: line.command is not kWindow and line has no error. Returns the
+// exit status.
+int RunCommand(const CommandLine& line);
+
+}  // namespace pw

@@ -1,0 +1,50 @@
+// Standard output and standard error of a command run from a shell or a
+// script: whether one is a terminal, and a writer that says when the
+// reader has gone instead of ending the process.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/status.h"
+
+namespace pw {
+
+inline constexpr int kStandardOutput = 1;
+inline constexpr int kStandardError = 2;
+
+bool IsTerminal(int fd);
+
+// Writes to a pipe whose reader has gone then fail with EPIPE (see
+// OutputStream::readerGone) instead of ending the process by SIGPIPE.
+void IgnoreBrokenPipes();
+
+// Writes bytes to a file descriptor it does not own. Buffered up to
+// bufferBytes (0 writes every call at once). After the first failure
+// every call fails with the same status and writes nothing more. One
+// thread at a time.
+class OutputStream {
+ public:
+  explicit OutputStream(int fd, std::size_t bufferBytes = 64 * 1024);
+  // Flushes; a failure then goes unreported.
+  ~OutputStream();
+  OutputStream(const OutputStream&) = delete;
+  OutputStream& operator=(const OutputStream&) = delete;
+
+  Status write(std::string_view bytes);
+  Status flush();
+  // The failure was a pipe whose reader has gone (such as head after its
+  // first lines): nothing to tell anyone about.
+  bool readerGone() const { return readerGone_; }
+
+ private:
+  Status writeOut(std::string_view bytes);
+
+  int fd_;
+  std::size_t bufferBytes_;
+  std::string buffer_;
+  Status status_;
+  bool readerGone_ = false;
+};
+
+}  // namespace pw
