@@ -25,7 +25,8 @@ class ProgressLine {
 
   void show(const std::string& ticker, std::size_t done) {
     const std::int64_t now = context_.clock.milliseconds();
-    if (!context_.errIsTerminal || (shown_ && now - lastMs_ < kProgressIntervalMs)) return;
+    if (!context_.errIsTerminal || ticker.empty()) return;
+    if (shown_ && now - lastMs_ < kProgressIntervalMs) return;
     lastMs_ = now;
     put("Get " + ticker + " ...  " + std::to_string(done) + "/" + std::to_string(total_) + "  " +
         Seconds(now));

@@ -155,5 +155,45 @@ TEST(Settings, HostsMayNameHttpOrHttpsAndTheCertificateFileReachesTheSessions) {
     EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 
+TEST(Settings, WorkingFolderFromOptionEnvironmentOrHome) {
+  std::map<std::string, std::string> env = {{"PELLWICK_WORKDIR", "/env/work"}, {"HOME", "/home/u"}};
+  auto lookup = [&](const char* name) -> const char* {
+    auto it = env.find(name);
+    return it == env.end() ? nullptr : it->second.c_str();
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string workDir;
+    bool create;
+  } cases[] = {
+      {{}, "/env/work", false},
+      {{"--workdir", "/opt/w"}, "/opt/w", false},
+      {{"--workdir=rel"}, "rel", false},
+      {{"--home-workdir"}, "/home/u/Pellwick", true},
+      // The menu entry's folder wins, wherever the switch stands.
+      {{"--home-workdir", "--workdir", "/opt/w"}, "/home/u/Pellwick", true},
+      {{"--workdir", "/opt/w", "--home-workdir"}, "/home/u/Pellwick", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "" : c.args.back());
+    SettingsParse p = ParseSettings(c.args, lookup);
+    EXPECT_EQ(p.error, "");
+    EXPECT_EQ(p.settings.workDir, c.workDir);
+    EXPECT_EQ(p.settings.homeWorkDir, c.create);
+  }
+  EXPECT_EQ(ParseSettings({}, nullptr).settings.workDir, "");
+  EXPECT_NE(ParseSettings({"--workdir="}, nullptr).error.find("--workdir"), std::string::npos);
+  EXPECT_NE(ParseSettings({"--home-workdir"}, nullptr).error.find("HOME"), std::string::npos);
+  // A switch takes no value: "--home-workdir=x" is no option of ours.
+  EXPECT_EQ(ParseSettings({"--home-workdir=x"}, lookup).remaining,
+            (std::vector<std::string>{"--home-workdir=x"}));
+}
+
+TEST(Settings, DoubleDashEndsTheOptions) {
+  SettingsParse p = ParseSettings({"quotes", "--", "--workdir", "x"}, nullptr);
+  EXPECT_EQ(p.settings.workDir, "");
+  EXPECT_EQ(p.remaining, (std::vector<std::string>{"quotes", "--", "--workdir", "x"}));
+}
+
 }  // namespace
 }  // namespace pw

@@ -503,6 +503,21 @@ TEST(MainWindowHelp, F1OpensHelpPageUnlessModifierHeld) {
             (std::vector<ShownMessage>{{ShownMessage::Stop, "File not found."}}));
 }
 
+TEST(MainWindowHelp, F1OpensTheInstalledPageWhenTheWorkingFolderHasNone) {
+  MainWindowHarness h;
+  test::ScopedTempDir installed;
+  const std::string page = installed.file("pellwick.html");
+  h.start();
+  h.app->setInstalledHelpPage(page);
+  test::WriteFile(page, "<html></html>");
+  h.app->OnHelp();
+  h.seed("pellwick.html", "<html>the working folder's own</html>");
+  h.app->OnHelp();
+  EXPECT_EQ(h.fakes.shell.calls, (std::vector<ShellCall>{{"open", page},
+                                                         {"open", h.dir.path() + "/pellwick.html"}}));
+  EXPECT_TRUE(h.fakes.messages.shown.empty());
+}
+
 TEST(MessageDialog, ShowsFourCentredLines) {
   CMessage m(
       "Transmission completed.\nPlease select the 'Headlines'\nand press the 'Get News ...' "

@@ -1,0 +1,79 @@
+// pellwick headlines: the Headlines list's lines for the stored pages.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "cli/cli_fixture.h"
+
+namespace pw {
+namespace {
+
+using test::CliWorkdir;
+using test::ProgramEnd;
+using test::StockPage;
+
+// The two-digit year of today and its date key, so that the date shows.
+std::string TodayKey() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char key[16];
+  std::strftime(key, sizeof key, "%y%m%d", &local);
+  return key;
+}
+
+TEST(HeadlinesCommandTest, PrintsEveryHeadlineOrOneDaysInTickerlistOrder) {
+  CliWorkdir w;
+  const std::string today = TodayKey();
+  // Windows-1252 bytes (é is 0xE9) stay as the page has them.
+  w.page("ABC", StockPage("ABC", "1",
+                          {{"http://news.example/" + today + "/a.html", "ABC wins order"},
+                           {"http://news.example/980608/b.html", "Caf\xE9 chain buys ABC"},
+                           {"/q?s=ABC", "ABC"}}));
+  w.page("\xC9TOILE", StockPage("\xC9TOILE", "2",
+                                {{"http://news.example/980608/c.html", "\xC9toile opens"}}));
+  w.page("ZED", StockPage("ZED", "3", {{"http://news.example/980608/d.html", "ZED"}}));
+  // The Tickerlist puts É beside E, so between ABC and ZED.
+  w.tickerList({"ZED", "\xC9TOILE", "ABC", "NOPAGE"});
+
+  ProgramEnd all = w.run({"headlines"});
+  EXPECT_EQ(all.exitCode, 0) << all.err;
+  EXPECT_EQ(all.err, "");
+  EXPECT_EQ(all.out, today + ": ABC - ABC wins order\n"
+                     "??????: ABC - Caf\xE9 chain buys ABC\n"
+                     "??????: \xC9TOILE - \xC9toile opens\n");
+
+  ProgramEnd day = w.run({"headlines", "--day", "08.06.1998"});
+  EXPECT_EQ(day.exitCode, 0) << day.err;
+  EXPECT_EQ(day.out, "980608: ABC - Caf\xE9 chain buys ABC\n"
+                     "980608: \xC9TOILE - \xC9toile opens\n");
+
+  ProgramEnd given = w.run({"headlines", "--day=08.06.1998", "ZED", "ABC"});
+  EXPECT_EQ(given.out, "980608: ABC - Caf\xE9 chain buys ABC\n");
+}
+
+TEST(HeadlinesCommandTest, MoreThanTheWindowsThousandAreAllPrinted) {
+  CliWorkdir w;
+  std::vector<std::pair<std::string, std::string>> links;
+  for (int i = 0; i < 1500; ++i)
+    links.push_back({"http://news.example/980608/" + std::to_string(i) + ".html", "Item"});
+  w.page("ABC", StockPage("ABC", "1", links));
+  const ProgramEnd end = w.run({"headlines", "ABC"});
+  EXPECT_EQ(end.exitCode, 0);
+  EXPECT_EQ(std::count(end.out.begin(), end.out.end(), '\n'), 1500);
+}
+
+TEST(HeadlinesCommandTest, AnUnreadablePageEndsTheRunAfterWhatWasPrinted) {
+  CliWorkdir w;
+  w.page("ABC", StockPage("ABC", "1", {{"http://news.example/980608/a.html", "One"}}));
+  std::filesystem::create_directory(w.pagePath("BAD"));
+  w.page("ZED", StockPage("ZED", "1", {{"http://news.example/980608/z.html", "Two"}}));
+  const ProgramEnd end = w.run({"headlines", "ABC", "BAD", "ZED"});
+  EXPECT_EQ(end.exitCode, 1);
+  EXPECT_EQ(end.out, "??????: ABC - One\n");
+  EXPECT_NE(end.err.find(w.pagePath("BAD")), std::string::npos) << end.err;
+}
+
+}  // namespace
+}  // namespace pw
