@@ -66,6 +66,33 @@ std::string FillPage(std::string page, std::size_t bytes, NextLine nextLine) {
   return page;
 }
 
+// The quote row block as the quote service lays it out, cells split over
+// two lines, closed by the line that links to the chart.
+inline std::string QuoteBlock(std::mt19937& rng, const std::string& ticker) {
+  const unsigned cents = static_cast<unsigned>(rng() % 10000);
+  return "<table border=0 cellpadding=2 cellspacing=0 width=\"100%\">\n"
+         "<tr><th>Symbol</th><th>Last Trade</th><th colspan=2>Change</th><th>Volume</th>"
+         "<th>More Info</th></tr>\n"
+         "<tr align=right><td nowrap align=left><a href=\"/q?s=" +
+         ticker + "&d=t\">" + ticker + "</a></td><td nowrap>4:01PM</td><td><b>" +
+         std::to_string(cents / 100) + "." + std::to_string(cents % 100) +
+         "</b></td>\n"
+         "<td>+1/4</td><td>+2.04%</td><td>" +
+         std::to_string(rng() % 9000000) +
+         "</td>\n"
+         "<td nowrap align=left><small><a href=\"/q?s=" +
+         ticker +
+         "&d=c\">Chart</a>, "
+         "<a href=\"/n?s=" +
+         ticker + "\">News</a></small></td></tr>\n</table>\n";
+}
+
+// A stored quote page of about bytes: the quote row block, then filler.
+inline std::string QuotePage(std::mt19937& rng, const std::string& ticker, std::size_t bytes) {
+  return FillPage(std::string(kPageHead) + QuoteBlock(rng, ticker), bytes,
+                  [&](int) { return FillerLine(rng); });
+}
+
 // "T000", "T001", ...: the tickers the benchmarks store pages for.
 inline std::string TickerName(int i) {
   char name[16];

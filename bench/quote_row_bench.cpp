@@ -19,32 +19,6 @@ constexpr int kPages = 100;
 constexpr std::size_t kPageBytes = 1000 * 1000;
 constexpr int kRepetitions = 7;
 
-// The quote row block as the quote service lays it out, cells split over
-// two lines, closed by the line that links to the chart.
-std::string QuoteBlock(std::mt19937& rng, const std::string& ticker) {
-  const unsigned cents = static_cast<unsigned>(rng() % 10000);
-  return "<table border=0 cellpadding=2 cellspacing=0 width=\"100%\">\n"
-         "<tr><th>Symbol</th><th>Last Trade</th><th colspan=2>Change</th><th>Volume</th>"
-         "<th>More Info</th></tr>\n"
-         "<tr align=right><td nowrap align=left><a href=\"/q?s=" +
-         ticker + "&d=t\">" + ticker + "</a></td><td nowrap>4:01PM</td><td><b>" +
-         std::to_string(cents / 100) + "." + std::to_string(cents % 100) +
-         "</b></td>\n"
-         "<td>+1/4</td><td>+2.04%</td><td>" +
-         std::to_string(rng() % 9000000) +
-         "</td>\n"
-         "<td nowrap align=left><small><a href=\"/q?s=" +
-         ticker +
-         "&d=c\">Chart</a>, "
-         "<a href=\"/n?s=" +
-         ticker + "\">News</a></small></td></tr>\n</table>\n";
-}
-
-std::string MakePage(std::mt19937& rng, const std::string& ticker) {
-  return pw::bench::FillPage(std::string(pw::bench::kPageHead) + QuoteBlock(rng, ticker),
-                             kPageBytes, [&](int) { return pw::bench::FillerLine(rng); });
-}
-
 }  // namespace
 
 int main() {
@@ -58,7 +32,7 @@ int main() {
     const std::string name = pw::bench::TickerName(i);
     batch[static_cast<std::size_t>(i)] = name;
     paths.push_back(dir + name + ".html");
-    std::ofstream(paths.back(), std::ios::binary) << MakePage(rng, name);
+    std::ofstream(paths.back(), std::ios::binary) << pw::bench::QuotePage(rng, name, kPageBytes);
   }
   std::vector<std::string> grepArgs{"grep", "-c", "More Info"};
   grepArgs.insert(grepArgs.end(), paths.begin(), paths.end());
