@@ -72,10 +72,10 @@ int main() {
   int status = 0;
   const auto best = pw::bench::BestAgainstGrep(kRepetitions, grepArgs, grepOut,
                                                [&] { status = RunTo(quotes, oursOut); });
-  std::string table;
+  long lines = 0;
   {
     std::ifstream in(oursOut, std::ios::binary);
-    table.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    for (std::string line; std::getline(in, line);) ++lines;
   }
   // Start-up alone: a command over a folder with nothing in it, and the
   // window program refusing a bad option before it makes its window.
@@ -89,7 +89,6 @@ int main() {
     std::fprintf(stderr, "quotes command: grep could not be run\n");
     return 1;
   }
-  const long lines = std::count(table.begin(), table.end(), '\n');
   if (status != 0 || lines != kPages + 1) {
     std::fprintf(stderr, "quotes command: status %d, %ld lines instead of %d\n", status, lines,
                  kPages + 1);
