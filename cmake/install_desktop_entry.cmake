@@ -2,11 +2,16 @@
 # program under the prefix being installed to, which cmake --install
 # --prefix may choose only then. Expects PW_BINDIR, PW_DATADIR and
 # PW_DESKTOP_TEMPLATE.
-if(IS_ABSOLUTE "${PW_BINDIR}")
-  set(program "${PW_BINDIR}/pellwick")
-else()
-  set(program "${CMAKE_INSTALL_PREFIX}/${PW_BINDIR}/pellwick")
-endif()
+# dir (absolute, or under the prefix) joined with name, into out.
+function(pw_installed_path out dir name)
+  if(IS_ABSOLUTE "${dir}")
+    set(${out} "${dir}/${name}" PARENT_SCOPE)
+  else()
+    set(${out} "${CMAKE_INSTALL_PREFIX}/${dir}/${name}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+pw_installed_path(program "${PW_BINDIR}" pellwick)
 # Quoted as the desktop entry format asks: inside double quotes a
 # backslash escapes ", `, $ and \, and the value's own escapes double the
 # backslash again; a field code % is written %%.
@@ -19,11 +24,7 @@ string(REPLACE "\\" "\\\\" quoted "${quoted}")
 string(REPLACE "%" "%%" quoted "${quoted}")
 set(PW_DESKTOP_EXEC "\"${quoted}\"")
 
-if(IS_ABSOLUTE "${PW_DATADIR}")
-  set(entry "${PW_DATADIR}/applications/pellwick.desktop")
-else()
-  set(entry "${CMAKE_INSTALL_PREFIX}/${PW_DATADIR}/applications/pellwick.desktop")
-endif()
+pw_installed_path(entry "${PW_DATADIR}" applications/pellwick.desktop)
 message(STATUS "Installing: $ENV{DESTDIR}${entry}")
 configure_file("${PW_DESKTOP_TEMPLATE}" "$ENV{DESTDIR}${entry}" @ONLY)
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
