@@ -132,7 +132,7 @@ void ReportOutcome(const CommandContext& context, std::size_t total, const GetOu
   const std::size_t stored = outcome.handled - outcome.skipped.size();
   if (interrupted) {
     context.report("interrupted: " + std::to_string(stored) + " of " + std::to_string(total) +
-                   " pages stored; the page in progress keeps its previous version");
+                   " pages stored; the pages in flight keep their previous versions");
   } else if (outcome.canceled) {
     context.report(outcome.failed.ticker + ": " + outcome.failed.reason);
     const std::size_t after = total - outcome.handled - 1;

@@ -62,16 +62,20 @@ TEST_F(GetCommandTest, StoresEachPageAsTheWindowDoesAndSaysNothingWhenAllArrived
   EXPECT_EQ(ReadFile(w.pagePath("ZZZ")), "no such ticker");
 }
 
-TEST_F(GetCommandTest, FetchesAListLongerThanTheWindowsBatchWhole) {
+TEST_F(GetCommandTest, FetchesAListLongerThanTheWindowsBatchWholeOverOneOrMoreConnections) {
   answerWithTargets();
   std::vector<std::string> list;
   for (int i = 0; i < 150; ++i) list.push_back("T" + std::to_string(i));
   w.tickerList(list);
-  const ProgramEnd end = get({});
-  EXPECT_EQ(end.exitCode, 0) << end.err;
-  EXPECT_EQ(server.requests().size(), 150u);
-  for (const std::string& t : list)
-    EXPECT_EQ(ReadFile(w.pagePath(t)), "page of /q?s=" + t + "&d=v1") << t;
+  for (const char* connections : {"1", "4"}) {
+    SCOPED_TRACE(connections);
+    const ProgramEnd end = w.run(
+        {"--quote-host", server.hostPort(), "--connections", connections, "get"});
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+    EXPECT_EQ(server.takeRequests().size(), 150u);
+    for (const std::string& t : list)
+      EXPECT_EQ(ReadFile(w.pagePath(t)), "page of /q?s=" + t + "&d=v1") << t;
+  }
 }
 
 TEST_F(GetCommandTest, APageThatCannotBeStoredIsNamedAndTheOthersArrive) {
