@@ -1,6 +1,5 @@
 #include "extract/date_filter.h"
 
-#include <climits>
 #include <cstdio>
 
 #include "platform/ascii.h"
@@ -20,23 +19,6 @@ std::string Format(const char* format, int value) {
 DateFieldTexts InitialDateFields(const LocalDateTime& reference) {
   return DateFieldTexts{Format("%02i", reference.day), Format("%02i", reference.month),
                         Format("%04i", reference.year)};
-}
-
-int LeadingInt(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsAsciiSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  // Accumulate as a negative number so INT_MIN fits; stop growing once
-  // past the range instead of overflowing on long digit strings.
-  long long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (value > -(static_cast<long long>(INT_MAX) + 2)) value = value * 10 - (text[i] - '0');
-  }
-  if (!negative) value = -value;
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
 }
 
 std::optional<std::string> AcceptFilterDialog(bool allMessages, std::string_view day,

@@ -22,10 +22,6 @@ struct DateFieldTexts {
 // The day, month and year fields as the dialog fills them from reference.
 DateFieldTexts InitialDateFields(const LocalDateTime& reference);
 
-// The C library's leading-integer rule (white space, optional sign, digits
-// up to the first other byte; none gives 0), clamped to the int range.
-int LeadingInt(std::string_view text);
-
 // The new HeadlineFilter for an OK press: "Alle" when allMessages, else the
 // date key "%02i%s%s" of year % 100 and the month and day texts as typed.
 // nullopt when the date is refused; the dialog then stays open without a

@@ -1,8 +1,9 @@
 // ASCII-only character rules: case folding for protocol text (schemes,
 // header names), where every other byte compares as it is, and the C
-// library's white space.
+// library's white space and leading integer.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <string_view>
 
@@ -32,6 +33,25 @@ inline std::string_view TrimTrailingSpace(std::string_view text) {
   std::size_t end = text.size();
   while (end > 0 && IsAsciiSpace(text[end - 1])) --end;
   return text.substr(0, end);
+}
+
+// The C library's leading-integer rule (white space, optional sign, digits
+// up to the first other byte; none gives 0), clamped to the int range.
+inline int LeadingInt(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsAsciiSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // Accumulate as a negative number so INT_MIN fits; stop growing once
+  // past the range instead of overflowing on long digit strings.
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (value > -(static_cast<long long>(INT_MAX) + 2)) value = value * 10 - (text[i] - '0');
+  }
+  if (!negative) value = -value;
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
 }
 
 }  // namespace pw

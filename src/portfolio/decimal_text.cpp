@@ -22,20 +22,6 @@ std::size_t SkipSpace(std::string_view text) {
 
 }  // namespace
 
-int LeadingInt(std::string_view text) {
-  std::size_t i = SkipSpace(text);
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  constexpr std::int64_t kMax = std::numeric_limits<int>::max();
-  std::int64_t value = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > kMax + 1) value = kMax + 1;
-  }
-  if (negative) return static_cast<int>(-value);
-  return static_cast<int>(value > kMax ? kMax : value);
-}
-
 double LeadingDecimal(std::string_view text) {
   std::size_t i = SkipSpace(text);
   bool negative = false;

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii.h"
+
 namespace pw {
 
-// The leading decimal integer: white space, a sign, digits; 0 when there
-// is none. Saturates at the limits of a 32-bit int.
-int LeadingInt(std::string_view text);
+// LeadingInt, the leading decimal integer, comes from platform/ascii.h.
 
 // The leading decimal number: white space, a sign, digits with at most one
 // point, an optional exponent; 0 when there is none. A number beyond the

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ascii.h"
+
 namespace pw {
 namespace {
 
