@@ -104,6 +104,10 @@ PortfolioOpening PortfolioSession::open(const std::string& workDir,
     return opening;
   }
 
+  // Nothing checks a portfolio's integrity; a file that lost its end is
+  // at least told.
+  if (!plaintext.empty() && !EndsWithClosingLine(plaintext))
+    opening.notice = CutShortText(portfolioPath);
   PortfolioContent content = ReadPortfolioText(plaintext, table);
   Wipe(plaintext);
   portfolioPath_ = portfolioPath;

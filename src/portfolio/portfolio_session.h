@@ -25,7 +25,7 @@ struct PortfolioOpening {
   // is held and the portfolio file is as it was.
   Status status;
   // When not empty, the information message to show before the manager:
-  // a missing portfolio file was created empty.
+  // a missing portfolio file was created empty, or the file ends early.
   std::string notice;
   // For the personal data field, lines ending in CR LF; the default text
   // when the file has none.

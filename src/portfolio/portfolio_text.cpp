@@ -41,6 +41,12 @@ bool HasPortfolioHeader(std::string_view plaintext) {
   return plaintext.substr(0, plaintext.find('\n')).find(kHeaderStart) != std::string_view::npos;
 }
 
+bool EndsWithClosingLine(std::string_view plaintext) {
+  const std::string closing = std::string(kClosingBlanks, ' ') + kPlainLineEnd;
+  return plaintext.size() >= closing.size() &&
+         plaintext.substr(plaintext.size() - closing.size()) == closing;
+}
+
 PortfolioContent ReadPortfolioText(std::string_view plaintext,
                                    const std::vector<QuoteRecord>& table) {
   PortfolioContent content;

@@ -26,6 +26,10 @@ std::string PortfolioPlaintext(std::string_view personalData, const std::vector<
 // the test that the password was right.
 bool HasPortfolioHeader(std::string_view plaintext);
 
+// True when plaintext ends with the closing line of 27 blanks, as every
+// saved portfolio does; a file cut short or damaged at its end does not.
+bool EndsWithClosingLine(std::string_view plaintext);
+
 struct PortfolioContent {
   std::string personalData;       // each line followed by CR LF
   std::vector<std::string> rows;  // in file order

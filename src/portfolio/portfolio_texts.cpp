@@ -10,6 +10,13 @@ std::string CannotDecryptText(const std::string& portfolioPath) {
   return "Cannot decrypt portfolio \"" + portfolioPath + "\"!";
 }
 
+std::string CutShortText(const std::string& portfolioPath) {
+  return "The portfolio \"" + portfolioPath +
+         "\" ends early: it may have been cut short or damaged.\n"
+         "The manager shows what could be read. OK saves it as shown; Cancel leaves the file "
+         "as it is.";
+}
+
 std::string NoQuoteTableText(const std::string& quoteTablePath) {
   return "No qoutestable " + quoteTablePath + " found!";
 }

@@ -26,6 +26,8 @@ inline constexpr char kDeleteLimitReached[] = "You can only delete up to a max. 
 std::string NewPortfolioText(const std::string& portfolioPath);
 // "Cannot decrypt portfolio \"<path>\"!"
 std::string CannotDecryptText(const std::string& portfolioPath);
+// The notice for a portfolio whose plaintext lacks its closing line.
+std::string CutShortText(const std::string& portfolioPath);
 // "No qoutestable <path> found!" (the spelling is the program's own)
 std::string NoQuoteTableText(const std::string& quoteTablePath);
 

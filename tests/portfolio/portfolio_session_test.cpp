@@ -122,11 +122,13 @@ TEST_F(PortfolioSessionTest, BadPortfolioFilesGiveAClearMessageAndStayAsTheyWere
     const char* what;
     std::string bytes;
     bool opens;
+    bool warned;  // opens with the notice that the file ends early
   } cases[] = {
-      {"random bytes", noise, false},
-      {"50 MB", huge, false},
-      {"cut short", good.substr(0, good.size() - 13), true},  // whole blocks still decrypt
-      {"0 bytes: a new, empty portfolio", "", true},
+      {"random bytes", noise, false, false},
+      {"50 MB", huge, false, false},
+      {"cut short", good.substr(0, good.size() - 13), true, true},  // whole blocks still decrypt
+      {"cut by a byte", good.substr(0, good.size() - 1), true, true},
+      {"0 bytes: a new, empty portfolio", "", true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,7 +139,11 @@ TEST_F(PortfolioSessionTest, BadPortfolioFilesGiveAClearMessageAndStayAsTheyWere
     if (!c.opens) {
       EXPECT_EQ(o.status.message(), CannotDecryptText(portfolio_));
     }
-    EXPECT_EQ(o.notice, "");
+    if (c.warned) {
+      EXPECT_NE(o.notice.find("\"" + portfolio_ + "\" ends early"), std::string::npos) << o.notice;
+    } else {
+      EXPECT_EQ(o.notice, "");
+    }
     EXPECT_FALSE(o.rows.empty() && c.opens);  // at least the total row
     session.discard();
     EXPECT_EQ(ReadFile(portfolio_), c.bytes);
