@@ -97,6 +97,9 @@ class FileSystem {
   // The process's current directory; empty, with the reason, when it cannot
   // be read (a folder deleted since, say).
   virtual Status currentDirectory(std::string& dir) = 0;
+  // Makes dir the process's current directory, so that a bare name refers
+  // to a file in it; the message names dir when it cannot be entered.
+  virtual Status setCurrentDirectory(const std::string& dir) = 0;
   // Creates one folder; an existing one is fine.
   virtual Status createDirectory(const std::string& path) = 0;
   // Creates an empty file; fails when anything is there already (a link

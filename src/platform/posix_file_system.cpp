@@ -56,6 +56,11 @@ Status PosixFileSystem::currentDirectory(std::string& dir) {
   return Status::Ok();
 }
 
+Status PosixFileSystem::setCurrentDirectory(const std::string& dir) {
+  if (::chdir(dir.c_str()) == 0) return Status::Ok();
+  return FileFailure("Cannot enter the folder", dir, errno);
+}
+
 Status PosixFileSystem::createDirectory(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) == 0) return Status::Ok();
   const int error = errno;

@@ -11,6 +11,7 @@ class PosixFileSystem : public FileSystem {
   FileKind kindOf(const std::string& path) override;
   FileKind entryKindOf(const std::string& path) override;
   Status currentDirectory(std::string& dir) override;
+  Status setCurrentDirectory(const std::string& dir) override;
   Status createDirectory(const std::string& path) override;
   Status createNewFile(const std::string& path) override;
   Status removeFile(const std::string& path) override;

@@ -89,5 +89,22 @@ TEST_F(PosixFileSystemTest, KindsCreationRemovalAndListing) {
   EXPECT_TRUE(files_.listFolder(dir_.file("missing"), names).isNotFound());
 }
 
+TEST_F(PosixFileSystemTest, EnteringAFolderMakesItsNamesBare) {
+  std::string before;
+  ASSERT_TRUE(files_.currentDirectory(before).ok());
+  ASSERT_TRUE(files_.setCurrentDirectory(dir_.file("folder")).ok());
+  WriteFile("bare.txt", "here");
+  EXPECT_EQ(test::ReadFile(dir_.file("folder/bare.txt")), "here");
+  for (const char* bad : {"missing", "page.html"}) {
+    Status s = files_.setCurrentDirectory(dir_.file(bad));
+    EXPECT_FALSE(s.ok()) << bad;
+    EXPECT_NE(s.message().find(dir_.file(bad)), std::string::npos) << s.message();
+  }
+  std::string now;
+  ASSERT_TRUE(files_.currentDirectory(now).ok());
+  EXPECT_EQ(now, dir_.file("folder"));  // a failure stays where it was
+  ASSERT_TRUE(files_.setCurrentDirectory(before).ok());
+}
+
 }  // namespace
 }  // namespace pw

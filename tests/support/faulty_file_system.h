@@ -32,6 +32,9 @@ class FaultyFileSystem : public FileSystem {
   FileKind kindOf(const std::string& path) override { return real_.kindOf(path); }
   FileKind entryKindOf(const std::string& path) override { return real_.entryKindOf(path); }
   Status currentDirectory(std::string& dir) override { return real_.currentDirectory(dir); }
+  Status setCurrentDirectory(const std::string& dir) override {
+    return real_.setCurrentDirectory(dir);
+  }
   Status createDirectory(const std::string& path) override { return real_.createDirectory(path); }
   Status createNewFile(const std::string& path) override;
   Status removeFile(const std::string& path) override { return real_.removeFile(path); }
