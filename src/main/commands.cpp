@@ -13,6 +13,7 @@ Commands::Commands(CBrantorDlg& window)
       tickers_(window),
       lists_(window),
       quotes_(window),
+      portfolio_(window),
       transfers_(window) {
   const std::pair<int, std::function<void()>> buttons[] = {
       {kIdAddTicker, [this] { tickers_.OnAddTicker(); }},
@@ -26,6 +27,7 @@ Commands::Commands(CBrantorDlg& window)
       {kIdDeleteNews, [this] { lists_.OnDeleteNews(); }},
       {kIdDeleteAllNews, [this] { lists_.OnDeleteAllNews(); }},
       {kIdQuotes, [this] { quotes_.OnQuotes(); }},
+      {kIdPortfolio, [this] { portfolio_.OnPortfolio(); }},
       {kIdGetTickerPages, [this] { transfers_.quoteDownload().OnGetTickerPages(); }},
       {kIdGetNews, [this] { transfers_.newsDownload().OnGetNews(); }},
   };

@@ -10,6 +10,7 @@
 #include "app/gui/ticker_commands.h"
 #include "extract/gui/headline_commands.h"
 #include "lists/gui/list_commands.h"
+#include "portfolio/gui/portfolio_command.h"
 #include "quotes/gui/quotes_command.h"
 #include "transfer/gui/transfer_commands.h"
 
@@ -33,6 +34,7 @@ class Commands {
   TickerCommands tickers_;
   ListCommands lists_;
   QuotesCommand quotes_;
+  PortfolioCommand portfolio_;
   TransferCommands transfers_;
   std::vector<int> wired_;  // the ids given a handler
 };

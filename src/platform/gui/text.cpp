@@ -12,6 +12,21 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// The Windows-1252 byte of u, if it has one.
+bool ToByte(char16_t u, char& byte) {
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+    byte = static_cast<char>(u);
+    return true;
+  }
+  for (std::size_t i = 0; i < kHigh.size(); ++i) {
+    if (kHigh[i] == u) {
+      byte = static_cast<char>(0x80 + i);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 QString ToQString(std::string_view cp1252) {
@@ -29,21 +44,18 @@ std::string FromQString(const QString& text) {
   std::string out;
   out.reserve(static_cast<std::size_t>(text.size()));
   for (QChar ch : text) {
-    char16_t u = ch.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      out += static_cast<char>(u);
-      continue;
-    }
-    char mapped = '?';
-    for (std::size_t i = 0; i < kHigh.size(); ++i) {
-      if (kHigh[i] == u) {
-        mapped = static_cast<char>(0x80 + i);
-        break;
-      }
-    }
-    out += mapped;
+    char byte = '?';
+    ToByte(ch.unicode(), byte);
+    out += byte;
   }
   return out;
+}
+
+bool FitsCp1252(const QString& text) {
+  char byte;
+  for (QChar ch : text)
+    if (!ToByte(ch.unicode(), byte)) return false;
+  return true;
 }
 
 }  // namespace pw

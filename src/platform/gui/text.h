@@ -12,5 +12,8 @@ namespace pw {
 QString ToQString(std::string_view cp1252);
 // Characters outside the code page become '?'.
 std::string FromQString(const QString& text);
+// True when every character of text has a Windows-1252 byte, so that
+// FromQString keeps it.
+bool FitsCp1252(const QString& text);
 
 }  // namespace pw

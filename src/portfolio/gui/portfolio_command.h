@@ -1,0 +1,26 @@
+// The Portfolio command (button 1028): the selection dialog, then the
+// portfolio manager on what it chose. The password lives only for that
+// one run and is wiped after it. User-interface thread only.
+#pragma once
+
+#include <string>
+
+namespace pw {
+
+class CBrantorDlg;
+
+class PortfolioCommand {
+ public:
+  // REQUIRES: window outlives this object.
+  explicit PortfolioCommand(CBrantorDlg& window) : window_(window) {}
+
+  void OnPortfolio();
+
+ private:
+  CBrantorDlg& window_;
+  // The portfolio named at the last opening, the name field's initial
+  // text at the next.
+  std::string lastPortfolio_;
+};
+
+}  // namespace pw

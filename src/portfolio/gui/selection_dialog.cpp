@@ -1,0 +1,122 @@
+#include "portfolio/gui/selection_dialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "platform/gui/dialog_units.h"
+#include "platform/gui/text.h"
+#include "portfolio/gui/dialog_controls.h"
+#include "portfolio/portfolio_texts.h"
+#include "portfolio/wipe_secret.h"
+
+namespace pw {
+
+namespace {
+
+const char kPasswordOutsideCodePage[] =
+    "The password holds a character that Pellwick cannot use as a key.\n"
+    "Use letters, digits and signs of Western European languages (the Windows-1252 code "
+    "page) only.";
+
+}  // namespace
+
+CDepSel::CDepSel(PortfolioSelection& selection, Services& services,
+                 const std::string& portfolioName, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      selection_(selection),
+      services_(services) {
+  setWindowTitle(QString::fromLatin1(kSelectPortfolioCaption));
+  setFont(DialogFont());
+  setFixedSize(DialogUnits(font()).size(218, 80));
+  // Created in the control table's order, which Qt takes as the tab order.
+  name_ = makeField(kIdPortfolioName, "Name des Depots:", 7);
+  name_->setText(ToQString(portfolioName));
+  password_ = makeField(kIdPassword, "Password:", 23);
+  password_->setEchoMode(QLineEdit::Password);
+  quoteTable_ = makeField(kIdQuoteTable, "Quotestable:", 39);
+  quoteTable_->setText(ToQString(DefaultQuoteTableName(services_.clock.now())));
+  chooseFile_ = MakeDialogButton(this, kIdChooseFile, "File ?", 7, 59, 50, 14);
+  ok_ = MakeDialogButton(this, kIdOk, "OK", 104, 59, 50, 14);
+  ok_->setDefault(true);
+  cancel_ = MakeDialogButton(this, kIdCancel, "Cancel", 160, 59, 50, 14);
+  connect(chooseFile_, &QPushButton::clicked, this, [this] { OnChooseFile(); });
+  connect(ok_, &QPushButton::clicked, this, &CDepSel::accept);
+  connect(cancel_, &QPushButton::clicked, this, &CDepSel::reject);
+  ApplyDialogColours(this);
+}
+
+CDepSel::~CDepSel() {
+  password_->clear();
+}
+
+QLineEdit* CDepSel::makeField(int id, const char* label, int top) {
+  MakeDialogLabel(this, label, 7, top + 2, 62, 8);
+  return MakeDialogEdit(this, id, 70, top, 140, 12);
+}
+
+QLineEdit* CDepSel::field(int id) const {
+  switch (id) {
+    case kIdPortfolioName: return name_;
+    case kIdPassword: return password_;
+    case kIdQuoteTable: return quoteTable_;
+    default: return nullptr;
+  }
+}
+
+QPushButton* CDepSel::button(int id) const {
+  switch (id) {
+    case kIdOk: return ok_;
+    case kIdCancel: return cancel_;
+    case kIdChooseFile: return chooseFile_;
+    default: return nullptr;
+  }
+}
+
+void CDepSel::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) name_->setFocus();
+  QDialog::showEvent(event);
+}
+
+void CDepSel::accept() {
+  PortfolioSelection typed{FromQString(name_->text()), FromQString(password_->text()),
+                           FromQString(quoteTable_->text())};
+  Status s = CheckSelection(typed);
+  if (s.ok() && !FitsCp1252(password_->text())) s = Status::Error(kPasswordOutsideCodePage);
+  if (!s.ok()) {
+    WipeSecret(typed.password);
+    services_.messages.stop(s.message());
+    return;
+  }
+  selection_.portfolioPath = typed.portfolioPath;
+  WipeSecret(selection_.password);
+  selection_.password = typed.password;
+  WipeSecret(typed.password);
+  selection_.quoteTablePath = typed.quoteTablePath;
+  QDialog::accept();
+}
+
+void CDepSel::OnChooseFile() {
+  const std::optional<ChosenFileField> target =
+      FieldForChosenFile(FromQString(name_->text()), FromQString(quoteTable_->text()));
+  if (!target) {
+    services_.messages.information(kChooseOneEmptyField);
+    return;
+  }
+  const std::optional<std::string> path = services_.fileDialogs.open(std::string());
+  if (!path) return;
+  const ChosenFile chosen = SplitChosenFile(*path);
+  // The bare name in the field refers to the chosen file only from its
+  // folder.
+  if (!chosen.folder.empty()) {
+    if (Status s = services_.files.setCurrentDirectory(chosen.folder); !s.ok()) {
+      services_.messages.stop(s.message());
+      return;
+    }
+  }
+  QLineEdit* field = *target == ChosenFileField::kPortfolio ? name_ : quoteTable_;
+  field->setText(ToQString(chosen.name));
+}
+
+}  // namespace pw

@@ -1,0 +1,232 @@
+#include "portfolio/gui/manager_dialog.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/gui/text.h"
+#include "portfolio/entry_row.h"
+#include "portfolio/gui/entry_dialog.h"
+#include "portfolio/portfolio_texts.h"
+#include "portfolio/row_list.h"
+#include "portfolio_gui_support.h"
+#include "support/fake_services.h"
+#include "support/gui/main_window_fixture.h"
+#include "support/temp_dir.h"
+
+namespace pw {
+namespace {
+
+using test::ShownMessage;
+using Op = test::FaultyFileSystem::Op;
+using Rows = std::vector<std::string>;
+using Shown = std::vector<ShownMessage>;
+
+const std::string kAlq = MakeEntryRow({"ALQ", "01.02.1998", "100", "12,5"}).row;
+const std::string kAlqValued = "ALQ       01.02.1998  100     12,500    22,000  +76,00    2200,00";
+const std::string kQuotes =
+    "Ticker  Time     Quote      Change    Rel.[%]  Volume\r\n"
+    "ALQ     4:01PM   22         +3/8      +1.73%   950,500\r\n";
+
+class ManagerDialogTest : public ::testing::Test {
+ protected:
+  ManagerDialogTest() { selection_ = {dir_.file("depot.dep"), "pw", dir_.file("K.txt")}; }
+
+  // The manager on the selection, opened; false when it did not open.
+  bool open() {
+    manager_ = std::make_unique<CDepRun>(selection_, dir_.path(), fakes_.services);
+    if (!manager_->OnInitDialog()) return false;
+    manager_->show();
+    QApplication::setActiveWindow(manager_.get());
+    return true;
+  }
+  void savePortfolio(const std::string& personalData, const Rows& rows) {
+    test::SavePortfolio(fakes_.files, dir_.path(), selection_.portfolioPath, "pw", personalData,
+                        rows);
+  }
+  // What the file holds, opened as the next run would.
+  PortfolioOpening reopen() {
+    PortfolioSession session(fakes_.files);
+    PortfolioOpening o = session.open(dir_.path(), selection_.portfolioPath, "pw", {});
+    session.discard();
+    return o;
+  }
+  Rows listed() const {
+    Rows rows;
+    for (int i = 0; i < manager_->entries()->count(); ++i)
+      rows.push_back(FromQString(manager_->entries()->item(i)->text()));
+    return rows;
+  }
+  bool plainExists() const { return std::filesystem::exists(dir_.file("usaic.tmp")); }
+  void press(int id) { manager_->button(id)->click(); }
+  void select(const std::vector<int>& rows) { test::SelectRows(manager_->entries(), rows); }
+
+  test::ScopedTempDir dir_;
+  test::FakeServices fakes_;
+  PortfolioSelection selection_;
+  std::unique_ptr<CDepRun> manager_;
+};
+
+TEST_F(ManagerDialogTest, ANewPortfolioOpensWithItsNameAndTheTotalRowAndTheFieldsInTableOrder) {
+  ASSERT_TRUE(open());
+  EXPECT_EQ(fakes_.messages.shown,
+            (Shown{{ShownMessage::Stop, NoQuoteTableText(selection_.quoteTablePath)},
+                   {ShownMessage::Information, NewPortfolioText(selection_.portfolioPath)}}));
+  EXPECT_EQ(manager_->windowTitle(), QStringLiteral("Portfolio Manager"));
+  EXPECT_EQ(manager_->personalData()->toPlainText(),
+            ToQString("Name:         " + selection_.portfolioPath + "\n"));
+  EXPECT_EQ(listed(), Rows{TotalRow(0)});
+  EXPECT_EQ(listed(), manager_->rows());
+  EXPECT_EQ(manager_->entries()->selectionMode(), QAbstractItemView::MultiSelection);
+  EXPECT_TRUE(manager_->font().fixedPitch() || QFontInfo(manager_->font()).fixedPitch());
+  EXPECT_TRUE(plainExists());
+
+  manager_->hide();
+  EXPECT_EQ(test::TabWalk(*manager_, 6),
+            (std::vector<std::string>{"edit1036", "list1038", "button1039", "button1041", "button1",
+                                      "button2", "edit1036"}));
+  // Return in the personal data starts a new line and does not press OK.
+  manager_->personalData()->moveCursor(QTextCursor::End);
+  QTest::keyClicks(manager_->personalData(), QStringLiteral("Street 1"));
+  test::PressKey(Qt::Key_Return);
+  QTest::keyClicks(manager_->personalData(), QStringLiteral("Town"));
+  EXPECT_TRUE(manager_->isVisible());
+  EXPECT_TRUE(manager_->personalData()->toPlainText().endsWith(QStringLiteral("Street 1\nTown")));
+}
+
+TEST_F(ManagerDialogTest, OpensValuedAgainstTheQuotesTableWithThePersonalDataAsStored) {
+  test::WriteFile(selection_.quoteTablePath, kQuotes);
+  savePortfolio("Jo Doe\r\nStreet 1\r\n", {kAlq, TotalRow(1250)});
+  ASSERT_TRUE(open());
+  EXPECT_TRUE(fakes_.messages.shown.empty());
+  EXPECT_EQ(manager_->personalData()->toPlainText(), QStringLiteral("Jo Doe\nStreet 1\n"));
+  EXPECT_EQ(listed(), (Rows{kAlqValued, TotalRow(2200)}));
+  EXPECT_EQ(manager_->entries()->font().family(), manager_->font().family());
+}
+
+TEST_F(ManagerDialogTest, NewAddsTheRowInOrderWithTheTotalAndCancelAddsNothing) {
+  savePortfolio("", {kAlq, TotalRow(1250)});
+  ASSERT_TRUE(open());
+  for (bool ok : {false, true}) {
+    test::WhenDialogOpens([&](QDialog* d) {
+      auto* entry = qobject_cast<CDepAdd*>(d);
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(entry->field(CDepAdd::kIdBuyDate)->text(), QStringLiteral("08.06.1998"));
+      entry->field(CDepAdd::kIdTicker)->setText(QStringLiteral("abc"));
+      entry->field(CDepAdd::kIdPieces)->setText(QStringLiteral("10"));
+      entry->field(CDepAdd::kIdQuote)->setText(QStringLiteral("2"));
+      entry->button(ok ? CDepAdd::kIdOk : CDepAdd::kIdCancel)->click();
+    });
+    press(CDepRun::kIdNew);
+  }
+  const std::string abc = MakeEntryRow({"abc", "08.06.1998", "10", "2"}).row;
+  EXPECT_EQ(listed(), (Rows{abc, kAlq, TotalRow(1270)}));
+  EXPECT_EQ(listed(), manager_->rows());
+  EXPECT_EQ(fakes_.messages.shown.size(), 1u);  // only the missing quotes table
+}
+
+TEST_F(ManagerDialogTest, DeleteAsksFirstKeepsTheTotalRowAndTakesAtMostAHundred) {
+  Rows rows;
+  for (int i = 0; i < 105; ++i)
+    rows.push_back(MakeEntryRow({"T" + std::to_string(1000 + i), "d", "1", "1"}).row);
+  rows.push_back(TotalRow(105));
+  savePortfolio("", rows);
+  test::WriteFile(selection_.quoteTablePath, kQuotes);
+  ASSERT_TRUE(open());
+  ASSERT_EQ(listed(), rows);
+
+  press(CDepRun::kIdDelete);
+  EXPECT_EQ(fakes_.messages.shown, (Shown{{ShownMessage::Stop, kNoEntrySelected}}));
+  fakes_.messages.shown.clear();
+
+  select({0, 105});  // an entry and the total row
+  fakes_.messages.answers = {false};
+  press(CDepRun::kIdDelete);
+  EXPECT_EQ(fakes_.messages.shown,
+            (Shown{{ShownMessage::Question, "Do you really want to delete ?"}}));
+  EXPECT_EQ(listed(), rows);  // Cancel changes nothing
+  fakes_.messages.shown.clear();
+
+  press(CDepRun::kIdDelete);  // the selection is still there; OK this time
+  Rows left(rows.begin() + 1, rows.end() - 1);
+  left.push_back(TotalRow(104));
+  EXPECT_EQ(listed(), left);
+
+  std::vector<int> all;
+  for (int i = 0; i < manager_->entries()->count(); ++i) all.push_back(i);
+  select(all);  // 104 entries and the total row: five past the limit
+  fakes_.messages.shown.clear();
+  press(CDepRun::kIdDelete);
+  Shown expected{{ShownMessage::Question, "Do you really want to delete ?"}};
+  for (int i = 0; i < 5; ++i) expected.push_back({ShownMessage::Information, kDeleteLimitReached});
+  EXPECT_EQ(fakes_.messages.shown, expected);
+  EXPECT_EQ(listed(), (Rows{rows[101], rows[102], rows[103], rows[104], TotalRow(4)}));
+  EXPECT_EQ(listed(), manager_->rows());
+}
+
+TEST_F(ManagerDialogTest, OkSavesAndAFailedSaveKeepsTheManagerOpenAndTheFileAsItWas) {
+  savePortfolio("Jo\r\n", {kAlq, TotalRow(1250)});
+  const std::string before = test::ReadFile(selection_.portfolioPath);
+  ASSERT_TRUE(open());
+  manager_->personalData()->setPlainText(QStringLiteral("Jo\n\nStreet 1\n"));
+  select({0});
+  press(CDepRun::kIdDelete);
+
+  // A folder that takes no new file (read-only), then a disk that fills up.
+  for (Op op : {Op::kCreate, Op::kWrite}) {
+    SCOPED_TRACE(static_cast<int>(op));
+    fakes_.messages.shown.clear();
+    fakes_.files.fail(op, selection_.portfolioPath, op == Op::kCreate ? EACCES : ENOSPC);
+    press(CDepRun::kIdOk);
+    ASSERT_EQ(fakes_.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes_.messages.shown[0].kind, ShownMessage::Stop);
+    EXPECT_NE(fakes_.messages.shown[0].text.find(selection_.portfolioPath), std::string::npos)
+        << fakes_.messages.shown[0].text;
+    EXPECT_TRUE(manager_->isVisible());
+    EXPECT_EQ(manager_->personalData()->toPlainText(), QStringLiteral("Jo\n\nStreet 1\n"));
+    EXPECT_EQ(listed(), Rows{TotalRow(0)});
+    EXPECT_EQ(test::ReadFile(selection_.portfolioPath), before);
+    EXPECT_TRUE(plainExists());
+    fakes_.files.fail(op, selection_.portfolioPath, 0);
+  }
+
+  press(CDepRun::kIdOk);  // room again
+  EXPECT_FALSE(manager_->isVisible());
+  EXPECT_EQ(manager_->result(), QDialog::Accepted);
+  EXPECT_FALSE(plainExists());
+  PortfolioOpening o = reopen();
+  ASSERT_TRUE(o.status.ok()) << o.status.message();
+  EXPECT_EQ(o.personalData, "Jo\r\nStreet 1\r\n");
+  EXPECT_EQ(o.rows, Rows{TotalRow(0)});
+}
+
+TEST_F(ManagerDialogTest, CancelEscapeAndTheCloseBoxLeaveTheFileAsItWas) {
+  savePortfolio("Jo\r\n", {kAlq, TotalRow(1250)});
+  const std::string before = test::ReadFile(selection_.portfolioPath);
+  for (int how = 0; how < 3; ++how) {
+    SCOPED_TRACE(how);
+    ASSERT_TRUE(open());
+    manager_->personalData()->setPlainText(QStringLiteral("changed"));
+    select({0});
+    press(CDepRun::kIdDelete);
+    manager_->personalData()->setFocus();
+    if (how == 0) press(CDepRun::kIdCancel);
+    if (how == 1) test::PressKey(Qt::Key_Escape);
+    if (how == 2) manager_->close();
+    EXPECT_FALSE(manager_->isVisible());
+    EXPECT_EQ(manager_->result(), QDialog::Rejected);
+    EXPECT_FALSE(plainExists());
+    EXPECT_EQ(test::ReadFile(selection_.portfolioPath), before);
+  }
+}
+
+}  // namespace
+}  // namespace pw

@@ -1,0 +1,157 @@
+#include "portfolio/gui/selection_dialog.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "portfolio/portfolio_texts.h"
+#include "portfolio_gui_support.h"
+#include "support/fake_services.h"
+#include "support/temp_dir.h"
+
+namespace pw {
+namespace {
+
+using test::ShownMessage;
+using Shown = std::vector<ShownMessage>;
+
+class SelectionDialogTest : public ::testing::Test {
+ protected:
+  void fill(const QString& name, const QString& password, const QString& table) {
+    dialog_.field(CDepSel::kIdPortfolioName)->setText(name);
+    dialog_.field(CDepSel::kIdPassword)->setText(password);
+    dialog_.field(CDepSel::kIdQuoteTable)->setText(table);
+  }
+  std::string text(int id) const { return dialog_.field(id)->text().toStdString(); }
+
+  test::FakeServices fakes_;
+  PortfolioSelection selection_;
+  CDepSel dialog_{selection_, fakes_.services, "last.dep"};
+};
+
+TEST_F(SelectionDialogTest, OpensWithTheDefaultQuotesTableAMaskedPasswordAndTheTableAsTabOrder) {
+  EXPECT_EQ(dialog_.windowTitle(), QStringLiteral("Select Portfolio"));
+  EXPECT_EQ(text(CDepSel::kIdPortfolioName), "last.dep");
+  EXPECT_EQ(text(CDepSel::kIdPassword), "");
+  EXPECT_EQ(text(CDepSel::kIdQuoteTable), "K08061998.txt");
+  EXPECT_EQ(dialog_.field(CDepSel::kIdPassword)->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(test::TabWalk(dialog_, 6),
+            (std::vector<std::string>{"edit1034", "edit1035", "edit1037", "button1040", "button1",
+                                      "button2", "edit1034"}));
+}
+
+TEST_F(SelectionDialogTest, OkHandsOverTheThreeTextsOnlyWhenNoneIsEmpty) {
+  struct Case {
+    QString name, password, table;
+    const char* refusal;  // nullptr: accepted
+  } cases[] = {
+      {QStringLiteral(""), QStringLiteral("pw"), QStringLiteral("K.txt"), kSelectionInputError},
+      {QStringLiteral("d.dep"), QStringLiteral(""), QStringLiteral("K.txt"), kSelectionInputError},
+      {QStringLiteral("d.dep"), QStringLiteral("pw"), QStringLiteral(""), kSelectionInputError},
+      {QStringLiteral("d.dep"), QString::fromUtf8("pass\xE5\xAF\x86"), QStringLiteral("K.txt"),
+       "Windows-1252"},
+      {QStringLiteral("d.dep"),
+       QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
+                         "e\xE2\x82\xAC"),
+       QStringLiteral("K.txt"), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString() + "|" + c.table.toStdString());
+    fakes_.messages.shown.clear();
+    selection_ = {};
+    dialog_.show();
+    QApplication::setActiveWindow(&dialog_);
+    fill(c.name, c.password, c.table);
+    dialog_.field(CDepSel::kIdPassword)->setFocus();
+    test::PressKey(Qt::Key_Return);  // the default button, OK
+    if (c.refusal) {
+      ASSERT_EQ(fakes_.messages.shown.size(), 1u);
+      EXPECT_EQ(fakes_.messages.shown[0].kind, ShownMessage::Stop);
+      EXPECT_NE(fakes_.messages.shown[0].text.find(c.refusal), std::string::npos)
+          << fakes_.messages.shown[0].text;
+      EXPECT_TRUE(dialog_.isVisible());
+      EXPECT_EQ(selection_.password, "");
+      EXPECT_EQ(text(CDepSel::kIdPortfolioName), c.name.toStdString());  // kept as typed
+    } else {
+      EXPECT_TRUE(fakes_.messages.shown.empty());
+      EXPECT_FALSE(dialog_.isVisible());
+      EXPECT_EQ(selection_.portfolioPath, "d.dep");
+      EXPECT_EQ(selection_.password,
+                "Gr\xFC\xDF"
+                "e\x80");  // Windows-1252 bytes
+      EXPECT_EQ(selection_.quoteTablePath, "K.txt");
+    }
+  }
+}
+
+TEST_F(SelectionDialogTest, FileFillsTheOneEmptyNameFieldAndEntersTheChosenFolder) {
+  test::ScopedTempDir dir;
+  const std::string before = [] {
+    char buffer[4096];
+    return std::string(::getcwd(buffer, sizeof buffer));
+  }();
+  struct Case {
+    QString name, table;
+    std::optional<std::string> pick;  // nothing: the file dialog is cancelled
+    std::string nameAfter, tableAfter;
+    bool asked;  // the file dialog opened
+    bool moved;  // the process is in dir afterwards
+  } cases[] = {
+      {QStringLiteral("d.dep"), QStringLiteral("K.txt"), dir.file("x"), "d.dep", "K.txt", false,
+       false},
+      {QStringLiteral(""), QStringLiteral(""), dir.file("x"), "", "", false, false},
+      {QStringLiteral("d.dep"), QStringLiteral(""), dir.file("K01011999.txt"), "d.dep",
+       "K01011999.txt", true, true},
+      {QStringLiteral(""), QStringLiteral("K.txt"), dir.file("depot.dep"), "depot.dep", "K.txt",
+       true, true},
+      {QStringLiteral(""), QStringLiteral("K.txt"), std::nullopt, "", "K.txt", true, false},
+      {QStringLiteral(""), QStringLiteral("K.txt"), dir.file("gone/depot.dep"), "", "K.txt", true,
+       false},  // a folder that cannot be entered: said, and nothing filled
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString() + "|" + c.table.toStdString());
+    ASSERT_EQ(::chdir(before.c_str()), 0);
+    fakes_.messages.shown.clear();
+    fakes_.fileDialogs.proposed.clear();
+    fakes_.fileDialogs.picks = {c.pick};
+    fill(c.name, QStringLiteral("pw"), c.table);
+    dialog_.button(CDepSel::kIdChooseFile)->click();
+    EXPECT_EQ(text(CDepSel::kIdPortfolioName), c.nameAfter);
+    EXPECT_EQ(text(CDepSel::kIdQuoteTable), c.tableAfter);
+    EXPECT_EQ(fakes_.fileDialogs.proposed,
+              c.asked ? std::vector<std::string>{""} : std::vector<std::string>{});
+    char buffer[4096];
+    EXPECT_EQ(std::string(::getcwd(buffer, sizeof buffer)), c.moved ? dir.path() : before);
+    if (!c.asked)
+      EXPECT_EQ(fakes_.messages.shown, (Shown{{ShownMessage::Information, kChooseOneEmptyField}}));
+    else if (c.pick && c.nameAfter.empty())
+      EXPECT_NE(fakes_.messages.shown.at(0).text.find(dir.file("gone")), std::string::npos);
+    else
+      EXPECT_TRUE(fakes_.messages.shown.empty());
+  }
+  ASSERT_EQ(::chdir(before.c_str()), 0);
+}
+
+TEST_F(SelectionDialogTest, CancelEscapeAndTheCloseBoxHandNothingOver) {
+  for (int how = 0; how < 3; ++how) {
+    SCOPED_TRACE(how);
+    dialog_.show();
+    QApplication::setActiveWindow(&dialog_);
+    fill(QStringLiteral("d.dep"), QStringLiteral("pw"), QStringLiteral("K.txt"));
+    if (how == 0) dialog_.button(CDepSel::kIdCancel)->click();
+    if (how == 1) test::PressKey(Qt::Key_Escape);
+    if (how == 2) dialog_.close();
+    EXPECT_FALSE(dialog_.isVisible());
+    EXPECT_EQ(dialog_.result(), QDialog::Rejected);
+    EXPECT_EQ(selection_.portfolioPath, "");
+    EXPECT_EQ(selection_.password, "");
+  }
+}
+
+}  // namespace
+}  // namespace pw
