@@ -27,9 +27,11 @@ int DemoService::start(int port) {
   auto server = std::make_unique<httplib::Server>();
   // The library's default adds SO_REUSEPORT, which lets a second service
   // share a port that is in use instead of failing to bind it.
-  server->set_socket_options([](socket_t sock) {
+  socket_t listening = INVALID_SOCKET;
+  server->set_socket_options([&listening](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening = sock;
   });
   const ServiceOptions options = options_;
   // One catch-all handler: a proxy request's path still holds the scheme
@@ -50,6 +52,10 @@ int DemoService::start(int port) {
     bound = -1;
   }
   if (bound <= 0) return -1;
+  // The library listens with a backlog of 5: eight clients that connect at
+  // once overflow it, and a dropped connection attempt waits a second.
+  // Listening again only raises the backlog.
+  if (listening != INVALID_SOCKET) ::listen(listening, SOMAXCONN);
 
   server_ = std::move(server);
   port_ = bound;

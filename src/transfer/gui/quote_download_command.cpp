@@ -1,6 +1,8 @@
 #include "transfer/gui/quote_download_command.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <thread>
 
@@ -39,6 +41,31 @@ class WorkerThread {
  private:
   TransferSession& session_;
   std::thread thread_;
+};
+
+// The worker's wake: the loop shows a report at most every
+// kReportInterval, so a flag wakes it only when a report may be due or the
+// job is done; the tick brings one that was held back. With several pages
+// in flight the flags come far more often than reports are shown. Safe
+// from any thread.
+class ReportWake {
+ public:
+  ReportWake(std::function<void()> wake, const TransferFlags& flags)
+      : wake_(std::move(wake)), flags_(flags) {}
+
+  void operator()() {
+    const std::int64_t now = SteadyClock::now().time_since_epoch().count();
+    const std::int64_t interval =
+        std::chrono::duration_cast<SteadyClock::duration>(kReportInterval).count();
+    if (flags_.TransferDone == 0 && now - last_.load() < interval) return;
+    last_ = now;
+    wake_();
+  }
+
+ private:
+  std::function<void()> wake_;
+  const TransferFlags& flags_;
+  std::atomic<std::int64_t> last_{0};
 };
 
 }  // namespace
@@ -99,7 +126,8 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   job.quoteHost = w.settings().quoteHost;
   job.tickerDir = w.workspace().tickerDir;
   job.connections = w.settings().connections;
-  job.wake = events.waker();
+  ReportWake wake(events.waker(), state.flags);
+  job.wake = [&wake] { wake(); };
   WorkerThread worker(session_, job);
 
   // A press from before the job does not count.
