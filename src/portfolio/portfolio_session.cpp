@@ -1,23 +1,17 @@
 #include "portfolio/portfolio_session.h"
 
-#include <string.h>
-
 #include "platform/file_reader.h"
 #include "portfolio/crypt_file.h"
 #include "portfolio/portfolio_text.h"
 #include "portfolio/portfolio_texts.h"
 #include "portfolio/row_list.h"
+#include "portfolio/wipe_secret.h"
 
 namespace pw {
 
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
-
-void Wipe(std::string& secret) {
-  ::explicit_bzero(secret.data(), secret.size());
-  secret.clear();
-}
 
 Status ReadPlain(const HeldFile& plain, std::string& text) {
   FileReader reader;
@@ -27,7 +21,7 @@ Status ReadPlain(const HeldFile& plain, std::string& text) {
     s = reader.read(chunk.data(), chunk.size(), got);
     if (s.ok()) text.append(chunk, 0, got);
   }
-  Wipe(chunk);
+  WipeSecret(chunk);
   return s;
 }
 
@@ -40,7 +34,7 @@ PortfolioSession::~PortfolioSession() {
 void PortfolioSession::discard() {
   plain_.reset();
   portfolioPath_.clear();
-  Wipe(password_);
+  WipeSecret(password_);
 }
 
 Status PortfolioSession::decryptIntoPlain(const std::string& portfolioPath,
@@ -62,7 +56,7 @@ Status PortfolioSession::decryptIntoPlain(const std::string& portfolioPath,
     return plain_->append(chunk);
   };
   if (s.ok()) s = CryptChunks(source, password_, true, sink);
-  Wipe(firstLine);
+  WipeSecret(firstLine);
   if (s.ok()) s = ReadPlain(*plain_, plaintext);
   return s;
 }
@@ -99,7 +93,7 @@ PortfolioOpening PortfolioSession::open(const std::string& workDir,
       opening.status = Status::Error(CannotDecryptText(portfolioPath));
   }
   if (!opening.status.ok()) {
-    Wipe(plaintext);
+    WipeSecret(plaintext);
     discard();
     return opening;
   }
@@ -109,7 +103,7 @@ PortfolioOpening PortfolioSession::open(const std::string& workDir,
   if (!plaintext.empty() && !EndsWithClosingLine(plaintext))
     opening.notice = CutShortText(portfolioPath);
   PortfolioContent content = ReadPortfolioText(plaintext, table);
-  Wipe(plaintext);
+  WipeSecret(plaintext);
   portfolioPath_ = portfolioPath;
   opening.personalData =
       content.personalData.empty() ? DefaultPersonalData(portfolioPath) : content.personalData;
@@ -124,7 +118,7 @@ Status PortfolioSession::save(std::string_view personalData, const std::vector<s
   std::string plaintext = PortfolioPlaintext(personalData, rows);
   Status s = plain_->truncate();
   if (s.ok()) s = plain_->append(plaintext);
-  Wipe(plaintext);
+  WipeSecret(plaintext);
   FileReader reader;
   if (s.ok()) s = reader.open(*plain_);
   if (s.ok()) s = CryptFile(files_, reader, portfolioPath_, password_, false);
