@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QWindow>
 #include <cstdio>
 
 #include "app/gui/link_button.h"
@@ -19,6 +18,7 @@
 #include "app/list_files.h"
 #include "app/messages.h"
 #include "platform/gui/text.h"
+#include "platform/gui/window_stacking.h"
 
 namespace pw {
 
@@ -372,12 +372,9 @@ void CBrantorDlg::OnSysCommand(int id) {
     int code = services_.shell.open(settings_.homepage);
     if (code <= 32) ShowShellError(code);
   } else if ((id & ~0xF) == kSysAbout) {
-    // Without a parent, as the design has it. Qt then leaves its stacking
-    // to the desktop, which may open it behind this window: its native
-    // window is kept above this one's instead.
+    // Without a parent, as the design has it, and kept above this window.
     CProgDlg about;
-    about.winId();
-    about.windowHandle()->setTransientParent(windowHandle());
+    KeepAbove(about, *this);
     about.exec();
   }
 }
