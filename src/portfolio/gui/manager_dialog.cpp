@@ -116,6 +116,7 @@ bool CDepRun::OnInitDialog() {
   opened_ = true;
   if (!opening.notice.empty()) services_.messages.information(opening.notice);
   personalData_->setPlainText(FieldText(opening.personalData));
+  personalData_->moveCursor(QTextCursor::End);  // typing adds to what is there
   WipeSecret(opening.personalData);
   rows_ = std::move(opening.rows);
   showRows();

@@ -93,13 +93,14 @@ TEST_F(ManagerDialogTest, ANewPortfolioOpensWithItsNameAndTheTotalRowAndTheField
   EXPECT_EQ(test::TabWalk(*manager_, 6),
             (std::vector<std::string>{"edit1036", "list1038", "button1039", "button1041", "button1",
                                       "button2", "edit1036"}));
-  // Return in the personal data starts a new line and does not press OK.
-  manager_->personalData()->moveCursor(QTextCursor::End);
+  // Typing goes on after the text; Return starts a new line and does not
+  // press OK.
   QTest::keyClicks(manager_->personalData(), QStringLiteral("Street 1"));
   test::PressKey(Qt::Key_Return);
   QTest::keyClicks(manager_->personalData(), QStringLiteral("Town"));
   EXPECT_TRUE(manager_->isVisible());
-  EXPECT_TRUE(manager_->personalData()->toPlainText().endsWith(QStringLiteral("Street 1\nTown")));
+  EXPECT_EQ(FromQString(manager_->personalData()->toPlainText()),
+            "Name:         " + selection_.portfolioPath + "\nStreet 1\nTown");
 }
 
 TEST_F(ManagerDialogTest, OpensValuedAgainstTheQuotesTableWithThePersonalDataAsStored) {
