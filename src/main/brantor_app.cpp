@@ -7,6 +7,7 @@
 #include "main/commands.h"
 #include "main/help_key.h"
 #include "platform/file_system.h"
+#include "platform/shell.h"
 
 namespace pw {
 
@@ -47,7 +48,7 @@ void CBrantorApp::OnHelp() {
       services_.files.kindOf(installedHelpPage_) == FileKind::kFile)
     page = installedHelpPage_;
   int code = services_.shell.open(page);
-  if (code <= 32) ShowShellError(code);
+  if (ShellFailed(code)) ShowShellError(code);
 }
 
 void CBrantorApp::ShowShellError(int code) {

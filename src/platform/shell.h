@@ -17,6 +17,11 @@ inline constexpr int kShellFileNotFound = 2;
 inline constexpr int kShellPathNotFound = 3;
 inline constexpr int kShellNoAssociation = 31;
 
+// True when a result code is an error code (32 or less).
+inline constexpr bool ShellFailed(int code) {
+  return code <= 32;
+}
+
 class Shell {
  public:
   virtual ~Shell() = default;

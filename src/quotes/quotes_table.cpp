@@ -1,5 +1,6 @@
 #include "quotes/quotes_table.h"
 
+#include <array>
 #include <cstdio>
 
 #include "app/file_names.h"
@@ -16,7 +17,17 @@ struct Span {
   std::size_t length;
 };
 
-constexpr Span kCsvSpans[] = {{0, 7}, {8, 8}, {17, 10}, {28, 9}, {38, 8}, {47, 12}};
+// Where BuildQuoteRow puts the counted columns: each padded to its width
+// and followed by one blank.
+constexpr auto kCsvSpans = [] {
+  std::array<Span, std::size(kQuoteColumnWidths)> spans{};
+  std::size_t first = 0;
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    spans[k] = {first, kQuoteColumnWidths[k]};
+    first += kQuoteColumnWidths[k] + 1;
+  }
+  return spans;
+}();
 constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
@@ -50,11 +61,11 @@ std::string CsvTableLine(std::string_view line) {
   // Each span is appended after a double quote, so trimming the text built
   // so far stops at that quote: trimming the span alone is the same.
   std::string text = "\"";
-  for (std::size_t k = 0; k < std::size(kCsvSpans); ++k) {
+  for (std::size_t k = 0; k < kCsvSpans.size(); ++k) {
     const Span span = kCsvSpans[k];
     if (span.first < line.size())
       text.append(TrimTrailingSpace(line.substr(span.first, span.length)));
-    text.append(k + 1 < std::size(kCsvSpans) ? "\",\"" : "\"\r\n");
+    text.append(k + 1 < kCsvSpans.size() ? "\",\"" : "\"\r\n");
   }
   return text;
 }

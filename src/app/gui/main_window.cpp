@@ -19,6 +19,7 @@
 #include "app/messages.h"
 #include "platform/gui/text.h"
 #include "platform/gui/window_stacking.h"
+#include "platform/shell.h"
 
 namespace pw {
 
@@ -68,12 +69,12 @@ CBrantorDlg::CBrantorDlg(AppState& state, Services& services, const Settings& se
       state_(state),
       services_(services),
       settings_(settings),
-      units_(DialogFont()) {
+      layout_(this, DialogUnits(DialogFont())) {
   InitResources();
   setWindowTitle(QStringLiteral("Pellwick"));
   setWindowIcon(QIcon(QStringLiteral(":/res/pellwick.xpm")));
   setFont(DialogFont());
-  setFixedSize(units_.size(403, 309));
+  setFixedSize(layout_.units().size(403, 309));
   buildControls();
   buildSystemMenu();
   ApplyDialogColours(this);
@@ -81,31 +82,19 @@ CBrantorDlg::CBrantorDlg(AppState& state, Services& services, const Settings& se
 
 CBrantorDlg::~CBrantorDlg() = default;
 
-QPushButton* CBrantorDlg::makeButton(int id, const char* text, int x, int y, int w, int h) {
-  auto* b = new QPushButton(QString::fromLatin1(text), this);
-  b->setObjectName(QStringLiteral("button%1").arg(id));
-  Place(b, units_, x, y, w, h);
+QPushButton* CBrantorDlg::addButton(int id, const char* text, DialogRect rect) {
+  QPushButton* b = layout_.button(id, QString::fromLatin1(text), rect);
   buttons_[id] = b;
   connect(b, &QPushButton::clicked, this, [this, id] { runCommand(id); });
   return b;
 }
 
-QLabel* CBrantorDlg::makeLabel(int id, const char* text, int x, int y, int w, int h,
-                               Qt::Alignment align) {
-  auto* l = new QLabel(QString::fromLatin1(text), this);
-  l->setTextFormat(Qt::PlainText);
-  l->setAlignment(align | Qt::AlignTop);
-  Place(l, units_, x, y, w, h);
-  if (id != 0) {
-    l->setObjectName(QStringLiteral("static%1").arg(id));
-    captions_[id] = l;
-  }
-  return l;
+void CBrantorDlg::addCaption(int id, const char* text, DialogRect rect) {
+  captions_[id] = layout_.label(id, QString::fromLatin1(text), rect);
 }
 
-QListWidget* CBrantorDlg::makeList(int id, int x, int y, int w, int h, bool horizontalBar) {
-  auto* list = new QListWidget(this);
-  list->setObjectName(QStringLiteral("list%1").arg(id));
+QListWidget* CBrantorDlg::addList(int id, DialogRect rect, bool horizontalBar) {
+  QListWidget* list = layout_.list(id, rect);
   list->setSelectionMode(QAbstractItemView::MultiSelection);
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   list->setHorizontalScrollBarPolicy(horizontalBar ? Qt::ScrollBarAlwaysOn
@@ -117,50 +106,49 @@ QListWidget* CBrantorDlg::makeList(int id, int x, int y, int w, int h, bool hori
     p.setColor(g, QPalette::Text, QColor(0, 111, 255));
   }
   list->setPalette(p);
-  Place(list, units_, x, y, w, h);
   return list;
 }
 
 void CBrantorDlg::buildControls() {
-  // Created in the template's order, which Qt takes as the tab order.
-  makeButton(kIdExit, "Exit", 131, 274, 197, 18);
+  // Created in the template's order, which Qt takes as the tab order; every
+  // place is the template's, in dialog units.
+  addButton(kIdExit, "Exit", {131, 274, 197, 18});
   linkButton_ = new LinkButton(this);
   linkButton_->setObjectName(QStringLiteral("button%1").arg(kIdLinkButton));
-  Place(linkButton_, units_, 331, 274, 65, 24);
+  layout_.place(linkButton_, {331, 274, 65, 24});
   connect(linkButton_, &LinkButton::clicked, this, [this] { OnLinkButton(); });
-  makeButton(kIdGetTickerPages, "Get ...", 4, 224, 116, 13);
-  makeButton(kIdAddTicker, "Add Ticker", 4, 122, 59, 13);
-  makeButton(kIdDeleteTicker, "Delete Ticker", 63, 122, 58, 13);
-  makeButton(kIdQuotes, "Quotes", 4, 136, 59, 13);
-  makeButton(kIdPortfolio, "Portfolio", 63, 136, 58, 13);
-  makeButton(kIdGetNews, "Get News ...", 132, 122, 65, 13);
-  makeButton(kIdOpenTicker, "Open Ticker", 230, 123, 60, 13);
-  makeButton(kIdSelectAllHeadlines, "Select All", 331, 122, 65, 13);
-  makeButton(kIdViewNews, "View News", 132, 223, 65, 13);
-  makeButton(kIdPrintNews, "Print News", 197, 223, 65, 13);
-  makeButton(kIdSelectAllNews, "Select All", 331, 223, 65, 13);
-  makeButton(kIdDeleteNews, "Delete News", 132, 236, 65, 13);
-  makeButton(kIdDeleteAllNews, "Delete All", 197, 236, 65, 13);
-  makeLabel(0, kInstructions, 1, 168, 128, 35, Qt::AlignHCenter);
-  completeList_ = new QCheckBox(QStringLiteral("get complete tickerlist ?"), this);
-  completeList_->setObjectName(QStringLiteral("check%1").arg(kIdCompleteList));
-  Place(completeList_, units_, 4, 208, 121, 10);
-  headlines_ = std::make_unique<HeadlineList>(makeList(kIdHeadlines, 132, 14, 264, 107, true),
+  addButton(kIdGetTickerPages, "Get ...", {4, 224, 116, 13});
+  addButton(kIdAddTicker, "Add Ticker", {4, 122, 59, 13});
+  addButton(kIdDeleteTicker, "Delete Ticker", {63, 122, 58, 13});
+  addButton(kIdQuotes, "Quotes", {4, 136, 59, 13});
+  addButton(kIdPortfolio, "Portfolio", {63, 136, 58, 13});
+  addButton(kIdGetNews, "Get News ...", {132, 122, 65, 13});
+  addButton(kIdOpenTicker, "Open Ticker", {230, 123, 60, 13});
+  addButton(kIdSelectAllHeadlines, "Select All", {331, 122, 65, 13});
+  addButton(kIdViewNews, "View News", {132, 223, 65, 13});
+  addButton(kIdPrintNews, "Print News", {197, 223, 65, 13});
+  addButton(kIdSelectAllNews, "Select All", {331, 223, 65, 13});
+  addButton(kIdDeleteNews, "Delete News", {132, 236, 65, 13});
+  addButton(kIdDeleteAllNews, "Delete All", {197, 236, 65, 13});
+  layout_.label(0, QString::fromLatin1(kInstructions), {1, 168, 128, 35}, Qt::AlignHCenter);
+  completeList_ = layout_.checkBox(kIdCompleteList, QStringLiteral("get complete tickerlist ?"),
+                                   {4, 208, 121, 10});
+  headlines_ = std::make_unique<HeadlineList>(addList(kIdHeadlines, {132, 14, 264, 107}, true),
                                               state_.headlineTable, state_.headlineCount);
-  makeLabel(kIdHeadlinesCaption, "Headlines:", 133, 5, 88, 8, Qt::AlignLeft);
+  addCaption(kIdHeadlinesCaption, "Headlines:", {133, 5, 88, 8});
   progress_ = new QProgressBar(this);
   progress_->setObjectName(QStringLiteral("progress%1").arg(kIdProgress));
   progress_->setRange(0, 100);
   progress_->setValue(0);
   progress_->setTextVisible(false);
-  Place(progress_, units_, 4, 245, 115, 14);
-  makeLabel(kIdTickerCaption, "Tickerlist:", 4, 5, 74, 8, Qt::AlignLeft);
+  layout_.place(progress_, {4, 245, 115, 14});
+  addCaption(kIdTickerCaption, "Tickerlist:", {4, 5, 74, 8});
   news_ =
-      std::make_unique<NewsList>(makeList(kIdNewsList, 132, 150, 264, 72, true), state_.newsTable);
-  makeLabel(kIdNewsCaption, "Newslist:", 132, 141, 83, 8, Qt::AlignLeft);
-  makeButton(kIdFilterHeadlines, ">", 121, 15, 12, 15);
-  tickers_ = std::make_unique<TickerList>(makeList(kIdTickerList, 4, 14, 117, 107, false));
-  makeButton(kIdChart, "Chart", 4, 150, 59, 13);
+      std::make_unique<NewsList>(addList(kIdNewsList, {132, 150, 264, 72}, true), state_.newsTable);
+  addCaption(kIdNewsCaption, "Newslist:", {132, 141, 83, 8});
+  addButton(kIdFilterHeadlines, ">", {121, 15, 12, 15});
+  tickers_ = std::make_unique<TickerList>(addList(kIdTickerList, {4, 14, 117, 107}, false));
+  addButton(kIdChart, "Chart", {4, 150, 59, 13});
 
   // Built into the window but hidden: setCommandHandler offers them.
   for (int id : kHiddenCommands) offerCommand(id, false);
@@ -171,7 +159,7 @@ void CBrantorDlg::buildControls() {
 }
 
 void CBrantorDlg::layoutStatusBar() {
-  const int h = units_.baseHeight() + 6;
+  const int h = layout_.units().baseHeight() + 6;
   statusBar_->setGeometry(0, height() - h, width(), h);
 }
 
@@ -370,7 +358,7 @@ void CBrantorDlg::OnSysCommand(int id) {
   if (id == kSysMaximize) return;  // the window has one size
   if ((id & ~0xF) == kSysHomepage) {
     int code = services_.shell.open(settings_.homepage);
-    if (code <= 32) ShowShellError(code);
+    if (ShellFailed(code)) ShowShellError(code);
   } else if ((id & ~0xF) == kSysAbout) {
     // Without a parent, as the design has it, and kept above this window.
     CProgDlg about;
@@ -381,7 +369,7 @@ void CBrantorDlg::OnSysCommand(int id) {
 
 void CBrantorDlg::OnLinkButton() {
   int code = services_.shell.open(settings_.linkSite);
-  if (code <= 32) ShowShellError(code);
+  if (ShellFailed(code)) ShowShellError(code);
 }
 
 void CBrantorDlg::changeEvent(QEvent* event) {

@@ -20,7 +20,7 @@
 #include "app/gui/news_list.h"
 #include "app/gui/ticker_list.h"
 #include "app/settings.h"
-#include "platform/gui/dialog_units.h"
+#include "platform/gui/dialog_layout.h"
 #include "platform/services.h"
 
 class QCheckBox;
@@ -154,9 +154,9 @@ class CBrantorDlg : public QDialog {
 
  private:
   void buildControls();
-  QPushButton* makeButton(int id, const char* text, int x, int y, int w, int h);
-  QLabel* makeLabel(int id, const char* text, int x, int y, int w, int h, Qt::Alignment align);
-  QListWidget* makeList(int id, int x, int y, int w, int h, bool horizontalBar);
+  QPushButton* addButton(int id, const char* text, DialogRect rect);
+  void addCaption(int id, const char* text, DialogRect rect);
+  QListWidget* addList(int id, DialogRect rect, bool horizontalBar);
   void buildSystemMenu();
   void offerCommand(int id, bool offered);
   void layoutStatusBar();
@@ -164,7 +164,8 @@ class CBrantorDlg : public QDialog {
   AppState& state_;
   Services& services_;
   const Settings& settings_;
-  DialogUnits units_;
+  // Every control's place in dialog units, the status bar's excepted.
+  DialogLayout layout_;
 
   std::unique_ptr<TickerList> tickers_;
   std::unique_ptr<HeadlineList> headlines_;

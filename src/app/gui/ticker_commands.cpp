@@ -80,7 +80,7 @@ void TickerCommands::OnOpenTicker() {
     handled = true;
     const std::string page = TickerPagePath(window_.workspace().tickerDir, text);
     const int code = page.empty() ? kShellFileNotFound : window_.services().shell.open(page);
-    if (code <= 32) window_.ShowShellError(code);
+    if (ShellFailed(code)) window_.ShowShellError(code);
   }
   if (handled)
     window_.DeselectAllTickers();

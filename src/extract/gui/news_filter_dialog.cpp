@@ -8,36 +8,18 @@
 #include <optional>
 
 #include "extract/date_filter.h"
-#include "platform/gui/dialog_units.h"
+#include "platform/gui/dialog_layout.h"
 #include "platform/gui/text.h"
 
 namespace pw {
 
 namespace {
 
-QLineEdit* MakeField(QWidget* parent, const DialogUnits& u, int id, int x, int y, int w, int h) {
-  auto* field = new QLineEdit(parent);
-  field->setObjectName(QStringLiteral("edit%1").arg(id));
+QLineEdit* MakeField(DialogLayout& layout, int id, DialogRect rect) {
+  QLineEdit* field = layout.edit(id, rect);
   // No length limit; a QLineEdit scrolls its text sideways by itself.
   field->setMaxLength(std::numeric_limits<int>::max());
-  Place(field, u, x, y, w, h);
   return field;
-}
-
-QPushButton* MakeButton(QWidget* parent, const DialogUnits& u, int id, const QString& text, int x,
-                        int y, int w, int h) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QStringLiteral("button%1").arg(id));
-  Place(b, u, x, y, w, h);
-  return b;
-}
-
-void MakeLabel(QWidget* parent, const DialogUnits& u, const QString& text, int x, int y, int w,
-               int h) {
-  auto* l = new QLabel(text, parent);
-  l->setTextFormat(Qt::PlainText);
-  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Place(l, u, x, y, w, h);
 }
 
 }  // namespace
@@ -50,22 +32,19 @@ CNewsDlg::CNewsDlg(std::string& headlineFilter, const Clock& clock, QWidget* par
   setObjectName(QStringLiteral("dialog131"));
   setWindowTitle(QStringLiteral("Headlines - Filter - conditions"));
   setFont(DialogFont());
-  const DialogUnits u(font());
-  setFixedSize(u.size(186, 82));
+  DialogLayout layout(this, DialogUnits(font()));
+  setFixedSize(layout.units().size(186, 82));
 
   // Created in the template's order, which Qt takes as the tab order.
-  QPushButton* ok = MakeButton(this, u, kIdFilterOk, QStringLiteral("Ok"), 129, 7, 50, 14);
+  QPushButton* ok = layout.button(kIdFilterOk, QStringLiteral("Ok"), {129, 7, 50, 14});
   ok->setDefault(true);
-  QPushButton* cancel =
-      MakeButton(this, u, kIdFilterCancel, QStringLiteral("Cancel"), 129, 24, 50, 14);
-  day_ = MakeField(this, u, kIdFilterDay, 10, 22, 16, 14);
-  month_ = MakeField(this, u, kIdFilterMonth, 36, 22, 16, 14);
-  year_ = MakeField(this, u, kIdFilterYear, 62, 22, 26, 14);
-  MakeLabel(this, u, QStringLiteral("Day:      Month:  Year:"), 10, 10, 72, 8);
-  MakeLabel(this, u, QStringLiteral("or"), 9, 44, 73, 8);
-  allMessages_ = new QCheckBox(QStringLiteral("all messages"), this);
-  allMessages_->setObjectName(QStringLiteral("check%1").arg(kIdAllMessages));
-  Place(allMessages_, u, 9, 62, 168, 10);
+  QPushButton* cancel = layout.button(kIdFilterCancel, QStringLiteral("Cancel"), {129, 24, 50, 14});
+  day_ = MakeField(layout, kIdFilterDay, {10, 22, 16, 14});
+  month_ = MakeField(layout, kIdFilterMonth, {36, 22, 16, 14});
+  year_ = MakeField(layout, kIdFilterYear, {62, 22, 26, 14});
+  layout.label(0, QStringLiteral("Day:      Month:  Year:"), {10, 10, 72, 8});
+  layout.label(0, QStringLiteral("or"), {9, 44, 73, 8});
+  allMessages_ = layout.checkBox(kIdAllMessages, QStringLiteral("all messages"), {9, 62, 168, 10});
 
   connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

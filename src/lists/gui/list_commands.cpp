@@ -61,7 +61,7 @@ void ListCommands::handOverSelectedNews(Verb verb) {
     // A name that would leave NewsDir is not handed to the shell at all.
     int code = kShellFileNotFound;
     if (!path.empty()) code = verb == Verb::Open ? shell.open(path) : shell.print(path);
-    if (code <= 32) window_.ShowShellError(code);
+    if (ShellFailed(code)) window_.ShowShellError(code);
   }
 }
 

@@ -5,8 +5,9 @@
 #include <utility>
 
 #include "app/messages.h"
-#include "platform/gui/dialog_units.h"
+#include "platform/gui/dialog_layout.h"
 #include "platform/gui/list_lines.h"
+#include "platform/shell.h"
 #include "quotes/gui/multi_line_check_box.h"
 #include "quotes/quotes_table.h"
 
@@ -23,15 +24,14 @@ CKursDlg::CKursDlg(TickerBatch batch, std::string tickerDir, std::string& printF
   setWindowTitle(QStringLiteral("Quotestable"));
   // A fixed-pitch font, so that the columns line up.
   setFont(FixedDialogFont());
-  const DialogUnits units(font());
-  setFixedSize(units.size(324, 141));
+  DialogLayout layout(this, DialogUnits(font()));
+  setFixedSize(layout.units().size(324, 141));
 
   // Created in the template's order, which Qt takes as the tab order.
-  exit_ = makeButton(kIdExitTable, "Exit", 261, 4);
+  exit_ = layout.button(kIdExitTable, QStringLiteral("Exit"), {261, 4, 54, 14});
   exit_->setDefault(true);
 
-  table_ = new QListWidget(this);
-  table_->setObjectName(QStringLiteral("list%1").arg(kIdTable));
+  table_ = layout.list(kIdTable, {3, 4, 244, 131});
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setSortingEnabled(false);
   // Both bars always there (disabled when not needed); the horizontal
@@ -41,26 +41,18 @@ CKursDlg::CKursDlg(TickerBatch batch, std::string tickerDir, std::string& printF
   table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   table_->setWordWrap(false);
   table_->setUniformItemSizes(true);
-  Place(table_, units, 3, 4, 244, 131);
 
-  save_ = makeButton(kIdSave, "Save", 261, 105);
-  print_ = makeButton(kIdPrint, "Print", 261, 121);
+  save_ = layout.button(kIdSave, QStringLiteral("Save"), {261, 105, 54, 14});
+  print_ = layout.button(kIdPrint, QStringLiteral("Print"), {261, 121, 54, 14});
 
   importFormat_ = new MultiLineCheckBox(QStringLiteral("ImportFormat    [csv]"), this);
   importFormat_->setObjectName(QStringLiteral("check%1").arg(kIdImportFormat));
-  Place(importFormat_, units, 261, 81, 59, 21);
+  layout.place(importFormat_, {261, 81, 59, 21});
 
   connect(exit_, &QPushButton::clicked, this, [this] { CloseTable(); });
   connect(save_, &QPushButton::clicked, this, [this] { SaveTable(); });
   connect(print_, &QPushButton::clicked, this, [this] { PrintTable(); });
   ApplyDialogColours(this);
-}
-
-QPushButton* CKursDlg::makeButton(int id, const char* text, int left, int top) {
-  auto* b = new QPushButton(QString::fromLatin1(text), this);
-  b->setObjectName(QStringLiteral("button%1").arg(id));
-  Place(b, DialogUnits(font()), left, top, 54, 14);
-  return b;
 }
 
 QPushButton* CKursDlg::button(int id) const {
@@ -118,7 +110,7 @@ void CKursDlg::PrintTable() {
   }
   // The file stays for the printing program; Exit removes it.
   const int code = services_.shell.print(printFilePath_);
-  if (code <= 32) ShowShellError(code);
+  if (ShellFailed(code)) ShowShellError(code);
 }
 
 void CKursDlg::CloseTable() {

@@ -56,8 +56,6 @@ class CKursDlg : public QDialog {
   std::vector<std::string> tableLines() const;
 
  private:
-  QPushButton* makeButton(int id, const char* text, int left, int top);
-
   TickerBatch batch_;
   std::string tickerDir_;
   std::string& printFilePath_;

@@ -18,7 +18,7 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr std::chrono::milliseconds kReportInterval{50};
+constexpr std::int64_t kReportIntervalMs = 50;
 // The wait's tick: how soon Ctrl and a held-back report are seen.
 constexpr int kTickMs = 25;
 
@@ -44,10 +44,12 @@ class WorkerThread {
 };
 
 // The worker's wake: the loop shows a report at most every
-// kReportInterval, so a flag wakes it only when a report may be due or the
-// job is done; the tick brings one that was held back. With several pages
-// in flight the flags come far more often than reports are shown. Safe
-// from any thread.
+// kReportIntervalMs, so a flag wakes it only when a report may be due or
+// the job is done; the tick brings one that was held back. With several
+// pages in flight the flags come far more often than reports are shown.
+// Safe from any thread, so it keeps its own steady time: the clock seam is
+// the window's, and it only spares wake-ups that the window's throttle
+// would not use anyway.
 class ReportWake {
  public:
   ReportWake(std::function<void()> wake, const TransferFlags& flags)
@@ -55,8 +57,9 @@ class ReportWake {
 
   void operator()() {
     const std::int64_t now = SteadyClock::now().time_since_epoch().count();
-    const std::int64_t interval =
-        std::chrono::duration_cast<SteadyClock::duration>(kReportInterval).count();
+    const std::int64_t interval = std::chrono::duration_cast<SteadyClock::duration>(
+                                      std::chrono::milliseconds(kReportIntervalMs))
+                                      .count();
     if (flags_.TransferDone == 0 && now - last_.load() < interval) return;
     last_ = now;
     wake_();
@@ -162,16 +165,18 @@ void QuoteDownloadCommand::runPollingLoop(QuoteJob& job, int total, EventWait& e
   CBrantorDlg& w = window_;
   TransferFlags& flags = w.state().flags;
   int stepped = 0;
-  SteadyClock::time_point lastShown{};
+  Clock& clock = w.services().clock;
+  bool shownOnce = false;
+  std::int64_t lastShown = 0;
   for (;;) {
     // Looked at first: what the worker reported before it ended is then
     // visible to the checks below, so the last page still counts.
     const bool done = flags.TransferDone != 0;
     // Painting a report costs more than fetching a page from a fast
-    // server, so reports are shown at most every kReportInterval; the
+    // server, so reports are shown at most every kReportIntervalMs; the
     // tick of the wait brings a held-back one on screen.
-    const SteadyClock::time_point now = SteadyClock::now();
-    if (done || now - lastShown >= kReportInterval) {
+    const std::int64_t now = clock.milliseconds();
+    if (done || !shownOnce || now - lastShown >= kReportIntervalMs) {
       bool shown = false;
       if (flags.TickerFinished.exchange(0) != 0) {
         for (const int handled = job.tickersHandled; stepped < handled; ++stepped) {
@@ -186,6 +191,7 @@ void QuoteDownloadCommand::runPollingLoop(QuoteJob& job, int total, EventWait& e
       }
       if (shown) {
         w.repaintProgress();
+        shownOnce = true;
         lastShown = now;
       }
     }

@@ -70,13 +70,19 @@ TEST(GetTickerPagesTest, ThreeTickersShowStatusTimeAndProgressThenCompleteAndFil
   // A press from before the job does not cancel it.
   h.fakes.ctrlKey.press();
 
-  std::vector<std::pair<int, std::string>> progress;  // value, status part 1
+  // value, and "now" where status part 1 shows the clock's time then
+  std::vector<std::pair<int, std::string>> progress;
   QObject probe;
-  QObject::connect(test::ProgressBar(w), &QProgressBar::valueChanged, &probe,
-                   [&](int v) { progress.emplace_back(v, w.statusText(1)); });
+  QObject::connect(test::ProgressBar(w), &QProgressBar::valueChanged, &probe, [&](int v) {
+    char now[32];
+    std::snprintf(now, sizeof now, "%3.1f sec.", static_cast<double>(h.fakes.clock.ms) * 0.001);
+    progress.emplace_back(v, w.statusText(1) == now ? "now" : w.statusText(1));
+  });
   std::vector<std::string> tickerStatus;
   bool downloadButtonsOff = true;
   h.fakes.ctrlKey.onQuery = [&](int query) {
+    // The clock runs 25 ms a pass of the loop, so a report waits a pass
+    // when it comes right after another.
     if (query == 0) {
       EXPECT_EQ(w.statusText(1), "Start");
       h.fakes.clock.ms = 3456;
@@ -86,6 +92,7 @@ TEST(GetTickerPagesTest, ThreeTickersShowStatusTimeAndProgressThenCompleteAndFil
     // The first passes may come before the worker has taken up a ticker.
     if (status != "..." && (tickerStatus.empty() || tickerStatus.back() != status))
       tickerStatus.push_back(status);
+    h.fakes.clock.ms += 25;
     downloadButtonsOff = downloadButtonsOff && !w.button(kIdGetTickerPages)->isEnabled() &&
                          !w.button(kIdGetNews)->isEnabled();
     // Neither download can start inside the running one.
@@ -100,7 +107,7 @@ TEST(GetTickerPagesTest, ThreeTickersShowStatusTimeAndProgressThenCompleteAndFil
   EXPECT_EQ(RequestLines(server),
             (std::vector<std::string>{QuoteLine("AAA"), QuoteLine("CCC"), QuoteLine("DDD")}));
   EXPECT_EQ(progress, (std::vector<std::pair<int, std::string>>{
-                          {33, "3.5 sec."}, {66, "3.5 sec."}, {100, "3.5 sec."}, {0, "3.5 sec."}}));
+                          {33, "now"}, {66, "now"}, {100, "now"}, {0, "now"}}));
   EXPECT_EQ(tickerStatus, (std::vector<std::string>{"Get AAA ...", "Get CCC ...", "Get DDD ..."}));
   EXPECT_TRUE(downloadButtonsOff);
   EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCompleted, kFilterDialog}));
@@ -110,6 +117,32 @@ TEST(GetTickerPagesTest, ThreeTickersShowStatusTimeAndProgressThenCompleteAndFil
   EXPECT_EQ(ReadFile(w.workspace().tickerDir + "DDD.html"), "page D");
   EXPECT_EQ(TickerDirFiles(w), (std::vector<std::string>{"AAA.html", "CCC.html", "DDD.html"}));
   ExpectIdle(w);
+}
+
+TEST(GetTickerPagesTest, ReportsWaitForFiftyMillisecondsOfTheClock) {
+  MainWindowHarness h;
+  RawHttpServer server;
+  for (int i = 0; i < 6; ++i) server.enqueue(RawResponse::Slow({"page"}, 30));
+  h.settings.quoteHost = server.hostPort();
+  h.seed("t_list.txt", "A1\r\nA2\r\nA3\r\nA4\r\nA5\r\nA6\r\n");
+  CBrantorDlg& w = h.start();
+  std::vector<int> progress;
+  QObject probe;
+  QObject::connect(test::ProgressBar(w), &QProgressBar::valueChanged, &probe,
+                   [&](int v) { progress.push_back(v); });
+  // The clock stands still: after the first report, nothing is painted
+  // before the job ends, and then every page still counts.
+  std::vector<std::string> tickerStatus;
+  h.fakes.ctrlKey.onQuery = [&](int) {
+    const std::string status = w.statusText(0);
+    if (status != "..." && (tickerStatus.empty() || tickerStatus.back() != status))
+      tickerStatus.push_back(status);
+  };
+  ModalAnswers dialogs;
+  w.button(kIdGetTickerPages)->click();
+  EXPECT_EQ(server.requests().size(), 6u);
+  EXPECT_LE(tickerStatus.size(), 1u);
+  EXPECT_EQ(progress, (std::vector<int>{16, 33, 50, 66, 83, 100, 0}));
 }
 
 TEST(GetTickerPagesTest, AtMost100TickersAndALaterShorterJobTakesOnlyItsOwn) {
@@ -219,6 +252,8 @@ TEST(GetTickerPagesTest, CtrlWithFourInFlightEndsThemAllAndTheyKeepTheirPrevious
                    [&](int v) { progress.push_back(v); });
   bool pressed = false;
   h.fakes.ctrlKey.onQuery = [&](int query) {
+    // Time for the next report to be painted.
+    h.fakes.clock.ms += 50;
     // Both fast pages done and the four after them asked for.
     if (query > 0 && !pressed && server.requests().size() == 6 && !progress.empty() &&
         progress.back() == 25) {
