@@ -4,10 +4,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "platform/gui/dialog_units.h"
+#include "platform/gui/dialog_layout.h"
 #include "platform/gui/text.h"
 #include "portfolio/entry_row.h"
-#include "portfolio/gui/dialog_controls.h"
 #include "portfolio/portfolio_selection.h"
 #include "portfolio/portfolio_texts.h"
 
@@ -19,23 +18,24 @@ CDepAdd::CDepAdd(Services& services, QWidget* parent)
       services_(services) {
   setWindowTitle(QString::fromLatin1(kNewEntryCaption));
   setFont(DialogFont());
-  setFixedSize(DialogUnits(font()).size(198, 76));
+  DialogLayout layout(this, DialogUnits(font()));
+  setFixedSize(layout.units().size(198, 76));
   // Created in the control table's order, which Qt takes as the tab order.
-  ticker_ = makeField(kIdTicker, "Ticker:", 7);
-  buyDate_ = makeField(kIdBuyDate, "BuyDate:", 23);
-  pieces_ = makeField(kIdPieces, "Piece:", 39);
-  quote_ = makeField(kIdQuote, "Quote:", 55);
-  ok_ = MakeDialogButton(this, kIdOk, "OK", 140, 7, 50, 14);
+  ticker_ = makeField(layout, kIdTicker, "Ticker:", 7);
+  buyDate_ = makeField(layout, kIdBuyDate, "BuyDate:", 23);
+  pieces_ = makeField(layout, kIdPieces, "Piece:", 39);
+  quote_ = makeField(layout, kIdQuote, "Quote:", 55);
+  ok_ = layout.button(kIdOk, QStringLiteral("OK"), {140, 7, 50, 14});
   ok_->setDefault(true);
-  cancel_ = MakeDialogButton(this, kIdCancel, "Cancel", 140, 24, 50, 14);
+  cancel_ = layout.button(kIdCancel, QStringLiteral("Cancel"), {140, 24, 50, 14});
   connect(ok_, &QPushButton::clicked, this, &CDepAdd::accept);
   connect(cancel_, &QPushButton::clicked, this, &CDepAdd::reject);
   ApplyDialogColours(this);
 }
 
-QLineEdit* CDepAdd::makeField(int id, const char* label, int top) {
-  MakeDialogLabel(this, label, 7, top + 2, 38, 8);
-  return MakeDialogEdit(this, id, 48, top, 80, 12);
+QLineEdit* CDepAdd::makeField(DialogLayout& layout, int id, const char* label, int top) {
+  layout.label(0, QString::fromLatin1(label), {7, top + 2, 38, 8});
+  return layout.edit(id, {48, top, 80, 12});
 }
 
 QLineEdit* CDepAdd::field(int id) const {

@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace pw {
 
+class DialogLayout;
+
 class CDepAdd : public QDialog {
   Q_OBJECT
 
@@ -46,7 +48,7 @@ class CDepAdd : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QLineEdit* makeField(int id, const char* label, int top);
+  QLineEdit* makeField(DialogLayout& layout, int id, const char* label, int top);
 
   Services& services_;
   std::string newEntryLine_;

@@ -7,9 +7,8 @@
 #include <utility>
 
 #include "app/messages.h"
-#include "platform/gui/dialog_units.h"
+#include "platform/gui/dialog_layout.h"
 #include "platform/gui/text.h"
-#include "portfolio/gui/dialog_controls.h"
 #include "portfolio/gui/entry_dialog.h"
 #include "portfolio/portfolio_texts.h"
 #include "portfolio/quote_table.h"
@@ -46,35 +45,33 @@ CDepRun::CDepRun(const PortfolioSelection& selection, std::string workDir, Servi
   setWindowTitle(QString::fromLatin1(kPortfolioManagerCaption));
   // A fixed-pitch font, so that the columns of the rows line up.
   setFont(FixedDialogFont());
-  const DialogUnits units(font());
-  setFixedSize(units.size(346, 190));
+  DialogLayout layout(this, DialogUnits(font()));
+  setFixedSize(layout.units().size(346, 190));
 
   // Created in the control table's order, which Qt takes as the tab order.
-  MakeDialogLabel(this, "PersonalData:", 6, 4, 100, 8);
+  layout.label(0, QStringLiteral("PersonalData:"), {6, 4, 100, 8});
   personalData_ = new QPlainTextEdit(this);
   personalData_->setObjectName(QStringLiteral("edit%1").arg(kIdPersonalData));
   // Tab moves on, as in the other fields; Return starts a new line.
   personalData_->setTabChangesFocus(true);
   personalData_->setLineWrapMode(QPlainTextEdit::NoWrap);
   personalData_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Place(personalData_, units, 6, 13, 278, 46);
+  layout.place(personalData_, {6, 13, 278, 46});
 
-  MakeDialogLabel(this, kEntryListHeader, 8, 64, 276, 8);
-  entries_ = new QListWidget(this);
-  entries_->setObjectName(QStringLiteral("list%1").arg(kIdEntries));
+  layout.label(0, QString::fromLatin1(kEntryListHeader), {8, 64, 276, 8});
+  entries_ = layout.list(kIdEntries, {6, 73, 278, 110});
   entries_->setSelectionMode(QAbstractItemView::MultiSelection);
   entries_->setSortingEnabled(false);
   entries_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   entries_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   entries_->setWordWrap(false);
   entries_->setUniformItemSizes(true);
-  Place(entries_, units, 6, 73, 278, 110);
 
-  new_ = MakeDialogButton(this, kIdNew, "New", 290, 13, 50, 14);
-  delete_ = MakeDialogButton(this, kIdDelete, "Delete", 290, 30, 50, 14);
-  ok_ = MakeDialogButton(this, kIdOk, "OK", 290, 152, 50, 14);
+  new_ = layout.button(kIdNew, QStringLiteral("New"), {290, 13, 50, 14});
+  delete_ = layout.button(kIdDelete, QStringLiteral("Delete"), {290, 30, 50, 14});
+  ok_ = layout.button(kIdOk, QStringLiteral("OK"), {290, 152, 50, 14});
   ok_->setDefault(true);
-  cancel_ = MakeDialogButton(this, kIdCancel, "Cancel", 290, 169, 50, 14);
+  cancel_ = layout.button(kIdCancel, QStringLiteral("Cancel"), {290, 169, 50, 14});
   connect(new_, &QPushButton::clicked, this, [this] { OnNewEntry(); });
   connect(delete_, &QPushButton::clicked, this, [this] { OnDeleteEntries(); });
   connect(ok_, &QPushButton::clicked, this, &CDepRun::accept);

@@ -4,9 +4,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "platform/gui/dialog_units.h"
+#include "platform/gui/dialog_layout.h"
 #include "platform/gui/text.h"
-#include "portfolio/gui/dialog_controls.h"
 #include "portfolio/portfolio_texts.h"
 #include "portfolio/wipe_secret.h"
 
@@ -29,18 +28,19 @@ CDepSel::CDepSel(PortfolioSelection& selection, Services& services,
       services_(services) {
   setWindowTitle(QString::fromLatin1(kSelectPortfolioCaption));
   setFont(DialogFont());
-  setFixedSize(DialogUnits(font()).size(218, 80));
+  DialogLayout layout(this, DialogUnits(font()));
+  setFixedSize(layout.units().size(218, 80));
   // Created in the control table's order, which Qt takes as the tab order.
-  name_ = makeField(kIdPortfolioName, "Name des Depots:", 7);
+  name_ = makeField(layout, kIdPortfolioName, "Name des Depots:", 7);
   name_->setText(ToQString(portfolioName));
-  password_ = makeField(kIdPassword, "Password:", 23);
+  password_ = makeField(layout, kIdPassword, "Password:", 23);
   password_->setEchoMode(QLineEdit::Password);
-  quoteTable_ = makeField(kIdQuoteTable, "Quotestable:", 39);
+  quoteTable_ = makeField(layout, kIdQuoteTable, "Quotestable:", 39);
   quoteTable_->setText(ToQString(DefaultQuoteTableName(services_.clock.now())));
-  chooseFile_ = MakeDialogButton(this, kIdChooseFile, "File ?", 7, 59, 50, 14);
-  ok_ = MakeDialogButton(this, kIdOk, "OK", 104, 59, 50, 14);
+  chooseFile_ = layout.button(kIdChooseFile, QStringLiteral("File ?"), {7, 59, 50, 14});
+  ok_ = layout.button(kIdOk, QStringLiteral("OK"), {104, 59, 50, 14});
   ok_->setDefault(true);
-  cancel_ = MakeDialogButton(this, kIdCancel, "Cancel", 160, 59, 50, 14);
+  cancel_ = layout.button(kIdCancel, QStringLiteral("Cancel"), {160, 59, 50, 14});
   connect(chooseFile_, &QPushButton::clicked, this, [this] { OnChooseFile(); });
   connect(ok_, &QPushButton::clicked, this, &CDepSel::accept);
   connect(cancel_, &QPushButton::clicked, this, &CDepSel::reject);
@@ -51,9 +51,9 @@ CDepSel::~CDepSel() {
   password_->clear();
 }
 
-QLineEdit* CDepSel::makeField(int id, const char* label, int top) {
-  MakeDialogLabel(this, label, 7, top + 2, 62, 8);
-  return MakeDialogEdit(this, id, 70, top, 140, 12);
+QLineEdit* CDepSel::makeField(DialogLayout& layout, int id, const char* label, int top) {
+  layout.label(0, QString::fromLatin1(label), {7, top + 2, 62, 8});
+  return layout.edit(id, {70, top, 140, 12});
 }
 
 QLineEdit* CDepSel::field(int id) const {

@@ -19,6 +19,8 @@ class QPushButton;
 
 namespace pw {
 
+class DialogLayout;
+
 class CDepSel : public QDialog {
   Q_OBJECT
 
@@ -55,7 +57,7 @@ class CDepSel : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QLineEdit* makeField(int id, const char* label, int top);
+  QLineEdit* makeField(DialogLayout& layout, int id, const char* label, int top);
 
   PortfolioSelection& selection_;
   Services& services_;
