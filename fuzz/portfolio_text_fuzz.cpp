@@ -1,10 +1,12 @@
 // The plaintext of a portfolio file as it comes out of the decryption (a
 // wrong password or a damaged file gives any bytes). Input: the plaintext.
-// Reading it must keep to the rules of rows and personal data; valuing a
-// row must never write "inf" or "nan"; and what is read, written again
+// Reading it must keep to the rules of rows and personal data; a valued
+// row must keep its four leading columns and show numbers (or "?" and
+// "??") in the three it computes; and what is read, written again
 // and read once more must give the same rows and personal data lines,
 // unless a row or a personal data line holds a header marker, which moves
 // the parts by design.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,11 +36,29 @@ bool HoldsMarker(std::string_view line) {
          line.find(pw::kHeaderEnd) != std::string_view::npos;
 }
 
-std::size_t Count(std::string_view text, std::string_view word) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1))
-    ++n;
-  return n;
+// The four leading tokens of a row, by the rule: a blank followed by a
+// non-blank starts the next one.
+std::array<std::string, 4> Tokens(std::string_view row) {
+  std::array<std::string, 4> tokens;
+  std::size_t index = 0;
+  for (std::size_t j = 0; j < row.size(); ++j) {
+    if (row[j] != ' ' && index < tokens.size()) tokens[index] += row[j];
+    if (j + 1 < row.size() && row[j] == ' ' && row[j + 1] != ' ') ++index;
+  }
+  return tokens;
+}
+
+void CheckValued(std::string_view row, std::string_view valued) {
+  if (valued == row) return;
+  const std::array<std::string, 4> tokens = Tokens(row);
+  std::string lead;
+  const int widths[] = {11, 13, 9, 11};
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    lead += tokens[i] + pw::PadField(tokens[i], widths[i]);
+  Require(valued.substr(0, lead.size()) == lead, "a valued row lost its leading columns");
+  for (char c : valued.substr(lead.size()))
+    Require(std::string_view("0123456789,+-? ").find(c) != std::string_view::npos,
+            "a valued row shows no number where it computes one");
 }
 
 void CheckRows(const std::vector<std::string>& rows) {
@@ -57,12 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckRows(valued.rows);
   const pw::PortfolioContent unvalued = pw::ReadPortfolioText(plaintext, {});
   Require(valued.rows.size() == unvalued.rows.size(), "valuing changed the number of rows");
-  for (std::size_t i = 0; i < valued.rows.size(); ++i) {
-    // The four leading columns are kept as they are, "inf" included.
-    for (std::string_view word : {"inf", "nan"})
-      Require(Count(valued.rows[i], word) <= Count(unvalued.rows[i], word),
-              "a valued row shows inf or nan");
-  }
+  for (std::size_t i = 0; i < valued.rows.size(); ++i)
+    CheckValued(unvalued.rows[i], valued.rows[i]);
 
   const pw::PortfolioContent& first = unvalued;
   CheckRows(first.rows);
