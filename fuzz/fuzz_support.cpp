@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/posix_file_system.h"
+#include "support/reference_lines.h"
 
 namespace pw::fuzz {
 
@@ -79,14 +80,7 @@ std::string_view TakeLine(std::string_view& input) {
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const bool ended = text.find('\n') != std::string_view::npos;
-    std::string_view line = TakeLine(text);
-    if (ended && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-  }
-  return lines;
+  return test::ReferenceLines(text);
 }
 
 }  // namespace pw::fuzz

@@ -9,7 +9,9 @@
 
 #include "app/app_state.h"
 #include "support/faulty_file_system.h"
+#include "support/page_scan_reference.h"
 #include "support/peak_memory.h"
+#include "support/random_page.h"
 #include "support/real_files.h"
 #include "support/temp_dir.h"
 
@@ -259,6 +261,37 @@ TEST(HeadlineScan, HoldsOneLineAtATime) {
   EXPECT_LE(peak.grown(), kLine + kLine / 8 + (8u << 20));
   // A link without an end tag: an entry with an empty address and text.
   EXPECT_EQ(scan.texts(), (std::vector<std::string>{"??????: ACME - "}));
+}
+
+TEST(HeadlineScan, AgreesWithAPlainReadingOfTheRules) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  const char* const kFilters[] = {"Alle", "Alle", "980608", "06", "ACME"};
+  const int kSlots[] = {kHeadlineCapacity, kHeadlineCapacity, 3, 1, 0};
+  ScopedTempDir dir;
+  const std::string path = dir.file("P.html");
+  test::RandomPage pages(1998, kBlock);
+  for (int n = 0; n < 3000; ++n) {
+    // Now and then a page of several blocks, with long lines and marks
+    // cut by a block boundary.
+    const std::string page = pages.make(n % 100 == 0 ? 3 * kBlock : 1 + pages.below(2000));
+    const std::string filter = kFilters[pages.below(std::size(kFilters))];
+    const int slots = kSlots[pages.below(std::size(kSlots))];
+    const LocalDateTime today{n % 2 == 0 ? 1998 : 2097, 6, 8};
+    WriteFile(path, page);
+    Scan scan = ScanPage(path, "ACME", filter, slots, today);
+    std::vector<HeadlineEntry> expected;
+    const HeadlineScanEnd end = test::ReferenceHeadlineScan(
+        page, "ACME", filter, today, static_cast<std::size_t>(slots), expected);
+    SCOPED_TRACE("page " + std::to_string(n) + " of " + std::to_string(page.size()) + " bytes");
+    ASSERT_TRUE(scan.result.status.ok()) << scan.result.status.message();
+    ASSERT_EQ(scan.result.end, end);
+    ASSERT_EQ(scan.result.added, static_cast<int>(scan.entries.size()));
+    ASSERT_EQ(scan.entries.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(scan.entries[i].url, expected[i].url) << i;
+      ASSERT_EQ(scan.entries[i].text, expected[i].text) << i;
+    }
+  }
 }
 
 TEST(HeadlineScan, MissingPageIsSilent) {

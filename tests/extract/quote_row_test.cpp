@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "support/page_scan_reference.h"
 #include "support/peak_memory.h"
+#include "support/random_page.h"
 #include "support/real_files.h"
 #include "support/temp_dir.h"
 
@@ -85,6 +87,23 @@ TEST(QuoteRow, CellRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RowOfPage(c.page), c.row);
+  }
+}
+
+TEST(QuoteRow, AgreesWithAPlainReadingOfTheRules) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  ScopedTempDir dir;
+  const std::string path = dir.file("P.html");
+  test::RandomPage pages(1998, kBlock);
+  for (int n = 0; n < 3000; ++n) {
+    // Now and then a page of several blocks, with long lines and marks
+    // cut by a block boundary.
+    const std::string page = pages.make(n % 100 == 0 ? 3 * kBlock : 1 + pages.below(2000));
+    WriteFile(path, page);
+    QuoteRowResult result = GetQuoteRow(test::RealFiles(), path);
+    SCOPED_TRACE("page " + std::to_string(n) + " of " + std::to_string(page.size()) + " bytes");
+    ASSERT_TRUE(result.status.ok()) << result.status.message();
+    ASSERT_EQ(result.row, test::ReferenceQuoteRow(page, kQuoteBlockLimit));
   }
 }
 
