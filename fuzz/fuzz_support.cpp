@@ -61,11 +61,10 @@ std::string ReadWhole(const std::string& path) {
   return out.str();
 }
 
-std::string PageFileBytes(std::string_view page, std::size_t inputSize) {
-  constexpr std::size_t kReadChunk = 64 * 1024;
+std::string PageFileBytes(std::string_view page, std::size_t inputSize, std::size_t chunk) {
   std::string bytes;
   if (inputSize % 2 == 1) {
-    bytes.assign(kReadChunk - 1 - (inputSize / 2) % 256, 'x');
+    bytes.assign(chunk - 1 - (inputSize / 2) % 256, 'x');
     bytes += '\n';
   }
   bytes.append(page);

@@ -35,9 +35,11 @@ std::string ReadWhole(const std::string& path);
 
 // The bytes of the page file for a page read from an input of inputSize
 // bytes. For an odd size a filler line comes first, so that the first
-// read chunk of the line readers (64 KiB) ends a little way into the
-// page and its lines straddle the cut; for an even size the page alone.
-std::string PageFileBytes(std::string_view page, std::size_t inputSize);
+// read chunk of the reader (chunk bytes; the line reader's 64 KiB unless
+// told) ends a little way into the page and its lines straddle the cut;
+// for an even size the page alone.
+std::string PageFileBytes(std::string_view page, std::size_t inputSize,
+                          std::size_t chunk = 64 * 1024);
 
 // Takes the bytes up to the first '\n' (all when there is none) and that
 // '\n' off the front of input.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "extract/headline_scan.h"
+#include "extract/page_reader.h"
 #include "fuzz_support.h"
 #include "support/page_scan_reference.h"
 
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view input = pw::fuzz::Bytes(data, size);
   const std::string_view ticker = pw::fuzz::TakeLine(input);
   const std::string_view filter = pw::fuzz::TakeLine(input);
-  const std::string page = pw::fuzz::PageFileBytes(input, size);
+  const std::string page = pw::fuzz::PageFileBytes(input, size, pw::kPageBlockSize);
   const std::string path = pw::fuzz::ScratchFile("page.html");
   pw::fuzz::WriteWhole(path, page);
 

@@ -3,12 +3,14 @@
 // the same lines.
 #include <string>
 
+#include "extract/page_reader.h"
 #include "extract/quote_row.h"
 #include "fuzz_support.h"
 #include "support/page_scan_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string page = pw::fuzz::PageFileBytes(pw::fuzz::Bytes(data, size), size);
+  const std::string page =
+      pw::fuzz::PageFileBytes(pw::fuzz::Bytes(data, size), size, pw::kPageBlockSize);
   const std::string path = pw::fuzz::ScratchFile("page.html");
   pw::fuzz::WriteWhole(path, page);
   const pw::QuoteRowResult result = pw::GetQuoteRow(pw::fuzz::Files(), path);

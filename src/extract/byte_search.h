@@ -1,5 +1,6 @@
 // Plain, case-sensitive search for the first occurrence of a fixed byte
-// string, for the page marks looked for in every line of a stored page.
+// string, for the page marks looked for in the blocks and lines of a
+// stored page.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +9,12 @@
 
 namespace pw {
 
-// Runs memchr over the needle's least common byte (in HTML text) rather
-// than its first one: a line is full of 'h' and '<' but rarely holds ':'.
+// Runs memchr (vectorised by the C library) over the needle's least common
+// byte in HTML text rather than its first one: a page is full of 'h', 'a'
+// and '<' but rarely holds ':'. A hit is checked at the needle's second
+// rarest byte before the whole needle is compared. Where even the least
+// common byte is common (as in "a>") and the haystack is a line, both
+// bytes are compared sixteen positions at a time (SSE2) instead.
 class ByteSearch {
  public:
   static constexpr std::size_t npos = std::string_view::npos;
@@ -24,6 +29,11 @@ class ByteSearch {
  private:
   std::string needle_;
   std::size_t anchor_ = 0;  // index in needle_ of the byte memchr looks for
+  std::size_t check_ = 0;   // index of the byte a hit is checked at first
+  bool commonAnchor_ = false;
 };
+
+// The index of the first ASCII digit in text, or npos.
+std::size_t FindDigit(std::string_view text);
 
 }  // namespace pw

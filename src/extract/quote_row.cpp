@@ -1,7 +1,7 @@
 #include "extract/quote_row.h"
 
 #include "extract/byte_search.h"
-#include "platform/line_reader.h"
+#include "extract/page_reader.h"
 
 namespace pw {
 
@@ -63,14 +63,17 @@ std::string BuildQuoteRow(std::string_view collected, std::size_t start) {
 
 QuoteRowResult GetQuoteRow(FileSystem& files, const std::string& pagePath) {
   QuoteRowResult result;
-  LineReader reader;
+  PageReader reader({&kMoreInfo});
   if (Status opened = reader.open(files, pagePath); !opened.ok()) {
     if (!opened.isNotFound()) result.status = std::move(opened);
     return result;
   }
   QuoteBlockCollector collector;
-  std::string line;
-  while (!collector.full() && reader.next(line)) collector.addLine(line);
+  std::string_view line;
+  // Outside a block only a "More Info" line can change anything.
+  while (!collector.full() &&
+         (collector.collecting() ? reader.next(line) : reader.nextHolding(1u, line)))
+    collector.addLine(line);
   if (!reader.status().ok()) {
     result.status = reader.status();
     return result;

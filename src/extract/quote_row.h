@@ -37,6 +37,8 @@ class QuoteBlockCollector {
   void addLine(std::string_view line);
   // The limit is reached: later lines change nothing.
   bool full() const { return text_.size() >= kQuoteBlockLimit; }
+  // Inside a block: the next line is taken unless it holds "Chart".
+  bool collecting() const { return collecting_; }
   const std::string& text() const { return text_; }
   // Index of the first "More Info" in text(); npos when none was collected.
   std::size_t start() const { return start_; }

@@ -11,6 +11,34 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 
 }  // namespace
 
+Status OpenPlainFile(FileSystem& files, const std::string& path,
+                     std::unique_ptr<ReadableFile>& file) {
+  std::unique_ptr<ReadableFile> opened;
+  if (Status s = files.openForReading(path, opened); !s.ok()) return s;
+  if (opened->kind() == FileKind::kDirectory) return FileFailure("Cannot open", path, EISDIR);
+  if (opened->kind() != FileKind::kFile)
+    return Status::Error("Cannot open " + path + ": it is not a plain file");
+  file = std::move(opened);
+  return Status::Ok();
+}
+
+std::size_t LineLengthAt(ReadableFile& file, std::uint64_t offset) {
+  std::string chunk(kReadChunk, '\0');
+  std::size_t length = 0;
+  for (;;) {
+    std::size_t got = 0;
+    if (!file.readAt(offset + length, chunk.data(), chunk.size(), got).ok()) break;
+    const void* lf = std::memchr(chunk.data(), '\n', got);
+    if (lf != nullptr) {
+      length += static_cast<std::size_t>(static_cast<const char*>(lf) - chunk.data());
+      break;
+    }
+    length += got;
+    if (got < chunk.size()) break;  // the end
+  }
+  return length;
+}
+
 Status LineReader::open(FileSystem& files, const std::string& path) {
   file_.reset();
   offset_ = 0;
@@ -18,13 +46,7 @@ Status LineReader::open(FileSystem& files, const std::string& path) {
   pos_ = 0;
   eof_ = false;
   status_ = Status::Ok();
-  std::unique_ptr<ReadableFile> file;
-  if (Status s = files.openForReading(path, file); !s.ok()) return s;
-  if (file->kind() == FileKind::kDirectory) return FileFailure("Cannot open", path, EISDIR);
-  if (file->kind() != FileKind::kFile)
-    return Status::Error("Cannot open " + path + ": it is not a plain file");
-  file_ = std::move(file);
-  return Status::Ok();
+  return OpenPlainFile(files, path, file_);
 }
 
 bool LineReader::fill() {
@@ -67,30 +89,12 @@ bool LineReader::next(std::string& line) {
     // room is taken once, for the length measured ahead.
     if (!sized) {
       sized = true;
-      line.reserve(buffer_.size() - pos_ + lengthAhead());
+      line.reserve(buffer_.size() - pos_ + LineLengthAt(*file_, offset_));
     }
     line.append(from, buffer_.size() - pos_);
     pos_ = buffer_.size();
   }
   return any && status_.ok();
-}
-
-std::size_t LineReader::lengthAhead() {
-  if (scratch_.size() != kReadChunk) scratch_.resize(kReadChunk);
-  std::size_t length = 0;
-  for (;;) {
-    std::size_t got = 0;
-    // A read error ends the measure; the next fill() meets it again.
-    if (!file_->readAt(offset_ + length, scratch_.data(), scratch_.size(), got).ok()) break;
-    const void* lf = std::memchr(scratch_.data(), '\n', got);
-    if (lf != nullptr) {
-      length += static_cast<std::size_t>(static_cast<const char*>(lf) - scratch_.data());
-      break;
-    }
-    length += got;
-    if (got < scratch_.size()) break;  // the end
-  }
-  return length;
 }
 
 }  // namespace pw

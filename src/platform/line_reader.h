@@ -1,8 +1,8 @@
 // Reads a file line by line. A line ends at a line feed; a carriage return
 // right before it goes with it. Lines have no length limit; bytes are
 // returned as they are (NUL included). Only the current line is held,
-// once, beside two read chunks: a line longer than a chunk is measured
-// ahead and read into room taken once.
+// once, beside a read chunk: a line longer than a chunk is measured ahead
+// and read into room taken once.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,17 @@
 #include "platform/file_system.h"
 
 namespace pw {
+
+// Opens path for reading when it is a plain file (or a link to one): a
+// folder, FIFO or device is refused without waiting for it, and a missing
+// file gives NotFound.
+Status OpenPlainFile(FileSystem& files, const std::string& path,
+                     std::unique_ptr<ReadableFile>& file);
+
+// The bytes of file from offset to the next line feed (or the end), for
+// sizing a long line's room once. A read error ends the measure; the next
+// read meets it again.
+std::size_t LineLengthAt(ReadableFile& file, std::uint64_t offset);
 
 class LineReader {
  public:
@@ -26,11 +37,8 @@ class LineReader {
 
  private:
   bool fill();
-  // The bytes from offset_ to the next line feed (or the end).
-  std::size_t lengthAhead();
   std::unique_ptr<ReadableFile> file_;
   std::uint64_t offset_ = 0;  // of the next chunk to read
-  std::string scratch_;       // lengthAhead()'s chunk
   std::string buffer_;
   std::size_t pos_ = 0;
   bool eof_ = false;

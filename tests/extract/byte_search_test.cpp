@@ -44,6 +44,29 @@ TEST(ByteSearch, AgreesWithStringFind) {
     ASSERT_EQ(ByteSearch(needle).find(haystack), haystack.find(needle))
         << "needle '" << needle << "' haystack '" << haystack << "'";
   }
+  // Lines and blocks: sixteen positions at a time and their tail, memchr
+  // for long haystacks, common and rare anchors.
+  const char* const needles[] = {"a>", "A>", "http:", "Copyright", "aa", "e a", "980608"};
+  const char lineAlphabet[] = "aA>e :httpCopyrigh980608\x80";
+  for (int n = 0; n < 4000; ++n) {
+    std::string haystack(rng() % 1200, ' ');
+    for (char& c : haystack) c = lineAlphabet[rng() % (sizeof lineAlphabet - 1)];
+    for (const char* needle : needles) {
+      // A view from an odd start, so that the loads fall anywhere.
+      const std::string_view view = std::string_view(haystack).substr(haystack.empty() ? 0 : 1);
+      ASSERT_EQ(ByteSearch(needle).find(view), view.find(needle))
+          << "needle '" << needle << "' haystack '" << view << "'";
+    }
+  }
+}
+
+TEST(ByteSearch, FindDigitAgreesWithFindFirstOf) {
+  std::mt19937 rng(12);
+  for (int n = 0; n < 4000; ++n) {
+    std::string text(rng() % 80, ' ');
+    for (char& c : text) c = static_cast<char>(rng() % 256 < 8 ? '0' + rng() % 10 : rng() % 256);
+    ASSERT_EQ(FindDigit(text), text.find_first_of("0123456789")) << testing::PrintToString(text);
+  }
 }
 
 }  // namespace

@@ -65,10 +65,12 @@ TEST(DateFilter, DayOnTheCommandLineIsTwoTwoAndFourDigitsUnderTheDialogsRules) {
     const char* day;
     std::optional<std::string> expected;
   } cases[] = {
-      {"08.06.1998", "980608"}, {"31.02.1998", "980231"}, {"01.01.1997", "970101"},
-      {"8.6.1998", std::nullopt}, {"08-06-1998", std::nullopt}, {"08.06.98", std::nullopt},
-      {" 8.06.1998", std::nullopt}, {"08.06.1998 ", std::nullopt}, {"+8.06.1998", std::nullopt},
-      {"00.06.1998", std::nullopt}, {"08.13.1998", std::nullopt}, {"08.06.1996", std::nullopt},
+      {"08.06.1998", "980608"},     {"31.02.1998", "980231"},
+      {"01.01.1997", "970101"},     {"8.6.1998", std::nullopt},
+      {"08-06-1998", std::nullopt}, {"08.06.98", std::nullopt},
+      {" 8.06.1998", std::nullopt}, {"08.06.1998 ", std::nullopt},
+      {"+8.06.1998", std::nullopt}, {"00.06.1998", std::nullopt},
+      {"08.13.1998", std::nullopt}, {"08.06.1996", std::nullopt},
       {"08.06.1999", std::nullopt}, {"", std::nullopt},
   };
   for (const Case& c : cases) {

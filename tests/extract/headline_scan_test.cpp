@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "extract/page_reader.h"
 #include "support/faulty_file_system.h"
 #include "support/page_scan_reference.h"
 #include "support/peak_memory.h"
@@ -264,7 +265,7 @@ TEST(HeadlineScan, HoldsOneLineAtATime) {
 }
 
 TEST(HeadlineScan, AgreesWithAPlainReadingOfTheRules) {
-  constexpr std::size_t kBlock = 64 * 1024;
+  constexpr std::size_t kBlock = kPageBlockSize;
   const char* const kFilters[] = {"Alle", "Alle", "980608", "06", "ACME"};
   const int kSlots[] = {kHeadlineCapacity, kHeadlineCapacity, 3, 1, 0};
   ScopedTempDir dir;

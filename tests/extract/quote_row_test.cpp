@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "extract/page_reader.h"
 #include "support/page_scan_reference.h"
 #include "support/peak_memory.h"
 #include "support/random_page.h"
@@ -91,7 +92,7 @@ TEST(QuoteRow, CellRules) {
 }
 
 TEST(QuoteRow, AgreesWithAPlainReadingOfTheRules) {
-  constexpr std::size_t kBlock = 64 * 1024;
+  constexpr std::size_t kBlock = kPageBlockSize;
   ScopedTempDir dir;
   const std::string path = dir.file("P.html");
   test::RandomPage pages(1998, kBlock);
