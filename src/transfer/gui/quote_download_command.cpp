@@ -3,12 +3,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <exception>
-#include <thread>
 
 #include "app/gui/main_window.h"
 #include "app/gui/message_dialog.h"
 #include "transfer/gui/event_wait.h"
+#include "transfer/gui/session_thread.h"
 #include "transfer/gui/transfer_gate.h"
 #include "transfer/gui/transfer_texts.h"
 
@@ -21,27 +20,6 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr std::int64_t kReportIntervalMs = 50;
 // The wait's tick: how soon Ctrl and a held-back report are seen.
 constexpr int kTickMs = 25;
-
-// Closes the session before the worker is joined, also when the command
-// is left by an exception, so that the join cannot hang on the network.
-class WorkerThread {
- public:
-  WorkerThread(TransferSession& session, QuoteJob& job)
-      : session_(session), thread_(QuoteDownloadWorker, std::ref(job)) {}
-  ~WorkerThread() { join(); }
-  WorkerThread(const WorkerThread&) = delete;
-  WorkerThread& operator=(const WorkerThread&) = delete;
-
-  void join() {
-    if (!thread_.joinable()) return;
-    if (std::uncaught_exceptions() > 0) session_.close();
-    thread_.join();
-  }
-
- private:
-  TransferSession& session_;
-  std::thread thread_;
-};
 
 // The worker's wake: the loop shows a report at most every
 // kReportIntervalMs, so a flag wakes it only when a report may be due or
@@ -131,7 +109,7 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   job.connections = w.settings().connections;
   ReportWake wake(events.waker(), state.flags);
   job.wake = [&wake] { wake(); };
-  WorkerThread worker(session_, job);
+  SessionThread worker(session_, [&job] { QuoteDownloadWorker(job); });
 
   // A press from before the job does not count.
   w.services().ctrlKey.pressedSinceLastQuery();
