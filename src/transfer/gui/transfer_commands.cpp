@@ -14,8 +14,9 @@ HttpSessionFactory SessionsOf(const CBrantorDlg& window, HttpSessionFactory sess
 }  // namespace
 
 TransferCommands::TransferCommands(CBrantorDlg& window, HttpSessionFactory sessions)
-    : gate_(window),
-      quoteDownload_(window, gate_, SessionsOf(window, sessions)),
-      newsDownload_(window, gate_, SessionsOf(window, sessions)) {}
+    : sessions_(SessionsOf(window, std::move(sessions))),
+      gate_(window),
+      quoteDownload_(window, gate_, sessions_),
+      newsDownload_(window, gate_, sessions_) {}
 
 }  // namespace pw

@@ -1,6 +1,7 @@
 // The download commands of the main window, "Get ..." and "Get News ...",
-// and the gate that keeps them apart. The wiring ties them to their buttons
-// and the gate to the window's exit.
+// the gate that keeps every download apart, and the internet sessions they
+// open. The wiring ties them to their buttons and the gate to the window's
+// exit; the chart download takes the gate and the sessions from here.
 #pragma once
 
 #include "transfer/gui/news_download_command.h"
@@ -24,8 +25,11 @@ class TransferCommands {
   TransferGate& gate() { return gate_; }
   QuoteDownloadCommand& quoteDownload() { return quoteDownload_; }
   NewsDownloadCommand& newsDownload() { return newsDownload_; }
+  // Opens the session of a download run.
+  const HttpSessionFactory& sessions() const { return sessions_; }
 
  private:
+  HttpSessionFactory sessions_;
   TransferGate gate_;
   QuoteDownloadCommand quoteDownload_;
   NewsDownloadCommand newsDownload_;

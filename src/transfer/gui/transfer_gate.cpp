@@ -8,22 +8,27 @@ namespace pw {
 
 namespace {
 
-void EnableDownloadButtons(CBrantorDlg& window, bool enabled) {
-  for (int id : {kIdGetTickerPages, kIdGetNews})
-    if (QPushButton* b = window.button(id)) b->setEnabled(enabled);
-}
+constexpr int kDownloadButtons[] = {kIdGetTickerPages, kIdGetNews, kIdChart};
 
 }  // namespace
 
 void TransferGate::begin() {
   busy_ = true;
   exitRequested_ = false;
-  EnableDownloadButtons(window_, false);
+  wasEnabled_.clear();
+  for (int id : kDownloadButtons) {
+    if (QPushButton* b = window_.button(id)) {
+      wasEnabled_[id] = b->isEnabled();
+      b->setEnabled(false);
+    }
+  }
 }
 
 void TransferGate::end() {
   busy_ = false;
-  EnableDownloadButtons(window_, true);
+  for (const auto& [id, enabled] : wasEnabled_)
+    if (QPushButton* b = window_.button(id)) b->setEnabled(enabled);
+  wasEnabled_.clear();
   if (exitRequested_) {
     exitRequested_ = false;
     window_.OnExit();

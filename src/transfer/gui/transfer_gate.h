@@ -1,10 +1,14 @@
-// TransferGate: what the two download commands share while one of them
-// runs. Both download buttons are disabled, because the commands share the
-// TransferFlags and the TickerBatch, and Exit (also Esc and the close box)
-// becomes a cancel: the running loop ends as for Ctrl, and the window
-// exits once the command has finished. allowExit() is the window's exit
-// guard (installed by the wiring).
+// TransferGate: what the download commands ("Get ...", "Get News ..." and
+// "Chart") share while one of them runs. One download runs at a time:
+// every download button is disabled, because the commands share the
+// TransferFlags, the TickerBatch and the progress display, and Exit (also
+// Esc and the close box) becomes a cancel: the running loop ends as for
+// Ctrl, and the window exits once the command has finished. Every
+// download goes through this one gate, so allowExit() alone is the
+// window's exit guard for all of them (installed by the wiring).
 #pragma once
+
+#include <map>
 
 namespace pw {
 
@@ -18,10 +22,11 @@ class TransferGate {
   TransferGate& operator=(const TransferGate&) = delete;
 
   bool busy() const { return busy_; }
-  // A download starts: "Get ..." and "Get News ..." are disabled.
+  // A download starts: every download button is disabled.
   void begin();
-  // The download has ended: both buttons are enabled again; then Exit
-  // runs if it was asked for during the download.
+  // The download has ended: the buttons that were enabled at begin() are
+  // enabled again (a hidden command stays disabled); then Exit runs if it
+  // was asked for during the download.
   void end();
   // Exit was asked for while busy: the loop cancels, no result is shown.
   bool exitRequested() const { return exitRequested_; }
@@ -32,6 +37,7 @@ class TransferGate {
   CBrantorDlg& window_;
   bool busy_ = false;
   bool exitRequested_ = false;
+  std::map<int, bool> wasEnabled_;  // button id -> enabled before begin()
 };
 
 }  // namespace pw
