@@ -46,6 +46,10 @@ void RemoveWorkspaceLeftovers(FileSystem& files, const Workspace& workspace) {
   };
   RemoveLeftoverTemporaries(files, workspace.tickerDir, isPage);
   RemoveLeftoverTemporaries(files, workspace.newsDir, isPage);
+  // The chart pages and their images.
+  RemoveLeftoverTemporaries(files, workspace.chartDir, [&](std::string_view target) {
+    return isPage(target) || (target.size() > 4 && target.substr(target.size() - 4) == ".gif");
+  });
   RemoveLeftoverTemporaries(files, workspace.workDir, [](std::string_view target) {
     return target == kTickerListFile || target == kNewsListFile;
   });

@@ -89,12 +89,20 @@ TEST(MainWindowStart, LeftoverTemporariesOfOurFilesAreRemoved) {
   MainWindowHarness h;
   ASSERT_EQ(::mkdir(h.dir.file("ticker").c_str(), 0777), 0);
   ASSERT_EQ(::mkdir(h.dir.file("news").c_str(), 0777), 0);
-  const std::vector<std::string> leftovers = {"ticker/ABC.html.tmp0123abcd",
-                                              "news/news3.html.tmp89abcdef",
-                                              "t_list.txt.tmp00000000", "n_list.txt.tmpa1b2c3d4"};
-  const std::vector<std::string> others = {"ticker/ABC.html", "ticker/ABC.html.tmp0123abc",
-                                           "mine.txt.tmp0123abcd", "t_list.txt.tmp0123abcd.old",
-                                           "news/notes.txt.tmp0123abcd"};
+  ASSERT_EQ(::mkdir(h.dir.file("charts").c_str(), 0777), 0);
+  const std::vector<std::string> leftovers = {
+      "ticker/ABC.html.tmp0123abcd",  "news/news3.html.tmp89abcdef",
+      "t_list.txt.tmp00000000",       "n_list.txt.tmpa1b2c3d4",
+      "charts/ABC.html.tmp0123abcd",  "charts/ABCBar.gif.tmp0123abcd",
+      "charts/ABCVol.gif.tmpffff0000"};
+  const std::vector<std::string> others = {"ticker/ABC.html",
+                                           "ticker/ABC.html.tmp0123abc",
+                                           "mine.txt.tmp0123abcd",
+                                           "t_list.txt.tmp0123abcd.old",
+                                           "news/notes.txt.tmp0123abcd",
+                                           "charts/ABCBar.gif",
+                                           "charts/notes.txt.tmp0123abcd",
+                                           "ticker/ABCBar.gif.tmp0123abcd"};
   for (const std::string& name : leftovers) h.seed(name, "half a page");
   for (const std::string& name : others) h.seed(name, "keep");
   h.start();
