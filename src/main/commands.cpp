@@ -14,7 +14,8 @@ Commands::Commands(CBrantorDlg& window)
       lists_(window),
       quotes_(window),
       portfolio_(window),
-      transfers_(window) {
+      transfers_(window),
+      charts_(window, transfers_.gate(), transfers_.sessions()) {
   const std::pair<int, std::function<void()>> buttons[] = {
       {kIdAddTicker, [this] { tickers_.OnAddTicker(); }},
       {kIdDeleteTicker, [this] { tickers_.OnDeleteTicker(); }},
@@ -30,12 +31,14 @@ Commands::Commands(CBrantorDlg& window)
       {kIdPortfolio, [this] { portfolio_.OnPortfolio(); }},
       {kIdGetTickerPages, [this] { transfers_.quoteDownload().OnGetTickerPages(); }},
       {kIdGetNews, [this] { transfers_.newsDownload().OnGetNews(); }},
+      {kIdChart, [this] { charts_.OnChart(); }},
   };
   for (const auto& [id, handler] : buttons) {
     window_.setCommandHandler(id, handler);
     wired_.push_back(id);
   }
-  // While a download runs, Exit cancels it and waits for its end.
+  // While a download runs, Exit cancels it and waits for its end; every
+  // download goes through the one gate.
   window_.setExitGuard([this] { return transfers_.gate().allowExit(); });
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/gui/ticker_commands.h"
+#include "charts/gui/chart_command.h"
 #include "extract/gui/headline_commands.h"
 #include "lists/gui/list_commands.h"
 #include "portfolio/gui/portfolio_command.h"
@@ -36,6 +37,7 @@ class Commands {
   QuotesCommand quotes_;
   PortfolioCommand portfolio_;
   TransferCommands transfers_;
+  ChartCommand charts_;     // a download: shares the gate and the sessions
   std::vector<int> wired_;  // the ids given a handler
 };
 

@@ -2,13 +2,13 @@
 // chart host by name, through the proxy setting.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "charts/chart_fetch.h"
 #include "demo/chart_images.h"
 #include "demo/demo_service.h"
 #include "support/real_files.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -18,35 +18,11 @@ int GifWord(const std::string& gif, std::size_t at) {
   return static_cast<unsigned char>(gif.at(at)) | static_cast<unsigned char>(gif.at(at + 1)) << 8;
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (had_)
-      ::setenv(name_, old_.c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
-
 TEST(ChartDemoTest, DemoChartPagesEndUpShowingTheirLocalImages) {
   demo::DemoService service;
   ASSERT_GT(service.start(0), 0);
-  ScopedEnv proxy("http_proxy", "http://127.0.0.1:" + std::to_string(service.port()));
-  ScopedEnv direct("no_proxy", "127.0.0.1,localhost");
+  test::ScopedEnv proxy("http_proxy", "http://127.0.0.1:" + std::to_string(service.port()));
+  test::ScopedEnv direct("no_proxy", "127.0.0.1,localhost");
 
   test::ScopedTempDir dir;
   const std::string chartDir = dir.path() + "/charts/";

@@ -20,6 +20,11 @@ std::vector<std::string> TickerList::lines() const {
   return AllLines(widget_);
 }
 
+bool TickerList::isSelected(int row) const {
+  const QListWidgetItem* item = widget_->item(row);
+  return item != nullptr && item->isSelected();
+}
+
 std::vector<int> TickerList::selectedRows() const {
   return SelectedRows(widget_);
 }

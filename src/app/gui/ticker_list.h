@@ -18,6 +18,7 @@ class TickerList {
   int count() const;
   std::string line(int row) const;
   std::vector<std::string> lines() const;
+  bool isSelected(int row) const;
   std::vector<int> selectedRows() const;
   // True when a line equals text byte for byte.
   bool contains(const std::string& text) const;
