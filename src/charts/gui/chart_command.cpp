@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/gui/main_window.h"
+#include "platform/shell.h"
 #include "transfer/gui/event_wait.h"
 #include "transfer/gui/session_thread.h"
 #include "transfer/gui/transfer_gate.h"
@@ -112,7 +113,7 @@ void ChartCommand::openPages() {
     // made for it, and its skip was reported already.
     if (page.empty()) continue;
     const int code = w.services().shell.open(page);
-    if (code <= 32) w.ShowShellError(code);
+    if (ShellFailed(code)) w.ShowShellError(code);
   }
 }
 
