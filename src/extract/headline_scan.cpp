@@ -62,9 +62,20 @@ bool StartsWithYear(std::string_view dateText, const LineRules& rules) {
 // Up to six bytes of the eight from the URL's first digit, '/' and ','
 // skipped; none when the URL holds no digit.
 struct DateChars {
+  DateChars() = default;
   explicit DateChars(std::string_view url) {
     std::size_t i = FindDigit(url);
     if (i == kNone) return;
+    // Mostly six date digits in a row, which fill it at once.
+    if (url.size() - i >= sizeof bytes) {
+      bool plain = true;
+      for (std::size_t k = i; k < i + sizeof bytes; ++k) plain &= url[k] != '/' && url[k] != ',';
+      if (plain) {
+        std::memcpy(bytes, url.data() + i, sizeof bytes);
+        size = sizeof bytes;
+        return;
+      }
+    }
     const std::size_t stop = url.size() - i < 8 ? url.size() : i + 8;
     for (; i < stop && size < sizeof bytes; ++i) {
       if (url[i] != '/' && url[i] != ',') bytes[size++] = url[i];
@@ -78,7 +89,7 @@ struct DateChars {
 
 std::string DisplayText(const LineRules& rules, std::string_view url, std::string_view linkText) {
   std::string_view date = rules.filter;
-  DateChars dateChars("");
+  DateChars dateChars;
   if (rules.allHeadlines) {
     // A URL without a digit gives an empty date text, which fails the
     // year test and so shows the question marks too.
