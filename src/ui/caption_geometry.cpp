@@ -9,6 +9,10 @@ Rect GetCaptionRect(int windowWidth) {
   return Rect{kCxDlgFrame, top, windowWidth - kCxDlgFrame, top + kCyCaption - kCyBorder};
 }
 
+FrameMargins ClientMargins() {
+  return FrameMargins{kCxDlgFrame, kCyDlgFrame + kCyCaption, kCxDlgFrame, kCyDlgFrame};
+}
+
 CaptionLayout LayoutCaption(int w, int h, bool minimizeBox) {
   CaptionLayout l;
   l.icon = Rect{2, 1, kCxSize, kCySize - 1};

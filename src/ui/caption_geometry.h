@@ -20,6 +20,18 @@ struct Rect {
 // The caption of a window windowWidth pixels wide with a dialog frame.
 Rect GetCaptionRect(int windowWidth);
 
+// How far the client area of a window with a dialog frame and a caption
+// lies inside each of its edges: the frame all round, and above it the
+// caption with the one-pixel border below it.
+struct FrameMargins {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  friend bool operator==(const FrameMargins&, const FrameMargins&) = default;
+};
+FrameMargins ClientMargins();
+
 // The elements of a caption w by h, in caption coordinates.
 struct CaptionLayout {
   Rect icon;

@@ -8,6 +8,9 @@ namespace {
 TEST(CaptionGeometry, CaptionSitsInsideTheDialogFrame) {
   EXPECT_EQ(GetCaptionRect(600), (Rect{3, 3, 597, 21}));
   EXPECT_EQ(GetCaptionRect(100).height(), 18);
+  // The client area begins below the caption's one-pixel border.
+  EXPECT_EQ(ClientMargins(), (FrameMargins{3, 22, 3, 3}));
+  EXPECT_EQ(ClientMargins().top, GetCaptionRect(600).bottom + 1);
 }
 
 TEST(CaptionGeometry, ElementsFromTheRightEdge) {

@@ -44,6 +44,25 @@ void DrawGlyph(QPainter& p, QPoint o, CaptionGlyph glyph, QColor ink) {
   }
 }
 
+// The four colours of a two-pixel edge, outer and inner on each side.
+struct EdgeColours {
+  Rgb outerLight, innerLight, outerDark, innerDark;
+};
+
+void DrawEdge(QPainter& p, const QRect& r, const EdgeColours& c) {
+  const int l = r.left(), t = r.top(), w = r.width(), h = r.height();
+  // The light sides stop a pixel short, so the dark ones own the top-right
+  // and bottom-left corners, as the classic edge has it.
+  PaintRect(p, l, t + h - 1, w, 1, ToQColor(c.outerDark));
+  PaintRect(p, l + w - 1, t, 1, h, ToQColor(c.outerDark));
+  PaintRect(p, l + 1, t + h - 2, w - 2, 1, ToQColor(c.innerDark));
+  PaintRect(p, l + w - 2, t + 1, 1, h - 2, ToQColor(c.innerDark));
+  PaintRect(p, l, t, w - 1, 1, ToQColor(c.outerLight));
+  PaintRect(p, l, t, 1, h - 1, ToQColor(c.outerLight));
+  PaintRect(p, l + 1, t + 1, w - 3, 1, ToQColor(c.innerLight));
+  PaintRect(p, l + 1, t + 1, 1, h - 3, ToQColor(c.innerLight));
+}
+
 }  // namespace
 
 void PaintRect(QPainter& painter, int x, int y, int width, int height, QColor colour) {
@@ -55,21 +74,22 @@ void PaintRect(QPainter& painter, int x, int y, int width, int height, QColor co
 }
 
 void DrawRaisedEdge(QPainter& p, const QRect& r, bool pushed) {
-  const QColor outerLight = ToQColor(pushed ? kButtonDarkShadow : kButtonHighlight);
-  const QColor innerLight = ToQColor(pushed ? kButtonShadow : kButtonFace);
-  const QColor outerDark = ToQColor(pushed ? kButtonHighlight : kButtonDarkShadow);
-  const QColor innerDark = ToQColor(pushed ? kButtonFace : kButtonShadow);
-  const int l = r.left(), t = r.top(), w = r.width(), h = r.height();
-  // The light sides stop a pixel short, so the dark ones own the top-right
-  // and bottom-left corners, as the classic edge has it.
-  PaintRect(p, l, t + h - 1, w, 1, outerDark);
-  PaintRect(p, l + w - 1, t, 1, h, outerDark);
-  PaintRect(p, l + 1, t + h - 2, w - 2, 1, innerDark);
-  PaintRect(p, l + w - 2, t + 1, 1, h - 2, innerDark);
-  PaintRect(p, l, t, w - 1, 1, outerLight);
-  PaintRect(p, l, t, 1, h - 1, outerLight);
-  PaintRect(p, l + 1, t + 1, w - 3, 1, innerLight);
-  PaintRect(p, l + 1, t + 1, 1, h - 3, innerLight);
+  if (pushed) {
+    DrawEdge(p, r, {kButtonDarkShadow, kButtonShadow, kButtonHighlight, kButtonFace});
+  } else {
+    DrawEdge(p, r, {kButtonHighlight, kButtonFace, kButtonDarkShadow, kButtonShadow});
+  }
+}
+
+void DrawDialogFrame(QPainter& p, const QRect& r) {
+  // A window's edge has its white inside the light grey, unlike a button's.
+  DrawEdge(p, r, {kButtonLight, kButtonHighlight, kButtonDarkShadow, kButtonShadow});
+  const QColor face = ToQColor(kButtonFace);
+  const int l = r.left() + 2, t = r.top() + 2, w = r.width() - 4, h = r.height() - 4;
+  PaintRect(p, l, t, w, 1, face);
+  PaintRect(p, l, t + h - 1, w, 1, face);
+  PaintRect(p, l, t, 1, h, face);
+  PaintRect(p, l + w - 1, t, 1, h, face);
 }
 
 void DrawCaptionButton(QPainter& p, const QRect& r, CaptionGlyph glyph, CaptionButtonState state) {

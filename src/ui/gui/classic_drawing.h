@@ -15,6 +15,7 @@ namespace pw {
 
 // The 3-D colours of the classic scheme.
 inline constexpr Rgb kButtonFace{192, 192, 192};
+inline constexpr Rgb kButtonLight{192, 192, 192};
 inline constexpr Rgb kButtonHighlight{255, 255, 255};
 inline constexpr Rgb kButtonShadow{128, 128, 128};
 inline constexpr Rgb kButtonDarkShadow{0, 0, 0};
@@ -29,6 +30,10 @@ void PaintRect(QPainter& painter, int x, int y, int width, int height, QColor co
 // Two-pixel raised edge just inside r (or sunken, when pushed); the face is
 // left as it is.
 void DrawRaisedEdge(QPainter& painter, const QRect& r, bool pushed = false);
+
+// The three-pixel frame of a dialog window just inside r: the window's
+// raised edge and a ring of the face colour.
+void DrawDialogFrame(QPainter& painter, const QRect& r);
 
 enum class CaptionGlyph { kClose, kMaximize, kRestore, kMinimize };
 
