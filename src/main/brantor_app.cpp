@@ -6,6 +6,7 @@
 #include "app/messages.h"
 #include "main/commands.h"
 #include "main/help_key.h"
+#include "main/window_caption.h"
 #include "platform/file_system.h"
 #include "platform/shell.h"
 
@@ -23,6 +24,7 @@ CBrantorApp::~CBrantorApp() {
 
 CBrantorDlg& CBrantorApp::createMainWindow() {
   window_ = std::make_unique<CBrantorDlg>(state_, services_, settings_);
+  GiveOwnCaption(*window_);
   commands_ = std::make_unique<Commands>(*window_);
   helpKey_ = std::make_unique<HelpKeyFilter>([this] { OnHelp(); });
   QCoreApplication::instance()->installEventFilter(helpKey_.get());

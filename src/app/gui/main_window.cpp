@@ -159,8 +159,21 @@ void CBrantorDlg::buildControls() {
 }
 
 void CBrantorDlg::layoutStatusBar() {
+  // Along the bottom of the client area, so its split is the client width's.
+  const QRect client = clientRect();
   const int h = layout_.units().baseHeight() + 6;
-  statusBar_->setGeometry(0, height() - h, width(), h);
+  statusBar_->setGeometry(client.left(), client.bottom() + 1 - h, client.width(), h);
+}
+
+void CBrantorDlg::setClientMargins(const QMargins& margins) {
+  clientMargins_ = margins;
+  layout_.setOrigin(QPoint(margins.left(), margins.top()));
+  setFixedSize(layout_.units().size(403, 309).grownBy(margins));
+  layoutStatusBar();
+}
+
+void CBrantorDlg::showSystemMenu(const QPoint& globalPos) {
+  systemMenu_->popup(globalPos);
 }
 
 void CBrantorDlg::buildSystemMenu() {
@@ -174,7 +187,7 @@ void CBrantorDlg::buildSystemMenu() {
   // A shortcut, so that the focused button does not take the Space.
   auto* altSpace = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
   connect(altSpace, &QShortcut::activated, this,
-          [this] { systemMenu_->popup(mapToGlobal(QPoint(0, 0))); });
+          [this] { showSystemMenu(mapToGlobal(clientRect().topLeft())); });
 }
 
 bool CBrantorDlg::InitWorkspace() {
@@ -382,7 +395,7 @@ void CBrantorDlg::changeEvent(QEvent* event) {
 
 void CBrantorDlg::contextMenuEvent(QContextMenuEvent* event) {
   if (childAt(event->pos()) == nullptr) {
-    systemMenu_->popup(event->globalPos());
+    showSystemMenu(event->globalPos());
     event->accept();
     return;
   }

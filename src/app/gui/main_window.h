@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QMargins>
 #include <array>
 #include <functional>
 #include <map>
@@ -121,6 +122,15 @@ class CBrantorDlg : public QDialog {
   QPushButton* button(int id) const;
   QLabel* caption(int id) const;
 
+  // Where the client area lies inside the window, for a window that paints
+  // its own frame and caption: the size of the template, every control at
+  // its template place and the status bar all stay inside these margins.
+  // None at first. Call it before the window is shown.
+  void setClientMargins(const QMargins& margins);
+  QRect clientRect() const { return rect().marginsRemoved(clientMargins_); }
+  // The window menu (About, Homepage), opened at a global position.
+  void showSystemMenu(const QPoint& globalPos);
+
   // Status bar parts 0 (ticker) and 1 (time), Windows-1252 text.
   void setStatusText(int part, const std::string& text);
   std::string statusText(int part) const;
@@ -166,6 +176,7 @@ class CBrantorDlg : public QDialog {
   const Settings& settings_;
   // Every control's place in dialog units, the status bar's excepted.
   DialogLayout layout_;
+  QMargins clientMargins_;
 
   std::unique_ptr<TickerList> tickers_;
   std::unique_ptr<HeadlineList> headlines_;

@@ -335,9 +335,39 @@ TEST(MainWindowLayout, TemplateControlsAndStatusSplit) {
   MainWindowHarness h;
   CBrantorDlg& w = h.start();
   const DialogUnits u(DialogFont());
-  EXPECT_EQ(w.size(), u.size(403, 309));
-  EXPECT_EQ(w.button(kIdExit)->geometry(), u.rect(131, 274, 197, 18));
-  EXPECT_EQ(w.tickers().widget()->geometry(), u.rect(4, 14, 117, 107));
+  // The client area lies inside the painted frame, below the caption, and
+  // every control sits at its template place in it.
+  const QPoint origin(3, 22);
+  EXPECT_EQ(w.size(), u.size(403, 309) + QSize(6, 25));
+  EXPECT_EQ(w.clientRect(), QRect(origin, u.size(403, 309)));
+  const struct {
+    const char* name;
+    QRect place;
+  } places[] = {
+      {"button2", u.rect(131, 274, 197, 18)},    {"button1048", u.rect(331, 274, 65, 24)},
+      {"button1001", u.rect(4, 224, 116, 13)},   {"button1015", u.rect(4, 122, 59, 13)},
+      {"button1005", u.rect(63, 122, 58, 13)},   {"button1023", u.rect(4, 136, 59, 13)},
+      {"button1028", u.rect(63, 136, 58, 13)},   {"button1011", u.rect(132, 122, 65, 13)},
+      {"button1003", u.rect(230, 123, 60, 13)},  {"button1027", u.rect(331, 122, 65, 13)},
+      {"button1013", u.rect(132, 223, 65, 13)},  {"button1021", u.rect(197, 223, 65, 13)},
+      {"button1026", u.rect(331, 223, 65, 13)},  {"button1009", u.rect(132, 236, 65, 13)},
+      {"button1016", u.rect(197, 236, 65, 13)},  {"check1004", u.rect(4, 208, 121, 10)},
+      {"list1010", u.rect(132, 14, 264, 107)},   {"static1019", u.rect(133, 5, 88, 8)},
+      {"progress1012", u.rect(4, 245, 115, 14)}, {"static1018", u.rect(4, 5, 74, 8)},
+      {"list1017", u.rect(132, 150, 264, 72)},   {"static1020", u.rect(132, 141, 83, 8)},
+      {"button1022", u.rect(121, 15, 12, 15)},   {"list1032", u.rect(4, 14, 117, 107)},
+      {"button1029", u.rect(4, 150, 59, 13)},
+  };
+  for (const auto& p : places) {
+    auto* control = w.findChild<QWidget*>(QString::fromLatin1(p.name));
+    ASSERT_NE(control, nullptr) << p.name;
+    EXPECT_EQ(control->geometry(), p.place.translated(origin)) << p.name;
+  }
+  QLabel* instructions = nullptr;
+  for (QLabel* l : w.findChildren<QLabel*>())
+    if (l->text().startsWith(QStringLiteral("Please select"))) instructions = l;
+  ASSERT_NE(instructions, nullptr);
+  EXPECT_EQ(instructions->geometry(), u.rect(1, 168, 128, 35).translated(origin));
   EXPECT_EQ(w.button(kIdFilterHeadlines)->text(), QStringLiteral(">"));
   for (int id : {kIdPortfolio, kIdOpenTicker, kIdChart}) {
     EXPECT_FALSE(w.button(id)->isEnabled()) << id;
@@ -345,7 +375,12 @@ TEST(MainWindowLayout, TemplateControlsAndStatusSplit) {
   }
   EXPECT_EQ(StatusBar::partEdge(600), 500);
   w.show();
-  EXPECT_EQ(test::StatusBarOf(w)->part(0)->width(), StatusBar::partEdge(w.width()));
+  // Along the bottom of the client area, split at five sixths of its width.
+  const QRect status = test::StatusBarOf(w)->geometry();
+  EXPECT_EQ(status.left(), w.clientRect().left());
+  EXPECT_EQ(status.width(), w.clientRect().width());
+  EXPECT_EQ(status.bottom(), w.clientRect().bottom());
+  EXPECT_EQ(test::StatusBarOf(w)->part(0)->width(), StatusBar::partEdge(w.clientRect().width()));
   // The first tab stop, Exit, has the focus.
   QApplication::setActiveWindow(&w);
   EXPECT_EQ(QApplication::focusWidget(), w.button(kIdExit));
@@ -358,9 +393,10 @@ TEST(MainWindowLayout, AllCommandsOffersEachHiddenCommandThatHasAHandler) {
   const DialogUnits u(DialogFont());
   auto offered = [&](int id) { return !w.button(id)->isHidden() && w.button(id)->isEnabled(); };
   // At their template places.
-  EXPECT_EQ(w.button(kIdOpenTicker)->geometry(), u.rect(230, 123, 60, 13));
-  EXPECT_EQ(w.button(kIdPortfolio)->geometry(), u.rect(63, 136, 58, 13));
-  EXPECT_EQ(w.button(kIdChart)->geometry(), u.rect(4, 150, 59, 13));
+  const QPoint origin = w.clientRect().topLeft();
+  EXPECT_EQ(w.button(kIdOpenTicker)->geometry(), u.rect(230, 123, 60, 13).translated(origin));
+  EXPECT_EQ(w.button(kIdPortfolio)->geometry(), u.rect(63, 136, 58, 13).translated(origin));
+  EXPECT_EQ(w.button(kIdChart)->geometry(), u.rect(4, 150, 59, 13).translated(origin));
   EXPECT_TRUE(offered(kIdOpenTicker));
   // A command joins when its handler is registered, and leaves with it.
   int pressed = 0;
@@ -521,8 +557,8 @@ TEST(MainWindowHelp, F1OpensTheInstalledPageWhenTheWorkingFolderHasNone) {
   h.app->OnHelp();
   h.seed("pellwick.html", "<html>the working folder's own</html>");
   h.app->OnHelp();
-  EXPECT_EQ(h.fakes.shell.calls, (std::vector<ShellCall>{{"open", page},
-                                                         {"open", h.dir.path() + "/pellwick.html"}}));
+  EXPECT_EQ(h.fakes.shell.calls,
+            (std::vector<ShellCall>{{"open", page}, {"open", h.dir.path() + "/pellwick.html"}}));
   EXPECT_TRUE(h.fakes.messages.shown.empty());
 }
 

@@ -1,0 +1,126 @@
+// The main window's own caption: its buttons, its activation under the
+// program's modal dialogs, and nothing painted while minimized.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/gui/main_window.h"
+#include "platform/gui/list_lines.h"
+#include "support/gui/main_window_fixture.h"
+#include "ui/gui/caption_bar.h"
+
+namespace pw {
+namespace {
+
+using test::MainWindowHarness;
+using test::ReadFile;
+
+CaptionBar* BarOf(const CBrantorDlg& w) {
+  auto* bar = w.findChild<CaptionBar*>();
+  EXPECT_NE(bar, nullptr);
+  return bar;
+}
+
+QPoint Centre(const Rect& r) {
+  return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+TEST(MainWindowCaption, IsInactiveWhileAModalDialogOfTheProgramIsOpen) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  CaptionBar* bar = BarOf(w);
+  ASSERT_TRUE(bar->active());
+  bool seen = false;
+  test::WhenDialogOpens([&](QDialog* about) {
+    seen = true;
+    // The other dialogs keep the desktop's title bar.
+    EXPECT_FALSE(about->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(about->findChild<CaptionBar*>(), nullptr);
+    // Even while the main window is told it is active.
+    QApplication::setActiveWindow(&w);
+    EXPECT_FALSE(bar->active());
+    EXPECT_EQ(bar->grab().toImage().pixelColor(0, 0), QColor(128, 128, 128));
+    about->accept();
+  });
+  w.OnSysCommand(kSysAbout);
+  ASSERT_TRUE(seen);
+  QApplication::setActiveWindow(&w);
+  EXPECT_TRUE(bar->active());
+  EXPECT_EQ(bar->grab().toImage().pixelColor(0, 0), QColor(Qt::black));
+}
+
+TEST(MainWindowCaption, CloseButtonIsExitWithTheListsSavedUnlessAGuardRefuses) {
+  for (bool guardRefuses : {false, true}) {
+    SCOPED_TRACE(guardRefuses);
+    MainWindowHarness h;
+    CBrantorDlg& w = h.start();
+    if (guardRefuses) w.setExitGuard([] { return false; });
+    w.show();
+    AppendLine(w.tickers().widget(), "NEW");
+    CaptionBar* bar = BarOf(w);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, Centre(bar->layout().close));
+    EXPECT_EQ(w.isVisible(), guardRefuses);
+    EXPECT_EQ(ReadFile(h.dir.file("t_list.txt")), guardRefuses ? "" : "NEW\r\n");
+  }
+}
+
+TEST(MainWindowCaption, MinimizeMinimizesMaximizeDoesNothingRightClickOpensTheWindowMenu) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.show();
+  CaptionBar* bar = BarOf(w);
+  const QRect before = w.geometry();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, Centre(bar->layout().maximize));
+  QApplication::processEvents();
+  EXPECT_EQ(w.windowState(), Qt::WindowNoState);
+  EXPECT_EQ(w.geometry(), before);
+
+  QTest::mouseClick(bar, Qt::LeftButton, {}, Centre(bar->layout().minimize));
+  EXPECT_TRUE(w.isMinimized());
+  EXPECT_TRUE(w.isVisible());
+  w.showNormal();
+
+  QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(200, 9), w.mapToGlobal(QPoint(203, 12)));
+  QApplication::sendEvent(bar, &right);
+  QMenu* menu = test::SystemMenu(w);
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(menu->pos(), w.mapToGlobal(QPoint(203, 12)));
+  menu->hide();
+}
+
+TEST(MainWindowCaption, NothingIsPaintedWhileMinimized) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.showMinimized();
+  ASSERT_TRUE(w.isMinimized());
+  auto render = [&w] {
+    QImage shot(w.size(), QImage::Format_RGB32);
+    shot.fill(Qt::magenta);
+    QPainter p(&shot);
+    w.render(&p);
+    return shot;
+  };
+  // No frame on the window's own grey, and the caption left as it was.
+  QImage shot = render();
+  EXPECT_EQ(shot.pixelColor(0, 0), QColor(127, 127, 127));
+  EXPECT_EQ(shot.pixelColor(3, 3), QColor(Qt::magenta));
+  EXPECT_EQ(shot.pixelColor(w.width() - 10, 10), QColor(Qt::magenta));
+  EXPECT_EQ(BarOf(w)->pictures().buildCount(), 0);
+
+  w.showNormal();
+  shot = render();
+  EXPECT_EQ(shot.pixelColor(0, 0), QColor(192, 192, 192));
+  EXPECT_EQ(shot.pixelColor(3, 3), QColor(Qt::black));
+  EXPECT_EQ(BarOf(w)->pictures().buildCount(), 1);
+}
+
+}  // namespace
+}  // namespace pw
