@@ -41,21 +41,8 @@ std::vector<std::string> AllLines(const std::string& path) {
 }
 
 TEST(PageReader, LinesEndAsALineReadersDo) {
-  using Lines = std::vector<std::string>;
-  struct Case {
-    std::string contents;
-    Lines lines;
-  } cases[] = {
-      {"", {}},
-      {"IBM \r\nMSFT\r\n", {"IBM ", "MSFT"}},
-      {"a\nb", {"a", "b"}},
-      {"\n\r\n\n", {"", "", ""}},
-      {"one\rtwo\r", {"one\rtwo\r"}},
-      {"a\r\r\nb\r", {"a\r", "b\r"}},
-      {std::string("x\0y\x80\xff\r\nz", 8), {std::string("x\0y\x80\xff", 5), "z"}},
-  };
   ScopedTempDir dir;
-  for (const Case& c : cases) {
+  for (const test::LineEndCase& c : test::LineEndCases()) {
     SCOPED_TRACE(testing::PrintToString(c.contents));
     WriteFile(dir.file("p.html"), c.contents);
     EXPECT_EQ(AllLines(dir.file("p.html")), c.lines);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/posix_file_system.h"
+#include "support/reference_lines.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -27,21 +28,8 @@ std::vector<std::string> ReadLines(const std::string& path) {
 }
 
 TEST(LineReaderTest, LinesEndAtLineFeedTakingACarriageReturnWithIt) {
-  using Lines = std::vector<std::string>;
-  struct Case {
-    std::string contents;
-    Lines lines;
-  } cases[] = {
-      {"", {}},
-      {"IBM \r\nMSFT\r\n", {"IBM ", "MSFT"}},
-      {"a\nb", {"a", "b"}},            // last line without a line feed
-      {"\n\r\n\n", {"", "", ""}},      // empty lines are lines
-      {"one\rtwo\r", {"one\rtwo\r"}},  // a lone CR ends nothing
-      {"a\r\r\nb\r", {"a\r", "b\r"}},  // only the CR right before LF goes
-      {std::string("x\0y\x80\xe4\xff\r\nz", 9), {std::string("x\0y\x80\xe4\xff", 6), "z"}},
-  };
   test::ScopedTempDir dir;
-  for (const Case& c : cases) {
+  for (const test::LineEndCase& c : test::LineEndCases()) {
     SCOPED_TRACE(testing::PrintToString(c.contents));
     WriteFile(dir.file("lines.txt"), c.contents);
     EXPECT_EQ(ReadLines(dir.file("lines.txt")), c.lines);

@@ -1,8 +1,9 @@
 // The plain line split that the references of the line-reading parsers
 // stand on: the lines of a file held whole in memory, as a line reader
-// gives them.
+// gives them; and the line ends every line reader is held to.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,27 @@ inline std::vector<std::string_view> ReferenceLines(std::string_view text) {
     lines.push_back(line);
   }
   return lines;
+}
+
+// Files and the lines a line reader gives of them, with every kind of line
+// end.
+struct LineEndCase {
+  std::string contents;
+  std::vector<std::string> lines;
+};
+
+inline const std::vector<LineEndCase>& LineEndCases() {
+  using namespace std::string_literals;
+  static const std::vector<LineEndCase> cases = {
+      {"", {}},
+      {"IBM \r\nMSFT\r\n", {"IBM ", "MSFT"}},
+      {"a\nb", {"a", "b"}},            // last line without a line feed
+      {"\n\r\n\n", {"", "", ""}},      // empty lines are lines
+      {"one\rtwo\r", {"one\rtwo\r"}},  // a lone CR ends nothing
+      {"a\r\r\nb\r", {"a\r", "b\r"}},  // only the CR right before LF goes
+      {"x\0y\x80\xe4\xff\r\nz"s, {"x\0y\x80\xe4\xff"s, "z"}},
+  };
+  return cases;
 }
 
 }  // namespace pw::test
