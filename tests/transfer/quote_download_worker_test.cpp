@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "support/raw_http_server.h"
@@ -340,16 +342,19 @@ TEST(QuoteDownloadWorkerTest, FirstFailureEndsTheJobWhateverTheConnections) {
       EXPECT_TRUE(f.job.secureFailure.empty());
       EXPECT_TRUE(f.job.session->closed());
       // Each fetcher meets a failing page within two of its own.
-      const std::size_t asked = server.requests().size();
-      EXPECT_LE(asked, static_cast<std::size_t>(2 * connections + 1));
-      // Every page is whole: the new one, or the old one kept.
+      const std::vector<std::string> asked = server.requests();
+      EXPECT_LE(asked.size(), static_cast<std::size_t>(2 * connections + 1));
+      std::set<std::string> askedTargets;
+      for (const std::string& raw : asked) askedTargets.insert(test::RequestTarget(raw));
+      // Every page is whole: the new one, or the old one kept. With several
+      // connections the requests may reach the server in any order.
       for (std::size_t i = 0; i < tickers.size(); ++i) {
         const std::string page = f.page(tickers[i]);
-        if (i % 2 == 1 || i >= asked) {
+        const std::string target = "/q?s=" + tickers[i] + "&d=v1";
+        if (i % 2 == 1 || askedTargets.count(target) == 0) {
           EXPECT_EQ(page, "old " + tickers[i]);
         } else {
-          EXPECT_TRUE(page == "old " + tickers[i] ||
-                      page == PageFor("/q?s=" + tickers[i] + "&d=v1"));
+          EXPECT_TRUE(page == "old " + tickers[i] || page == PageFor(target));
         }
       }
       EXPECT_EQ(f.fileCount(), 100u);
