@@ -120,6 +120,7 @@ inline std::string MakeTempDir(const char* stem) {
 inline std::optional<pid_t> Spawn(const std::vector<std::string>& args,
                                   const posix_spawn_file_actions_t& actions) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;

@@ -58,7 +58,7 @@ int main() {
   pw::PosixFileSystem files;
   auto scanAll = [&] {
     entries = 0;
-    for (int i = 0; i < kPages; ++i) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
       // A fresh table per page, so that every page is read to its end.
       table.clear();
       pw::HeadlineScanResult r =

@@ -53,6 +53,7 @@ using pw::bench::Milliseconds;
 
 std::vector<std::string> Tickers(int n) {
   std::vector<std::string> tickers;
+  tickers.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) tickers.push_back(pw::bench::TickerName(i));
   return tickers;
 }

@@ -4,7 +4,8 @@
 add_library(pw_warnings INTERFACE)
 target_compile_options(pw_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-  -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+  -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+  -Wconversion -Wsign-conversion)
 if(PELLWICK_WERROR)
   target_compile_options(pw_warnings INTERFACE -Werror)
 endif()

@@ -1,6 +1,7 @@
 #include "demo/chart_images.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "demo/market.h"
@@ -58,7 +59,7 @@ class Canvas {
   void bar(int i, double fraction, Colour colour) {
     const int plotHeight = image_.height - 2 * kMargin;
     const int top = image_.height - kMargin -
-                    std::clamp(static_cast<int>(fraction * plotHeight + 0.5), 1, plotHeight);
+                    std::clamp(static_cast<int>(std::lround(fraction * plotHeight)), 1, plotHeight);
     const int x = kMargin + 1 + i * kSlot;
     fill(x, top, x + kBarWidth, image_.height - kMargin, colour);
   }

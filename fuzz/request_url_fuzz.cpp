@@ -54,7 +54,7 @@ void CheckSplit(std::string_view url) {
   if (third != std::string_view::npos) path = url.substr(third);
   Require(parts.serverName == server, "another server name than between the slashes");
   Require(parts.objectPath == path, "another object path than from the third slash");
-  Require((parts.scheme == pw::HttpScheme::Https) == (LowerHead(url, 8) == "https://"),
+  Require((parts.scheme == pw::HttpScheme::kHttps) == (LowerHead(url, 8) == "https://"),
           "https taken for another scheme, or another scheme for https");
 }
 
@@ -62,12 +62,12 @@ void CheckSplit(std::string_view url) {
 void CheckHostSetting(std::string_view host) {
   const pw::UrlParts parts = pw::SplitHostSetting(host);
   std::string_view rest = host;
-  pw::HttpScheme scheme = pw::HttpScheme::Http;
+  pw::HttpScheme scheme = pw::HttpScheme::kHttp;
   if (LowerHead(host, 7) == "http://") {
     rest.remove_prefix(7);
   } else if (LowerHead(host, 8) == "https://") {
     rest.remove_prefix(8);
-    scheme = pw::HttpScheme::Https;
+    scheme = pw::HttpScheme::kHttps;
   }
   Require(parts.serverName == rest && parts.scheme == scheme && parts.objectPath.empty(),
           "a host setting split anywhere else than after its scheme");

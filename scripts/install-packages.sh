@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Pellwick
 # need, and only those that are missing; safe to run again. With --fuzz,
-# also clang and its libFuzzer runtime for fuzz/run.
+# also clang and its libFuzzer runtime for fuzz/run; with --tidy, clang-tidy
+# for scripts/tidy.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
   fonts-dejavu-core fonts-liberation
 )
 if [ "${1:-}" = --fuzz ]; then packages+=(clang libclang-rt-dev); fi
+if [ "${1:-}" = --tidy ]; then packages+=(clang-tidy); fi
 
 missing=()
 for p in "${packages[@]}"; do

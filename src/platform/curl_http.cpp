@@ -154,7 +154,7 @@ bool IsTlsFailure(CURLcode rc) {
 // curl's words, with ours in front where the failure is the secure
 // connection's, so that the user sees what kind of failure it was.
 std::string FailureText(CURLcode rc, const char* errorBuffer) {
-  const std::string reason = errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(rc);
+  std::string reason = errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(rc);
   if (rc == CURLE_PEER_FAILED_VERIFICATION)
     return "The server's certificate could not be verified: " + reason;
   if (!IsTlsFailure(rc)) return reason;
@@ -232,8 +232,8 @@ class CurlRequest final : public HttpRequest {
     // The path goes out byte for byte: "/a/../b" stays, the server reads it.
     curl_easy_setopt(easy_, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION,
-                     version == HttpVersion::Http10 ? static_cast<long>(CURL_HTTP_VERSION_1_0)
-                                                    : static_cast<long>(CURL_HTTP_VERSION_1_1));
+                     version == HttpVersion::kHttp10 ? static_cast<long>(CURL_HTTP_VERSION_1_0)
+                                                     : static_cast<long>(CURL_HTTP_VERSION_1_1));
     if (!o.userAgent.empty()) curl_easy_setopt(easy_, CURLOPT_USERAGENT, o.userAgent.c_str());
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -526,7 +526,7 @@ class CurlConnection final : public HttpConnection {
   std::unique_ptr<HttpRequest> openGet(const std::string& objectPath,
                                        HttpVersion version) override {
     if (core_->closed.load()) ThrowClosed();
-    const char* scheme = scheme_ == HttpScheme::Https ? "https://" : "http://";
+    const char* scheme = scheme_ == HttpScheme::kHttps ? "https://" : "http://";
     return std::make_unique<CurlRequest>(core_, hostPort_, scheme + hostPort_ + UrlPath(objectPath),
                                          version);
   }

@@ -66,9 +66,9 @@ struct HttpOptions {
   std::string caFile;
 };
 
-enum class HttpScheme { Http, Https };
+enum class HttpScheme { kHttp, kHttps };
 
-enum class HttpVersion { Http10, Http11 };
+enum class HttpVersion { kHttp10, kHttp11 };
 
 class HttpRequest {
  public:
@@ -113,7 +113,7 @@ class HttpSession {
   virtual std::unique_ptr<HttpConnection> connect(HttpScheme scheme,
                                                   const std::string& hostPort) = 0;
   std::unique_ptr<HttpConnection> connect(const std::string& hostPort) {
-    return connect(HttpScheme::Http, hostPort);
+    return connect(HttpScheme::kHttp, hostPort);
   }
   // Safe from any thread; closing twice is harmless.
   virtual void close() = 0;

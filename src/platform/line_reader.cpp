@@ -77,6 +77,7 @@ bool LineReader::next(std::string& line) {
     if (pos_ == buffer_.size() && !fill()) break;
     any = true;
     const char* from = buffer_.data() + pos_;
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): a byte search, not a string
     const auto* lf = static_cast<const char*>(std::memchr(from, '\n', buffer_.size() - pos_));
     if (lf != nullptr) {
       line.append(from, static_cast<std::size_t>(lf - from));

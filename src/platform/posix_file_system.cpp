@@ -100,9 +100,8 @@ Status PosixFileSystem::openForReading(const std::string& path,
   if (fd < 0) return FileFailure("Cannot open", path, errno);
   struct stat st {};
   int error = 0;
-  if (::fstat(fd, &st) != 0)
-    error = errno;
-  else if (S_ISREG(st.st_mode) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+  if (::fstat(fd, &st) != 0 ||
+      (S_ISREG(st.st_mode) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0))
     error = errno;
   if (error != 0) {
     ::close(fd);

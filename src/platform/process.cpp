@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <cstring>
 
 #include "platform/file_system.h"
@@ -33,6 +32,7 @@ Status ChangeDirectory(const std::string& path) {
 Status ExecProgram(const std::string& path, const std::vector<std::string>& args) {
   std::vector<std::string> copies = args;
   std::vector<char*> argv;
+  argv.reserve(copies.size() + 1);
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
   ::execve(path.c_str(), argv.data(), environ);

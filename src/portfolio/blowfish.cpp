@@ -46,13 +46,13 @@ void EncryptHalves(const BlowfishContext& c, Word& left, Word& right) {
 // Rounds run over N independent blocks at once: one block's rounds wait on
 // each other's table look-ups, N blocks keep the processor busy meanwhile.
 // Decryption is encryption with the subkeys in reverse order.
-template <int N, bool kDecrypt>
+template <std::size_t N, bool kDecrypt>
 inline void ProcessGroup(const BlowfishContext& c, char* data) {
   const Word* p = c.pArray;
   auto key = [p](int i) { return kDecrypt ? p[17 - i] : p[i]; };
   Word l[N], r[N];
 #pragma GCC unroll 8
-  for (int k = 0; k < N; ++k) {
+  for (std::size_t k = 0; k < N; ++k) {
     l[k] = LoadLittle(data + 8 * k);
     r[k] = LoadLittle(data + 8 * k + 4);
   }
@@ -60,7 +60,7 @@ inline void ProcessGroup(const BlowfishContext& c, char* data) {
   for (int i = 0; i < 16; i += 2) {
     const Word a = key(i), b = key(i + 1);
 #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k) {
+    for (std::size_t k = 0; k < N; ++k) {
       l[k] ^= a;
       r[k] ^= F(c.sBoxes, l[k]);
       r[k] ^= b;
@@ -69,7 +69,7 @@ inline void ProcessGroup(const BlowfishContext& c, char* data) {
   }
   const Word last = key(16), final = key(17);
 #pragma GCC unroll 8
-  for (int k = 0; k < N; ++k) {
+  for (std::size_t k = 0; k < N; ++k) {
     StoreLittle(data + 8 * k, r[k] ^ final);
     StoreLittle(data + 8 * k + 4, l[k] ^ last);
   }
@@ -77,7 +77,7 @@ inline void ProcessGroup(const BlowfishContext& c, char* data) {
 
 template <bool kDecrypt>
 void Process(const BlowfishContext& context, char* buffer, std::size_t blocks) {
-  constexpr int kGroup = 4;
+  constexpr std::size_t kGroup = 4;
   std::size_t b = 0;
   for (; b + kGroup <= blocks; b += kGroup) ProcessGroup<kGroup, kDecrypt>(context, buffer + 8 * b);
   for (; b < blocks; ++b) ProcessGroup<1, kDecrypt>(context, buffer + 8 * b);

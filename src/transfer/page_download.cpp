@@ -36,7 +36,7 @@ bool NeedsEscape(unsigned char c) {
 
 UrlParts SplitUrl(std::string_view url) {
   UrlParts parts;
-  if (StartsWithNoCase(url, "https://")) parts.scheme = HttpScheme::Https;
+  if (StartsWithNoCase(url, "https://")) parts.scheme = HttpScheme::kHttps;
   int slashes = 0;
   for (char c : url) {
     if (slashes == 2 && c != '/') parts.serverName += c;
@@ -48,7 +48,7 @@ UrlParts SplitUrl(std::string_view url) {
 
 UrlParts SplitHostSetting(std::string_view host) {
   UrlParts parts;
-  for (HttpScheme scheme : {HttpScheme::Http, HttpScheme::Https}) {
+  for (HttpScheme scheme : {HttpScheme::kHttp, HttpScheme::kHttps}) {
     if (StartsWithNoCase(host, SchemePrefix(scheme))) {
       parts.scheme = scheme;
       host.remove_prefix(SchemePrefix(scheme).size());
@@ -60,7 +60,7 @@ UrlParts SplitHostSetting(std::string_view host) {
 }
 
 std::string_view SchemePrefix(HttpScheme scheme) {
-  return scheme == HttpScheme::Https ? "https://" : "http://";
+  return scheme == HttpScheme::kHttps ? "https://" : "http://";
 }
 
 std::string BuildRequestHeaders(std::string_view serverName, HttpScheme scheme) {

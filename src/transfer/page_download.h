@@ -19,7 +19,7 @@ inline constexpr std::size_t kPageBufferSize = 1000;
 struct UrlParts {
   std::string serverName;  // "host" or "host:port"
   std::string objectPath;  // from the third '/' on; empty without one
-  HttpScheme scheme = HttpScheme::Http;
+  HttpScheme scheme = HttpScheme::kHttp;
   bool operator==(const UrlParts&) const = default;
 };
 
@@ -37,14 +37,14 @@ std::string_view SchemePrefix(HttpScheme scheme);
 
 // The six header lines, each ended by CR LF; the Referer names the root of
 // serverName under scheme.
-std::string BuildRequestHeaders(std::string_view serverName, HttpScheme scheme = HttpScheme::Http);
+std::string BuildRequestHeaders(std::string_view serverName, HttpScheme scheme = HttpScheme::kHttp);
 
 // Opens a connection to serverName over the address's scheme and a GET for
 // objectPath, adds the
 // header block and sends it, and returns the request with its response
 // headers in. Throws HttpError; for callers that read the body themselves.
 std::unique_ptr<HttpRequest> SendPageRequest(HttpSession& session, const UrlParts& url,
-                                             HttpVersion version = HttpVersion::Http11);
+                                             HttpVersion version = HttpVersion::kHttp11);
 
 // Stores the response body of url (any status, error pages included) as
 // targetPath. The body goes to a temporary file beside the target that

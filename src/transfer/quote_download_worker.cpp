@@ -80,7 +80,8 @@ class JobRun {
   void fetchPage(int i, const std::string& ticker, const std::string& path) {
     UrlParts url = server_;
     url.objectPath = QuoteRequestPath(ticker);
-    std::unique_ptr<HttpRequest> request = SendPageRequest(*job_.session, url, HttpVersion::Http10);
+    std::unique_ptr<HttpRequest> request =
+        SendPageRequest(*job_.session, url, HttpVersion::kHttp10);
 
     // The old page stays until the new body is complete: a cancel or a
     // broken connection leaves the previous version in place.

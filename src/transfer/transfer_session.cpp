@@ -2,7 +2,7 @@
 
 namespace pw {
 
-HttpSessionFactory DefaultHttpSessionFactory(HttpOptions options) {
+HttpSessionFactory DefaultHttpSessionFactory(const HttpOptions& options) {
   return [options] { return OpenHttpSession(options); };
 }
 

@@ -17,7 +17,7 @@ using HttpSessionFactory = std::function<std::shared_ptr<HttpSession>()>;
 
 // OpenHttpSession with options (by default the application's name as user
 // agent, the environment's proxy settings, the default size limit).
-HttpSessionFactory DefaultHttpSessionFactory(HttpOptions options = {});
+HttpSessionFactory DefaultHttpSessionFactory(const HttpOptions& options = {});
 
 // Owned by the command on the user-interface thread; only the session it
 // hands out is shared with other threads.

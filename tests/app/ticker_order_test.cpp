@@ -22,6 +22,7 @@ TEST(TickerOrder, IgnoresCaseAndKeepsBytesUnsigned) {
 TEST(TickerOrder, WindowsLettersFoldAndSitBesideTheirBaseLetters) {
   // In list order: an accented letter counts as its base letter first, and
   // only where that leaves a tie, after it.
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma): a hex escape ends where a literal does
   const std::vector<std::string> sorted = {"ab",
                                            "\xC4"
                                            "b",  // Äb
@@ -44,6 +45,7 @@ TEST(TickerOrder, WindowsLettersFoldAndSitBesideTheirBaseLetters) {
                                            "sz",
                                            "zz",
                                            "\x80"};
+  // NOLINTEND(bugprone-suspicious-missing-comma)
   std::vector<std::string> names(sorted.rbegin(), sorted.rend());
   std::stable_sort(names.begin(), names.end(), TickerLess);
   EXPECT_EQ(names, sorted);

@@ -1,4 +1,4 @@
-// pellwick get: quote pages into ticker/ from a loopback quote server.
+// pellwick get: quote pages into ticker/ from a loopback quote server_.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -26,90 +26,89 @@ using test::RequestLines;
 class GetCommandTest : public ::testing::Test {
  protected:
   ProgramEnd get(const std::vector<std::string>& tickers, ChildOptions options = {}) {
-    std::vector<std::string> args{"--quote-host", server.hostPort(), "get"};
+    std::vector<std::string> args{"--quote-host", server_.hostPort(), "get"};
     args.insert(args.end(), tickers.begin(), tickers.end());
-    return w.run(args, {}, std::move(options));
+    return w_.run(args, {}, std::move(options));
   }
   std::vector<std::string> tickerFiles() const {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(w.dir.file("ticker")))
+    for (const auto& e : std::filesystem::directory_iterator(w_.dir.file("ticker")))
       names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
   // Every page is its own request's target.
   void answerWithTargets() {
-    server.setHandler([](const RawRequest& r) { return RawResponse::Ok("page of " + r.target); });
+    server_.setHandler([](const RawRequest& r) { return RawResponse::Ok("page of " + r.target); });
   }
 
-  RawHttpServer server;
-  CliWorkdir w;
+  RawHttpServer server_;
+  CliWorkdir w_;
 };
 
 TEST_F(GetCommandTest, StoresEachPageAsTheWindowDoesAndSaysNothingWhenAllArrived) {
-  server.enqueue(RawResponse::Ok("<html>ABC page</html>"));
-  server.enqueue(RawResponse::WithStatus(404, "Not Found", "no such ticker"));
-  w.page("ZZZ", "an old page");
+  server_.enqueue(RawResponse::Ok("<html>ABC page</html>"));
+  server_.enqueue(RawResponse::WithStatus(404, "Not Found", "no such ticker"));
+  w_.page("ZZZ", "an old page");
   const ProgramEnd end = get({"ABC", "ZZZ"});
   EXPECT_EQ(end.exitCode, 0) << end.err;
   EXPECT_EQ(end.err, "");
   EXPECT_EQ(end.out, "");
-  EXPECT_EQ(RequestLines(server), (std::vector<std::string>{"GET /q?s=ABC&d=v1 HTTP/1.0",
-                                                            "GET /q?s=ZZZ&d=v1 HTTP/1.0"}));
-  EXPECT_NE(server.requests()[0].find("Referer: http://" + server.hostPort() + "/\r\n"),
+  EXPECT_EQ(RequestLines(server_),
+            (std::vector<std::string>{"GET /q?s=ABC&d=v1 HTTP/1.0", "GET /q?s=ZZZ&d=v1 HTTP/1.0"}));
+  EXPECT_NE(server_.requests()[0].find("Referer: http://" + server_.hostPort() + "/\r\n"),
             std::string::npos);
-  EXPECT_EQ(ReadFile(w.pagePath("ABC")), "<html>ABC page</html>");
-  EXPECT_EQ(ReadFile(w.pagePath("ZZZ")), "no such ticker");
+  EXPECT_EQ(ReadFile(w_.pagePath("ABC")), "<html>ABC page</html>");
+  EXPECT_EQ(ReadFile(w_.pagePath("ZZZ")), "no such ticker");
 }
 
 TEST_F(GetCommandTest, FetchesAListLongerThanTheWindowsBatchWholeOverOneOrMoreConnections) {
   answerWithTargets();
   std::vector<std::string> list;
   for (int i = 0; i < 150; ++i) list.push_back("T" + std::to_string(i));
-  w.tickerList(list);
+  w_.tickerList(list);
   for (const char* connections : {"1", "4"}) {
     SCOPED_TRACE(connections);
-    const ProgramEnd end = w.run(
-        {"--quote-host", server.hostPort(), "--connections", connections, "get"});
+    const ProgramEnd end =
+        w_.run({"--quote-host", server_.hostPort(), "--connections", connections, "get"});
     EXPECT_EQ(end.exitCode, 0) << end.err;
-    EXPECT_EQ(server.takeRequests().size(), 150u);
+    EXPECT_EQ(server_.takeRequests().size(), 150u);
     for (const std::string& t : list)
-      EXPECT_EQ(ReadFile(w.pagePath(t)), "page of /q?s=" + t + "&d=v1") << t;
+      EXPECT_EQ(ReadFile(w_.pagePath(t)), "page of /q?s=" + t + "&d=v1") << t;
   }
 }
 
 TEST_F(GetCommandTest, APageThatCannotBeStoredIsNamedAndTheOthersArrive) {
   answerWithTargets();
-  std::filesystem::create_directories(w.pagePath("BAD"));
+  std::filesystem::create_directories(w_.pagePath("BAD"));
   const ProgramEnd end = get({"ABC", "BAD", "XYZ"});
   EXPECT_EQ(end.exitCode, 1);
   EXPECT_NE(end.err.find("pellwick get: BAD: "), std::string::npos) << end.err;
-  EXPECT_EQ(ReadFile(w.pagePath("ABC")), "page of /q?s=ABC&d=v1");
-  EXPECT_EQ(ReadFile(w.pagePath("XYZ")), "page of /q?s=XYZ&d=v1");
+  EXPECT_EQ(ReadFile(w_.pagePath("ABC")), "page of /q?s=ABC&d=v1");
+  EXPECT_EQ(ReadFile(w_.pagePath("XYZ")), "page of /q?s=XYZ&d=v1");
 }
 
 TEST_F(GetCommandTest, AFailedTransferEndsTheJobKeepingEveryPageBeforeAndTheOldOne) {
-  server.enqueue(RawResponse::Ok("new ABC"));
-  server.enqueue(RawResponse::ResetMidBody("the start of a page"));
-  w.page("BRK", "old BRK");
+  server_.enqueue(RawResponse::Ok("new ABC"));
+  server_.enqueue(RawResponse::ResetMidBody("the start of a page"));
+  w_.page("BRK", "old BRK");
   const ProgramEnd end = get({"ABC", "BRK", "XYZ"});
   EXPECT_EQ(end.exitCode, 1);
   EXPECT_NE(end.err.find("pellwick get: BRK: "), std::string::npos) << end.err;
-  EXPECT_NE(end.err.find("transmission canceled: 1 ticker after it not fetched"),
-            std::string::npos)
+  EXPECT_NE(end.err.find("transmission canceled: 1 ticker after it not fetched"), std::string::npos)
       << end.err;
-  EXPECT_EQ(server.requests().size(), 2u);
-  EXPECT_EQ(ReadFile(w.pagePath("ABC")), "new ABC");
-  EXPECT_EQ(ReadFile(w.pagePath("BRK")), "old BRK");
+  EXPECT_EQ(server_.requests().size(), 2u);
+  EXPECT_EQ(ReadFile(w_.pagePath("ABC")), "new ABC");
+  EXPECT_EQ(ReadFile(w_.pagePath("BRK")), "old BRK");
   EXPECT_EQ(tickerFiles(), (std::vector<std::string>{"ABC.html", "BRK.html"}));
 }
 
 TEST_F(GetCommandTest, AHundredThousandTickersAgainstAServiceThatIsNotThere) {
   std::string list;
   for (int i = 0; i < 100000; ++i) list += "N" + std::to_string(i) + "\r\n";
-  w.file("t_list.txt", list);
-  const ProgramEnd end = w.run(
-      {"--quote-host", "127.0.0.1:" + std::to_string(test::RefusedPort()), "get"});
+  w_.file("t_list.txt", list);
+  const ProgramEnd end =
+      w_.run({"--quote-host", "127.0.0.1:" + std::to_string(test::RefusedPort()), "get"});
   EXPECT_EQ(end.exitCode, 1);
   EXPECT_NE(end.err.find("transmission canceled: 99999 tickers after it not fetched"),
             std::string::npos)
@@ -117,11 +116,11 @@ TEST_F(GetCommandTest, AHundredThousandTickersAgainstAServiceThatIsNotThere) {
 }
 
 TEST_F(GetCommandTest, AWorkingFolderThatCannotTakePagesFetchesNothing) {
-  w.file("ticker", "a file where the folder belongs");
+  w_.file("ticker", "a file where the folder belongs");
   const ProgramEnd end = get({"ABC"});
   EXPECT_EQ(end.exitCode, 1);
   EXPECT_NE(end.err.find("nothing was fetched"), std::string::npos) << end.err;
-  EXPECT_TRUE(server.requests().empty());
+  EXPECT_TRUE(server_.requests().empty());
 
   CliWorkdir nothing;
   const ProgramEnd none = nothing.run({"get"});
@@ -130,22 +129,22 @@ TEST_F(GetCommandTest, AWorkingFolderThatCannotTakePagesFetchesNothing) {
 }
 
 TEST_F(GetCommandTest, ControlCEndsTheJobWithoutAHalfWrittenPage) {
-  server.enqueue(RawResponse::Ok("new ABC"));
-  server.enqueue(RawResponse::Hang("HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\nhalf a"));
-  w.page("SLOW", "old SLOW");
-  ChildProcess child(w.command({"--quote-host", server.hostPort(), "get", "ABC", "SLOW", "XYZ"}),
+  server_.enqueue(RawResponse::Ok("new ABC"));
+  server_.enqueue(RawResponse::Hang("HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\nhalf a"));
+  w_.page("SLOW", "old SLOW");
+  ChildProcess child(w_.command({"--quote-host", server_.hostPort(), "get", "ABC", "SLOW", "XYZ"}),
                      PlainEnvironment());
-  ASSERT_TRUE(server.waitForRequests(2));
+  ASSERT_TRUE(server_.waitForRequests(2));
   child.sendSignal(SIGINT);
   const ProgramEnd end = child.finish();
   // Ended by the signal, as a shell expects of an interrupted program.
   EXPECT_EQ(end.signal, SIGINT);
   EXPECT_NE(end.err.find("pellwick get: interrupted: 1 of 3 pages stored"), std::string::npos)
       << end.err;
-  EXPECT_EQ(ReadFile(w.pagePath("ABC")), "new ABC");
-  EXPECT_EQ(ReadFile(w.pagePath("SLOW")), "old SLOW");
+  EXPECT_EQ(ReadFile(w_.pagePath("ABC")), "new ABC");
+  EXPECT_EQ(ReadFile(w_.pagePath("SLOW")), "old SLOW");
   EXPECT_EQ(tickerFiles(), (std::vector<std::string>{"ABC.html", "SLOW.html"}));
-  EXPECT_EQ(server.requests().size(), 2u);
+  EXPECT_EQ(server_.requests().size(), 2u);
 }
 
 TEST_F(GetCommandTest, ProgressGoesToATerminalOnly) {
@@ -153,14 +152,14 @@ TEST_F(GetCommandTest, ProgressGoesToATerminalOnly) {
   std::mutex mutex;
   std::condition_variable seen;
   bool shown = false;
-  server.setHandler([&](const RawRequest& r) {
+  server_.setHandler([&](const RawRequest& r) {
     std::unique_lock<std::mutex> lock(mutex);
     seen.wait(lock, [&] { return shown; });
     return RawResponse::Ok("page of " + r.target);
   });
   ChildOptions terminal;
   terminal.errOnTerminal = true;
-  ChildProcess child(w.command({"--quote-host", server.hostPort(), "get", "ABC", "XYZ"}),
+  ChildProcess child(w_.command({"--quote-host", server_.hostPort(), "get", "ABC", "XYZ"}),
                      PlainEnvironment(), terminal);
   const bool progress = child.readErrorUntil("Get ABC ...  0/2");
   {
@@ -171,8 +170,7 @@ TEST_F(GetCommandTest, ProgressGoesToATerminalOnly) {
   const ProgramEnd end = child.finish();
   EXPECT_TRUE(progress) << end.err;
   EXPECT_EQ(end.exitCode, 0);
-  EXPECT_NE(end.err.find("Transmission completed: 2 of 2 pages in "), std::string::npos)
-      << end.err;
+  EXPECT_NE(end.err.find("Transmission completed: 2 of 2 pages in "), std::string::npos) << end.err;
 }
 
 }  // namespace

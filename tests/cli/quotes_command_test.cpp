@@ -29,25 +29,25 @@ std::string Lines(const std::vector<std::string>& lines) {
 class QuotesCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    w.page("ABC", StockPage("ABC", "12 1/2"));
-    w.page("xyz", StockPage("xyz", "3 1/8"));
-    w.page("DateiListe:", StockPage("DateiListe:", "1"));
+    w_.page("ABC", StockPage("ABC", "12 1/2"));
+    w_.page("xyz", StockPage("xyz", "3 1/8"));
+    w_.page("DateiListe:", StockPage("DateiListe:", "1"));
   }
-  CliWorkdir w;
+  CliWorkdir w_;
 };
 
 TEST_F(QuotesCommandTest, PrintsTheTableOfTheListInTickerlistOrderPlainAndCsv) {
   // The list's order is the file's; the table's is the Tickerlist's.
-  w.tickerList({"xyz", "NOPAGE", "DateiListe:", "", "ABC", "ABC"});
+  w_.tickerList({"xyz", "NOPAGE", "DateiListe:", "", "ABC", "ABC"});
   const std::string abc = StockLine("ABC", "12 1/2");
   const std::string xyz = StockLine("xyz", "3 1/8");
 
-  const ProgramEnd plain = w.run({"quotes"});
+  const ProgramEnd plain = w_.run({"quotes"});
   EXPECT_EQ(plain.exitCode, 0);
   EXPECT_EQ(plain.err, "");
   EXPECT_EQ(plain.out, Lines({kHeader, abc, abc, xyz}));
 
-  const ProgramEnd csv = w.run({"quotes", "--csv"});
+  const ProgramEnd csv = w_.run({"quotes", "--csv"});
   EXPECT_EQ(csv.exitCode, 0);
   const std::string abcCsv = "\"ABC\",\"4:01PM\",\"12 1/2\",\"+1/4\",\"+2.04%\",\"1,234,500\"";
   const std::string xyzCsv = "\"xyz\",\"4:01PM\",\"3 1/8\",\"+1/4\",\"+2.04%\",\"1,234,500\"";
@@ -55,11 +55,10 @@ TEST_F(QuotesCommandTest, PrintsTheTableOfTheListInTickerlistOrderPlainAndCsv) {
 }
 
 TEST_F(QuotesCommandTest, TickersGivenAreTakenInTheirOrderAndTheListIsLeftAlone) {
-  w.tickerList({"ABC"});
-  const ProgramEnd end = w.run({"quotes", "xyz", "NOPAGE", "ABC"});
-  EXPECT_EQ(end.out,
-            Lines({kHeader, StockLine("xyz", "3 1/8"), StockLine("ABC", "12 1/2")}));
-  EXPECT_EQ(test::ReadFile(w.dir.file("t_list.txt")), "ABC\r\n");
+  w_.tickerList({"ABC"});
+  const ProgramEnd end = w_.run({"quotes", "xyz", "NOPAGE", "ABC"});
+  EXPECT_EQ(end.out, Lines({kHeader, StockLine("xyz", "3 1/8"), StockLine("ABC", "12 1/2")}));
+  EXPECT_EQ(test::ReadFile(w_.dir.file("t_list.txt")), "ABC\r\n");
 }
 
 TEST_F(QuotesCommandTest, AListOfAnyLengthIsPrintedWhole) {
@@ -68,19 +67,19 @@ TEST_F(QuotesCommandTest, AListOfAnyLengthIsPrintedWhole) {
   for (int i = 0; i < 150; ++i) {
     char name[8];
     std::snprintf(name, sizeof name, "T%03d", i);
-    w.page(name, StockPage(name, std::to_string(i)));
+    w_.page(name, StockPage(name, std::to_string(i)));
     list.push_back(name);
     expected.push_back(StockLine(name, std::to_string(i)));
   }
-  w.tickerList(list);
-  EXPECT_EQ(w.run({"quotes"}).out, Lines(expected));
+  w_.tickerList(list);
+  EXPECT_EQ(w_.run({"quotes"}).out, Lines(expected));
 }
 
 TEST_F(QuotesCommandTest, AHundredThousandTickersWithoutPagesAndNoListAtAll) {
   std::string list;
   for (int i = 0; i < 100000; ++i) list += "N" + std::to_string(i) + "\r\n";
-  w.file("t_list.txt", list);
-  ProgramEnd end = w.run({"quotes", "--csv"});
+  w_.file("t_list.txt", list);
+  ProgramEnd end = w_.run({"quotes", "--csv"});
   EXPECT_EQ(end.exitCode, 0) << end.err;
   EXPECT_EQ(end.out, kCsvHeader + "\r\n");
 
@@ -94,15 +93,15 @@ TEST_F(QuotesCommandTest, AHundredThousandTickersWithoutPagesAndNoListAtAll) {
 
 TEST_F(QuotesCommandTest, AnUnreadablePageOrListEndsWithWhatWasReadAndStatusOne) {
   // A folder in the place of a page, then of the list.
-  std::filesystem::create_directory(w.pagePath("BAD"));
-  ProgramEnd end = w.run({"quotes", "ABC", "BAD", "xyz"});
+  std::filesystem::create_directory(w_.pagePath("BAD"));
+  ProgramEnd end = w_.run({"quotes", "ABC", "BAD", "xyz"});
   EXPECT_EQ(end.exitCode, 1);
   EXPECT_EQ(end.out, Lines({kHeader, StockLine("ABC", "12 1/2")}));
-  EXPECT_NE(end.err.find(w.pagePath("BAD")), std::string::npos) << end.err;
+  EXPECT_NE(end.err.find(w_.pagePath("BAD")), std::string::npos) << end.err;
   EXPECT_NE(end.err.find("the table holds the lines before it"), std::string::npos);
 
-  std::filesystem::create_directory(w.dir.file("t_list.txt"));
-  end = w.run({"quotes"});
+  std::filesystem::create_directory(w_.dir.file("t_list.txt"));
+  end = w_.run({"quotes"});
   EXPECT_EQ(end.exitCode, 1);
   EXPECT_EQ(end.out, "");
   EXPECT_NE(end.err.find("t_list.txt"), std::string::npos) << end.err;
@@ -110,7 +109,7 @@ TEST_F(QuotesCommandTest, AnUnreadablePageOrListEndsWithWhatWasReadAndStatusOne)
 
 TEST_F(QuotesCommandTest, AReaderThatGoesAwayEndsTheCommandQuietly) {
   // Far more than a pipe holds.
-  w.tickerList(std::vector<std::string>(20000, "ABC"));
+  w_.tickerList(std::vector<std::string>(20000, "ABC"));
   struct Case {
     bool sigpipeIgnored;
     int signal;
@@ -120,7 +119,7 @@ TEST_F(QuotesCommandTest, AReaderThatGoesAwayEndsTheCommandQuietly) {
     SCOPED_TRACE(c.sigpipeIgnored);
     ChildOptions options;
     options.sigpipeIgnored = c.sigpipeIgnored;
-    ChildProcess child(w.command({"quotes"}), PlainEnvironment(), options);
+    ChildProcess child(w_.command({"quotes"}), PlainEnvironment(), options);
     ASSERT_TRUE(child.readOutput(kHeader.size()));
     EXPECT_EQ(child.out().substr(0, kHeader.size()), kHeader);
     child.closeOutput();
@@ -132,10 +131,10 @@ TEST_F(QuotesCommandTest, AReaderThatGoesAwayEndsTheCommandQuietly) {
 }
 
 TEST_F(QuotesCommandTest, OutputThatCannotBeWrittenIsReported) {
-  w.tickerList({"ABC"});
+  w_.tickerList({"ABC"});
   ChildOptions options;
   options.outFile = "/dev/full";
-  const ProgramEnd end = test::RunProgram(w.command({"quotes"}), PlainEnvironment(), options);
+  const ProgramEnd end = test::RunProgram(w_.command({"quotes"}), PlainEnvironment(), options);
   EXPECT_EQ(end.exitCode, 1);
   EXPECT_NE(end.err.find("Cannot write the output"), std::string::npos) << end.err;
 }

@@ -109,8 +109,8 @@ TEST(EncodeGif, PixelsAndColoursSurviveARoundTrip) {
     for (int i = 0; i < image.width * image.height; ++i) {
       // Long runs as well as noise, so that long table strings occur too.
       const bool run = (i / 500) % 2 == 0;
-      image.pixels.push_back(
-          static_cast<std::uint8_t>(run ? (i / 40) % colours : random() % colours));
+      const std::size_t index = run ? static_cast<std::size_t>(i / 40) : random();
+      image.pixels.push_back(static_cast<std::uint8_t>(index % colours));
     }
 
     const Decoded d = Decode(EncodeGif(image));

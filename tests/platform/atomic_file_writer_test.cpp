@@ -64,7 +64,7 @@ TEST_F(AtomicFileWriterTest, ReplacementKeepsThePermissionsOfTheOldFile) {
 }
 
 TEST(AtomicFileWriterLinks, ALinkStaysAndWhatItNamesIsReplacedBesideItself) {
-  PosixFileSystem files_;
+  PosixFileSystem files;
   struct Case {
     const char* name;
     std::string linkTo;  // "{dir}" stands for the folder
@@ -92,7 +92,7 @@ TEST(AtomicFileWriterLinks, ALinkStaysAndWhatItNamesIsReplacedBesideItself) {
     const std::string link = dir.file("t_list.txt");
     ASSERT_EQ(::symlink(linkTo.c_str(), link.c_str()), 0);
 
-    ASSERT_TRUE(WriteFileAtomically(files_, link, "new").ok());
+    ASSERT_TRUE(WriteFileAtomically(files, link, "new").ok());
     char buffer[4096];
     ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
     ASSERT_GT(n, 0) << "the link was replaced";
@@ -112,11 +112,11 @@ TEST(AtomicFileWriterLinks, ALinkStaysAndWhatItNamesIsReplacedBesideItself) {
 }
 
 TEST(AtomicFileWriterLinks, LinkLoopFailsAndStays) {
-  PosixFileSystem files_;
+  PosixFileSystem files;
   test::ScopedTempDir dir;
   const std::string link = dir.file("t_list.txt");
   ASSERT_EQ(::symlink("t_list.txt", link.c_str()), 0);
-  EXPECT_FALSE(WriteFileAtomically(files_, link, "new").ok());
+  EXPECT_FALSE(WriteFileAtomically(files, link, "new").ok());
   struct stat st {};
   ASSERT_EQ(::lstat(link.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));

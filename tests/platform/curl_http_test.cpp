@@ -48,7 +48,7 @@ class HttpTest : public ::testing::Test {
   }
 
   std::unique_ptr<HttpRequest> get(const std::string& path,
-                                   HttpVersion version = HttpVersion::Http11) {
+                                   HttpVersion version = HttpVersion::kHttp11) {
     return session_->connect(server_.hostPort())->openGet(path, version);
   }
 
@@ -87,20 +87,20 @@ TEST_F(HttpTest, RequestLineFollowsVersionAndPath) {
     HttpVersion version;
     std::string requestLine;
   } cases[] = {
-      {"", HttpVersion::Http10, "GET / HTTP/1.0"},
-      {"/", HttpVersion::Http11, "GET / HTTP/1.1"},
-      {"/q?s=A&d=v1", HttpVersion::Http10, "GET /q?s=A&d=v1 HTTP/1.0"},
+      {"", HttpVersion::kHttp10, "GET / HTTP/1.0"},
+      {"/", HttpVersion::kHttp11, "GET / HTTP/1.1"},
+      {"/q?s=A&d=v1", HttpVersion::kHttp10, "GET /q?s=A&d=v1 HTTP/1.0"},
       // Bytes that cannot stand in a request line go out escaped.
-      {"/a b\x80\r\n", HttpVersion::Http11, "GET /a%20b%80%0D%0A HTTP/1.1"},
+      {"/a b\x80\r\n", HttpVersion::kHttp11, "GET /a%20b%80%0D%0A HTTP/1.1"},
       // Dot segments are the server's to read, not the client's to fold.
-      {"/a/../b", HttpVersion::Http11, "GET /a/../b HTTP/1.1"},
-      {"/a/./b", HttpVersion::Http11, "GET /a/./b HTTP/1.1"},
-      {"/../../etc", HttpVersion::Http10, "GET /../../etc HTTP/1.0"},
-      {"/a/b/..", HttpVersion::Http11, "GET /a/b/.. HTTP/1.1"},
+      {"/a/../b", HttpVersion::kHttp11, "GET /a/../b HTTP/1.1"},
+      {"/a/./b", HttpVersion::kHttp11, "GET /a/./b HTTP/1.1"},
+      {"/../../etc", HttpVersion::kHttp10, "GET /../../etc HTTP/1.0"},
+      {"/a/b/..", HttpVersion::kHttp11, "GET /a/b/.. HTTP/1.1"},
       // A '#' would end the path as a fragment; it belongs to the path.
-      {"/a#b", HttpVersion::Http11, "GET /a%23b HTTP/1.1"},
-      {"/q?s=A#B&d=v1", HttpVersion::Http10, "GET /q?s=A%23B&d=v1 HTTP/1.0"},
-      {"//two//slashes", HttpVersion::Http11, "GET //two//slashes HTTP/1.1"},
+      {"/a#b", HttpVersion::kHttp11, "GET /a%23b HTTP/1.1"},
+      {"/q?s=A#B&d=v1", HttpVersion::kHttp10, "GET /q?s=A%23B&d=v1 HTTP/1.0"},
+      {"//two//slashes", HttpVersion::kHttp11, "GET //two//slashes HTTP/1.1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.requestLine);
@@ -259,14 +259,14 @@ TEST_F(HttpTest, CloseFromAnotherThreadFailsAPendingReadAndSend) {
 TEST_F(HttpTest, EveryCallOnAClosedSessionFails) {
   server_.setFallback(RawResponse::Ok("body"));
   auto connection = session_->connect(server_.hostPort());
-  auto unsent = connection->openGet("/", HttpVersion::Http11);
-  auto sent = connection->openGet("/", HttpVersion::Http11);
+  auto unsent = connection->openGet("/", HttpVersion::kHttp11);
+  auto sent = connection->openGet("/", HttpVersion::kHttp11);
   sent->send({});
   session_->close();
   session_->close();  // twice is harmless
   char buffer[16];
   EXPECT_THROW(session_->connect(server_.hostPort()), HttpError);
-  EXPECT_THROW(connection->openGet("/", HttpVersion::Http11), HttpError);
+  EXPECT_THROW(connection->openGet("/", HttpVersion::kHttp11), HttpError);
   EXPECT_THROW(unsent->addHeaders(kBlock), HttpError);
   EXPECT_THROW(unsent->send({}), HttpError);
   EXPECT_THROW(sent->read(buffer, sizeof buffer), HttpError);
@@ -376,7 +376,7 @@ TEST_F(HttpTest, NetworkFailuresThrowReadableErrors) {
     SCOPED_TRACE(c.name);
     if (!c.response.steps.empty()) server_.enqueue(c.response);
     auto fetch = inThread([&] {
-      auto request = session_->connect(c.hostPort)->openGet("/", HttpVersion::Http11);
+      auto request = session_->connect(c.hostPort)->openGet("/", HttpVersion::kHttp11);
       request->send(kBlock);
       ReadAll(*request, 512);
     });
@@ -403,7 +403,7 @@ TEST_F(HttpTest, ProxyFromTheEnvironmentIsUsed) {
   server_.enqueue(RawResponse::Ok("via proxy"));
   std::string body;
   try {
-    auto request = session_->connect("quotes.test")->openGet("/q?s=A", HttpVersion::Http10);
+    auto request = session_->connect("quotes.test")->openGet("/q?s=A", HttpVersion::kHttp10);
     request->send(kBlock);
     body = ReadAll(*request, 512);
   } catch (const HttpError& e) {
@@ -425,7 +425,7 @@ TEST_F(HttpTest, ServerStopsWhileAClientHoldsItsConnectionUnread) {
   auto server = std::make_unique<RawHttpServer>();
   // Far more than the socket buffers take, so the server blocks in send.
   server->enqueue(RawResponse::Ok(std::string(64 << 20, 'b')));
-  auto request = session_->connect(server->hostPort())->openGet("/", HttpVersion::Http11);
+  auto request = session_->connect(server->hostPort())->openGet("/", HttpVersion::kHttp11);
   request->send({});
   char buffer[512];
   ASSERT_GT(request->read(buffer, sizeof buffer), 0u);

@@ -30,8 +30,8 @@ std::shared_ptr<HttpSession> SessionTrusting(const std::string& caFile) {
 TEST(HttpsTest, RequestGoesOverTlsToAServerTheCertificateFileVouchesFor) {
   TlsTestServer server;
   auto session = SessionTrusting(server.caFile());
-  auto request = session->connect(HttpScheme::Https, server.hostPort())
-                     ->openGet("/q?s=A&d=v1", HttpVersion::Http10);
+  auto request = session->connect(HttpScheme::kHttps, server.hostPort())
+                     ->openGet("/q?s=A&d=v1", HttpVersion::kHttp10);
   request->addHeaders("Referer: https://" + server.hostPort() + "/\r\nUA-CPU: x86\r\n");
   request->send("UA-CPU: x86\r\n");
   EXPECT_EQ(request->status(), 200);
@@ -70,7 +70,7 @@ TEST(HttpsTest, FailedVerificationOrAPlainHttpAnswerFailsWithItsReason) {
     SCOPED_TRACE(c.name);
     auto session = SessionTrusting(c.caFile);
     auto request =
-        session->connect(HttpScheme::Https, c.hostPort)->openGet("/", HttpVersion::Http11);
+        session->connect(HttpScheme::kHttps, c.hostPort)->openGet("/", HttpVersion::kHttp11);
     try {
       request->send({});
       ADD_FAILURE() << "no failure";

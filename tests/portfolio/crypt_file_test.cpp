@@ -42,7 +42,7 @@ class CryptFileTest : public testing::Test {
 TEST_F(CryptFileTest, RoundTripsKeepTheLengthAndLeaveTheLastPartialBlockInTheClear) {
   std::vector<std::size_t> lengths;
   for (std::size_t n = 0; n <= 17; ++n) lengths.push_back(n);
-  for (std::size_t n : {511, 512, 513, 1025, 3 * 65536 + 5}) lengths.push_back(n);
+  for (std::size_t n : {511u, 512u, 513u, 1025u, 3u * 65536u + 5u}) lengths.push_back(n);
   BlowfishContext context;
   BlowfishSetKey(context, "s3cret");
   for (std::size_t n : lengths) {

@@ -19,15 +19,15 @@ int Next(std::deque<int>& results) {
 }  // namespace
 
 void FakeMessageBoxes::stop(std::string_view text) {
-  Record(*this, ShownMessage::Stop, text);
+  Record(*this, ShownMessage::kStop, text);
 }
 
 void FakeMessageBoxes::information(std::string_view text) {
-  Record(*this, ShownMessage::Information, text);
+  Record(*this, ShownMessage::kInformation, text);
 }
 
 bool FakeMessageBoxes::question(std::string_view text) {
-  Record(*this, ShownMessage::Question, text);
+  Record(*this, ShownMessage::kQuestion, text);
   if (answers.empty()) return true;
   bool a = answers.front();
   answers.pop_front();

@@ -15,7 +15,7 @@
 namespace pw::test {
 
 struct ShownMessage {
-  enum Kind { Stop, Information, Question } kind;
+  enum Kind { kStop, kInformation, kQuestion } kind;
   std::string text;
   bool operator==(const ShownMessage&) const = default;
 };

@@ -113,23 +113,23 @@ RawResponse RawResponse::Trickle(const std::string& piece, int ms) {
 }
 
 RawResponse& RawResponse::send(const std::string& bytes) {
-  steps.push_back({Step::Send, bytes, 0});
+  steps.push_back({Step::kSend, bytes, 0});
   return *this;
 }
 RawResponse& RawResponse::pause(int ms) {
-  steps.push_back({Step::Pause, {}, ms});
+  steps.push_back({Step::kPause, {}, ms});
   return *this;
 }
 RawResponse& RawResponse::reset() {
-  steps.push_back({Step::Reset, {}, 0});
+  steps.push_back({Step::kReset, {}, 0});
   return *this;
 }
 RawResponse& RawResponse::hang() {
-  steps.push_back({Step::Hang, {}, 0});
+  steps.push_back({Step::kHang, {}, 0});
   return *this;
 }
 RawResponse& RawResponse::trickle(const std::string& piece, int ms) {
-  steps.push_back({Step::Trickle, piece, ms});
+  steps.push_back({Step::kTrickle, piece, ms});
   return *this;
 }
 
@@ -335,23 +335,23 @@ bool RawHttpServer::play(int fd, const std::vector<RawResponse::Step>& steps) {
     ~Answer() { start(); }
   } answer{*this};
   for (const RawResponse::Step& step : steps) {
-    if (step.kind != RawResponse::Step::Pause) answer.start();
+    if (step.kind != RawResponse::Step::kPause) answer.start();
     switch (step.kind) {
-      case RawResponse::Step::Send:
+      case RawResponse::Step::kSend:
         if (!SendAll(fd, step.bytes)) return true;
         break;
-      case RawResponse::Step::Pause:
+      case RawResponse::Step::kPause:
         if (!sleepUnlessStopping(step.ms)) return true;
         break;
-      case RawResponse::Step::Reset: return false;
-      case RawResponse::Step::Hang:
+      case RawResponse::Step::kReset: return false;
+      case RawResponse::Step::kHang:
         while (!stopping_.load()) {
           pollfd p{fd, POLLIN, 0};
           if (::poll(&p, 1, kSliceMs) <= 0) continue;
           if (::recv(fd, buffer, sizeof buffer, 0) <= 0) break;  // the client left
         }
         return true;
-      case RawResponse::Step::Trickle:
+      case RawResponse::Step::kTrickle:
         while (SendAll(fd, step.bytes) && sleepUnlessStopping(step.ms)) {
         }
         return true;

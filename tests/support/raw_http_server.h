@@ -21,9 +21,9 @@ namespace pw::test {
 // closed normally after the last one.
 struct RawResponse {
   struct Step {
-    enum Kind { Send, Pause, Reset, Hang, Trickle } kind;
-    std::string bytes;  // Send, Trickle
-    int ms = 0;         // Pause, Trickle
+    enum Kind { kSend, kPause, kReset, kHang, kTrickle } kind;
+    std::string bytes;  // kSend, kTrickle
+    int ms = 0;         // kPause, kTrickle
   };
 
   // 200 with Content-Length.

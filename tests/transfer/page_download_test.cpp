@@ -18,7 +18,7 @@ using test::ReadFile;
 using test::WriteFile;
 
 TEST(SplitUrlTest, CutsAtTheSecondAndThirdSlashAndKeepsAnHttpsScheme) {
-  const HttpScheme http = HttpScheme::Http, https = HttpScheme::Https;
+  const HttpScheme http = HttpScheme::kHttp, https = HttpScheme::kHttps;
   struct Case {
     const char* url;
     UrlParts parts;
@@ -40,7 +40,7 @@ TEST(SplitUrlTest, CutsAtTheSecondAndThirdSlashAndKeepsAnHttpsScheme) {
 }
 
 TEST(SplitUrlTest, HostSettingIsHttpUnlessItNamesHttps) {
-  const HttpScheme http = HttpScheme::Http, https = HttpScheme::Https;
+  const HttpScheme http = HttpScheme::kHttp, https = HttpScheme::kHttps;
   struct Case {
     const char* setting;
     UrlParts parts;
@@ -66,7 +66,7 @@ TEST(BuildRequestHeadersTest, SixLinesWithTheServerRootAsReferer) {
       "UA-CPU: x86\r\n";
   EXPECT_EQ(BuildRequestHeaders("quotes.test:8080"),
             "Referer: http://quotes.test:8080/\r\n" + tail);
-  EXPECT_EQ(BuildRequestHeaders("quotes.test", HttpScheme::Https),
+  EXPECT_EQ(BuildRequestHeaders("quotes.test", HttpScheme::kHttps),
             "Referer: https://quotes.test/\r\n" + tail);
 }
 

@@ -124,7 +124,7 @@ TEST(QuoteDownloadWorkerTest, StopsAtTheFirstEmptyEntryAndAfterEntry99) {
   {
     RawHttpServer server;
     JobFixture f(server.hostPort());
-    for (int i = 0; i < kTickerBatchSize; ++i) f.job.batch[i] = "T" + std::to_string(i);
+    for (std::size_t i = 0; i < f.job.batch.size(); ++i) f.job.batch[i] = "T" + std::to_string(i);
     QuoteDownloadWorker(f.job);
     const std::vector<std::string> requests = server.requests();
     ASSERT_EQ(requests.size(), 100u);
@@ -248,7 +248,7 @@ std::vector<std::string> Tickers(int n) {
 // piece and with bytes of every value.
 std::string PageFor(const std::string& target) {
   std::string page = "<html>" + target + "\n";
-  for (int i = 0; i < 1500; ++i) page += static_cast<char>((i * 31 + target.size()) % 256);
+  for (std::size_t i = 0; i < 1500; ++i) page += static_cast<char>((i * 31 + target.size()) % 256);
   return page;
 }
 

@@ -227,7 +227,7 @@ bool CBrantorDlg::InitWorkspace() {
   // The records are in the table already; each line shows its record.
   for (std::size_t k = 0; k < news.lines.size(); ++k) news_->append(state_.newsTable[k]);
 
-  UpdateListCaptions(kCaptionAll);
+  UpdateListCaptions(CaptionKind::kAll);
   if (!notice.empty()) services_.messages.stop(notice + "Pellwick goes on.");
   return true;
 }
@@ -281,14 +281,14 @@ std::string CBrantorDlg::statusText(int part) const {
   return FromQString(statusBar_->partText(part));
 }
 
-void CBrantorDlg::UpdateListCaptions(int kind) {
-  if (kind == kCaptionTickers || kind == kCaptionAll)
+void CBrantorDlg::UpdateListCaptions(CaptionKind kind) {
+  if (kind == CaptionKind::kTickers || kind == CaptionKind::kAll)
     captions_[kIdTickerCaption]->setText(Format("Tickerlist [%i]:   ", tickers_->count()));
-  if (kind == kCaptionHeadlines || kind == kCaptionAll)
+  if (kind == CaptionKind::kHeadlines || kind == CaptionKind::kAll)
     captions_[kIdHeadlinesCaption]->setText(Format("Headlines [%i]:    ", headlines_->count()));
-  if (kind == kCaptionNews)
+  if (kind == CaptionKind::kNews)
     captions_[kIdNewsCaption]->setText(Format("Newslist [%i]:    ", news_->count()));
-  if (kind == kCaptionAll)
+  if (kind == CaptionKind::kAll)
     captions_[kIdNewsCaption]->setText(Format("Newslist  [%i]:    ", news_->count()));
 }
 
@@ -302,17 +302,17 @@ void CBrantorDlg::StepProgress(int total) {
   progress_->setValue(total > 0 ? progressCount_ * 100 / total : 0);
 }
 
-void CBrantorDlg::ShowElapsed(int mode) {
-  if (mode == 0) {
+void CBrantorDlg::ShowElapsed(ElapsedMode mode) {
+  if (mode == ElapsedMode::kStart) {
     transferStart_ = services_.clock.milliseconds();
     setStatusText(1, "Start");
-  } else if (mode == 1) {
+  } else if (mode == ElapsedMode::kElapsed) {
     char buffer[64];
     const double seconds =
         static_cast<double>(services_.clock.milliseconds() - transferStart_) * 0.001;
     std::snprintf(buffer, sizeof buffer, "%3.1f sec.", seconds);
     setStatusText(1, buffer);
-  } else if (mode == 2) {
+  } else if (mode == ElapsedMode::kIdle) {
     setStatusText(1, "...");
   }
 }

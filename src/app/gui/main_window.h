@@ -75,11 +75,20 @@ inline constexpr int kSysAbout = 0x0010;
 inline constexpr int kSysHomepage = 0x1000;
 inline constexpr int kSysMaximize = 0xF030;
 
-// Kinds of UpdateListCaptions.
-inline constexpr int kCaptionTickers = 0;
-inline constexpr int kCaptionHeadlines = 1;
-inline constexpr int kCaptionNews = 2;
-inline constexpr int kCaptionAll = 10;
+// Which captions UpdateListCaptions refreshes; any other value none.
+enum class CaptionKind : int {
+  kTickers = 0,
+  kHeadlines = 1,
+  kNews = 2,
+  kAll = 10,  // at start: the Newslist caption with two blanks
+};
+
+// What ShowElapsed shows in status bar part 1; any other value nothing.
+enum class ElapsedMode : int {
+  kStart = 0,    // "Start", and the transfer's start time is taken
+  kElapsed = 1,  // the seconds since the start, "%3.1f sec."
+  kIdle = 2,     // "..."
+};
 
 class CBrantorDlg : public QDialog {
   Q_OBJECT
@@ -136,10 +145,10 @@ class CBrantorDlg : public QDialog {
   std::string statusText(int part) const;
 
   // Shared operations of the commands.
-  void UpdateListCaptions(int kind);
+  void UpdateListCaptions(CaptionKind kind);
   void ResetProgress();
   void StepProgress(int total);
-  void ShowElapsed(int mode);
+  void ShowElapsed(ElapsedMode mode);
   void ShowShellError(int code);
   void DeselectAllTickers();
   // Paints what the downloads report on, the progress bar and the status

@@ -28,7 +28,7 @@ void TickerCommands::OnAddTicker() {
       window_.tickers().addSorted(text);
     text.clear();
     window_.DeselectAllTickers();
-    window_.UpdateListCaptions(kCaptionTickers);
+    window_.UpdateListCaptions(CaptionKind::kTickers);
   } while (result != QDialog::Rejected);
 }
 
@@ -68,7 +68,7 @@ void TickerCommands::OnDeleteTicker() {
     RemoveLeftoverTemporaries(window_.services().files, tickerDir,
                               [&](std::string_view target) { return pageNames.count(target) > 0; });
   window_.DeselectAllTickers();
-  window_.UpdateListCaptions(kCaptionTickers);
+  window_.UpdateListCaptions(CaptionKind::kTickers);
 }
 
 void TickerCommands::OnOpenTicker() {

@@ -38,7 +38,7 @@ void ChartCommand::OnChart() {
     gate_.end();
     return;
   }
-  w.ShowElapsed(0);
+  w.ShowElapsed(ElapsedMode::kStart);
 
   EventWait events;
   std::vector<std::string> skipped;
@@ -59,7 +59,7 @@ void ChartCommand::OnChart() {
         break;
       }
       w.StepProgress(n);
-      w.ShowElapsed(1);
+      w.ShowElapsed(ElapsedMode::kElapsed);
       w.repaintProgress();
     }
     EventWait::handlePending();
@@ -76,7 +76,7 @@ void ChartCommand::OnChart() {
       messages.stop(failure);
     if (!skipped.empty()) messages.stop(ListedText("These charts were not fetched:", skipped));
   }
-  w.ShowElapsed(2);
+  w.ShowElapsed(ElapsedMode::kIdle);
   gate_.end();
   if (!exiting && failure.empty()) openPages();
 }

@@ -39,7 +39,7 @@ void HeadlineCommands::OnFilterHeadlines() {
       break;
     }
   }
-  window_.UpdateListCaptions(kCaptionHeadlines);
+  window_.UpdateListCaptions(CaptionKind::kHeadlines);
 }
 
 Status HeadlineCommands::ExtractHeadlines(const std::string& ticker) {

@@ -36,11 +36,11 @@ void ListCommands::OnSelectAllNews() {
 }
 
 void ListCommands::OnViewNews() {
-  handOverSelectedNews(Verb::Open);
+  handOverSelectedNews(Verb::kOpen);
 }
 
 void ListCommands::OnPrintNews() {
-  handOverSelectedNews(Verb::Print);
+  handOverSelectedNews(Verb::kPrint);
 }
 
 void ListCommands::handOverSelectedNews(Verb verb) {
@@ -52,7 +52,7 @@ void ListCommands::handOverSelectedNews(Verb verb) {
   }
   const std::vector<int> rows = list.selectedRows();
   if (rows.empty()) {
-    messages.stop(verb == Verb::Open ? "No news selected to open!" : "No news selected to print!");
+    messages.stop(verb == Verb::kOpen ? "No news selected to open!" : "No news selected to print!");
     return;
   }
   Shell& shell = window_.services().shell;
@@ -60,7 +60,7 @@ void ListCommands::handOverSelectedNews(Verb verb) {
     const std::string path = ArticlePath(window_.workspace().newsDir, list.record(row).fileName);
     // A name that would leave NewsDir is not handed to the shell at all.
     int code = kShellFileNotFound;
-    if (!path.empty()) code = verb == Verb::Open ? shell.open(path) : shell.print(path);
+    if (!path.empty()) code = verb == Verb::kOpen ? shell.open(path) : shell.print(path);
     if (ShellFailed(code)) window_.ShowShellError(code);
   }
 }
@@ -87,7 +87,7 @@ void ListCommands::OnDeleteNews() {
   list.removeRows(removal.rows);
   for (const std::string& fileName : removal.fileNames)
     DeleteArticleFile(window_.services().files, window_.workspace().newsDir, fileName);
-  window_.UpdateListCaptions(kCaptionNews);
+  window_.UpdateListCaptions(CaptionKind::kNews);
 }
 
 void ListCommands::OnDeleteAllNews() {
@@ -96,7 +96,7 @@ void ListCommands::OnDeleteAllNews() {
   DeleteAllNewsEntries(window_.services().files, window_.workspace().newsDir, list.records(),
                        list.records().size());
   list.clear();
-  window_.UpdateListCaptions(kCaptionNews);
+  window_.UpdateListCaptions(CaptionKind::kNews);
 }
 
 }  // namespace pw

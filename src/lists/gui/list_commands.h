@@ -21,7 +21,7 @@ class ListCommands {
   void OnDeleteAllNews();
 
  private:
-  enum class Verb { Open, Print };
+  enum class Verb { kOpen, kPrint };
   void handOverSelectedNews(Verb verb);
 
   CBrantorDlg& window_;

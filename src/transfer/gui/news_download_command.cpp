@@ -38,7 +38,7 @@ void NewsDownloadCommand::OnGetNews() {
     gate_.end();
     return;
   }
-  w.ShowElapsed(0);
+  w.ShowElapsed(ElapsedMode::kStart);
   TransferFlags& flags = w.state().flags;
   flags.TransferCanceled = 0;
   CtrlKey& ctrl = w.services().ctrlKey;
@@ -54,7 +54,7 @@ void NewsDownloadCommand::OnGetNews() {
       const std::string url = headlines.record(i).url;
       const bool goOn = FetchNewsArticle(*session.session(), url, newsDir, i);
       w.StepProgress(n);
-      w.ShowElapsed(1);
+      w.ShowElapsed(ElapsedMode::kElapsed);
       w.repaintProgress();
       if (!goOn) {
         flags.TransferCanceled = 1;
@@ -72,7 +72,7 @@ void NewsDownloadCommand::OnGetNews() {
 
   session.close();
   w.ResetProgress();
-  w.UpdateListCaptions(kCaptionNews);
+  w.UpdateListCaptions(CaptionKind::kNews);
   // Exit during the run: the window goes, so no result is shown.
   if (!gate_.exitRequested()) {
     messages.information(flags.TransferCanceled != 0 ? kTransmissionCanceledText
@@ -80,7 +80,7 @@ void NewsDownloadCommand::OnGetNews() {
     if (!secureFailures_.empty())
       messages.stop(ListedText("These articles were not fetched:", secureFailures_));
   }
-  w.ShowElapsed(2);
+  w.ShowElapsed(ElapsedMode::kIdle);
   gate_.end();
 }
 

@@ -53,6 +53,7 @@ class ReportWake {
 
 std::string SkippedTickersText(const std::vector<SkippedTicker>& skipped) {
   std::vector<std::string> lines;
+  lines.reserve(skipped.size());
   for (const SkippedTicker& s : skipped) lines.push_back(s.ticker + ": " + s.reason);
   return ListedText("These quote pages were not stored:", lines);
 }
@@ -97,7 +98,7 @@ void QuoteDownloadCommand::OnGetTickerPages() {
     gate_.end();
     return;
   }
-  w.ShowElapsed(0);
+  w.ShowElapsed(ElapsedMode::kStart);
   state.flags.clear();
 
   EventWait events(kTickMs);
@@ -135,7 +136,7 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   if (!canceled && !exiting) w.runCommand(kIdFilterHeadlines);
 
   w.setStatusText(0, "...");
-  w.ShowElapsed(2);
+  w.ShowElapsed(ElapsedMode::kIdle);
   gate_.end();
 }
 
@@ -158,7 +159,7 @@ void QuoteDownloadCommand::runPollingLoop(QuoteJob& job, int total, EventWait& e
       bool shown = false;
       if (flags.TickerFinished.exchange(0) != 0) {
         for (const int handled = job.tickersHandled; stepped < handled; ++stepped) {
-          w.ShowElapsed(1);
+          w.ShowElapsed(ElapsedMode::kElapsed);
           w.StepProgress(total);
         }
         shown = true;

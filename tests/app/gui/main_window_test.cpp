@@ -70,7 +70,7 @@ TEST(MainWindowStart, UnreadableCurrentFolderRefusesToStartAndTouchesNothing) {
 
   CBrantorDlg& w = h.start();
   ASSERT_EQ(h.fakes.messages.shown.size(), 1u);
-  EXPECT_EQ(h.fakes.messages.shown[0].kind, ShownMessage::Stop);
+  EXPECT_EQ(h.fakes.messages.shown[0].kind, ShownMessage::kStop);
   EXPECT_NE(h.fakes.messages.shown[0].text.find(
                 "Pellwick cannot start: the current folder cannot be read (No such file or "
                 "directory)."),
@@ -141,7 +141,7 @@ TEST(MainWindowExit, WriteFailureKeepsWindowAndListsUnlessUserQuits) {
   h.fakes.messages.answers = {false};  // Cancel: keep Pellwick open
   w.OnExit();
   ASSERT_EQ(h.fakes.messages.shown.size(), 1u);
-  EXPECT_EQ(h.fakes.messages.shown[0].kind, ShownMessage::Question);
+  EXPECT_EQ(h.fakes.messages.shown[0].kind, ShownMessage::kQuestion);
   EXPECT_NE(h.fakes.messages.shown[0].text.find("n_list.txt"), std::string::npos);
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(Lines(w.tickers().widget()), (std::vector<std::string>{"IBM"}));
@@ -236,7 +236,7 @@ TEST(MainWindowExit, ListFileThatCouldNotBeReadWholeIsNeverWrittenOver) {
       const std::string before = Footprint(path);
       CBrantorDlg& w = h.start();
       ASSERT_EQ(h.fakes.messages.shown.size(), 1u);
-      EXPECT_EQ(h.fakes.messages.shown[0].kind, ShownMessage::Stop);
+      EXPECT_EQ(h.fakes.messages.shown[0].kind, ShownMessage::kStop);
       const std::string& notice = h.fakes.messages.shown[0].text;
       EXPECT_NE(notice.find(path), std::string::npos) << notice;
       EXPECT_NE(notice.find(std::string("leaves ") + file + " as it is at Exit"), std::string::npos)
@@ -249,7 +249,7 @@ TEST(MainWindowExit, ListFileThatCouldNotBeReadWholeIsNeverWrittenOver) {
       EXPECT_EQ(Footprint(path), before);
       // Said once, and nothing asked: there is nothing to decide.
       ASSERT_EQ(h.fakes.messages.shown.size(), 2u);
-      EXPECT_EQ(h.fakes.messages.shown[1].kind, ShownMessage::Information);
+      EXPECT_EQ(h.fakes.messages.shown[1].kind, ShownMessage::kInformation);
       EXPECT_NE(h.fakes.messages.shown[1].text.find(std::string(file) + " was left as it was"),
                 std::string::npos)
           << h.fakes.messages.shown[1].text;
@@ -294,13 +294,13 @@ TEST(MainWindowCaptions, FourFormats) {
   CBrantorDlg& w = h.start();
   for (int i = 0; i < 12; ++i) w.news().append({"", "n" + std::to_string(i)});
   w.headlines().append({"", "h"});
-  w.UpdateListCaptions(kCaptionNews);
+  w.UpdateListCaptions(CaptionKind::kNews);
   EXPECT_EQ(CaptionText(w, kIdNewsCaption), "Newslist [12]:    ");
   EXPECT_EQ(CaptionText(w, kIdHeadlinesCaption), "Headlines [0]:    ");
-  w.UpdateListCaptions(kCaptionHeadlines);
+  w.UpdateListCaptions(CaptionKind::kHeadlines);
   EXPECT_EQ(CaptionText(w, kIdHeadlinesCaption), "Headlines [1]:    ");
-  w.UpdateListCaptions(7);  // any other kind does nothing
-  w.UpdateListCaptions(kCaptionAll);
+  w.UpdateListCaptions(static_cast<CaptionKind>(7));  // any other kind does nothing
+  w.UpdateListCaptions(CaptionKind::kAll);
   EXPECT_EQ(CaptionText(w, kIdNewsCaption), "Newslist  [12]:    ");
   EXPECT_EQ(CaptionText(w, kIdTickerCaption), "Tickerlist [0]:   ");
 }
@@ -309,7 +309,7 @@ TEST(MainWindowProgress, StepsElapsedAndReset) {
   MainWindowHarness h;
   CBrantorDlg& w = h.start();
   h.fakes.clock.ms = 1000;
-  w.ShowElapsed(0);
+  w.ShowElapsed(ElapsedMode::kStart);
   EXPECT_EQ(w.statusText(1), "Start");
   std::vector<int> seen;
   for (int i = 0; i < 3; ++i) {
@@ -318,14 +318,14 @@ TEST(MainWindowProgress, StepsElapsedAndReset) {
   }
   EXPECT_EQ(seen, (std::vector<int>{33, 66, 100}));
   h.fakes.clock.ms = 3456;
-  w.ShowElapsed(1);
+  w.ShowElapsed(ElapsedMode::kElapsed);
   EXPECT_EQ(w.statusText(1), "2.5 sec.");
   h.fakes.clock.ms = 1000 + 12345;
-  w.ShowElapsed(1);
+  w.ShowElapsed(ElapsedMode::kElapsed);
   EXPECT_EQ(w.statusText(1), "12.3 sec.");
-  w.ShowElapsed(5);
+  w.ShowElapsed(static_cast<ElapsedMode>(5));
   EXPECT_EQ(w.statusText(1), "12.3 sec.");
-  w.ShowElapsed(2);
+  w.ShowElapsed(ElapsedMode::kIdle);
   EXPECT_EQ(w.statusText(1), "...");
   w.ResetProgress();
   EXPECT_EQ(test::ProgressBar(w)->value(), 0);
@@ -482,10 +482,10 @@ TEST(MainWindowShell, HomepageLinkAndErrors) {
                                                          {"open", "http://link.example/"}}));
   EXPECT_EQ(h.fakes.messages.shown,
             (std::vector<ShownMessage>{
-                {ShownMessage::Stop,
+                {ShownMessage::kStop,
                  "File has no linked program to process this action. Create a link in "
                  "Explorer-Desktop-Options."},
-                {ShownMessage::Stop, "Unknown errorcode returned."}}));
+                {ShownMessage::kStop, "Unknown errorcode returned."}}));
 }
 
 TEST(MainWindowMenu, AboutAndHomepageItems) {
@@ -544,7 +544,7 @@ TEST(MainWindowHelp, F1OpensHelpPageUnlessModifierHeld) {
   ASSERT_EQ(h.fakes.shell.calls.size(), 1u);
   EXPECT_EQ(h.fakes.shell.calls[0], (ShellCall{"open", h.dir.path() + "/pellwick.html"}));
   EXPECT_EQ(h.fakes.messages.shown,
-            (std::vector<ShownMessage>{{ShownMessage::Stop, "File not found."}}));
+            (std::vector<ShownMessage>{{ShownMessage::kStop, "File not found."}}));
 }
 
 TEST(MainWindowHelp, F1OpensTheInstalledPageWhenTheWorkingFolderHasNone) {

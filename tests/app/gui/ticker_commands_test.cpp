@@ -47,7 +47,7 @@ std::string TickerListFile(const Strings& tickers) {
 
 // One run of the Add ticker dialog: what is typed, and how it is closed.
 struct Round {
-  enum How { OkButton, EnterKey, CancelButton, EscapeKey };
+  enum How { kOkButton, kEnterKey, kCancelButton, kEscapeKey };
   std::string typed;
   How how;
 };
@@ -77,10 +77,10 @@ void AnswerRounds(CBrantorDlg& w, std::shared_ptr<std::deque<Round>> rounds, Rou
       QApplication::sendEvent(add->edit(), &e);
     };
     switch (r.how) {
-      case Round::OkButton: add->okButton()->click(); break;
-      case Round::EnterKey: key(Qt::Key_Return); break;
-      case Round::CancelButton: add->cancelButton()->click(); break;
-      case Round::EscapeKey: key(Qt::Key_Escape); break;
+      case Round::kOkButton: add->okButton()->click(); break;
+      case Round::kEnterKey: key(Qt::Key_Return); break;
+      case Round::kCancelButton: add->cancelButton()->click(); break;
+      case Round::kEscapeKey: key(Qt::Key_Escape); break;
     }
   });
 }
@@ -121,11 +121,11 @@ TEST(AddTicker, AddsCaseVariantsAndBlanksButNoExactDuplicateUntilCancel) {
   h.seed("t_list.txt", "IBM\r\n");
   CBrantorDlg& w = h.start();
   SelectRows(w.tickers().widget(), {0});
-  const RoundLog log = RunAddTicker(w, {{"ibm", Round::OkButton},
-                                        {" MSFT ", Round::EnterKey},
-                                        {"IBM", Round::OkButton},
-                                        {"", Round::OkButton},
-                                        {"ZZZ", Round::CancelButton}});
+  const RoundLog log = RunAddTicker(w, {{"ibm", Round::kOkButton},
+                                        {" MSFT ", Round::kEnterKey},
+                                        {"IBM", Round::kOkButton},
+                                        {"", Round::kOkButton},
+                                        {"ZZZ", Round::kCancelButton}});
   EXPECT_EQ(Lines(w.tickers().widget()), (Strings{" MSFT ", "IBM", "ibm"}));
   // Every run starts empty, and the caption follows each round.
   EXPECT_EQ(log.fieldOnOpen, std::vector<QString>(5));
@@ -141,7 +141,7 @@ TEST(AddTicker, AddsCaseVariantsAndBlanksButNoExactDuplicateUntilCancel) {
 TEST(AddTicker, EscapeEndsWithoutAdding) {
   MainWindowHarness h;
   CBrantorDlg& w = h.start();
-  RunAddTicker(w, {{"NEW", Round::EscapeKey}});
+  RunAddTicker(w, {{"NEW", Round::kEscapeKey}});
   EXPECT_EQ(w.tickers().widget()->count(), 0);
   EXPECT_EQ(TickerCaption(w), "Tickerlist [0]:   ");
   EXPECT_EQ(h.state().newTickerText, "");
@@ -184,7 +184,7 @@ Strings Numbered(int count) {
 TEST(DeleteTicker, NothingSelectedAsksNoQuestion) {
   TickerWindow f({"IBM"});
   f.w().button(kIdDeleteTicker)->click();
-  EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Stop, "No ticker selected to delete!"}}));
+  EXPECT_EQ(f.shown(), (Shown{{ShownMessage::kStop, "No ticker selected to delete!"}}));
   EXPECT_EQ(f.w().tickers().widget()->count(), 1);
 }
 
@@ -193,7 +193,7 @@ TEST(DeleteTicker, CancelChangesNothing) {
   SelectRows(f.w().tickers().widget(), {1});
   f.h.fakes.messages.answers = {false};
   f.w().runCommand(kIdDeleteTicker);
-  EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Question, "Do you really want to delete ?"}}));
+  EXPECT_EQ(f.shown(), (Shown{{ShownMessage::kQuestion, "Do you really want to delete ?"}}));
   EXPECT_EQ(Lines(f.w().tickers().widget()), (Strings{"IBM", "MSFT"}));
   EXPECT_EQ(f.w().tickers().selectedRows(), (std::vector<int>{1}));
   EXPECT_TRUE(test::FileExists(f.page("MSFT")));
@@ -207,8 +207,8 @@ TEST(DeleteTicker, AtMostAHundredPerRunWithTheirPages) {
   SelectRows(f.w().tickers().widget(), rows);
   f.w().runCommand(kIdDeleteTicker);
   EXPECT_EQ(f.shown(),
-            (Shown{{ShownMessage::Question, "Do you really want to delete ?"},
-                   {ShownMessage::Information, "You can only delete a max of 100 tickers!"}}));
+            (Shown{{ShownMessage::kQuestion, "Do you really want to delete ?"},
+                   {ShownMessage::kInformation, "You can only delete a max of 100 tickers!"}}));
   EXPECT_EQ(Lines(f.w().tickers().widget()), (Strings{"T00100", "T00101"}));
   for (std::size_t i = 0; i < tickers.size(); ++i)
     EXPECT_EQ(test::FileExists(f.page(tickers[i])), i >= 100) << i;
@@ -278,7 +278,7 @@ TEST(TickerPages, NamesLeavingTickerDirAreNeverTouched) {
   w.runCommand(kIdOpenTicker);
   EXPECT_EQ(h.fakes.shell.calls,
             (std::vector<ShellCall>{{"open", w.workspace().tickerDir + "IBM.html"}}));
-  EXPECT_EQ(h.fakes.messages.shown, Shown(2, {ShownMessage::Stop, "File not found."}));
+  EXPECT_EQ(h.fakes.messages.shown, Shown(2, {ShownMessage::kStop, "File not found."}));
 
   SelectRows(w.tickers().widget(), {0, 1});
   w.runCommand(kIdDeleteTicker);
@@ -294,7 +294,7 @@ TEST(OpenTicker, OpensEachSelectedPageThenClearsTheSelection) {
   f.w().runCommand(kIdOpenTicker);
   EXPECT_EQ(f.h.fakes.shell.calls,
             (std::vector<ShellCall>{{"open", f.page("IBM")}, {"open", f.page("SAP")}}));
-  EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Stop, "File not found."}}));
+  EXPECT_EQ(f.shown(), (Shown{{ShownMessage::kStop, "File not found."}}));
   EXPECT_TRUE(f.w().tickers().selectedRows().empty());
 }
 
@@ -304,7 +304,7 @@ TEST(OpenTicker, NothingToOpen) {
   AppendLine(f.w().tickers().widget(), "");
   SelectRows(f.w().tickers().widget(), {1});  // only an empty line
   f.w().runCommand(kIdOpenTicker);
-  EXPECT_EQ(f.shown(), Shown(2, {ShownMessage::Stop, "No ticker selected to open!"}));
+  EXPECT_EQ(f.shown(), Shown(2, {ShownMessage::kStop, "No ticker selected to open!"}));
   EXPECT_TRUE(f.h.fakes.shell.calls.empty());
   EXPECT_EQ(f.w().tickers().selectedRows(), (std::vector<int>{1}));
 }

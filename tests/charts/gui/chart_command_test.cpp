@@ -41,7 +41,7 @@ using test::WriteFile;
 using Lines = std::vector<std::string>;
 using Messages = std::vector<ShownMessage>;
 
-const ShownMessage kCompleted{ShownMessage::Information, kChartCompletedText};
+const ShownMessage kCompleted{ShownMessage::kInformation, kChartCompletedText};
 
 std::string PageTarget(const std::string& ticker) {
   return "/cgi-bin/chart.cgi?Submit=yes&symbol=" + ticker;
@@ -271,9 +271,9 @@ TEST(ChartCommandTest, EverySelectedTickerWithAPageIsOpenedAlsoWithoutImages) {
   EXPECT_EQ(h.fakes.shell.calls, Opened(w, {"ABC", "NOIMG", "ZED"}));
   EXPECT_EQ(h.fakes.messages.shown,
             (Messages{kCompleted,
-                      {ShownMessage::Stop,
+                      {ShownMessage::kStop,
                        "These charts were not fetched:\nA/B: The ticker cannot be a file name."},
-                      {ShownMessage::Stop, ShellErrorText(kShellNoAssociation)}}));
+                      {ShownMessage::kStop, ShellErrorText(kShellNoAssociation)}}));
   ExpectIdle(w);
 }
 
@@ -283,7 +283,7 @@ TEST(ChartCommandTest, NothingSelectedIsRefusedBeforeAnythingStarts) {
   CBrantorDlg& w = StartWith(h, charts, "AAA\r\n");
   std::filesystem::remove(w.workspace().chartDir);
   w.button(kIdChart)->click();
-  EXPECT_EQ(h.fakes.messages.shown, (Messages{{ShownMessage::Stop, kNoTickerSelectedText}}));
+  EXPECT_EQ(h.fakes.messages.shown, (Messages{{ShownMessage::kStop, kNoTickerSelectedText}}));
   EXPECT_FALSE(test::PathExists(w.workspace().chartDir));
   EXPECT_TRUE(charts.server.requests().empty());
   ExpectIdle(w);
@@ -335,7 +335,7 @@ TEST(ChartCommandTest, FailureAtTheSecondOfThreeStopsThereAndRestoresTheWindow) 
 
     ASSERT_EQ(h.fakes.messages.shown.size(), 1u);
     const ShownMessage& m = h.fakes.messages.shown[0];
-    EXPECT_EQ(m.kind, ShownMessage::Stop);
+    EXPECT_EQ(m.kind, ShownMessage::kStop);
     EXPECT_EQ(m.text.rfind(c.message, 0), 0u) << m.text;
     EXPECT_LT(m.text.size(), 1000u);
     // Stopped at BBB: nothing of CCC, no page opened, AAA's files kept.
@@ -381,7 +381,7 @@ TEST(ChartCommandTest, BadInputGivesAClearMessageAndTheWindowStaysUsable) {
              RawResponse::Ok(filler + "<img src=" + s.imageUrl("BADBar.gif") + ">" + filler);
          s.routes["/img/BADBar.gif"] = RawResponse::Ok(ImageBytes("BADBar.gif"));
        },
-       ShownMessage::Information, kChartCompletedText,
+       ShownMessage::kInformation, kChartCompletedText,
        [&](CBrantorDlg& w) {
          const std::string dir = w.workspace().chartDir;
          EXPECT_TRUE(ReadFile(dir + "BAD.html") ==
@@ -393,7 +393,7 @@ TEST(ChartCommandTest, BadInputGivesAClearMessageAndTheWindowStaysUsable) {
          s.routes[PageTarget("BAD")] =
              RawResponse::Ok("<img src=http://" + std::string(100000, 'h') + "/BADBar.gif>\n");
        },
-       ShownMessage::Stop, "The bar chart of BAD could not be fetched.\n"},
+       ShownMessage::kStop, "The bar chart of BAD could not be fetched.\n"},
       {"10,000 references",
        [](ChartServer& s, CBrantorDlg&) {
          std::string many;
@@ -404,18 +404,18 @@ TEST(ChartCommandTest, BadInputGivesAClearMessageAndTheWindowStaysUsable) {
          s.routes["/img/0Bar.gif"] = RawResponse::Ok("bar");
          s.routes["/img/0Vol.gif"] = RawResponse::Ok("volume");
        },
-       ShownMessage::Information, kChartCompletedText},
+       ShownMessage::kInformation, kChartCompletedText},
       {"a reset during an image",
        [](ChartServer& s, CBrantorDlg&) {
          s.serveChart("BAD");
          s.routes["/img/BADVol.gif"] = RawResponse::ResetMidBody(std::string(2000, 'v'));
        },
-       ShownMessage::Stop, "The volume chart of BAD could not be fetched.\n"},
+       ShownMessage::kStop, "The volume chart of BAD could not be fetched.\n"},
       {"charts/ is a file",
        [](ChartServer&, CBrantorDlg& w) {
          WriteFile(w.workspace().workDir + "/charts", "in the way");
        },
-       ShownMessage::Stop, "Cannot create the folder "},
+       ShownMessage::kStop, "Cannot create the folder "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -561,7 +561,7 @@ TEST(ChartCommandTest, SessionsTakeTheSizeLimitAndTheCertificateFile) {
       EXPECT_EQ(ReadFile(w.workspace().chartDir + "SEC.html"),
                 PageWith("SECBar.gif", "SECVol.gif"));
     } else {
-      EXPECT_EQ(m.kind, ShownMessage::Stop);
+      EXPECT_EQ(m.kind, ShownMessage::kStop);
       EXPECT_NE(m.text.find(c.stop), std::string::npos) << m.text;
     }
     ExpectIdle(w);

@@ -34,33 +34,34 @@ class WindowAgreementTest : public ::testing::Test {
     char key[16];
     const LocalDateTime today = Today();
     std::snprintf(key, sizeof key, "%02d%02d%02d", today.year % 100, today.month, today.day);
-    std::filesystem::create_directories(h.dir.file("ticker"));
+    std::filesystem::create_directories(h_.dir.file("ticker"));
     // Odd cells and bytes: a long quote that shifts its line, a tab, a
     // quote mark, Windows-1252 letters.
-    h.seed("ticker/ABC.html",
-           StockPage("ABC", "12 1/2", {{std::string("http://n.example/") + key + "/a.html", "Up"},
-                                       {"http://n.example/980608/b.html", "Caf\xE9 \"news\""}}));
-    h.seed("ticker/\xC9T.html", StockPage("\xC9T", "1234567890123 \t",
-                                          {{"http://n.example/980608/c.html", "\xC9t\xE9"}}));
-    h.seed("ticker/Z.html", StockPage("Z", "\"3\""));
-    h.seed("t_list.txt", "Z\r\nNOPAGE\r\n\xC9T\r\nDateiListe:\r\nABC\r\nABC\r\n");
+    h_.seed("ticker/ABC.html",
+            StockPage("ABC", "12 1/2",
+                      {{std::string("http://n.example/") + key + "/a.html", "Up"},
+                       {"http://n.example/980608/b.html", "Caf\xE9 \"news\""}}));
+    h_.seed("ticker/\xC9T.html", StockPage("\xC9T", "1234567890123 \t",
+                                           {{"http://n.example/980608/c.html", "\xC9t\xE9"}}));
+    h_.seed("ticker/Z.html", StockPage("Z", "\"3\""));
+    h_.seed("t_list.txt", "Z\r\nNOPAGE\r\n\xC9T\r\nDateiListe:\r\nABC\r\nABC\r\n");
     // The window's idea of this year decides which dates show, as the
     // command's does.
-    h.fakes.clock.date = Today();
+    h_.fakes.clock.date = Today();
   }
 
   ProgramEnd pellwick(const std::vector<std::string>& args) {
-    std::vector<std::string> all{test::kPellwick, "--workdir", h.dir.path()};
+    std::vector<std::string> all{test::kPellwick, "--workdir", h_.dir.path()};
     all.insert(all.end(), args.begin(), args.end());
     return test::RunProgram(all, test::PlainEnvironment());
   }
 
-  MainWindowHarness h;
+  MainWindowHarness h_;
 };
 
 TEST_F(WindowAgreementTest, QuotesPrintsTheFilesTheQuotesTableSaves) {
-  CBrantorDlg& w = h.start();
-  h.fakes.fileDialogs.picks = {h.dir.file("plain.txt"), h.dir.file("csv.txt")};
+  CBrantorDlg& w = h_.start();
+  h_.fakes.fileDialogs.picks = {h_.dir.file("plain.txt"), h_.dir.file("csv.txt")};
   test::WhenDialogOpens([](QDialog* d) {
     auto* table = qobject_cast<CKursDlg*>(d);
     ASSERT_NE(table, nullptr);
@@ -70,8 +71,8 @@ TEST_F(WindowAgreementTest, QuotesPrintsTheFilesTheQuotesTableSaves) {
     table->reject();
   });
   w.button(kIdQuotes)->click();
-  const std::string plain = test::ReadFile(h.dir.file("plain.txt"));
-  const std::string csv = test::ReadFile(h.dir.file("csv.txt"));
+  const std::string plain = test::ReadFile(h_.dir.file("plain.txt"));
+  const std::string csv = test::ReadFile(h_.dir.file("csv.txt"));
   ASSERT_NE(plain.find("1234567890123"), std::string::npos);
 
   const ProgramEnd plainRun = pellwick({"quotes"});
@@ -83,7 +84,7 @@ TEST_F(WindowAgreementTest, QuotesPrintsTheFilesTheQuotesTableSaves) {
 }
 
 TEST_F(WindowAgreementTest, HeadlinesPrintsTheHeadlinesListsLines) {
-  CBrantorDlg& w = h.start();
+  CBrantorDlg& w = h_.start();
   struct Case {
     std::vector<std::string> args;
     std::function<void(QDialog*)> answer;

@@ -142,7 +142,7 @@ TEST(FilterHeadlines, NothingChosenSaysSoAndChangesNothing) {
     EXPECT_EQ(watch.opened, 0);
   }
   EXPECT_EQ(t.h.fakes.messages.shown,
-            (std::vector<ShownMessage>{{ShownMessage::Stop, "No ticker selected to filter!"}}));
+            (std::vector<ShownMessage>{{ShownMessage::kStop, "No ticker selected to filter!"}}));
   EXPECT_EQ(Lines(t.w().headlines().widget()), kAllLines);
   EXPECT_EQ(t.tableTexts(), kAllLines);
   EXPECT_EQ(t.h.state().headlineFilter, "Alle");
@@ -276,7 +276,7 @@ TEST(FilterHeadlines, ThousandEntriesAtMostWithOneMessagePerPageThatWouldAddMore
     EXPECT_EQ(h.state().headlineTable[999].text, c.lastLine);
     EXPECT_EQ(h.fakes.messages.shown,
               std::vector<ShownMessage>(static_cast<std::size_t>(c.messages),
-                                        ShownMessage{ShownMessage::Stop, kLimit}))
+                                        ShownMessage{ShownMessage::kStop, kLimit}))
         << c.lastLine;
     EXPECT_EQ(FromQString(w.caption(kIdHeadlinesCaption)->text()), "Headlines [1000]:    ");
   }
@@ -294,7 +294,7 @@ TEST(FilterHeadlines, UnreadablePageEndsTheRunNamingItAndKeepsEarlierEntries) {
   EXPECT_EQ(Lines(t.w().headlines().widget()), acme);
   EXPECT_EQ(t.tableTexts(), acme);
   ASSERT_EQ(t.h.fakes.messages.shown.size(), 1u);
-  EXPECT_EQ(t.h.fakes.messages.shown[0].kind, ShownMessage::Stop);
+  EXPECT_EQ(t.h.fakes.messages.shown[0].kind, ShownMessage::kStop);
   EXPECT_NE(t.h.fakes.messages.shown[0].text.find(beta), std::string::npos)
       << t.h.fakes.messages.shown[0].text;
   // The caption counts what stays in the list.

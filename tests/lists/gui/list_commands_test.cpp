@@ -64,8 +64,8 @@ TEST(SelectAll, EmptyListsSayNoEntries) {
   NewsWindow f(0);
   f.w().button(kIdSelectAllHeadlines)->click();
   f.w().button(kIdSelectAllNews)->click();
-  EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Stop, "No entries found in headlines list!"},
-                              {ShownMessage::Stop, kNoEntries}}));
+  EXPECT_EQ(f.shown(), (Shown{{ShownMessage::kStop, "No entries found in headlines list!"},
+                              {ShownMessage::kStop, kNoEntries}}));
 }
 
 TEST(SelectAll, SelectsEveryLineAndKeepsSelectedOnes) {
@@ -98,11 +98,11 @@ TEST(ViewAndPrintNews, EmptyListOrNothingSelectedAsksNothingOfTheShell) {
     SCOPED_TRACE(c.id);
     NewsWindow empty(0);
     empty.w().runCommand(c.id);
-    EXPECT_EQ(empty.shown(), (Shown{{ShownMessage::Stop, kNoEntries}}));
+    EXPECT_EQ(empty.shown(), (Shown{{ShownMessage::kStop, kNoEntries}}));
 
     NewsWindow f(2);
     f.w().runCommand(c.id);
-    EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Stop, c.nothingSelected}}));
+    EXPECT_EQ(f.shown(), (Shown{{ShownMessage::kStop, c.nothingSelected}}));
     EXPECT_TRUE(f.h.fakes.shell.calls.empty());
   }
 }
@@ -116,7 +116,7 @@ TEST(ViewAndPrintNews, FailureIsReportedAndTheNextEntryStillGoes) {
     f.w().button(id)->click();
     EXPECT_EQ(f.h.fakes.shell.calls, (std::vector<ShellCall>{{verb, f.newsDir() + "news0.html"},
                                                              {verb, f.newsDir() + "news2.html"}}));
-    EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Stop,
+    EXPECT_EQ(f.shown(), (Shown{{ShownMessage::kStop,
                                  "File has no linked program to process this action. Create a link "
                                  "in Explorer-Desktop-Options."}}));
   }
@@ -127,13 +127,13 @@ TEST(DeleteNews, AsksFirstThenFindsNothingToDo) {
     NewsWindow f(0);
     f.w().runCommand(kIdDeleteNews);
     EXPECT_EQ(f.shown(),
-              (Shown{{ShownMessage::Question, kReallyDelete}, {ShownMessage::Stop, kNoEntries}}));
+              (Shown{{ShownMessage::kQuestion, kReallyDelete}, {ShownMessage::kStop, kNoEntries}}));
   }
   {
     NewsWindow f(2);
     f.w().runCommand(kIdDeleteNews);
-    EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Question, kReallyDelete},
-                                {ShownMessage::Stop, "No news selected to delete!"}}));
+    EXPECT_EQ(f.shown(), (Shown{{ShownMessage::kQuestion, kReallyDelete},
+                                {ShownMessage::kStop, "No news selected to delete!"}}));
     EXPECT_EQ(Lines(f.w().news().widget()).size(), 2u);
   }
   {
@@ -141,7 +141,7 @@ TEST(DeleteNews, AsksFirstThenFindsNothingToDo) {
     SelectRows(f.w().news().widget(), {0, 1});
     f.h.fakes.messages.answers = {false};
     f.w().runCommand(kIdDeleteNews);
-    EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Question, kReallyDelete}}));
+    EXPECT_EQ(f.shown(), (Shown{{ShownMessage::kQuestion, kReallyDelete}}));
     EXPECT_EQ(Lines(f.w().news().widget()).size(), 2u);
     EXPECT_TRUE(test::FileExists(f.newsDir() + "news0.html"));
     EXPECT_EQ(f.caption(), "Newslist  [2]:    ");  // untouched
@@ -159,10 +159,10 @@ TEST(DeleteNews, AtMostAHundredEntriesPerRun) {
     SelectRows(f.w().news().widget(), Rows(0, c.selected));
     f.w().runCommand(kIdDeleteNews);
 
-    Shown expected{{ShownMessage::Question, kReallyDelete}};
+    Shown expected{{ShownMessage::kQuestion, kReallyDelete}};
     for (int i = 0; i < c.limitMessages; ++i)
       expected.push_back(
-          {ShownMessage::Information, "You can only delete up to 100 news entries!"});
+          {ShownMessage::kInformation, "You can only delete up to 100 news entries!"});
     EXPECT_EQ(f.shown(), expected);
 
     std::vector<std::string> left;
@@ -218,7 +218,7 @@ TEST(DeleteNews, FileAlreadyGoneStillRemovesTheEntry) {
   SelectRows(f.w().news().widget(), {1});
   f.w().runCommand(kIdDeleteNews);
   EXPECT_EQ(Lines(f.w().news().widget()), (std::vector<std::string>{"n0"}));
-  EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Question, kReallyDelete}}));
+  EXPECT_EQ(f.shown(), (Shown{{ShownMessage::kQuestion, kReallyDelete}}));
 }
 
 TEST(DeleteAllNews, DeletesEveryFileAndEmptiesTheTable) {
@@ -229,8 +229,8 @@ TEST(DeleteAllNews, DeletesEveryFileAndEmptiesTheTable) {
   EXPECT_TRUE(test::FileExists(f.newsDir() + "news0.html"));
 
   f.w().button(kIdDeleteAllNews)->click();
-  EXPECT_EQ(f.shown(), (Shown{{ShownMessage::Question, kReallyDelete},
-                              {ShownMessage::Question, kReallyDelete}}));
+  EXPECT_EQ(f.shown(), (Shown{{ShownMessage::kQuestion, kReallyDelete},
+                              {ShownMessage::kQuestion, kReallyDelete}}));
   EXPECT_EQ(f.w().news().widget()->count(), 0);
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(test::FileExists(f.newsDir() + "news" + std::to_string(i) + ".html")) << i;
@@ -263,7 +263,7 @@ TEST(NewsFileNames, NamesOutsideNewsDirAreNeverTouched) {
     SelectRows(w.news().widget(), {0, 1, 2, 3});
     w.runCommand(id);
     EXPECT_TRUE(h.fakes.shell.calls.empty());
-    EXPECT_EQ(h.fakes.messages.shown, Shown(4, {ShownMessage::Stop, "File not found."}));
+    EXPECT_EQ(h.fakes.messages.shown, Shown(4, {ShownMessage::kStop, "File not found."}));
   }
 
   SelectRows(w.news().widget(), {0, 3});

@@ -62,7 +62,8 @@ TEST(EntryDialog, OkBuildsTheUnvaluedRowOrRefusesAndStaysOpen) {
     d.field(CDepAdd::kIdQuote)->setText(QString::fromLatin1(c.quote));
     d.button(CDepAdd::kIdOk)->click();
     if (c.message) {
-      EXPECT_EQ(fakes.messages.shown, (std::vector<ShownMessage>{{ShownMessage::Stop, c.message}}));
+      EXPECT_EQ(fakes.messages.shown,
+                (std::vector<ShownMessage>{{ShownMessage::kStop, c.message}}));
       EXPECT_TRUE(d.isVisible());
       EXPECT_EQ(d.NewEntryLine(), "");
     } else {

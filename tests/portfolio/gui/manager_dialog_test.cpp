@@ -78,8 +78,8 @@ class ManagerDialogTest : public ::testing::Test {
 TEST_F(ManagerDialogTest, ANewPortfolioOpensWithItsNameAndTheTotalRowAndTheFieldsInTableOrder) {
   ASSERT_TRUE(open());
   EXPECT_EQ(fakes_.messages.shown,
-            (Shown{{ShownMessage::Stop, NoQuoteTableText(selection_.quoteTablePath)},
-                   {ShownMessage::Information, NewPortfolioText(selection_.portfolioPath)}}));
+            (Shown{{ShownMessage::kStop, NoQuoteTableText(selection_.quoteTablePath)},
+                   {ShownMessage::kInformation, NewPortfolioText(selection_.portfolioPath)}}));
   EXPECT_EQ(manager_->windowTitle(), QStringLiteral("Portfolio Manager"));
   EXPECT_EQ(manager_->personalData()->toPlainText(),
             ToQString("Name:         " + selection_.portfolioPath + "\n"));
@@ -145,14 +145,14 @@ TEST_F(ManagerDialogTest, DeleteAsksFirstKeepsTheTotalRowAndTakesAtMostAHundred)
   ASSERT_EQ(listed(), rows);
 
   press(CDepRun::kIdDelete);
-  EXPECT_EQ(fakes_.messages.shown, (Shown{{ShownMessage::Stop, kNoEntrySelected}}));
+  EXPECT_EQ(fakes_.messages.shown, (Shown{{ShownMessage::kStop, kNoEntrySelected}}));
   fakes_.messages.shown.clear();
 
   select({0, 105});  // an entry and the total row
   fakes_.messages.answers = {false};
   press(CDepRun::kIdDelete);
   EXPECT_EQ(fakes_.messages.shown,
-            (Shown{{ShownMessage::Question, "Do you really want to delete ?"}}));
+            (Shown{{ShownMessage::kQuestion, "Do you really want to delete ?"}}));
   EXPECT_EQ(listed(), rows);  // Cancel changes nothing
   fakes_.messages.shown.clear();
 
@@ -166,8 +166,8 @@ TEST_F(ManagerDialogTest, DeleteAsksFirstKeepsTheTotalRowAndTakesAtMostAHundred)
   select(all);  // 104 entries and the total row: five past the limit
   fakes_.messages.shown.clear();
   press(CDepRun::kIdDelete);
-  Shown expected{{ShownMessage::Question, "Do you really want to delete ?"}};
-  for (int i = 0; i < 5; ++i) expected.push_back({ShownMessage::Information, kDeleteLimitReached});
+  Shown expected{{ShownMessage::kQuestion, "Do you really want to delete ?"}};
+  for (int i = 0; i < 5; ++i) expected.push_back({ShownMessage::kInformation, kDeleteLimitReached});
   EXPECT_EQ(fakes_.messages.shown, expected);
   EXPECT_EQ(listed(), (Rows{rows[101], rows[102], rows[103], rows[104], TotalRow(4)}));
   EXPECT_EQ(listed(), manager_->rows());
@@ -188,7 +188,7 @@ TEST_F(ManagerDialogTest, OkSavesAndAFailedSaveKeepsTheManagerOpenAndTheFileAsIt
     fakes_.files.fail(op, selection_.portfolioPath, op == Op::kCreate ? EACCES : ENOSPC);
     press(CDepRun::kIdOk);
     ASSERT_EQ(fakes_.messages.shown.size(), 1u);
-    EXPECT_EQ(fakes_.messages.shown[0].kind, ShownMessage::Stop);
+    EXPECT_EQ(fakes_.messages.shown[0].kind, ShownMessage::kStop);
     EXPECT_NE(fakes_.messages.shown[0].text.find(selection_.portfolioPath), std::string::npos)
         << fakes_.messages.shown[0].text;
     EXPECT_TRUE(manager_->isVisible());

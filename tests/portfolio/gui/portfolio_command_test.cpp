@@ -39,8 +39,8 @@ const std::string kToday = "K08061998.txt";  // the fake clock's day
 class PortfolioCommandTest : public ::testing::Test {
  protected:
   PortfolioCommandTest() {
-    h.settings.allCommands = true;
-    h.start();
+    h_.settings.allCommands = true;
+    h_.start();
   }
 
   // Presses Portfolio; the selection dialog gets name (when not null),
@@ -70,7 +70,7 @@ class PortfolioCommandTest : public ::testing::Test {
         d->reject();
       }
     });
-    h.window().button(kIdPortfolio)->click();
+    h_.window().button(kIdPortfolio)->click();
     return opened;
   }
   static Rows listed(const CDepRun& m) {
@@ -79,13 +79,13 @@ class PortfolioCommandTest : public ::testing::Test {
       rows.push_back(FromQString(m.entries()->item(i)->text()));
     return rows;
   }
-  bool plainExists() const { return std::filesystem::exists(h.dir.file("usaic.tmp")); }
+  bool plainExists() const { return std::filesystem::exists(h_.dir.file("usaic.tmp")); }
 
-  test::MainWindowHarness h;
+  test::MainWindowHarness h_;
 };
 
 TEST_F(PortfolioCommandTest, ANewPortfolioIsSavedThenOpensValuedAndCancelLeavesIt) {
-  QPushButton* portfolio = h.window().button(kIdPortfolio);
+  QPushButton* portfolio = h_.window().button(kIdPortfolio);
   EXPECT_TRUE(!portfolio->isHidden() && portfolio->isEnabled());
 
   const bool opened = runPortfolio("depot.dep", QStringLiteral("geheim"), [&](CDepRun& m) {
@@ -103,17 +103,17 @@ TEST_F(PortfolioCommandTest, ANewPortfolioIsSavedThenOpensValuedAndCancelLeavesI
   });
   ASSERT_TRUE(opened);
   EXPECT_EQ(
-      h.fakes.messages.shown,
-      (std::vector<ShownMessage>{{ShownMessage::Stop, NoQuoteTableText(kToday)},
-                                 {ShownMessage::Information, NewPortfolioText("depot.dep")}}));
-  const std::string saved = test::ReadFile(h.dir.file("depot.dep"));
+      h_.fakes.messages.shown,
+      (std::vector<ShownMessage>{{ShownMessage::kStop, NoQuoteTableText(kToday)},
+                                 {ShownMessage::kInformation, NewPortfolioText("depot.dep")}}));
+  const std::string saved = test::ReadFile(h_.dir.file("depot.dep"));
   EXPECT_FALSE(saved.empty());
   EXPECT_EQ(saved.find("ALQ"), std::string::npos);  // encrypted
   EXPECT_FALSE(plainExists());
 
   // With a quotes table saved today; the name is offered again.
-  h.seed(kToday, kQuoteHeader + kAlqQuote);
-  h.fakes.messages.shown.clear();
+  h_.seed(kToday, kQuoteHeader + kAlqQuote);
+  h_.fakes.messages.shown.clear();
   Rows shown;
   EXPECT_TRUE(runPortfolio(nullptr, QStringLiteral("geheim"), [&](CDepRun& m) {
     shown = listed(m);
@@ -123,14 +123,14 @@ TEST_F(PortfolioCommandTest, ANewPortfolioIsSavedThenOpensValuedAndCancelLeavesI
   }));
   EXPECT_EQ(shown, (Rows{"ALQ       08.06.1998  100     12,500    22,000  +76,00    2200,00",
                          TotalRow(2200)}));
-  EXPECT_TRUE(h.fakes.messages.shown.empty());
-  EXPECT_EQ(test::ReadFile(h.dir.file("depot.dep")), saved);
+  EXPECT_TRUE(h_.fakes.messages.shown.empty());
+  EXPECT_EQ(test::ReadFile(h_.dir.file("depot.dep")), saved);
   EXPECT_FALSE(plainExists());
 }
 
 TEST_F(PortfolioCommandTest, BadPortfolioFilesGiveAClearMessageAndStayAsTheyWere) {
-  const std::string path = h.dir.file("depot.dep");
-  test::SavePortfolio(h.fakes.files, h.dir.path(), path, "pw", "Jo\r\n",
+  const std::string path = h_.dir.file("depot.dep");
+  test::SavePortfolio(h_.fakes.files, h_.dir.path(), path, "pw", "Jo\r\n",
                       {MakeEntryRow({"ALQ", "d", "1", "1"}).row, TotalRow(1)});
   const std::string good = test::ReadFile(path);
   std::mt19937 rng(11);
@@ -151,13 +151,13 @@ TEST_F(PortfolioCommandTest, BadPortfolioFilesGiveAClearMessageAndStayAsTheyWere
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::WriteFile(path, c.bytes);
-    h.fakes.messages.shown.clear();
+    h_.fakes.messages.shown.clear();
     const QString password = c.what[0] == 'a' ? QStringLiteral("wrong") : QStringLiteral("pw");
     bool opened = runPortfolio(path.c_str(), password,
                                [](CDepRun& m) { m.button(CDepRun::kIdCancel)->click(); });
     EXPECT_EQ(opened, c.opens);
-    ASSERT_EQ(h.fakes.messages.shown.size(), 2u);
-    EXPECT_EQ(h.fakes.messages.shown[1].text, c.message);
+    ASSERT_EQ(h_.fakes.messages.shown.size(), 2u);
+    EXPECT_EQ(h_.fakes.messages.shown[1].text, c.message);
     EXPECT_EQ(test::ReadFile(path), c.bytes);
     EXPECT_FALSE(plainExists());
   }
@@ -173,9 +173,9 @@ TEST_F(PortfolioCommandTest, AnOddQuotesTableStillValuesWhatItCanRead) {
     table += line + "\r\n";
   }
   table += "LATE    4:01PM   99         +1        +1.00%   1\r\n";
-  h.seed(kToday, table);
-  const std::string path = h.dir.file("depot.dep");
-  test::SavePortfolio(h.fakes.files, h.dir.path(), path, "pw", "",
+  h_.seed(kToday, table);
+  const std::string path = h_.dir.file("depot.dep");
+  test::SavePortfolio(h_.fakes.files, h_.dir.path(), path, "pw", "",
                       {MakeEntryRow({"ALQ", "d", "1", "1"}).row,
                        MakeEntryRow({"LATE", "d", "1", "1"}).row, TotalRow(2)});
   Rows shown;
@@ -186,7 +186,7 @@ TEST_F(PortfolioCommandTest, AnOddQuotesTableStillValuesWhatItCanRead) {
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0], "ALQ       d           1       1,000     22,000  +2100,00    22,00");
   EXPECT_EQ(shown[1], MakeEntryRow({"LATE", "d", "1", "1"}).row);  // past the 99th row
-  EXPECT_TRUE(h.fakes.messages.shown.empty());
+  EXPECT_TRUE(h_.fakes.messages.shown.empty());
 }
 
 TEST_F(PortfolioCommandTest, ASecondCopyOrAFolderThatTakesNoFileOpensNothing) {
@@ -194,20 +194,20 @@ TEST_F(PortfolioCommandTest, ASecondCopyOrAFolderThatTakesNoFileOpensNothing) {
   PosixFileSystem other;
   std::unique_ptr<HeldFile> held;
   Status error;
-  ASSERT_EQ(other.hold(h.dir.file("usaic.tmp"), held, error), HeldFile::Hold::kHeld);
+  ASSERT_EQ(other.hold(h_.dir.file("usaic.tmp"), held, error), HeldFile::Hold::kHeld);
   EXPECT_FALSE(runPortfolio("depot.dep", QStringLiteral("pw"), [](CDepRun&) {}));
-  ASSERT_EQ(h.fakes.messages.shown.size(), 2u);
-  EXPECT_NE(h.fakes.messages.shown[1].text.find("Another copy of Pellwick"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(h.dir.file("depot.dep")));
+  ASSERT_EQ(h_.fakes.messages.shown.size(), 2u);
+  EXPECT_NE(h_.fakes.messages.shown[1].text.find("Another copy of Pellwick"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(h_.dir.file("depot.dep")));
   held.reset();
 
   // A read-only folder: the new portfolio cannot be made there.
-  const std::string path = h.dir.file("depot.dep");
-  h.fakes.files.fail(Op::kCreate, path, EROFS);
-  h.fakes.messages.shown.clear();
+  const std::string path = h_.dir.file("depot.dep");
+  h_.fakes.files.fail(Op::kCreate, path, EROFS);
+  h_.fakes.messages.shown.clear();
   EXPECT_FALSE(runPortfolio(path.c_str(), QStringLiteral("pw"), [](CDepRun&) {}));
-  ASSERT_EQ(h.fakes.messages.shown.size(), 2u);
-  EXPECT_NE(h.fakes.messages.shown[1].text.find(path), std::string::npos);
+  ASSERT_EQ(h_.fakes.messages.shown.size(), 2u);
+  EXPECT_NE(h_.fakes.messages.shown[1].text.find(path), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_FALSE(plainExists());
 }

@@ -71,7 +71,7 @@ TEST_F(SelectionDialogTest, OkHandsOverTheThreeTextsOnlyWhenNoneIsEmpty) {
     test::PressKey(Qt::Key_Return);  // the default button, OK
     if (c.refusal) {
       ASSERT_EQ(fakes_.messages.shown.size(), 1u);
-      EXPECT_EQ(fakes_.messages.shown[0].kind, ShownMessage::Stop);
+      EXPECT_EQ(fakes_.messages.shown[0].kind, ShownMessage::kStop);
       EXPECT_NE(fakes_.messages.shown[0].text.find(c.refusal), std::string::npos)
           << fakes_.messages.shown[0].text;
       EXPECT_TRUE(dialog_.isVisible());
@@ -128,7 +128,7 @@ TEST_F(SelectionDialogTest, FileFillsTheOneEmptyNameFieldAndEntersTheChosenFolde
     char buffer[4096];
     EXPECT_EQ(std::string(::getcwd(buffer, sizeof buffer)), c.moved ? dir.path() : before);
     if (!c.asked)
-      EXPECT_EQ(fakes_.messages.shown, (Shown{{ShownMessage::Information, kChooseOneEmptyField}}));
+      EXPECT_EQ(fakes_.messages.shown, (Shown{{ShownMessage::kInformation, kChooseOneEmptyField}}));
     else if (c.pick && c.nameAfter.empty())
       EXPECT_NE(fakes_.messages.shown.at(0).text.find(dir.file("gone")), std::string::npos);
     else

@@ -76,11 +76,11 @@ std::set<std::string> Tree(const std::string& folder) {
 
 class QuotesTableTest : public ::testing::Test {
  protected:
-  void AddTicker(const std::string& ticker) { AppendLine(w.tickers().widget(), ticker); }
+  void AddTicker(const std::string& ticker) { AppendLine(w_.tickers().widget(), ticker); }
   void Page(const std::string& ticker, const std::string& page) {
-    h.seed("ticker/" + ticker + ".html", page);
+    h_.seed("ticker/" + ticker + ".html", page);
   }
-  std::string Path(const std::string& name) const { return h.dir.file(name); }
+  std::string Path(const std::string& name) const { return h_.dir.file(name); }
 
   // Presses "Quotes" and runs body on the open table; a table that body
   // leaves open is closed with Esc afterwards.
@@ -94,14 +94,14 @@ class QuotesTableTest : public ::testing::Test {
         ADD_FAILURE() << "another dialog opened";
       if (d->isVisible()) d->reject();
     });
-    w.button(kIdQuotes)->click();
+    w_.button(kIdQuotes)->click();
     EXPECT_TRUE(opened);
   }
 
   static void Press(CKursDlg& table, int id) { table.button(id)->click(); }
 
-  MainWindowHarness h;
-  CBrantorDlg& w = h.start();
+  MainWindowHarness h_;
+  CBrantorDlg& w_ = h_.start();
 };
 
 TEST_F(QuotesTableTest, ShowsHeaderAndOneAlignedLinePerTickerInListOrder) {
@@ -115,23 +115,23 @@ TEST_F(QuotesTableTest, ShowsHeaderAndOneAlignedLinePerTickerInListOrder) {
     EXPECT_EQ(table.table()->item(1)->text(), ToQString(kXyzLine));
     EXPECT_TRUE(table.isVisible());
   });
-  EXPECT_TRUE(h.fakes.messages.shown.empty());
+  EXPECT_TRUE(h_.fakes.messages.shown.empty());
 }
 
 TEST_F(QuotesTableTest, WorksOnItsOwnBatchSoARunningDownloadKeepsItsOwn) {
   Page("ABC", kAbcPage);
   AddTicker("ABC");
-  h.state().tickerBatch[0] = "BUSY";
-  h.state().tickerBatch[1] = "JOB";
+  h_.state().tickerBatch[0] = "BUSY";
+  h_.state().tickerBatch[1] = "JOB";
   WithTable([&](CKursDlg& table) {
     EXPECT_EQ(Lines(table.table()), (std::vector<std::string>{kHeader, kAbcLine}));
   });
-  EXPECT_EQ(h.state().tickerBatch[0], "BUSY");
-  EXPECT_EQ(h.state().tickerBatch[1], "JOB");
+  EXPECT_EQ(h_.state().tickerBatch[0], "BUSY");
+  EXPECT_EQ(h_.state().tickerBatch[1], "JOB");
 }
 
 TEST_F(QuotesTableTest, EmptyTickerListGivesTheHeaderAloneInBothForms) {
-  h.fakes.fileDialogs.picks = {Path("plain.txt"), Path("csv.txt")};
+  h_.fakes.fileDialogs.picks = {Path("plain.txt"), Path("csv.txt")};
   WithTable([&](CKursDlg& table) {
     EXPECT_EQ(Lines(table.table()), std::vector<std::string>{kHeader});
     Press(table, CKursDlg::kIdSave);
@@ -166,10 +166,10 @@ TEST_F(QuotesTableTest, UnreadablePageIsNamedAndTheLinesBeforeItStay) {
   WithTable([&](CKursDlg& table) {
     EXPECT_EQ(Lines(table.table()), (std::vector<std::string>{kHeader, kAbcLine}));
   });
-  ASSERT_EQ(h.fakes.messages.shown.size(), 1u);
-  EXPECT_EQ(h.fakes.messages.shown[0].kind, ShownMessage::Stop);
-  EXPECT_NE(h.fakes.messages.shown[0].text.find("DIR.html"), std::string::npos)
-      << h.fakes.messages.shown[0].text;
+  ASSERT_EQ(h_.fakes.messages.shown.size(), 1u);
+  EXPECT_EQ(h_.fakes.messages.shown[0].kind, ShownMessage::kStop);
+  EXPECT_NE(h_.fakes.messages.shown[0].text.find("DIR.html"), std::string::npos)
+      << h_.fakes.messages.shown[0].text;
 }
 
 TEST_F(QuotesTableTest, SavePlainWritesTheLinesWithCrLfAndReadsBackTheSame) {
@@ -177,14 +177,14 @@ TEST_F(QuotesTableTest, SavePlainWritesTheLinesWithCrLfAndReadsBackTheSame) {
   Page("XYZ", kXyzPage);
   AddTicker("ABC");
   AddTicker("XYZ");
-  h.fakes.fileDialogs.picks = {Path("K08061998.txt")};
+  h_.fakes.fileDialogs.picks = {Path("K08061998.txt")};
   std::vector<std::string> shown;
   WithTable([&](CKursDlg& table) {
     shown = table.tableLines();
     Press(table, CKursDlg::kIdSave);
     EXPECT_TRUE(table.isVisible());
   });
-  EXPECT_EQ(h.fakes.fileDialogs.proposed, std::vector<std::string>{"K08061998.txt"});
+  EXPECT_EQ(h_.fakes.fileDialogs.proposed, std::vector<std::string>{"K08061998.txt"});
   EXPECT_EQ(ReadFile(Path("K08061998.txt")), PlainFile({kHeader, kAbcLine, kXyzLine}));
 
   LineReader reader;
@@ -192,22 +192,22 @@ TEST_F(QuotesTableTest, SavePlainWritesTheLinesWithCrLfAndReadsBackTheSame) {
   std::vector<std::string> readBack;
   for (std::string line; reader.next(line);) readBack.push_back(line);
   EXPECT_EQ(readBack, shown);
-  EXPECT_TRUE(h.fakes.messages.shown.empty());
+  EXPECT_TRUE(h_.fakes.messages.shown.empty());
 }
 
 TEST_F(QuotesTableTest, SaveFormFollowsTheBoxAtTheMomentSaveIsPressed) {
   Page("ABC", kAbcPage);
   AddTicker("ABC");
   // The names chosen say nothing about the form.
-  h.fakes.fileDialogs.picks = {Path("first.txt"), Path("second.txt")};
+  h_.fakes.fileDialogs.picks = {Path("first.txt"), Path("second.txt")};
   WithTable([&](CKursDlg& table) {
     table.importFormatBox()->setChecked(true);
     Press(table, CKursDlg::kIdSave);
     table.importFormatBox()->setChecked(false);
-    h.fakes.clock.date = {2001, 3, 5, 9, 0, 0};
+    h_.fakes.clock.date = {2001, 3, 5, 9, 0, 0};
     Press(table, CKursDlg::kIdSave);
   });
-  EXPECT_EQ(h.fakes.fileDialogs.proposed,
+  EXPECT_EQ(h_.fakes.fileDialogs.proposed,
             (std::vector<std::string>{"I08061998.txt", "K05032001.txt"}));
   EXPECT_EQ(ReadFile(Path("first.txt")),
             "\"Ticker\",\"Time\",\"Quote\",\"Change\",\"Rel.[%]\",\"Volume\"\r\n"
@@ -218,14 +218,14 @@ TEST_F(QuotesTableTest, SaveFormFollowsTheBoxAtTheMomentSaveIsPressed) {
 TEST_F(QuotesTableTest, CancelledSaveWritesNothing) {
   Page("ABC", kAbcPage);
   AddTicker("ABC");
-  const std::set<std::string> before = Tree(h.dir.path());
+  const std::set<std::string> before = Tree(h_.dir.path());
   WithTable([&](CKursDlg& table) {
     Press(table, CKursDlg::kIdSave);  // no pick queued: cancel
     EXPECT_TRUE(table.isVisible());
   });
-  EXPECT_EQ(h.fakes.fileDialogs.proposed.size(), 1u);
-  EXPECT_EQ(Tree(h.dir.path()), before);
-  EXPECT_TRUE(h.fakes.messages.shown.empty());
+  EXPECT_EQ(h_.fakes.fileDialogs.proposed.size(), 1u);
+  EXPECT_EQ(Tree(h_.dir.path()), before);
+  EXPECT_TRUE(h_.fakes.messages.shown.empty());
 }
 
 TEST_F(QuotesTableTest, SaveThatCannotBeWrittenSaysSoAndLeavesNothingBehind) {
@@ -241,23 +241,23 @@ TEST_F(QuotesTableTest, SaveThatCannotBeWrittenSaysSoAndLeavesNothingBehind) {
   AddTicker("ABC");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    h.fakes.messages.shown.clear();
+    h_.fakes.messages.shown.clear();
     std::remove(Path("good.txt").c_str());
-    const std::set<std::string> before = Tree(h.dir.path());
-    h.fakes.fileDialogs.picks = {c.path, Path("good.txt")};
+    const std::set<std::string> before = Tree(h_.dir.path());
+    h_.fakes.fileDialogs.picks = {c.path, Path("good.txt")};
     WithTable([&](CKursDlg& table) {
       Press(table, CKursDlg::kIdSave);
       EXPECT_TRUE(table.isVisible());
-      ASSERT_EQ(h.fakes.messages.shown.size(), 1u);
-      EXPECT_EQ(h.fakes.messages.shown[0].kind, ShownMessage::Stop);
-      EXPECT_NE(h.fakes.messages.shown[0].text.find(c.path), std::string::npos)
-          << h.fakes.messages.shown[0].text;
-      EXPECT_EQ(Tree(h.dir.path()), before);
+      ASSERT_EQ(h_.fakes.messages.shown.size(), 1u);
+      EXPECT_EQ(h_.fakes.messages.shown[0].kind, ShownMessage::kStop);
+      EXPECT_NE(h_.fakes.messages.shown[0].text.find(c.path), std::string::npos)
+          << h_.fakes.messages.shown[0].text;
+      EXPECT_EQ(Tree(h_.dir.path()), before);
       // Still usable: the next Save goes through.
       Press(table, CKursDlg::kIdSave);
     });
     EXPECT_EQ(ReadFile(Path("good.txt")), PlainFile({kHeader, kAbcLine}));
-    EXPECT_EQ(h.fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(h_.fakes.messages.shown.size(), 1u);
   }
 }
 
@@ -271,7 +271,7 @@ TEST_F(QuotesTableTest, RawBytesOfTheCellsReachTheFilesUnchanged) {
                            std::string(9, ' ') + "+1" + std::string(8, ' ') + "+2%" +
                            std::string(6, ' ') + "9" + std::string(11, ' ');
   ASSERT_EQ(line.size(), 59u);
-  h.fakes.fileDialogs.picks = {Path("raw.txt")};
+  h_.fakes.fileDialogs.picks = {Path("raw.txt")};
   WithTable([&](CKursDlg& table) {
     EXPECT_EQ(Lines(table.table()), (std::vector<std::string>{kHeader, line}));
     EXPECT_EQ(table.table()->item(1)->text(), ToQString(line));
@@ -295,11 +295,11 @@ TEST_F(QuotesTableTest, PrintThenExitDeletesThePrintFile) {
     EXPECT_FALSE(table.isVisible());
     result = table.result();
   });
-  EXPECT_EQ(h.fakes.shell.calls, (std::vector<ShellCall>{{"print", printFile}}));
-  EXPECT_EQ(h.state().printFilePath, printFile);
+  EXPECT_EQ(h_.fakes.shell.calls, (std::vector<ShellCall>{{"print", printFile}}));
+  EXPECT_EQ(h_.state().printFilePath, printFile);
   EXPECT_EQ(result, QDialog::Accepted);
   EXPECT_FALSE(test::FileExists(printFile));
-  EXPECT_TRUE(h.fakes.messages.shown.empty());
+  EXPECT_TRUE(h_.fakes.messages.shown.empty());
 }
 
 TEST_F(QuotesTableTest, PrintThenCloseBoxOrEscKeepsThePrintFileUntilALaterExit) {
@@ -338,11 +338,11 @@ TEST_F(QuotesTableTest, PrintGoesWhereTheProcessIsAtThatMoment) {
   WithTable([&](CKursDlg& table) {
     ASSERT_EQ(::chdir(Path("elsewhere").c_str()), 0);
     Press(table, CKursDlg::kIdPrint);
-    ASSERT_EQ(::chdir(h.dir.path().c_str()), 0);
+    ASSERT_EQ(::chdir(h_.dir.path().c_str()), 0);
     EXPECT_EQ(ReadFile(printFile), PlainFile({kHeader}));
     Press(table, CKursDlg::kIdExitTable);
   });
-  EXPECT_EQ(h.fakes.shell.calls, (std::vector<ShellCall>{{"print", printFile}}));
+  EXPECT_EQ(h_.fakes.shell.calls, (std::vector<ShellCall>{{"print", printFile}}));
   EXPECT_FALSE(test::FileExists(printFile));
 }
 
@@ -359,13 +359,13 @@ TEST_F(QuotesTableTest, FailingPrintShowsTheShellErrorAndKeepsTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    h.fakes.messages.shown.clear();
-    h.fakes.shell.results = {c.code};
+    h_.fakes.messages.shown.clear();
+    h_.fakes.shell.results = {c.code};
     WithTable([&](CKursDlg& table) {
       Press(table, CKursDlg::kIdPrint);
       EXPECT_TRUE(table.isVisible());
     });
-    EXPECT_EQ(h.fakes.messages.shown, (std::vector<ShownMessage>{{ShownMessage::Stop, c.text}}));
+    EXPECT_EQ(h_.fakes.messages.shown, (std::vector<ShownMessage>{{ShownMessage::kStop, c.text}}));
     EXPECT_TRUE(test::FileExists(Path("tmpkurs.txt")));
   }
 }
@@ -376,10 +376,10 @@ TEST_F(QuotesTableTest, PrintFileThatCannotBeWrittenIsReportedAndNotPrinted) {
     Press(table, CKursDlg::kIdPrint);
     EXPECT_TRUE(table.isVisible());
   });
-  ASSERT_EQ(h.fakes.messages.shown.size(), 1u);
-  EXPECT_EQ(h.fakes.messages.shown[0].kind, ShownMessage::Stop);
-  EXPECT_NE(h.fakes.messages.shown[0].text.find("tmpkurs.txt"), std::string::npos);
-  EXPECT_TRUE(h.fakes.shell.calls.empty());
+  ASSERT_EQ(h_.fakes.messages.shown.size(), 1u);
+  EXPECT_EQ(h_.fakes.messages.shown[0].kind, ShownMessage::kStop);
+  EXPECT_NE(h_.fakes.messages.shown[0].text.find("tmpkurs.txt"), std::string::npos);
+  EXPECT_TRUE(h_.fakes.shell.calls.empty());
   EXPECT_TRUE(test::DirectoryExists(Path("tmpkurs.txt")));
 }
 

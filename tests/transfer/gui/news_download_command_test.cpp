@@ -35,9 +35,9 @@ using test::WriteFile;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 using Messages = std::vector<ShownMessage>;
 
-const ShownMessage kCompleted{ShownMessage::Information, kNewsCompletedText};
-const ShownMessage kCanceled{ShownMessage::Information, kTransmissionCanceledText};
-const ShownMessage kDuplicate{ShownMessage::Stop, kNewsDuplicateText};
+const ShownMessage kCompleted{ShownMessage::kInformation, kNewsCompletedText};
+const ShownMessage kCanceled{ShownMessage::kInformation, kTransmissionCanceledText};
+const ShownMessage kDuplicate{ShownMessage::kStop, kNewsDuplicateText};
 
 std::string NewsCaption(CBrantorDlg& w) {
   return FromQString(w.caption(kIdNewsCaption)->text());
@@ -213,7 +213,7 @@ TEST(GetNewsTest, HttpsArticlesAreVerifiedAndOneThatFailsIsNamedAfterTheRun) {
   ASSERT_EQ(h.fakes.messages.shown.size(), 2u);
   EXPECT_EQ(h.fakes.messages.shown[0], kCompleted);
   const ShownMessage& failed = h.fakes.messages.shown[1];
-  EXPECT_EQ(failed.kind, ShownMessage::Stop);
+  EXPECT_EQ(failed.kind, ShownMessage::kStop);
   const std::string head = "These articles were not fetched:\nCannot download " +
                            untrusted.url("/u.html") + ": " + untrusted.hostPort() +
                            ": The server's certificate could not be verified: ";
@@ -261,7 +261,7 @@ TEST(GetNewsTest, ArticleFileThatCannotBeCreatedTakesItsEntryBackAndStops) {
   EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(NewsRows(w), (Rows{{"Older", "news7.html"}}));
   ASSERT_EQ(h.fakes.messages.shown.size(), 2u);
-  EXPECT_EQ(h.fakes.messages.shown[0].kind, ShownMessage::Stop);
+  EXPECT_EQ(h.fakes.messages.shown[0].kind, ShownMessage::kStop);
   EXPECT_NE(h.fakes.messages.shown[0].text.find(w.workspace().newsDir + "news0.html"),
             std::string::npos)
       << h.fakes.messages.shown[0].text;
@@ -301,7 +301,7 @@ TEST(GetNewsTest, FullNewslistOrUsedUpFileNumbersStopBeforeAnyRequest) {
     w.button(kIdGetNews)->click();
     EXPECT_TRUE(server.requests().empty()) << c.name;
     EXPECT_EQ(w.news().widget()->count(), before) << c.name;
-    EXPECT_EQ(h.fakes.messages.shown, (Messages{{ShownMessage::Information, c.notice}, kCanceled}))
+    EXPECT_EQ(h.fakes.messages.shown, (Messages{{ShownMessage::kInformation, c.notice}, kCanceled}))
         << c.name;
     ExpectIdle(w);
   }
@@ -314,8 +314,8 @@ TEST(GetNewsTest, NothingToFetchIsRefusedBeforeAnythingStarts) {
   AddHeadline(w, "Unselected", "http://127.0.0.1:1/a.html");
   w.button(kIdGetNews)->click();
   EXPECT_EQ(h.fakes.messages.shown,
-            (Messages{{ShownMessage::Stop, "No entries found in headlines list!"},
-                      {ShownMessage::Stop, "No headline selected!"}}));
+            (Messages{{ShownMessage::kStop, "No entries found in headlines list!"},
+                      {ShownMessage::kStop, "No headline selected!"}}));
   EXPECT_EQ(h.fakes.ctrlKey.queries, 0);
   EXPECT_EQ(NewsCaption(w), "Newslist  [0]:    ");
   ExpectIdle(w);

@@ -334,7 +334,7 @@ TEST(GetTickerPagesTest, HttpsQuoteHostIsVerifiedAndAFailureShowsItsReason) {
     } else {
       ASSERT_EQ(h.fakes.messages.shown.size(), 1u);
       const ShownMessage& m = h.fakes.messages.shown[0];
-      EXPECT_EQ(m.kind, ShownMessage::Stop);
+      EXPECT_EQ(m.kind, ShownMessage::kStop);
       EXPECT_EQ(m.text.rfind(c.stopMessage, 0), 0u) << m.text;
       EXPECT_NE(m.text.find(c.reason), std::string::npos) << m.text;
       // The ticker whose page failed first: either of the two in flight.
@@ -415,7 +415,7 @@ TEST(GetTickerPagesTest, NothingSelectedIsRefusedBeforeAnythingStarts) {
   ModalAnswers dialogs;
   w.button(kIdGetTickerPages)->click();
   EXPECT_EQ(h.fakes.messages.shown,
-            (std::vector<ShownMessage>{{ShownMessage::Stop, "No ticker selected!"}}));
+            (std::vector<ShownMessage>{{ShownMessage::kStop, "No ticker selected!"}}));
   EXPECT_TRUE(dialogs.seen.empty());
   EXPECT_EQ(h.state().tickerBatch[0], "untouched");
   EXPECT_EQ(h.fakes.ctrlKey.queries, 0);
@@ -434,7 +434,7 @@ TEST(GetTickerPagesTest, TrailingBlankIsDroppedAndAnUnusableNameIsSkippedAndRepo
   EXPECT_EQ(TickerDirFiles(w), (std::vector<std::string>{"IBM.html", "MSFT.html"}));
   EXPECT_EQ(h.state().tickerBatch[1], "IBM ");  // the batch keeps the list line
   EXPECT_EQ(h.fakes.messages.shown,
-            (std::vector<ShownMessage>{{ShownMessage::Stop,
+            (std::vector<ShownMessage>{{ShownMessage::kStop,
                                         "These quote pages were not stored:\n"
                                         "A/B: The ticker cannot be a file name."}}));
   EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCompleted, kFilterDialog}));
@@ -477,7 +477,7 @@ TEST(DownloadCommandsTest, SessionThatCannotBeOpenedIsReportedAndTheButtonsStayU
   ModalAnswers dialogs;
   failing.quoteDownload().OnGetTickerPages();
   failing.newsDownload().OnGetNews();
-  const ShownMessage cannot{ShownMessage::Stop,
+  const ShownMessage cannot{ShownMessage::kStop,
                             "Cannot open an internet session.\nno network stack"};
   EXPECT_EQ(h.fakes.messages.shown, (std::vector<ShownMessage>{cannot, cannot}));
   EXPECT_TRUE(dialogs.seen.empty());
