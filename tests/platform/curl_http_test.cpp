@@ -324,16 +324,23 @@ TEST_F(HttpTest, ServerThatStopsSendingHitsTheStallTimeout) {
   server_.enqueue(RawResponse::Hang());
   server_.enqueue(RawResponse::Hang("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc"));
 
+  // The reason is the stall, before the headers and within the body alike,
+  // not some other failure that happens to end the wait.
+  const std::string stall = "No data received for 300 milliseconds.";
   auto silent = get("/silent");
   auto send = inThread([&] { silent->send({}); });
   ASSERT_EQ(send.wait_for(kHangGuard), std::future_status::ready);
-  EXPECT_NE(send.get(), "");
+  const std::string sendFailure = send.get();
+  EXPECT_EQ(sendFailure.rfind("HttpError: ", 0), 0u) << sendFailure;
+  EXPECT_NE(sendFailure.find(stall), std::string::npos) << sendFailure;
 
   auto stalled = get("/stalled");
   stalled->send({});
   auto read = inThread([&] { ReadAll(*stalled, 512); });
   ASSERT_EQ(read.wait_for(kHangGuard), std::future_status::ready);
-  EXPECT_NE(read.get(), "");
+  const std::string readFailure = read.get();
+  EXPECT_EQ(readFailure.rfind("HttpError: ", 0), 0u) << readFailure;
+  EXPECT_NE(readFailure.find(stall), std::string::npos) << readFailure;
 
   // Bytes that keep coming, however slowly, are no stall: the limit is on
   // silence, not on the whole transfer.
