@@ -16,14 +16,8 @@
 namespace pw {
 namespace {
 
+using test::FilesIn;
 using test::WriteFile;
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  return names;
-}
 
 TEST(LeftoverTemporaries, OnlyExactTemporaryNamesOfOurFilesGo) {
   test::ScopedTempDir dir;

@@ -60,6 +60,13 @@ void WriteLongFile(const std::string& path, const std::string& head, char fill, 
   if (!out) throw std::runtime_error("cannot write fixture " + path);
 }
 
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
 bool FileExists(const std::string& path) {
   return std::filesystem::is_regular_file(path);
 }

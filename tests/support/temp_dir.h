@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace pw::test {
 
@@ -28,6 +29,9 @@ void WriteFile(const std::string& path, const std::string& bytes);
 // that a large fixture is never held whole.
 void WriteLongFile(const std::string& path, const std::string& head, char fill, std::size_t count,
                    const std::string& tail);
+
+// The names in a folder, in no particular order.
+std::vector<std::string> FilesIn(const std::string& folder);
 
 // What is at a path, links followed, for the checks of the tests.
 bool FileExists(const std::string& path);  // a plain file
