@@ -43,10 +43,13 @@ QString ToQString(std::string_view cp1252) {
 std::string FromQString(const QString& text) {
   std::string out;
   out.reserve(static_cast<std::size_t>(text.size()));
-  for (QChar ch : text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar ch = text[i];
     char byte = '?';
     ToByte(ch.unicode(), byte);
     out += byte;
+    // A character beyond 16 bits takes two units; it is still one "?".
+    if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
   }
   return out;
 }

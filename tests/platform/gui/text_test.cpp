@@ -63,6 +63,8 @@ TEST(Cp1252Text, EachByteIsOneCharacterOfTheCodePageAndOthersComeBackAsAQuestion
   EXPECT_EQ(FromQString(QString::fromUtf8("a\xC4\x80z")), "a?z");                     // A macron
   EXPECT_EQ(FromQString(QString::fromUtf8("\xE2\x80\x93\xE2\x84\xA2")), "\x96\x99");  // – ™
   EXPECT_EQ(FromQString(QString(QChar(0x20AD))), "?");  // beside the euro sign
+  // A character beyond 16 bits is one character too, and so one "?".
+  EXPECT_EQ(FromQString(QString::fromUtf8("a\xF0\x9F\x94\x91z")), "a?z");  // key emoji
 }
 
 }  // namespace
