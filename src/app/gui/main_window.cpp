@@ -297,8 +297,8 @@ void CBrantorDlg::ResetProgress() {
   progressCount_ = 0;
 }
 
-void CBrantorDlg::StepProgress(int total) {
-  ++progressCount_;
+void CBrantorDlg::StepProgress(int total, int steps) {
+  progressCount_ += steps;
   progress_->setValue(total > 0 ? progressCount_ * 100 / total : 0);
 }
 

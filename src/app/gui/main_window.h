@@ -147,7 +147,10 @@ class CBrantorDlg : public QDialog {
   // Shared operations of the commands.
   void UpdateListCaptions(CaptionKind kind);
   void ResetProgress();
-  void StepProgress(int total);
+  // steps at once leave the painting to the caller (repaintProgress):
+  // the bar paints itself at every visible change, and several pages often
+  // finish between two reports.
+  void StepProgress(int total, int steps = 1);
   void ShowElapsed(ElapsedMode mode);
   void ShowShellError(int code);
   void DeselectAllTickers();

@@ -158,9 +158,12 @@ void QuoteDownloadCommand::runPollingLoop(QuoteJob& job, int total, EventWait& e
     if (done || !shownOnce || now - lastShown >= kReportIntervalMs) {
       bool shown = false;
       if (flags.TickerFinished.exchange(0) != 0) {
-        for (const int handled = job.tickersHandled; stepped < handled; ++stepped) {
+        // Every page counts; the bar moves once for all since the last
+        // report.
+        if (const int handled = job.tickersHandled; stepped < handled) {
           w.ShowElapsed(ElapsedMode::kElapsed);
-          w.StepProgress(total);
+          w.StepProgress(total, handled - stepped);
+          stepped = handled;
         }
         shown = true;
       }

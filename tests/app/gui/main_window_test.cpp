@@ -329,6 +329,11 @@ TEST(MainWindowProgress, StepsElapsedAndReset) {
   EXPECT_EQ(w.statusText(1), "...");
   w.ResetProgress();
   EXPECT_EQ(test::ProgressBar(w)->value(), 0);
+  // Several pages at once count as that many steps.
+  w.StepProgress(7, 3);
+  EXPECT_EQ(test::ProgressBar(w)->value(), 42);
+  w.StepProgress(7, 4);
+  EXPECT_EQ(test::ProgressBar(w)->value(), 100);
 }
 
 TEST(MainWindowLayout, TemplateControlsAndStatusSplit) {
