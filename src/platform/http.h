@@ -1,14 +1,16 @@
 // A thin HTTP client in the shape the downloads expect: a session, a
 // connection to "host[:port]" over http or https, a GET request with extra
 // header lines, a send, and the body read in pieces of a size the caller
-// gives.
+// gives; or a group of GET requests in flight at once on one thread, whose
+// progress the caller takes as events.
 //
 // Every failure (name not found, refused, reset, timeout, a closed session,
 // a certificate that is not trusted) is thrown as HttpError. A session may
 // be closed from any thread; every pending and later call on it, and on its
 // connections and requests, then fails with HttpError within a fraction of
-// a second. connect() may be called from several threads at once; each
-// connection and request is used by one thread at a time.
+// a second. connect() and openGroup() may be called from several threads
+// at once; each connection, request and group is used by one thread at a
+// time.
 //
 // Connections and requests may outlive the session object that made them
 // (they share its state); once it is gone they behave as after close().
@@ -18,7 +20,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -104,6 +108,51 @@ class HttpConnection {
                                                HttpVersion version) = 0;
 };
 
+// Several GET requests in flight at once on the calling thread: curl's
+// multi interface drives them all, and the caller takes what happens to
+// each as events, one at a time. The requests of a group keep their
+// connections open for each other where the server allows it; an HTTP/1.0
+// request then carries "Connection: Keep-Alive" after the caller's header
+// lines, unless those name Connection. The group closes them when it goes.
+// Used by one thread at a time. At most one curl chunk per request waits
+// for the caller.
+class HttpRequestGroup {
+ public:
+  struct Event {
+    enum class Kind {
+      kResponse,  // the final response's headers are in; status is set
+      kBody,      // the next body bytes, in order
+      kEnd,       // the request is over; no more events come for id
+    };
+    Kind kind = Kind::kEnd;
+    int id = 0;
+    int status = 0;
+    // kBody: valid until the next call on the group.
+    std::string_view bytes;
+    // kEnd: the HttpError (or kind of it) that ended the request, bytes
+    // that arrived before it handed out first; null when the body is
+    // complete. A failure before the response comes without kResponse.
+    std::exception_ptr failure;
+  };
+
+  virtual ~HttpRequestGroup() = default;
+  // Sends a GET for objectPath to hostPort (as HttpSession::connect takes
+  // it and HttpConnection::openGet sends the path) with the header lines of
+  // headers, under the rules of HttpRequest::send. id names the request in
+  // its events and must not be in use. Throws HttpError for a bad hostPort
+  // or header line and when the session is closed.
+  virtual void start(int id, HttpScheme scheme, const std::string& hostPort,
+                     const std::string& objectPath, HttpVersion version,
+                     std::string_view headers) = 0;
+  // Ends request id at once; no more events come for it.
+  virtual void drop(int id) = 0;
+  // Waits for the next event of any request; nothing when no request is
+  // left. A request that receives nothing for the stall time ends with a
+  // failure. Throws HttpError when the session is closed: every request
+  // of the group has ended then.
+  virtual std::optional<Event> next() = 0;
+};
+
 class HttpSession {
  public:
   virtual ~HttpSession() = default;
@@ -115,6 +164,8 @@ class HttpSession {
   std::unique_ptr<HttpConnection> connect(const std::string& hostPort) {
     return connect(HttpScheme::kHttp, hostPort);
   }
+  // A group of requests on this session; closing the session ends them.
+  virtual std::unique_ptr<HttpRequestGroup> openGroup() = 0;
   // Safe from any thread; closing twice is harmless.
   virtual void close() = 0;
   virtual bool closed() const = 0;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <mutex>
+#include <exception>
+#include <map>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "app/file_names.h"
@@ -23,10 +22,9 @@ void Raise(QuoteJob& job, std::atomic<int>& flag) {
   if (job.wake) job.wake();
 }
 
-// What the fetchers of one job share: the next batch entry to take up, the
-// pages in flight (so that CurrentTicker names one of them), the end of the
-// job, and why entries were skipped. fetchAll() may run on several threads
-// at once.
+// One job on the worker thread: the next batch entry to take up, the pages
+// in flight (so that CurrentTicker names one of them), the end of the job,
+// and why entries were skipped.
 class JobRun {
  public:
   explicit JobRun(QuoteJob& job) : job_(job), server_(SplitHostSetting(job.quoteHost)) {
@@ -34,15 +32,12 @@ class JobRun {
       ++pages_;
   }
 
-  int pages() const { return pages_; }
-
-  // Takes up entries in batch order until none is left or the job ended.
+  // Takes up entries in batch order, one after the other, until none is
+  // left or the job ended.
   void fetchAll() {
-    while (!ended_) {
+    while (!ended_ && next_ < pages_) {
       const int i = next_++;
-      if (i >= pages_) return;
-      const std::string ticker(TrimTrailingSpace(job_.batch[static_cast<std::size_t>(i)]));
-      started(i, ticker);
+      const std::string ticker = takeUp(i);
       const std::string path = TickerPagePath(job_.tickerDir, ticker);
       if (path.empty()) {
         // No request: the answer could not be stored under this name.
@@ -50,24 +45,62 @@ class JobRun {
       } else {
         try {
           fetchPage(i, ticker, path);
-        } catch (const HttpTlsError& e) {
-          fail(i, {ticker, e.what()},
-               "The quote page of " + ticker + " could not be fetched.\n" + e.what());
-          return;
-        } catch (const HttpError& e) {
-          // The window shows only the canceled result; a command line
-          // names the reason.
-          fail(i, {ticker, e.what()}, {});
+        } catch (const HttpError&) {
+          fail(i, ticker, std::current_exception());
           return;
         }
       }
-      ++job_.tickersHandled;
-      finished(i);
-      Raise(job_, job_.flags.TickerFinished);
+      handled(i);
     }
   }
 
-  // REQUIRES: every fetchAll() has returned.
+  // Takes up entries in batch order, up to connections of them in flight
+  // at once on one request group, until none is left or the job ended.
+  void fetchGrouped(int connections) {
+    std::map<int, InFlight> pages;
+    if (!startPages(connections, pages)) return;
+    while (!pages.empty()) {
+      std::optional<HttpRequestGroup::Event> event;
+      try {
+        event = group_->next();
+      } catch (const HttpError&) {
+        // The session was closed: every page in flight ends with it.
+        fail(pages.begin()->first, pages.begin()->second.ticker, std::current_exception());
+        return;
+      }
+      if (!event) return;
+      const int i = event->id;
+      InFlight& page = pages.at(i);
+      if (event->kind == HttpRequestGroup::Event::Kind::kEnd && event->failure) {
+        fail(i, page.ticker, event->failure);
+        return;
+      }
+      // The old page stays until the new body is complete, as one by one.
+      Status s;
+      bool over = event->kind == HttpRequestGroup::Event::Kind::kEnd;
+      switch (event->kind) {
+        case HttpRequestGroup::Event::Kind::kResponse:
+          s = page.file.open(job_.files, page.path);
+          break;
+        case HttpRequestGroup::Event::Kind::kBody: s = page.file.write(event->bytes); break;
+        case HttpRequestGroup::Event::Kind::kEnd:
+          s = page.file.commit(AtomicFileWriter::Sync::kNone);
+          break;
+      }
+      if (!s.ok()) {
+        if (!over) group_->drop(i);
+        skip(i, page.ticker, s.message());
+        over = true;
+      }
+      if (over) {
+        pages.erase(i);
+        handled(i);
+        if (!startPages(connections, pages)) return;
+      }
+    }
+  }
+
+  // REQUIRES: the fetching has returned.
   std::vector<SkippedTicker> skipped() const {
     std::vector<SkippedTicker> list;
     for (const std::optional<SkippedTicker>& s : skipped_)
@@ -76,6 +109,56 @@ class JobRun {
   }
 
  private:
+  // A page of fetchGrouped() between its request and its end.
+  struct InFlight {
+    std::string ticker;
+    std::string path;
+    AtomicFileWriter file;
+  };
+
+  // Starts entries until connections are in flight or none is left; false
+  // when the job ended on one.
+  bool startPages(int connections, std::map<int, InFlight>& pages) {
+    while (!ended_ && next_ < pages_ && static_cast<int>(pages.size()) < connections) {
+      const int i = next_++;
+      const std::string ticker = takeUp(i);
+      std::string path = TickerPagePath(job_.tickerDir, ticker);
+      if (path.empty()) {
+        skip(i, ticker, "The ticker cannot be a file name.");
+        handled(i);
+        continue;
+      }
+      try {
+        if (!group_) group_ = job_.session->openGroup();
+        const std::string objectPath = QuoteRequestPath(ticker);
+        group_->start(i, server_.scheme, server_.serverName, objectPath, HttpVersion::kHttp10,
+                      BuildRequestHeaders(server_.serverName, server_.scheme));
+      } catch (const HttpError&) {
+        fail(i, ticker, std::current_exception());
+        return false;
+      }
+      pages.emplace(i, InFlight{ticker, std::move(path), {}});
+    }
+    return !ended_;
+  }
+
+  // CurrentTicker and TickerStarted for entry i; its ticker.
+  std::string takeUp(int i) {
+    std::string ticker(TrimTrailingSpace(job_.batch[static_cast<std::size_t>(i)]));
+    inFlight_.emplace_back(i, ticker);
+    shown_ = i;
+    job_.currentTicker.set(ticker);
+    Raise(job_, job_.flags.TickerStarted);
+    return ticker;
+  }
+
+  // Entry i is done with, stored or skipped.
+  void handled(int i) {
+    ++job_.tickersHandled;
+    finished(i);
+    Raise(job_, job_.flags.TickerFinished);
+  }
+
   // Throws HttpError for every network failure; a file failure skips.
   void fetchPage(int i, const std::string& ticker, const std::string& path) {
     UrlParts url = server_;
@@ -98,43 +181,36 @@ class JobRun {
     if (!s.ok()) skip(i, ticker, s.message());
   }
 
-  // Each entry is written by the one fetcher that took it up.
   void skip(int i, const std::string& ticker, std::string reason) {
     skipped_[static_cast<std::size_t>(i)] = SkippedTicker{ticker, std::move(reason)};
   }
 
-  void started(int i, const std::string& ticker) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      inFlight_.emplace_back(i, ticker);
-      shown_ = i;
-      job_.currentTicker.set(ticker);
-    }
-    Raise(job_, job_.flags.TickerStarted);
-  }
-
   // The status moves on to another page in flight when it named this one.
   void finished(int i) {
-    bool moved = false;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      std::erase_if(inFlight_, [i](const auto& page) { return page.first == i; });
-      if (shown_ == i && !inFlight_.empty()) {
-        shown_ = inFlight_.front().first;
-        job_.currentTicker.set(inFlight_.front().second);
-        moved = true;
-      }
+    std::erase_if(inFlight_, [i](const auto& page) { return page.first == i; });
+    if (shown_ == i && !inFlight_.empty()) {
+      shown_ = inFlight_.front().first;
+      job_.currentTicker.set(inFlight_.front().second);
+      Raise(job_, job_.flags.TickerStarted);
     }
-    if (moved) Raise(job_, job_.flags.TickerStarted);
   }
 
   // The first failure ends the job: closing the session ends the other
   // transfers in flight at once, and no entry is taken up after it.
-  void fail(int i, SkippedTicker failed, std::string secureFailure) {
+  void fail(int i, const std::string& ticker, std::exception_ptr error) {
     finished(i);
-    if (ended_.exchange(true)) return;
-    job_.failed = std::move(failed);
-    job_.secureFailure = std::move(secureFailure);
+    if (ended_) return;
+    ended_ = true;
+    try {
+      std::rethrow_exception(error);
+    } catch (const HttpTlsError& e) {
+      job_.failed = {ticker, e.what()};
+      job_.secureFailure = "The quote page of " + ticker + " could not be fetched.\n" + e.what();
+    } catch (const HttpError& e) {
+      // The window shows only the canceled result; a command line names
+      // the reason.
+      job_.failed = {ticker, e.what()};
+    }
     job_.flags.TransferCanceled = 1;
     job_.session->close();
   }
@@ -142,11 +218,11 @@ class JobRun {
   QuoteJob& job_;
   const UrlParts server_;  // the quote host, without a path
   int pages_ = 0;          // batch entries before the first empty one
-  std::atomic<int> next_{0};
-  std::atomic<bool> ended_{false};
-  std::mutex mutex_;
-  std::vector<std::pair<int, std::string>> inFlight_;  // guarded by mutex_
-  int shown_ = -1;  // the entry CurrentTicker names; guarded by mutex_
+  int next_ = 0;
+  bool ended_ = false;
+  std::unique_ptr<HttpRequestGroup> group_;            // fetchGrouped()'s
+  std::vector<std::pair<int, std::string>> inFlight_;  // taken up, not done with
+  int shown_ = -1;                                     // the entry CurrentTicker names
   std::array<std::optional<SkippedTicker>, kTickerBatchSize> skipped_;
 };
 
@@ -157,19 +233,16 @@ std::string QuoteRequestPath(std::string_view ticker) {
 }
 
 void QuoteDownloadWorker(QuoteJob& job) {
-  JobRun run(job);
-  const int fetchers = std::min(std::clamp(job.connections, 1, kMaxConnections), run.pages());
-  std::vector<std::thread> helpers;
-  for (int k = 1; k < fetchers; ++k) {
-    try {
-      helpers.emplace_back(&JobRun::fetchAll, &run);
-    } catch (const std::system_error&) {
-      break;  // fewer fetchers: the job still runs, only slower
+  {
+    JobRun run(job);
+    const int connections = std::clamp(job.connections, 1, kMaxConnections);
+    if (connections == 1) {
+      run.fetchAll();
+    } else {
+      run.fetchGrouped(connections);
     }
+    job.skipped = run.skipped();
   }
-  run.fetchAll();
-  for (std::thread& helper : helpers) helper.join();
-  job.skipped = run.skipped();
   Raise(job, job.flags.TransferDone);
 }
 

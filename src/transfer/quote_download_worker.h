@@ -45,8 +45,9 @@ struct QuoteJob {
   std::shared_ptr<HttpSession> session;  // the job's TransferSession
   std::string quoteHost;                 // "[http[s]://]host[:port]"
   std::string tickerDir;                 // ends in the separator
-  // Requests in flight at once, 1 to 16 (kept within); each has a thread
-  // of its own on the shared session.
+  // Requests in flight at once, 1 to 16 (kept within). More than one run
+  // on the worker thread as one HttpRequestGroup of the session, which
+  // keeps its connections open for the next pages.
   int connections = 1;
   // Called on the worker thread after every flag it sets, to wake the
   // user-interface thread; must be safe from any thread.
@@ -73,14 +74,15 @@ std::string QuoteRequestPath(std::string_view ticker);
 // one (at most 100), in batch order: CurrentTicker and TickerStarted, the
 // request to the quote host with HTTP/1.0 and the header block, the body
 // in 512-byte pieces into TickerDir/<ticker>.html, TickerFinished. With
-// more than one connection the entries are taken up in order by as many
-// fetchers at once, and CurrentTicker names one of the pages in flight. A
+// more than one connection the entries are taken up in order, as many in
+// flight at once, their bodies written as they come, and CurrentTicker
+// names one of the pages in flight. A
 // page replaces the old one only once its whole body has arrived. A ticker
 // that cannot name a file in TickerDir, or whose page file cannot be
 // written, is skipped. The first network failure ends the job with
 // TransferCanceled: it closes the session, so the other pages in flight
 // keep their previous versions, and no further page is asked for. Sets
-// TransferDone last, in every case, once every fetcher has ended.
+// TransferDone last, in every case, once every transfer has ended.
 void QuoteDownloadWorker(QuoteJob& job);
 
 }  // namespace pw

@@ -87,6 +87,14 @@ RawResponse RawResponse::ResetMidBody(const std::string& partialBody) {
       .reset();
 }
 
+RawResponse RawResponse::KeptOk(const std::string& body) {
+  RawResponse response;
+  response.send("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                std::to_string(body.size()) + "\r\nConnection: Keep-Alive\r\n\r\n" + body);
+  response.keepOpen = true;
+  return response;
+}
+
 RawResponse RawResponse::Garbage() {
   return RawResponse().send("\x01\x02 no status line here\r\n\r\n\xff\xfe");
 }
@@ -105,6 +113,7 @@ RawResponse RawResponse::Delayed(int ms, const RawResponse& response) {
   RawResponse delayed;
   delayed.pause(ms);
   delayed.steps.insert(delayed.steps.end(), response.steps.begin(), response.steps.end());
+  delayed.keepOpen = response.keepOpen;
   return delayed;
 }
 
@@ -228,6 +237,7 @@ void RawHttpServer::acceptLoop() {
     if (fd < 0) continue;
     std::lock_guard<std::mutex> lock(mutex_);
     openFds_.push_back(fd);
+    ++connections_;
     // The thread is in workers_ before it can report its end: that takes
     // the lock held here.
     workers_.emplace_back([this, fd] {
@@ -288,28 +298,36 @@ bool RawHttpServer::sleepUnlessStopping(int ms) const {
 }
 
 void RawHttpServer::serve(int fd) {
-  std::string request;
+  std::string received;  // what came after the last request
   char buffer[4096];
-  while (request.find("\r\n\r\n") == std::string::npos && !stopping_.load()) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, kSliceMs) <= 0) continue;
-    ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-    if (n <= 0) break;
-    request.append(buffer, static_cast<std::size_t>(n));
+  for (;;) {
+    while (received.find("\r\n\r\n") == std::string::npos && !stopping_.load()) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, kSliceMs) <= 0) continue;
+      ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      received.append(buffer, static_cast<std::size_t>(n));
+    }
+    std::size_t end = received.find("\r\n\r\n");
+    if (end == std::string::npos) {
+      closeConnection(fd, false);
+      return;
+    }
+    const std::string request = received.substr(0, end + 4);
+    received.erase(0, end + 4);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      requests_.push_back(request);
+      peakWaiting_ = std::max(peakWaiting_, ++waiting_);
+    }
+    arrived_.notify_all();
+    const RawResponse response = nextResponse(request);
+    const bool played = play(fd, response.steps);
+    if (!played || !response.keepOpen) {
+      closeConnection(fd, !played);
+      return;
+    }
   }
-  std::size_t end = request.find("\r\n\r\n");
-  if (end == std::string::npos) {
-    closeConnection(fd, false);
-    return;
-  }
-  request.resize(end + 4);
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    requests_.push_back(request);
-    peakWaiting_ = std::max(peakWaiting_, ++waiting_);
-  }
-  arrived_.notify_all();
-  closeConnection(fd, !play(fd, nextResponse(request).steps));
 }
 
 void RawHttpServer::answering() {
@@ -320,6 +338,11 @@ void RawHttpServer::answering() {
 std::size_t RawHttpServer::peakWaiting() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return peakWaiting_;
+}
+
+std::size_t RawHttpServer::connections() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return connections_;
 }
 
 bool RawHttpServer::play(int fd, const std::vector<RawResponse::Step>& steps) {

@@ -1,7 +1,8 @@
 // A loopback HTTP server for client tests that works at the byte level: it
 // records every request exactly as received and answers with a scripted
 // response, broken ones included (a reset, garbage, a body that never
-// ends). Each connection carries one request and runs on its own thread.
+// ends). Each connection carries one request, unless its answer keeps it
+// open (KeptOk), and runs on its own thread.
 #pragma once
 
 #include <atomic>
@@ -35,6 +36,9 @@ struct RawResponse {
   static RawResponse Slow(const std::vector<std::string>& pieces, int ms);
   // Announces more than partialBody, sends it, then resets the connection.
   static RawResponse ResetMidBody(const std::string& partialBody);
+  // 200 with Content-Length and "Connection: Keep-Alive"; the connection
+  // then waits for the client's next request.
+  static RawResponse KeptOk(const std::string& body);
   // Bytes that are no HTTP response at all.
   static RawResponse Garbage();
   // Sends prefix (say, the headers and part of a body), then nothing until
@@ -56,6 +60,7 @@ struct RawResponse {
   RawResponse& trickle(const std::string& piece, int ms);
 
   std::vector<Step> steps;
+  bool keepOpen = false;  // the connection serves the next request after it
 };
 
 // What a handler is given for choosing its answer.
@@ -105,6 +110,8 @@ class RawHttpServer {
   // a client that starts its next request on getting an answer is never
   // counted twice.
   std::size_t peakWaiting() const;
+  // How many connections the server has accepted.
+  std::size_t connections() const;
   // Waits until at least n requests have arrived.
   bool waitForRequests(std::size_t n,
                        std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
@@ -135,6 +142,7 @@ class RawHttpServer {
   std::vector<std::string> requests_;
   std::size_t waiting_ = 0;      // requests before their answer's start
   std::size_t peakWaiting_ = 0;  // the most of them at once
+  std::size_t connections_ = 0;
   std::deque<RawResponse> queue_;
   RawResponse fallback_;
   Handler handler_;

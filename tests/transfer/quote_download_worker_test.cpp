@@ -275,9 +275,11 @@ TEST(QuoteDownloadWorkerTest, SeveralConnectionsKeepAtMostThatManyInFlightAndSto
     std::vector<std::string> lines;
     for (const std::string& r : server.requests()) {
       lines.push_back(RequestLine(r));
-      // The bytes of every request are those of one after the other.
+      // The bytes of every request are those of one after the other; with
+      // several at once the request asks to keep its connection.
       EXPECT_EQ(r, RequestLine(r) + "\r\nHost: " + server.hostPort() +
-                       "\r\nUser-Agent: Pellwick\r\n" + block + "\r\n");
+                       "\r\nUser-Agent: Pellwick\r\n" + block +
+                       (connections > 1 ? "Connection: Keep-Alive\r\n" : "") + "\r\n");
     }
     std::vector<std::string> expected;
     for (const std::string& t : tickers) {
@@ -293,6 +295,32 @@ TEST(QuoteDownloadWorkerTest, SeveralConnectionsKeepAtMostThatManyInFlightAndSto
       EXPECT_EQ(lines, expected);
     }
     EXPECT_EQ(f.fileCount(), 20u);
+  }
+}
+
+TEST(QuoteDownloadWorkerTest, SeveralConnectionsReuseTheConnectionsTheServerKeepsOpen) {
+  for (int connections : {1, 4}) {
+    SCOPED_TRACE(connections);
+    RawHttpServer server;
+    server.setHandler([](const test::RawRequest& r) {
+      return RawResponse::Delayed(10, RawResponse::KeptOk(PageFor(r.target)));
+    });
+    JobFixture f(server.hostPort());
+    f.job.connections = connections;
+    const std::vector<std::string> tickers = Tickers(20);
+    f.tickers(tickers);
+    QuoteDownloadWorker(f.job);
+
+    EXPECT_EQ(f.flags.TransferCanceled, 0);
+    EXPECT_EQ(server.requests().size(), 20u);
+    for (const std::string& t : tickers)
+      EXPECT_TRUE(f.page(t) == PageFor("/q?s=" + t + "&d=v1")) << t;
+    // One by one, every page has a connection of its own, as always.
+    if (connections == 1) {
+      EXPECT_EQ(server.connections(), 20u);
+    } else {
+      EXPECT_LE(server.connections(), static_cast<std::size_t>(connections));
+    }
   }
 }
 

@@ -298,8 +298,15 @@ void CBrantorDlg::ResetProgress() {
 }
 
 void CBrantorDlg::StepProgress(int total, int steps) {
-  progressCount_ += steps;
-  progress_->setValue(total > 0 ? progressCount_ * 100 / total : 0);
+  // Several steps are painted once, by the caller: the bar paints itself
+  // at every visible change, and each step still passes its value.
+  const bool batch = steps > 1 && progress_->updatesEnabled();
+  if (batch) progress_->setUpdatesEnabled(false);
+  for (int k = 0; k < steps; ++k) {
+    ++progressCount_;
+    progress_->setValue(total > 0 ? progressCount_ * 100 / total : 0);
+  }
+  if (batch) progress_->setUpdatesEnabled(true);
 }
 
 void CBrantorDlg::ShowElapsed(ElapsedMode mode) {

@@ -1,0 +1,168 @@
+#include "platform/curl_request_group.h"
+
+#include <algorithm>
+
+namespace pw {
+
+CurlRequestGroup::CurlRequestGroup(std::shared_ptr<SessionCore> core) : core_(std::move(core)) {
+  multi_ = curl_multi_init();
+  if (!multi_) throw HttpError("Cannot start an HTTP request: out of memory.");
+  if (!core_->enter(multi_)) {
+    curl_multi_cleanup(multi_);
+    ThrowClosed();
+  }
+}
+
+CurlRequestGroup::~CurlRequestGroup() {
+  // close() must not wake a freed handle.
+  core_->leave(multi_);
+  for (Entry& entry : entries_) remove(entry);
+  entries_.clear();
+  curl_multi_cleanup(multi_);
+}
+
+void CurlRequestGroup::start(int id, HttpScheme scheme, const std::string& hostPort,
+                             const std::string& objectPath, HttpVersion version,
+                             std::string_view headers) {
+  core_->checkOpen();
+  CheckHostPort(hostPort);
+  if (std::any_of(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; }))
+    throw HttpError("The request " + std::to_string(id) + " is running already.");
+  auto transfer = std::make_unique<CurlTransfer>(core_, hostPort,
+                                                 RequestUrl(scheme, hostPort, objectPath), version);
+  transfer->addHeaders(headers);
+  transfer->setHeaderList(true);
+  const CURLMcode mc = curl_multi_add_handle(multi_, transfer->easy());
+  if (mc != CURLM_OK) throw HttpError(hostPort + ": " + curl_multi_strerror(mc));
+  transfer->touch();
+  entries_.push_back(Entry{id, std::move(transfer), true, false});
+}
+
+void CurlRequestGroup::drop(int id) {
+  auto it =
+      std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
+  if (it == entries_.end()) return;
+  remove(*it);
+  entries_.erase(it);
+  if (hasTaken_ && taken_ == id) hasTaken_ = false;
+}
+
+std::optional<HttpRequestGroup::Event> CurlRequestGroup::next() {
+  releaseTaken();
+  for (;;) {
+    if (core_->closed.load()) {
+      for (Entry& entry : entries_) remove(entry);
+      entries_.clear();
+      ThrowClosed();
+    }
+    if (std::optional<Event> event = due()) return event;
+    if (entries_.empty()) return std::nullopt;
+    perform();
+    if (std::optional<Event> event = due()) return event;
+    const long waitMs = checkStalls();
+    if (std::optional<Event> event = due()) return event;
+    const CURLMcode mc = curl_multi_poll(multi_, nullptr, 0, static_cast<int>(waitMs), nullptr);
+    if (mc != CURLM_OK) groupFailed(curl_multi_strerror(mc));
+  }
+}
+
+std::optional<HttpRequestGroup::Event> CurlRequestGroup::due() {
+  const std::size_t n = entries_.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = (turn_ + k) % n;
+    Entry& entry = entries_[i];
+    CurlTransfer& t = *entry.transfer;
+    Event event;
+    event.id = entry.id;
+    if (!entry.responded && (t.headersDone() || (t.done() && !t.failed()))) {
+      entry.responded = true;
+      event.kind = Event::Kind::kResponse;
+      event.status = t.responseStatus();
+    } else if (entry.responded && t.hasChunk()) {
+      event.kind = Event::Kind::kBody;
+      event.bytes = t.chunk();
+      taken_ = entry.id;
+      hasTaken_ = true;
+    } else if (t.done() && !t.hasChunk()) {
+      event.kind = Event::Kind::kEnd;
+      event.failure = t.failure();
+      remove(entry);
+      entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+      turn_ = i;
+      return event;
+    } else {
+      continue;
+    }
+    turn_ = i + 1;
+    return event;
+  }
+  return std::nullopt;
+}
+
+void CurlRequestGroup::perform() {
+  int running = 0;
+  const CURLMcode mc = curl_multi_perform(multi_, &running);
+  if (mc != CURLM_OK) groupFailed(curl_multi_strerror(mc));
+  int queued = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    for (Entry& entry : entries_) {
+      if (entry.transfer->easy() != msg->easy_handle) continue;
+      entry.transfer->ended(msg->data.result);
+      remove(entry);
+      break;
+    }
+  }
+}
+
+long CurlRequestGroup::checkStalls() {
+  const long stallMs = core_->options.stallTimeoutMs;
+  const auto stall = std::chrono::milliseconds(stallMs);
+  const auto now = SteadyClock::now();
+  long waitMs = kPollSliceMs;
+  for (Entry& entry : entries_) {
+    CurlTransfer& t = *entry.transfer;
+    // A chunk that the caller has not taken yet is no stall of the server.
+    if (t.done() || t.hasChunk()) continue;
+    const auto left = stall - (now - t.lastByte());
+    if (left <= std::chrono::milliseconds(0)) {
+      fail(entry, "No data received for " + DurationText(stallMs) + ".");
+      continue;
+    }
+    const long leftMs =
+        static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1);
+    waitMs = std::min(waitMs, leftMs);
+  }
+  return waitMs;
+}
+
+void CurlRequestGroup::fail(Entry& entry, const std::string& message) {
+  entry.transfer->finish(message);
+  remove(entry);
+}
+
+void CurlRequestGroup::remove(Entry& entry) {
+  if (entry.added) curl_multi_remove_handle(multi_, entry.transfer->easy());
+  entry.added = false;
+}
+
+void CurlRequestGroup::releaseTaken() {
+  if (!hasTaken_) return;
+  hasTaken_ = false;
+  for (Entry& entry : entries_) {
+    if (entry.id != taken_) continue;
+    CurlTransfer& t = *entry.transfer;
+    t.takeAll();
+    // The time the caller spent on the chunk is not the server's.
+    t.touch();
+    if (!t.resume()) remove(entry);
+    return;
+  }
+}
+
+void CurlRequestGroup::groupFailed(const char* what) {
+  for (Entry& entry : entries_)
+    if (!entry.transfer->done()) fail(entry, what);
+}
+
+}  // namespace pw

@@ -1,0 +1,369 @@
+#include "platform/curl_transfer.h"
+
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/ascii.h"
+#include "platform/percent_encoding.h"
+
+namespace pw {
+
+namespace {
+
+bool IsHostByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_';
+}
+
+// The request target as it goes into the URL. Bytes that cannot stand in a
+// URL are escaped, and so is '#', which would end the path as a fragment;
+// everything else is kept as the caller wrote it.
+std::string UrlPath(const std::string& objectPath) {
+  std::string out;
+  if (objectPath.empty() || objectPath.front() != '/') out += '/';
+  AppendPercentEncoded(out, objectPath,
+                       [](unsigned char u) { return u <= 0x20 || u >= 0x7F || u == '#'; });
+  return out;
+}
+
+bool IsTlsFailure(CURLcode rc) {
+  switch (rc) {
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED: return true;
+    default: return false;
+  }
+}
+
+// curl's words, with ours in front where the failure is the secure
+// connection's, so that the user sees what kind of failure it was.
+std::string FailureText(CURLcode rc, const char* errorBuffer) {
+  const std::string reason = errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(rc);
+  if (rc == CURLE_PEER_FAILED_VERIFICATION)
+    return "The server's certificate could not be verified: " + reason;
+  if (!IsTlsFailure(rc)) return reason;
+  std::string text = "The secure connection could not be made: " + reason;
+  // What OpenSSL says when the answer is plain http.
+  if (reason.find("wrong version number") != std::string::npos)
+    text += " (the server does not seem to speak https on this port)";
+  return text;
+}
+
+}  // namespace
+
+void ThrowClosed() {
+  throw HttpError("The internet session was closed.");
+}
+
+// Anything but "host" or "host:port" could change what the URL built from
+// it means ("user@host", a path, a second scheme), so it is refused.
+void CheckHostPort(const std::string& hostPort) {
+  std::string_view rest = hostPort;
+  bool ok = !rest.empty();
+  if (ok && rest.front() == '[') {
+    std::size_t close = rest.find(']');
+    ok = close != std::string_view::npos && close > 1;
+    for (std::size_t i = 1; ok && i < close; ++i) {
+      char c = rest[i];
+      ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' ||
+           c == '.';
+    }
+    if (ok) rest.remove_prefix(close + 1);
+  } else if (ok) {
+    std::size_t end = 0;
+    while (end < rest.size() && IsHostByte(rest[end])) ++end;
+    ok = end > 0;
+    rest.remove_prefix(end);
+  }
+  if (ok && !rest.empty()) {
+    ok = rest.front() == ':' && rest.size() >= 2 && rest.size() <= 6;
+    long port = 0;
+    for (std::size_t i = 1; ok && i < rest.size(); ++i) {
+      ok = rest[i] >= '0' && rest[i] <= '9';
+      port = port * 10 + (rest[i] - '0');
+    }
+    ok = ok && port >= 1 && port <= 65535;
+  }
+  if (!ok) throw HttpError("Invalid server name \"" + hostPort + "\".");
+}
+
+std::string RequestUrl(HttpScheme scheme, const std::string& hostPort,
+                       const std::string& objectPath) {
+  const char* prefix = scheme == HttpScheme::kHttps ? "https://" : "http://";
+  return prefix + hostPort + UrlPath(objectPath);
+}
+
+std::string DurationText(long ms) {
+  if (ms % 1000 == 0) return std::to_string(ms / 1000) + " seconds";
+  return std::to_string(ms) + " milliseconds";
+}
+
+ExtraCertificates::ExtraCertificates(const std::string& path) {
+  if (path.empty()) return;
+  std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(path.c_str(), "r"), &BIO_free);
+  if (!file) {
+    const int error = errno;
+    ERR_clear_error();
+    throw HttpError("Cannot read the certificate file " + path + ": " +
+                    (error != 0 ? std::strerror(error) : "it cannot be opened") + ".");
+  }
+  while (X509* cert = PEM_read_bio_X509(file.get(), nullptr, nullptr, nullptr))
+    certs_.push_back(cert);
+  // The read ends with an error at the end of the file; that is no fault.
+  ERR_clear_error();
+  if (certs_.empty())
+    throw HttpError("The certificate file " + path + " holds no certificate in PEM form.");
+}
+
+ExtraCertificates::~ExtraCertificates() {
+  for (X509* cert : certs_) X509_free(cert);
+}
+
+CURLcode ExtraCertificates::AddToContext(CURL*, void* sslContext, void* self) {
+  const auto* extra = static_cast<const ExtraCertificates*>(self);
+  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+  // A certificate the store holds already is refused; that is fine.
+  for (X509* cert : extra->certs_) X509_STORE_add_cert(store, cert);
+  ERR_clear_error();
+  return CURLE_OK;
+}
+
+void SessionCore::close() {
+  closed.store(true);
+  std::lock_guard<std::mutex> lock(mutex);
+  for (CURLM* multi : live) curl_multi_wakeup(multi);
+}
+
+bool SessionCore::enter(CURLM* multi) {
+  std::lock_guard<std::mutex> lock(mutex);
+  if (closed.load()) return false;
+  live.insert(multi);
+  return true;
+}
+
+void SessionCore::leave(CURLM* multi) {
+  std::lock_guard<std::mutex> lock(mutex);
+  live.erase(multi);
+}
+
+CurlTransfer::CurlTransfer(std::shared_ptr<SessionCore> core, std::string hostPort,
+                           const std::string& url, HttpVersion version)
+    : core_(std::move(core)), hostPort_(std::move(hostPort)), version_(version) {
+  easy_ = curl_easy_init();
+  if (!easy_) throw HttpError("Cannot start an HTTP request: out of memory.");
+  const HttpOptions& o = core_->options;
+  curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+  curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+  // A request dropped during a name lookup leaves the resolver thread to
+  // finish alone instead of waiting for it, so a close is not held up by a
+  // slow name server.
+  curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
+#endif
+  curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+  // The path goes out byte for byte: "/a/../b" stays, the server reads it.
+  curl_easy_setopt(easy_, CURLOPT_PATH_AS_IS, 1L);
+  curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION,
+                   version == HttpVersion::kHttp10 ? static_cast<long>(CURL_HTTP_VERSION_1_0)
+                                                  : static_cast<long>(CURL_HTTP_VERSION_1_1));
+  if (!o.userAgent.empty()) curl_easy_setopt(easy_, CURLOPT_USERAGENT, o.userAgent.c_str());
+  curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // The defaults, spelled out: certificates and host names are checked
+  // against the system's store, also those of an https proxy.
+  curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy_, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy_, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
+  if (!core_->extraCerts.empty()) {
+    curl_easy_setopt(easy_, CURLOPT_SSL_CTX_DATA, &core_->extraCerts);
+    if (curl_easy_setopt(easy_, CURLOPT_SSL_CTX_FUNCTION, &ExtraCertificates::AddToContext) !=
+        CURLE_OK) {
+      curl_easy_cleanup(easy_);
+      throw HttpError("This HTTP client cannot take a certificate file.");
+    }
+  }
+  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
+  curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, o.maxRedirects);
+  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
+  // A proxy's tunnel answer is not the server's response.
+  curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
+  curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
+  curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
+  curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+  curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+}
+
+CurlTransfer::~CurlTransfer() {
+  curl_easy_cleanup(easy_);
+  curl_slist_free_all(headerList_);
+}
+
+void CurlTransfer::appendHeader(const char* item) {
+  curl_slist* grown = curl_slist_append(headerList_, item);
+  if (!grown) throw HttpError("Cannot build the request: out of memory.");
+  headerList_ = grown;
+}
+
+void CurlTransfer::setHeaderList(bool keepAlive) {
+  for (const std::string& line : headers_.lines()) {
+    // curl reads "Name:" as "drop this header"; "Name;" sends it empty.
+    std::string item = line;
+    std::size_t colon = item.find(':');
+    if (item.find_first_not_of(" \t", colon + 1) == std::string::npos) {
+      item.resize(colon);
+      item += ';';
+    }
+    appendHeader(item.c_str());
+  }
+  // HTTP/1.1 keeps the connection unless told otherwise; 1.0 asks.
+  if (keepAlive && version_ == HttpVersion::kHttp10 && !headers_.has("Connection"))
+    appendHeader("Connection: Keep-Alive");
+  // Only what the caller gave goes out besides Host and User-Agent: no
+  // "Accept: */*", and no "Proxy-Connection: Keep-Alive" through a proxy.
+  for (const char* own : {"Accept:", "Proxy-Connection:"}) {
+    std::string_view name(own, std::strlen(own) - 1);
+    if (!headers_.has(name)) appendHeader(own);
+  }
+  curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
+}
+
+void CurlTransfer::ended(CURLcode rc) {
+  if (rc == CURLE_OK && headerOpen_) {
+    // curl takes a close inside the header block for the end of it.
+    finish("The server closed the connection within its response headers.");
+  } else if (rc == CURLE_OK) {
+    finish({});
+  } else {
+    finish(FailureText(rc, errorBuffer_), IsTlsFailure(rc));
+  }
+}
+
+void CurlTransfer::finish(const std::string& message, bool tls) {
+  done_ = true;
+  if (error_.empty() && !message.empty()) {
+    error_ = hostPort_ + ": " + message;
+    tls_ = tls;
+  }
+}
+
+void CurlTransfer::throwError() const {
+  if (tooLarge_) throw HttpBodyTooLarge(error_);
+  if (tls_) throw HttpTlsError(error_);
+  throw HttpError(error_);
+}
+
+std::exception_ptr CurlTransfer::failure() const {
+  if (error_.empty()) return nullptr;
+  try {
+    throwError();
+  } catch (...) {
+    return std::current_exception();
+  }
+}
+
+int CurlTransfer::responseStatus() const {
+  long code = 0;
+  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+  return static_cast<int>(code);
+}
+
+std::size_t CurlTransfer::take(char* buffer, std::size_t size) {
+  const std::size_t n = std::min(size, body_.size() - bodyPos_);
+  std::memcpy(buffer, body_.data() + bodyPos_, n);
+  bodyPos_ += n;
+  return n;
+}
+
+bool CurlTransfer::resume() {
+  if (!paused_ || hasChunk()) return true;
+  paused_ = false;
+  // May hand the held chunk to OnBody right here.
+  CURLcode rc = curl_easy_pause(easy_, CURLPAUSE_CONT);
+  if (rc == CURLE_OK) return true;
+  finish(curl_easy_strerror(rc));
+  return false;
+}
+
+std::size_t CurlTransfer::OnHeader(char* data, std::size_t one, std::size_t size, void* self) {
+  auto* t = static_cast<CurlTransfer*>(self);
+  size *= one;
+  t->touch();
+  if (StartsWithNoCase(std::string_view(data, size), "HTTP/")) {
+    t->redirecting_ = false;
+    t->headerOpen_ = true;
+  } else if (StartsWithNoCase(std::string_view(data, size), "location:")) {
+    std::string_view value(data + 9, size - 9);
+    t->redirecting_ = value.find_first_not_of(" \t\r\n") != std::string_view::npos;
+  } else if ((size == 2 && data[0] == '\r') || (size == 1 && data[0] == '\n')) {
+    t->headerOpen_ = false;
+    // The end of one response's headers. Interim answers and redirects
+    // that curl follows are not the response the caller waits for; a
+    // redirect beyond the limit ends the transfer with an error instead.
+    // The code is curl's own reading of the status line, so that both
+    // agree on which response this is, whatever the line holds.
+    const int code = t->responseStatus();
+    bool interim = code >= 100 && code < 200;
+    bool followed =
+        code >= 300 && code < 400 && t->redirecting_ && t->core_->options.maxRedirects > 0;
+    if (!interim && !followed) t->headersDone_ = true;
+  }
+  return size;
+}
+
+std::size_t CurlTransfer::OnBody(char* data, std::size_t one, std::size_t size, void* self) {
+  auto* t = static_cast<CurlTransfer*>(self);
+  size *= one;
+  t->touch();
+  t->headersDone_ = true;
+  if (t->hasChunk()) {
+    t->paused_ = true;
+    return CURL_WRITEFUNC_PAUSE;
+  }
+  // Counted once taken: a paused chunk comes again.
+  t->bodyBytes_ += size;
+  const std::uint64_t limit = t->core_->options.maxBodyBytes;
+  if (limit > 0 && t->bodyBytes_ > limit) {
+    t->tooLarge_ = true;
+    if (t->error_.empty())
+      t->error_ = t->hostPort_ + ": The answer is longer than the limit of " +
+                  std::to_string(limit) + " bytes.";
+    return 0;  // not taken: curl ends the transfer
+  }
+  t->body_.assign(data, size);
+  t->bodyPos_ = 0;
+  return size;
+}
+
+int CurlTransfer::OnProgress(void* self, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t) {
+  auto* t = static_cast<CurlTransfer*>(self);
+  // Bytes curl reads but does not hand over (a redirect's body) are still
+  // a sign of life.
+  if (dlnow != t->lastDlnow_) {
+    t->lastDlnow_ = dlnow;
+    t->touch();
+  }
+  return 0;
+}
+
+}  // namespace pw

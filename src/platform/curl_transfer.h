@@ -1,0 +1,174 @@
+// The parts of the libcurl client that every way of driving a transfer
+// shares: what a session and its requests share (SessionCore), and one
+// GET's easy handle with what its callbacks collect (CurlTransfer). Only
+// curl_http.cpp and curl_request_group.cpp use it.
+//
+// A CurlTransfer is used by one thread at a time; the multi handle that
+// drives it is its driver's, which adds and removes it.
+#pragma once
+
+#include <curl/curl.h>
+#include <openssl/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/http.h"
+#include "platform/http_header_lines.h"
+
+namespace pw {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// How long one wait for the network may last before the loop looks again
+// at the stall deadline; close() wakes the wait at once anyway.
+inline constexpr long kPollSliceMs = 100;
+
+[[noreturn]] void ThrowClosed();
+
+// Throws HttpError for anything but "host" or "host:port", with host a
+// name, an IPv4 address or a bracketed IPv6 address.
+void CheckHostPort(const std::string& hostPort);
+
+// scheme, hostPort and objectPath as the URL that curl is given.
+std::string RequestUrl(HttpScheme scheme, const std::string& hostPort,
+                       const std::string& objectPath);
+
+// "30 seconds", "1500 milliseconds"
+std::string DurationText(long ms);
+
+// Certificates read once per session, added to the system's store of
+// every secure connection the session makes.
+class ExtraCertificates {
+ public:
+  ExtraCertificates() = default;
+  // Throws HttpError when path cannot be read or holds no certificate.
+  explicit ExtraCertificates(const std::string& path);
+  ~ExtraCertificates();
+  ExtraCertificates(const ExtraCertificates&) = delete;
+  ExtraCertificates& operator=(const ExtraCertificates&) = delete;
+
+  bool empty() const { return certs_.empty(); }
+
+  // curl's hook before a TLS handshake: the system's store is loaded by
+  // then, so the file's certificates come on top of it.
+  static CURLcode AddToContext(CURL*, void* sslContext, void* self);
+
+ private:
+  std::vector<X509*> certs_;
+};
+
+// What the session and all its requests share. close() may run on any
+// thread; it wakes every multi handle that waits in curl_multi_poll.
+struct SessionCore {
+  explicit SessionCore(HttpOptions o) : options(std::move(o)), extraCerts(options.caFile) {}
+
+  void close();
+  // False when the session is closed already; the multi handle must not
+  // start.
+  bool enter(CURLM* multi);
+  void leave(CURLM* multi);
+  void checkOpen() const {
+    if (closed.load()) ThrowClosed();
+  }
+
+  const HttpOptions options;
+  const ExtraCertificates extraCerts;
+  std::atomic<bool> closed{false};
+  std::mutex mutex;
+  std::set<CURLM*> live;  // guarded by mutex
+};
+
+// One GET: its easy handle, set up with the session's options, and the
+// state its callbacks keep. The body is handed over one curl write chunk
+// at a time: while the caller has not taken the last chunk, the transfer
+// is paused.
+class CurlTransfer {
+ public:
+  // Throws HttpError when out of memory or the certificate file cannot be
+  // used.
+  CurlTransfer(std::shared_ptr<SessionCore> core, std::string hostPort, const std::string& url,
+               HttpVersion version);
+  // REQUIRES: the easy handle is in no multi handle any more.
+  ~CurlTransfer();
+  CurlTransfer(const CurlTransfer&) = delete;
+  CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+  CURL* easy() const { return easy_; }
+  const SessionCore& core() const { return *core_; }
+
+  // The caller's header lines, under HeaderLines' rules.
+  void addHeaders(std::string_view block) { headers_.addIfNew(block); }
+  // Hands the lines to curl, with "Connection: Keep-Alive" after them for
+  // an HTTP/1.0 request when keepAlive holds and the caller gave no
+  // Connection line. Call once, before the transfer is added.
+  void setHeaderList(bool keepAlive);
+
+  // curl ended the transfer with rc.
+  void ended(CURLcode rc);
+  // Ends the transfer for good with message, unless it has failed before;
+  // an empty message marks a complete body.
+  void finish(const std::string& message, bool tls = false);
+  bool done() const { return done_; }
+  bool failed() const { return !error_.empty(); }
+  // The failure that ended the transfer, as the kind it was.
+  [[noreturn]] void throwError() const;
+  std::exception_ptr failure() const;
+
+  // The final response's headers are in.
+  bool headersDone() const { return headersDone_; }
+  // The final response's status as curl read it.
+  int responseStatus() const;
+
+  // The chunk that curl handed over and the caller has not taken yet.
+  bool hasChunk() const { return bodyPos_ < body_.size(); }
+  std::string_view chunk() const { return std::string_view(body_).substr(bodyPos_); }
+  // Takes up to size bytes of the chunk.
+  std::size_t take(char* buffer, std::size_t size);
+  void takeAll() { bodyPos_ = body_.size(); }
+  // Lets curl go on after the caller has taken the whole chunk; it may
+  // hand over the next one at once. False when curl refuses: the transfer
+  // has then failed.
+  bool resume();
+
+  // When the server last sent a byte.
+  SteadyClock::time_point lastByte() const { return lastByte_; }
+  void touch() { lastByte_ = SteadyClock::now(); }
+
+ private:
+  void appendHeader(const char* item);
+  static std::size_t OnHeader(char* data, std::size_t one, std::size_t size, void* self);
+  static std::size_t OnBody(char* data, std::size_t one, std::size_t size, void* self);
+  static int OnProgress(void* self, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t);
+
+  std::shared_ptr<SessionCore> core_;
+  std::string hostPort_;
+  HttpVersion version_;
+  CURL* easy_ = nullptr;
+  curl_slist* headerList_ = nullptr;
+  char errorBuffer_[CURL_ERROR_SIZE] = {};
+  HeaderLines headers_;
+  bool headersDone_ = false;
+  bool done_ = false;
+  bool paused_ = false;
+  std::string error_;
+  std::string body_;  // the last chunk curl handed over
+  std::size_t bodyPos_ = 0;
+  std::uint64_t bodyBytes_ = 0;  // taken from curl so far
+  bool tooLarge_ = false;        // the body passed maxBodyBytes
+  bool tls_ = false;             // error_ is the secure connection's
+  bool redirecting_ = false;
+  bool headerOpen_ = false;  // a status line came, its blank line not yet
+  curl_off_t lastDlnow_ = 0;
+  SteadyClock::time_point lastByte_ = SteadyClock::now();
+};
+
+}  // namespace pw

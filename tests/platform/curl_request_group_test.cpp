@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <map>
+#include <thread>
+
+#include "platform/http.h"
+#include "support/raw_http_server.h"
+
+namespace pw {
+namespace {
+
+using test::RawHttpServer;
+using test::RawRequest;
+using test::RawResponse;
+using Kind = HttpRequestGroup::Event::Kind;
+
+const std::string kBlock =
+    "Referer: http://quotes.test/\r\nAccept-Language: de, en\r\nUA-pixels: 800x600\r\n"
+    "UA-color: color32\r\nUA-OS: Windows 95\r\nUA-CPU: x86\r\n";
+
+// A hung call must end well before this; it only keeps a broken build from
+// waiting forever.
+constexpr auto kHangGuard = std::chrono::seconds(5);
+
+std::string Expected(const std::string& requestLine, const std::string& hostPort,
+                     const std::string& headers) {
+  return requestLine + "\r\nHost: " + hostPort + "\r\nUser-Agent: Pellwick\r\n" + headers + "\r\n";
+}
+
+// What became of one request of a group.
+struct Outcome {
+  int responses = 0;  // kResponse events
+  int status = 0;
+  std::string body;
+  bool bodyBeforeResponse = false;
+  int ends = 0;
+  std::string failure;  // the kind and text of the failure; empty for none
+};
+
+std::string FailureText(const std::exception_ptr& failure) {
+  if (!failure) return {};
+  try {
+    std::rethrow_exception(failure);
+  } catch (const HttpBodyTooLarge& e) {
+    return std::string("too large: ") + e.what();
+  } catch (const HttpTlsError& e) {
+    return std::string("tls: ") + e.what();
+  } catch (const HttpError& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+// Takes the group's events until no request is left; onEvent sees each
+// event after it is recorded.
+std::map<int, Outcome> RunToEnd(
+    HttpRequestGroup& group,
+    const std::function<void(const HttpRequestGroup::Event&)>& onEvent = {}) {
+  std::map<int, Outcome> outcomes;
+  while (std::optional<HttpRequestGroup::Event> event = group.next()) {
+    Outcome& o = outcomes[event->id];
+    switch (event->kind) {
+      case Kind::kResponse:
+        ++o.responses;
+        o.status = event->status;
+        break;
+      case Kind::kBody:
+        if (o.responses == 0) o.bodyBeforeResponse = true;
+        o.body.append(event->bytes);
+        break;
+      case Kind::kEnd:
+        ++o.ends;
+        o.failure = FailureText(event->failure);
+        break;
+    }
+    if (onEvent) onEvent(*event);
+  }
+  return outcomes;
+}
+
+// Bytes of every value, so that none is lost or changed on the way.
+std::string Varied(std::size_t n) {
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) s += static_cast<char>((i * 7 + i / 251) % 256);
+  return s;
+}
+
+class HttpGroupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A proxy from the environment must not take the loopback requests.
+    ::setenv("no_proxy", "127.0.0.1,localhost", 1);
+    session_ = OpenHttpSession(options_);
+  }
+
+  void start(HttpRequestGroup& group, int id, const std::string& path,
+             HttpVersion version = HttpVersion::kHttp10, const std::string& headers = kBlock) {
+    group.start(id, HttpScheme::kHttp, server_.hostPort(), path, version, headers);
+  }
+
+  HttpOptions options_;
+  RawHttpServer server_;
+  std::shared_ptr<HttpSession> session_;
+};
+
+TEST_F(HttpGroupTest, RequestsRunAtOnceEachWithItsEventsInOrderAndItsOwnBytes) {
+  const std::string big = Varied(100000);
+  server_.setHandler([&big](const RawRequest& r) {
+    if (r.target == "/big") return RawResponse::Delayed(50, RawResponse::Ok(big));
+    if (r.target == "/missing")
+      return RawResponse::Delayed(50, RawResponse::WithStatus(404, "Not Found", "no page"));
+    return RawResponse::Delayed(50, RawResponse::Ok(""));
+  });
+  auto group = session_->openGroup();
+  start(*group, 1, "/big");
+  start(*group, 2, "/missing", HttpVersion::kHttp11);
+  start(*group, 3, "/empty", HttpVersion::kHttp10, kBlock + "Connection: close\r\n");
+  EXPECT_THROW(start(*group, 1, "/again"), HttpError);
+  std::map<int, Outcome> outcomes = RunToEnd(*group);
+
+  EXPECT_EQ(server_.peakWaiting(), 3u);
+  ASSERT_EQ(outcomes.size(), 3u);
+  EXPECT_TRUE(outcomes[1].body == big);
+  EXPECT_EQ(outcomes[1].status, 200);
+  EXPECT_EQ(outcomes[2].body, "no page");
+  EXPECT_EQ(outcomes[2].status, 404);
+  EXPECT_EQ(outcomes[3].body, "");
+  EXPECT_EQ(outcomes[3].status, 200);
+  for (auto& [id, o] : outcomes) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(o.responses, 1);
+    EXPECT_EQ(o.ends, 1);
+    EXPECT_FALSE(o.bodyBeforeResponse);
+    EXPECT_EQ(o.failure, "");
+  }
+  EXPECT_FALSE(group->next());
+
+  // An HTTP/1.0 request asks to keep its connection, unless the caller
+  // says otherwise; 1.1 keeps it without a word.
+  std::vector<std::string> requests = server_.requests();
+  std::sort(requests.begin(), requests.end());
+  const std::string hostPort = server_.hostPort();
+  EXPECT_EQ(requests,
+            (std::vector<std::string>{
+                Expected("GET /big HTTP/1.0", hostPort, kBlock + "Connection: Keep-Alive\r\n"),
+                Expected("GET /empty HTTP/1.0", hostPort, kBlock + "Connection: close\r\n"),
+                Expected("GET /missing HTTP/1.1", hostPort, kBlock),
+            }));
+}
+
+TEST_F(HttpGroupTest, ConnectionsTheServerKeepsOpenServeTheNextRequests) {
+  server_.setHandler([](const RawRequest& r) { return RawResponse::KeptOk("page " + r.target); });
+  auto group = session_->openGroup();
+  int started = 0;
+  for (; started < 2; ++started) start(*group, started, "/" + std::to_string(started));
+  // Two at a time: the next starts when one ends.
+  std::map<int, Outcome> outcomes = RunToEnd(*group, [&](const HttpRequestGroup::Event& e) {
+    if (e.kind == Kind::kEnd && started < 6) {
+      start(*group, started, "/" + std::to_string(started));
+      ++started;
+    }
+  });
+  ASSERT_EQ(outcomes.size(), 6u);
+  for (auto& [id, o] : outcomes) EXPECT_EQ(o.body, "page /" + std::to_string(id));
+  EXPECT_EQ(server_.requests().size(), 6u);
+  EXPECT_LE(server_.connections(), 2u);
+}
+
+TEST_F(HttpGroupTest, FailuresEndOnlyTheirOwnRequestAfterTheBytesBeforeThem) {
+  options_.maxBodyBytes = 20000;
+  session_ = OpenHttpSession(options_);
+  server_.setHandler([](const RawRequest& r) {
+    if (r.target == "/reset") return RawResponse::ResetMidBody(std::string(3000, 'p'));
+    if (r.target == "/garbage") return RawResponse::Garbage();
+    if (r.target == "/headers-cut") return RawResponse::Raw("HTTP/1.1 200 OK\r\n");
+    if (r.target == "/large") return RawResponse::Ok(std::string(20001, 'l'));
+    return RawResponse::Delayed(200, RawResponse::Ok("fine"));
+  });
+  auto group = session_->openGroup();
+  group->start(0, HttpScheme::kHttp, "127.0.0.1:" + std::to_string(test::RefusedPort()), "/",
+               HttpVersion::kHttp10, kBlock);
+  start(*group, 1, "/reset");
+  start(*group, 2, "/garbage");
+  start(*group, 3, "/headers-cut");
+  start(*group, 4, "/large");
+  start(*group, 5, "/fine");
+  std::map<int, Outcome> outcomes = RunToEnd(*group);
+
+  EXPECT_EQ(outcomes[0].responses, 0);
+  EXPECT_EQ(outcomes[0].failure.rfind("error: 127.0.0.1:", 0), 0u) << outcomes[0].failure;
+  EXPECT_EQ(outcomes[1].responses, 1);
+  EXPECT_TRUE(outcomes[1].body == std::string(3000, 'p')) << outcomes[1].body.size();
+  EXPECT_EQ(outcomes[1].failure.rfind("error: ", 0), 0u) << outcomes[1].failure;
+  EXPECT_EQ(outcomes[2].failure.rfind("error: ", 0), 0u) << outcomes[2].failure;
+  EXPECT_NE(outcomes[3].failure.find("closed the connection within its response headers"),
+            std::string::npos)
+      << outcomes[3].failure;
+  // The chunks before the one that passes the limit.
+  EXPECT_LE(outcomes[4].body.size(), 20000u);
+  EXPECT_EQ(outcomes[4].body.find_first_not_of('l'), std::string::npos);
+  EXPECT_EQ(outcomes[4].failure.rfind("too large: ", 0), 0u) << outcomes[4].failure;
+  EXPECT_EQ(outcomes[5].body, "fine");
+  EXPECT_EQ(outcomes[5].failure, "");
+  for (auto& [id, o] : outcomes) EXPECT_EQ(o.ends, 1) << id;
+}
+
+TEST_F(HttpGroupTest, SilentServerHitsTheStallTimeoutButASlowCallerDoesNot) {
+  options_.stallTimeoutMs = 300;
+  session_ = OpenHttpSession(options_);
+  server_.setHandler([](const RawRequest& r) {
+    return r.target == "/silent" ? RawResponse::Hang() : RawResponse::Ok(std::string(100000, 'x'));
+  });
+  auto group = session_->openGroup();
+  start(*group, 1, "/silent");
+  start(*group, 2, "/big");
+  bool paused = false;
+  std::map<int, Outcome> outcomes = RunToEnd(*group, [&](const HttpRequestGroup::Event& e) {
+    // The time the caller spends on a piece is not the server's silence.
+    if (e.id == 2 && e.kind == Kind::kBody && !paused) {
+      paused = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+  });
+  EXPECT_NE(outcomes[1].failure.find("No data received for 300 milliseconds."), std::string::npos);
+  EXPECT_EQ(outcomes[2].body.size(), 100000u);
+  EXPECT_EQ(outcomes[2].failure, "");
+}
+
+TEST_F(HttpGroupTest, DroppedRequestEndsAtOnceWithoutMoreEvents) {
+  server_.setHandler([](const RawRequest& r) {
+    return r.target == "/endless" ? RawResponse::Trickle("e", 10)
+                                  : RawResponse::Delayed(100, RawResponse::Ok("short"));
+  });
+  auto group = session_->openGroup();
+  start(*group, 1, "/endless");
+  start(*group, 2, "/short");
+  int eventsAfterDrop = 0;
+  bool dropped = false;
+  std::map<int, Outcome> outcomes = RunToEnd(*group, [&](const HttpRequestGroup::Event& e) {
+    if (e.id == 1 && dropped) ++eventsAfterDrop;
+    if (e.id == 1 && e.kind == Kind::kResponse) {
+      group->drop(1);
+      dropped = true;
+    }
+  });
+  EXPECT_TRUE(dropped);
+  EXPECT_EQ(eventsAfterDrop, 0);
+  EXPECT_EQ(outcomes[1].ends, 0);
+  EXPECT_EQ(outcomes[2].body, "short");
+}
+
+TEST_F(HttpGroupTest, CloseFromAnotherThreadEndsEveryRequestAtOnce) {
+  server_.setHandler([](const RawRequest& r) {
+    return r.target == "/trickle" ? RawResponse::Trickle("t", 20) : RawResponse::Hang();
+  });
+  auto group = session_->openGroup();
+  start(*group, 1, "/trickle");
+  start(*group, 2, "/silent");
+  auto run = std::async(std::launch::async, [&] {
+    try {
+      RunToEnd(*group);
+      return std::string("ran to the end");
+    } catch (const HttpError& e) {
+      return std::string(e.what());
+    }
+  });
+  ASSERT_TRUE(server_.waitForRequests(2));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  session_->close();
+  ASSERT_EQ(run.wait_for(kHangGuard), std::future_status::ready);
+  EXPECT_EQ(run.get(), "The internet session was closed.");
+  EXPECT_THROW(start(*group, 3, "/later"), HttpError);
+  EXPECT_THROW(group->next(), HttpError);
+  EXPECT_THROW(session_->openGroup(), HttpError);
+}
+
+}  // namespace
+}  // namespace pw
