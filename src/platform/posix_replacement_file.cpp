@@ -15,13 +15,17 @@ namespace {
 
 // The file that path names, with links followed to the end, so that a
 // rewrite replaces what a link points to and leaves the link in place. A
-// target that does not exist yet ends the walk like any other.
-Status FollowLinks(const std::string& path, std::string& resolved) {
+// target that does not exist yet ends the walk like any other. mode is the
+// target's when it is a regular file, 0 otherwise.
+Status FollowLinks(const std::string& path, std::string& resolved, mode_t& mode) {
   resolved = path;
+  mode = 0;
   // As many hops as the system itself follows.
   for (int hop = 0; hop < 40; ++hop) {
     struct stat st {};
-    if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return Status::Ok();
+    const bool found = ::lstat(resolved.c_str(), &st) == 0;
+    if (found && S_ISREG(st.st_mode)) mode = st.st_mode;
+    if (!found || !S_ISLNK(st.st_mode)) return Status::Ok();
     std::string target(4096, '\0');
     ssize_t n;
     while ((n = ::readlink(resolved.c_str(), target.data(), target.size())) ==
@@ -92,16 +96,15 @@ Status PosixFileSystem::startReplacing(const std::string& path,
                                        std::unique_ptr<ReplacementFile>& file) {
   file.reset();
   std::string target;
-  if (Status s = FollowLinks(path, target); !s.ok()) return s;
+  mode_t mode = 0;
+  if (Status s = FollowLinks(path, target, mode); !s.ok()) return s;
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::string tempPath = TemporaryNameFor(target);
     const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       // The replacement keeps the old file's permissions; a private file
       // must not become readable to others by being saved.
-      struct stat old {};
-      if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd, old.st_mode & 07777);
+      if (mode != 0) ::fchmod(fd, mode & 07777);
       file = std::make_unique<PosixReplacementFile>(fd, std::move(target), std::move(tempPath));
       return Status::Ok();
     }

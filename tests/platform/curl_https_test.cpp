@@ -87,6 +87,35 @@ TEST(HttpsTest, FailedVerificationOrAPlainHttpAnswerFailsWithItsReason) {
   EXPECT_TRUE(untrusted.requests().empty());
 }
 
+TEST(HttpsTest, RequestGroupVerifiesEveryRequestItsOwnWay) {
+  TlsTestServer trusted;
+  TlsTestServer untrusted;
+  auto session = SessionTrusting(trusted.caFile());
+  auto group = session->openGroup();
+  group->start(1, HttpScheme::Https, trusted.hostPort(), "/a", HttpVersion::Http10, {});
+  group->start(2, HttpScheme::Https, untrusted.hostPort(), "/b", HttpVersion::Http10, {});
+  std::string body;
+  std::string failure;
+  while (auto event = group->next()) {
+    if (event->kind == HttpRequestGroup::Event::Kind::kBody) {
+      EXPECT_EQ(event->id, 1);
+      body.append(event->bytes);
+    }
+    if (event->kind != HttpRequestGroup::Event::Kind::kEnd || !event->failure) continue;
+    EXPECT_EQ(event->id, 2);
+    try {
+      std::rethrow_exception(event->failure);
+    } catch (const HttpTlsError& e) {
+      failure = e.what();
+    } catch (const HttpError& e) {
+      ADD_FAILURE() << "not a failure of the secure connection: " << e.what();
+    }
+  }
+  EXPECT_EQ(body, "secure /a");
+  EXPECT_NE(failure.find("certificate could not be verified"), std::string::npos) << failure;
+  EXPECT_TRUE(untrusted.requests().empty());
+}
+
 TEST(HttpsTest, CertificateFileThatCannotBeUsedIsRefusedWhenTheSessionOpens) {
   test::ScopedTempDir dir;
   test::WriteFile(dir.file("garbage.pem"), "not a certificate\n");
