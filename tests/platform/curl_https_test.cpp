@@ -92,8 +92,8 @@ TEST(HttpsTest, RequestGroupVerifiesEveryRequestItsOwnWay) {
   TlsTestServer untrusted;
   auto session = SessionTrusting(trusted.caFile());
   auto group = session->openGroup();
-  group->start(1, HttpScheme::Https, trusted.hostPort(), "/a", HttpVersion::Http10, {});
-  group->start(2, HttpScheme::Https, untrusted.hostPort(), "/b", HttpVersion::Http10, {});
+  group->start(1, HttpScheme::kHttps, trusted.hostPort(), "/a", HttpVersion::kHttp10, {});
+  group->start(2, HttpScheme::kHttps, untrusted.hostPort(), "/b", HttpVersion::kHttp10, {});
   std::string body;
   std::string failure;
   while (auto event = group->next()) {
