@@ -54,7 +54,7 @@ bool IsTlsFailure(CURLcode rc) {
 // curl's words, with ours in front where the failure is the secure
 // connection's, so that the user sees what kind of failure it was.
 std::string FailureText(CURLcode rc, const char* errorBuffer) {
-  const std::string reason = errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(rc);
+  std::string reason = errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(rc);
   if (rc == CURLE_PEER_FAILED_VERIFICATION)
     return "The server's certificate could not be verified: " + reason;
   if (!IsTlsFailure(rc)) return reason;

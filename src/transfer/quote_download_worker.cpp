@@ -197,7 +197,7 @@ class JobRun {
 
   // The first failure ends the job: closing the session ends the other
   // transfers in flight at once, and no entry is taken up after it.
-  void fail(int i, const std::string& ticker, std::exception_ptr error) {
+  void fail(int i, const std::string& ticker, const std::exception_ptr& error) {
     finished(i);
     if (ended_) return;
     ended_ = true;
