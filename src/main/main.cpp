@@ -10,6 +10,7 @@
 #include "app/workspace.h"
 #include "main/brantor_app.h"
 #include "platform/clock.h"
+#include "platform/gui/first_paint_report.h"
 #include "platform/gui/qt_ctrl_key.h"
 #include "platform/gui/qt_file_dialogs.h"
 #include "platform/gui/qt_message_boxes.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   int qtArgc = static_cast<int>(qtArgs.size());
   qtArgs.push_back(nullptr);
   QApplication app(qtArgc, qtArgs.data());
+  pw::ReportFirstPaint();
   QApplication::setApplicationName(QStringLiteral("Pellwick"));
 
   pw::QtMessageBoxes messages;
