@@ -2,6 +2,7 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/curl_library.h"
 #include "platform/curl_request_group.h"
 #include "platform/curl_transfer.h"
 #include "platform/http.h"
@@ -11,9 +12,9 @@ namespace pw {
 namespace {
 
 void InitCurlOnce() {
-  static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+  static const CURLcode result = Curl().global_init(CURL_GLOBAL_DEFAULT);
   if (result != CURLE_OK)
-    throw HttpError(std::string("Cannot start the HTTP client: ") + curl_easy_strerror(result));
+    throw HttpError(std::string("Cannot start the HTTP client: ") + Curl().easy_strerror(result));
 }
 
 // One GET on its own multi handle, so that a wait can be woken from
@@ -23,10 +24,10 @@ class CurlRequest final : public HttpRequest {
   CurlRequest(std::shared_ptr<SessionCore> core, std::string hostPort, const std::string& url,
               HttpVersion version)
       : core_(core) {
-    multi_ = curl_multi_init();
+    multi_ = Curl().multi_init();
     if (!multi_) throw HttpError("Cannot start an HTTP request: out of memory.");
     if (!core_->enter(multi_)) {
-      curl_multi_cleanup(multi_);
+      Curl().multi_cleanup(multi_);
       ThrowClosed();
     }
     try {
@@ -55,8 +56,8 @@ class CurlRequest final : public HttpRequest {
     transfer_->addHeaders(extraHeaders);
     transfer_->setHeaderList(false);
 
-    CURLMcode mc = curl_multi_add_handle(multi_, transfer_->easy());
-    if (mc != CURLM_OK) fail(curl_multi_strerror(mc));
+    CURLMcode mc = Curl().multi_add_handle(multi_, transfer_->easy());
+    if (mc != CURLM_OK) fail(Curl().multi_strerror(mc));
     added_ = true;
     sent_ = true;
     transfer_->touch();
@@ -95,7 +96,7 @@ class CurlRequest final : public HttpRequest {
   }
 
   void removeHandle() {
-    if (added_) curl_multi_remove_handle(multi_, transfer_->easy());
+    if (added_) Curl().multi_remove_handle(multi_, transfer_->easy());
     added_ = false;
   }
 
@@ -111,10 +112,10 @@ class CurlRequest final : public HttpRequest {
       core_->checkOpen();
       if (ready() || t.done()) return;
       int running = 0;
-      CURLMcode mc = curl_multi_perform(multi_, &running);
-      if (mc != CURLM_OK) fail(curl_multi_strerror(mc));
+      CURLMcode mc = Curl().multi_perform(multi_, &running);
+      if (mc != CURLM_OK) fail(Curl().multi_strerror(mc));
       int queued = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+      while (CURLMsg* msg = Curl().multi_info_read(multi_, &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;
         t.ended(msg->data.result);
         removeHandle();
@@ -127,9 +128,9 @@ class CurlRequest final : public HttpRequest {
         fail("No data received for " + DurationText(stallMs) + ".");
       const long leftMs = static_cast<long>(
           std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1);
-      mc = curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::min(kPollSliceMs, leftMs)),
-                           nullptr);
-      if (mc != CURLM_OK) fail(curl_multi_strerror(mc));
+      mc = Curl().multi_poll(multi_, nullptr, 0, static_cast<int>(std::min(kPollSliceMs, leftMs)),
+                             nullptr);
+      if (mc != CURLM_OK) fail(Curl().multi_strerror(mc));
     }
   }
 
@@ -138,7 +139,7 @@ class CurlRequest final : public HttpRequest {
     core_->leave(multi_);
     if (transfer_) removeHandle();
     transfer_.reset();
-    curl_multi_cleanup(multi_);
+    Curl().multi_cleanup(multi_);
   }
 
   std::shared_ptr<SessionCore> core_;

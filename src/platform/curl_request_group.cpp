@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/curl_library.h"
+
 namespace pw {
 
 CurlRequestGroup::CurlRequestGroup(std::shared_ptr<SessionCore> core) : core_(std::move(core)) {
-  multi_ = curl_multi_init();
+  multi_ = Curl().multi_init();
   if (!multi_) throw HttpError("Cannot start an HTTP request: out of memory.");
   if (!core_->enter(multi_)) {
-    curl_multi_cleanup(multi_);
+    Curl().multi_cleanup(multi_);
     ThrowClosed();
   }
 }
@@ -18,7 +20,7 @@ CurlRequestGroup::~CurlRequestGroup() {
   core_->leave(multi_);
   for (Entry& entry : entries_) remove(entry);
   entries_.clear();
-  curl_multi_cleanup(multi_);
+  Curl().multi_cleanup(multi_);
 }
 
 void CurlRequestGroup::start(int id, HttpScheme scheme, const std::string& hostPort,
@@ -32,8 +34,8 @@ void CurlRequestGroup::start(int id, HttpScheme scheme, const std::string& hostP
                                                  RequestUrl(scheme, hostPort, objectPath), version);
   transfer->addHeaders(headers);
   transfer->setHeaderList(true);
-  const CURLMcode mc = curl_multi_add_handle(multi_, transfer->easy());
-  if (mc != CURLM_OK) throw HttpError(hostPort + ": " + curl_multi_strerror(mc));
+  const CURLMcode mc = Curl().multi_add_handle(multi_, transfer->easy());
+  if (mc != CURLM_OK) throw HttpError(hostPort + ": " + Curl().multi_strerror(mc));
   transfer->touch();
   entries_.push_back(Entry{id, std::move(transfer), true, false});
 }
@@ -61,8 +63,8 @@ std::optional<HttpRequestGroup::Event> CurlRequestGroup::next() {
     if (std::optional<Event> event = due()) return event;
     const long waitMs = checkStalls();
     if (std::optional<Event> event = due()) return event;
-    const CURLMcode mc = curl_multi_poll(multi_, nullptr, 0, static_cast<int>(waitMs), nullptr);
-    if (mc != CURLM_OK) groupFailed(curl_multi_strerror(mc));
+    const CURLMcode mc = Curl().multi_poll(multi_, nullptr, 0, static_cast<int>(waitMs), nullptr);
+    if (mc != CURLM_OK) groupFailed(Curl().multi_strerror(mc));
   }
 }
 
@@ -101,10 +103,10 @@ std::optional<HttpRequestGroup::Event> CurlRequestGroup::due() {
 
 void CurlRequestGroup::perform() {
   int running = 0;
-  const CURLMcode mc = curl_multi_perform(multi_, &running);
-  if (mc != CURLM_OK) groupFailed(curl_multi_strerror(mc));
+  const CURLMcode mc = Curl().multi_perform(multi_, &running);
+  if (mc != CURLM_OK) groupFailed(Curl().multi_strerror(mc));
   int queued = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+  while (CURLMsg* msg = Curl().multi_info_read(multi_, &queued)) {
     if (msg->msg != CURLMSG_DONE) continue;
     for (Entry& entry : entries_) {
       if (entry.transfer->easy() != msg->easy_handle) continue;
@@ -142,7 +144,7 @@ void CurlRequestGroup::fail(Entry& entry, const std::string& message) {
 }
 
 void CurlRequestGroup::remove(Entry& entry) {
-  if (entry.added) curl_multi_remove_handle(multi_, entry.transfer->easy());
+  if (entry.added) Curl().multi_remove_handle(multi_, entry.transfer->easy());
   entry.added = false;
 }
 

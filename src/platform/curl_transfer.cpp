@@ -1,15 +1,11 @@
 #include "platform/curl_transfer.h"
 
-#include <openssl/err.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/ascii.h"
+#include "platform/curl_library.h"
 #include "platform/percent_encoding.h"
 
 namespace pw {
@@ -54,7 +50,7 @@ bool IsTlsFailure(CURLcode rc) {
 // curl's words, with ours in front where the failure is the secure
 // connection's, so that the user sees what kind of failure it was.
 std::string FailureText(CURLcode rc, const char* errorBuffer) {
-  std::string reason = errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(rc);
+  std::string reason = errorBuffer[0] ? std::string(errorBuffer) : Curl().easy_strerror(rc);
   if (rc == CURLE_PEER_FAILED_VERIFICATION)
     return "The server's certificate could not be verified: " + reason;
   if (!IsTlsFailure(rc)) return reason;
@@ -116,38 +112,44 @@ std::string DurationText(long ms) {
 
 ExtraCertificates::ExtraCertificates(const std::string& path) {
   if (path.empty()) return;
-  std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(path.c_str(), "r"), &BIO_free);
+  const CurlOpenSsl& ssl = CurlSsl();
+  std::unique_ptr<BIO, decltype(ssl.bio_free)> file(ssl.bio_new_file(path.c_str(), "r"),
+                                                    ssl.bio_free);
   if (!file) {
     const int error = errno;
-    ERR_clear_error();
+    ssl.err_clear_error();
     throw HttpError("Cannot read the certificate file " + path + ": " +
                     (error != 0 ? std::strerror(error) : "it cannot be opened") + ".");
   }
-  while (X509* cert = PEM_read_bio_X509(file.get(), nullptr, nullptr, nullptr))
+  while (X509* cert = ssl.pem_read_bio_x509(file.get(), nullptr, nullptr, nullptr))
     certs_.push_back(cert);
   // The read ends with an error at the end of the file; that is no fault.
-  ERR_clear_error();
+  ssl.err_clear_error();
   if (certs_.empty())
     throw HttpError("The certificate file " + path + " holds no certificate in PEM form.");
 }
 
 ExtraCertificates::~ExtraCertificates() {
-  for (X509* cert : certs_) X509_free(cert);
+  // Certificates were read, so OpenSSL is there.
+  if (certs_.empty()) return;
+  const CurlOpenSsl& ssl = CurlSsl();
+  for (X509* cert : certs_) ssl.x509_free(cert);
 }
 
 CURLcode ExtraCertificates::AddToContext(CURL*, void* sslContext, void* self) {
   const auto* extra = static_cast<const ExtraCertificates*>(self);
-  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+  const CurlOpenSsl& ssl = CurlSsl();
+  X509_STORE* store = ssl.ssl_ctx_get_cert_store(static_cast<SSL_CTX*>(sslContext));
   // A certificate the store holds already is refused; that is fine.
-  for (X509* cert : extra->certs_) X509_STORE_add_cert(store, cert);
-  ERR_clear_error();
+  for (X509* cert : extra->certs_) ssl.x509_store_add_cert(store, cert);
+  ssl.err_clear_error();
   return CURLE_OK;
 }
 
 void SessionCore::close() {
   closed.store(true);
   std::lock_guard<std::mutex> lock(mutex);
-  for (CURLM* multi : live) curl_multi_wakeup(multi);
+  for (CURLM* multi : live) Curl().multi_wakeup(multi);
 }
 
 bool SessionCore::enter(CURLM* multi) {
@@ -165,62 +167,62 @@ void SessionCore::leave(CURLM* multi) {
 CurlTransfer::CurlTransfer(std::shared_ptr<SessionCore> core, std::string hostPort,
                            const std::string& url, HttpVersion version)
     : core_(std::move(core)), hostPort_(std::move(hostPort)), version_(version) {
-  easy_ = curl_easy_init();
+  easy_ = Curl().easy_init();
   if (!easy_) throw HttpError("Cannot start an HTTP request: out of memory.");
   const HttpOptions& o = core_->options;
-  curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
-  curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(easy_, CURLOPT_URL, url.c_str());
+  Curl().easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+  Curl().easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
 #if LIBCURL_VERSION_NUM >= 0x075700
   // A request dropped during a name lookup leaves the resolver thread to
   // finish alone instead of waiting for it, so a close is not held up by a
   // slow name server.
-  curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
+  Curl().easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
 #endif
-  curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+  Curl().easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
   // The path goes out byte for byte: "/a/../b" stays, the server reads it.
-  curl_easy_setopt(easy_, CURLOPT_PATH_AS_IS, 1L);
-  curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION,
-                   version == HttpVersion::kHttp10 ? static_cast<long>(CURL_HTTP_VERSION_1_0)
-                                                  : static_cast<long>(CURL_HTTP_VERSION_1_1));
-  if (!o.userAgent.empty()) curl_easy_setopt(easy_, CURLOPT_USERAGENT, o.userAgent.c_str());
-  curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(easy_, CURLOPT_PATH_AS_IS, 1L);
+  Curl().easy_setopt(easy_, CURLOPT_HTTP_VERSION,
+                     version == HttpVersion::kHttp10 ? static_cast<long>(CURL_HTTP_VERSION_1_0)
+                                                     : static_cast<long>(CURL_HTTP_VERSION_1_1));
+  if (!o.userAgent.empty()) Curl().easy_setopt(easy_, CURLOPT_USERAGENT, o.userAgent.c_str());
+  Curl().easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   // The defaults, spelled out: certificates and host names are checked
   // against the system's store, also those of an https proxy.
-  curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy_, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy_, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
+  Curl().easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+  Curl().easy_setopt(easy_, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
+  Curl().easy_setopt(easy_, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
   if (!core_->extraCerts.empty()) {
-    curl_easy_setopt(easy_, CURLOPT_SSL_CTX_DATA, &core_->extraCerts);
-    if (curl_easy_setopt(easy_, CURLOPT_SSL_CTX_FUNCTION, &ExtraCertificates::AddToContext) !=
+    Curl().easy_setopt(easy_, CURLOPT_SSL_CTX_DATA, &core_->extraCerts);
+    if (Curl().easy_setopt(easy_, CURLOPT_SSL_CTX_FUNCTION, &ExtraCertificates::AddToContext) !=
         CURLE_OK) {
-      curl_easy_cleanup(easy_);
+      Curl().easy_cleanup(easy_);
       throw HttpError("This HTTP client cannot take a certificate file.");
     }
   }
-  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
-  curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, o.maxRedirects);
-  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
+  Curl().easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
+  Curl().easy_setopt(easy_, CURLOPT_MAXREDIRS, o.maxRedirects);
+  Curl().easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
   // A proxy's tunnel answer is not the server's response.
-  curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
-  curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-  curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
-  curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
-  curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
-  curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+  Curl().easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  Curl().easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
+  Curl().easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+  Curl().easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
+  Curl().easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+  Curl().easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
+  Curl().easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+  Curl().easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
 }
 
 CurlTransfer::~CurlTransfer() {
-  curl_easy_cleanup(easy_);
-  curl_slist_free_all(headerList_);
+  Curl().easy_cleanup(easy_);
+  Curl().slist_free_all(headerList_);
 }
 
 void CurlTransfer::appendHeader(const char* item) {
-  curl_slist* grown = curl_slist_append(headerList_, item);
+  curl_slist* grown = Curl().slist_append(headerList_, item);
   if (!grown) throw HttpError("Cannot build the request: out of memory.");
   headerList_ = grown;
 }
@@ -245,7 +247,7 @@ void CurlTransfer::setHeaderList(bool keepAlive) {
     std::string_view name(own, std::strlen(own) - 1);
     if (!headers_.has(name)) appendHeader(own);
   }
-  curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
+  Curl().easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
 }
 
 void CurlTransfer::ended(CURLcode rc) {
@@ -284,7 +286,7 @@ std::exception_ptr CurlTransfer::failure() const {
 
 int CurlTransfer::responseStatus() const {
   long code = 0;
-  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+  Curl().easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
   return static_cast<int>(code);
 }
 
@@ -299,9 +301,9 @@ bool CurlTransfer::resume() {
   if (!paused_ || hasChunk()) return true;
   paused_ = false;
   // May hand the held chunk to OnBody right here.
-  CURLcode rc = curl_easy_pause(easy_, CURLPAUSE_CONT);
+  CURLcode rc = Curl().easy_pause(easy_, CURLPAUSE_CONT);
   if (rc == CURLE_OK) return true;
-  finish(curl_easy_strerror(rc));
+  finish(Curl().easy_strerror(rc));
   return false;
 }
 
