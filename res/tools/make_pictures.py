@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Draws the program's icon and link-button pictures as XPM files, and the
-icon once more as a PNG file for the desktop's menu.
+"""Draws the program's icon and link-button pictures into a C++ source that
+builds them into the program (src/app/gui/picture_data.cpp), and the icon
+once more as a PNG file for the desktop's menu.
 
-Run from the res/ folder; the pictures are committed, so this is only
+Run from the res/ folder; the outputs are committed, so this is only
 needed to change them.
 """
 import math
+import shutil
+import subprocess
 import struct
 import zlib
 
@@ -20,18 +23,36 @@ FONT = {  # 3x5 letters for the button caption
 }
 
 
-def write_xpm(path, name, pixels, palette):
-    h = len(pixels)
-    w = len(pixels[0])
-    keys = list(palette.keys())
+def argb(colour):
+    """0xAARRGGBB; "None" is transparent."""
+    if colour == "None":
+        return 0
+    return 0xFF000000 | int(colour[1:], 16)
+
+
+def write_cpp(path, pictures):
+    """Each picture as the characters of its pixels, one string a row, and
+    a palette from character to colour: the characters are the picture's
+    indexes into its colour table, so it is used as it is."""
     with open(path, "w") as f:
-        f.write("/* XPM */\nstatic const char *%s[] = {\n" % name)
-        f.write('"%d %d %d 1",\n' % (w, h, len(keys)))
-        for k in keys:
-            f.write('"%s c %s",\n' % (k, palette[k]))
-        for i, row in enumerate(pixels):
-            f.write('"%s"%s\n' % ("".join(row), "," if i < h - 1 else ""))
-        f.write("};\n")
+        f.write("// The program's pictures, written by res/tools/make_pictures.py, which\n"
+                "// draws them; change that script, not this file.\n"
+                "#include \"app/gui/picture_data.h\"\n\nnamespace pw {\n")
+        for name, (pixels, palette) in pictures:
+            h = len(pixels)
+            w = len(pixels[0])
+            f.write("\nnamespace {\n\nconst PaletteEntry k%sPalette[] = {\n" % name)
+            for key, colour in palette.items():
+                f.write("    {'%s', 0x%08X},\n" % (key, argb(colour)))
+            f.write("};\n\nalignas(4) const char k%sPixels[] =\n" % name)
+            for i, row in enumerate(pixels):
+                f.write('    "%s"%s\n' % ("".join(row), ";" if i == h - 1 else ""))
+            f.write("\n}  // namespace\n\nconst PictureData k%s = {%d, %d, k%sPalette, "
+                    "std::size(k%sPalette), k%sPixels};\n" % (name, w, h, name, name, name))
+        f.write("\n}  // namespace pw\n")
+    # In the layout of the committed .clang-format, where it is installed.
+    if shutil.which("clang-format"):
+        subprocess.run(["clang-format", "-i", path], check=True)
 
 
 def write_png(path, pixels, palette):
@@ -122,9 +143,8 @@ def button(state):
 
 
 if __name__ == "__main__":
-    p, pal = icon()
-    write_xpm("pellwick.xpm", "pellwick_xpm", p, pal)
-    write_png("pellwick.png", p, pal)
+    pictures = [("ProgramIconPicture", icon())]
+    write_png("pellwick.png", *pictures[0][1])
     for state in ("normal", "pressed", "focused"):
-        p, pal = button(state)
-        write_xpm("link_%s.xpm" % state, "link_%s_xpm" % state, p, pal)
+        pictures.append(("Link%sPicture" % state.capitalize(), button(state)))
+    write_cpp("../src/app/gui/picture_data.cpp", pictures)

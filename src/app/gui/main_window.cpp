@@ -14,6 +14,7 @@
 
 #include "app/gui/link_button.h"
 #include "app/gui/message_dialog.h"
+#include "app/gui/pictures.h"
 #include "app/gui/status_bar.h"
 #include "app/list_files.h"
 #include "app/messages.h"
@@ -55,11 +56,6 @@ QString Format(const char* format, int value) {
 
 }  // namespace pw
 
-// Resources of a static library are registered by hand.
-static void InitResources() {
-  Q_INIT_RESOURCE(pellwick);
-}
-
 namespace pw {
 
 CBrantorDlg::CBrantorDlg(AppState& state, Services& services, const Settings& settings,
@@ -70,9 +66,8 @@ CBrantorDlg::CBrantorDlg(AppState& state, Services& services, const Settings& se
       services_(services),
       settings_(settings),
       layout_(this, DialogUnits(DialogFont())) {
-  InitResources();
   setWindowTitle(QStringLiteral("Pellwick"));
-  setWindowIcon(QIcon(QStringLiteral(":/res/pellwick.xpm")));
+  setWindowIcon(ProgramIcon());
   setFont(DialogFont());
   setFixedSize(layout_.units().size(403, 309));
   buildControls();
@@ -201,10 +196,9 @@ bool CBrantorDlg::InitWorkspace() {
                             "there.");
     return false;
   }
-  linkButton_->setPictures(QPixmap(QStringLiteral(":/res/link_normal.xpm")),
-                           QPixmap(QStringLiteral(":/res/link_pressed.xpm")),
-                           QPixmap(QStringLiteral(":/res/link_focused.xpm")),
-                           QPixmap(QStringLiteral(":/res/link_normal.xpm")));
+  const QPixmap normal = QPixmap::fromImage(PictureImage(kLinkNormalPicture));
+  linkButton_->setPictures(normal, QPixmap::fromImage(PictureImage(kLinkPressedPicture)),
+                           QPixmap::fromImage(PictureImage(kLinkFocusedPicture)), normal);
   completeList_->setChecked(true);
 
   std::string notice;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/gui/pictures.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/text.h"
 
@@ -32,7 +33,7 @@ CProgDlg::CProgDlg(QWidget* parent) : QDialog(parent) {
   DialogUnits u(font());
   setFixedSize(u.size(224, 69));
   auto* icon = new QLabel(this);
-  icon->setPixmap(QPixmap(QStringLiteral(":/res/pellwick.xpm")));
+  icon->setPixmap(ProgramIconPixmap());
   Place(icon, u, 10, 10, 24, 24);
   auto* text = new QLabel(QStringLiteral("Pellwick Version 1.0\n"
                                          "Follows stocks by their ticker symbols:\n"

@@ -1,0 +1,20 @@
+// The program's icon and the link button's pictures, built into the program
+// (picture_data.h): nothing is read or decoded when the window starts.
+// User-interface thread only.
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+#include "app/gui/picture_data.h"
+
+namespace pw {
+
+// The picture as an image over the built-in pixels, with its colour table.
+QImage PictureImage(const PictureData& picture);
+
+QIcon ProgramIcon();
+QPixmap ProgramIconPixmap();
+
+}  // namespace pw
