@@ -40,6 +40,7 @@ std::string BindCurl(void* h, CurlLibrary& c) {
   Bind(h, "curl_easy_setopt", c.easy_setopt, missing);
   Bind(h, "curl_easy_getinfo", c.easy_getinfo, missing);
   Bind(h, "curl_easy_pause", c.easy_pause, missing);
+  Bind(h, "curl_easy_reset", c.easy_reset, missing);
   Bind(h, "curl_easy_cleanup", c.easy_cleanup, missing);
   Bind(h, "curl_multi_init", c.multi_init, missing);
   Bind(h, "curl_multi_add_handle", c.multi_add_handle, missing);

@@ -20,6 +20,7 @@ CurlRequestGroup::~CurlRequestGroup() {
   core_->leave(multi_);
   for (Entry& entry : entries_) remove(entry);
   entries_.clear();
+  for (CURL* easy : spare_) Curl().easy_cleanup(easy);
   Curl().multi_cleanup(multi_);
 }
 
@@ -30,8 +31,13 @@ void CurlRequestGroup::start(int id, HttpScheme scheme, const std::string& hostP
   CheckHostPort(hostPort);
   if (std::any_of(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; }))
     throw HttpError("The request " + std::to_string(id) + " is running already.");
-  auto transfer = std::make_unique<CurlTransfer>(core_, hostPort,
-                                                 RequestUrl(scheme, hostPort, objectPath), version);
+  CURL* spare = nullptr;
+  if (!spare_.empty()) {
+    spare = spare_.back();
+    spare_.pop_back();
+  }
+  auto transfer = std::make_unique<CurlTransfer>(
+      core_, hostPort, RequestUrl(scheme, hostPort, objectPath), version, spare);
   transfer->addHeaders(headers);
   transfer->setHeaderList(true);
   const CURLMcode mc = Curl().multi_add_handle(multi_, transfer->easy());
@@ -89,6 +95,7 @@ std::optional<HttpRequestGroup::Event> CurlRequestGroup::due() {
       event.kind = Event::Kind::kEnd;
       event.failure = t.failure();
       remove(entry);
+      spare_.push_back(t.release());
       entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
       turn_ = i;
       return event;

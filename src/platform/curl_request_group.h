@@ -50,6 +50,7 @@ class CurlRequestGroup final : public HttpRequestGroup {
   std::shared_ptr<SessionCore> core_;
   CURLM* multi_ = nullptr;
   std::vector<Entry> entries_;  // in the order started
+  std::vector<CURL*> spare_;    // easy handles of ended requests, reset
   std::size_t turn_ = 0;        // where due() looks first
   int taken_ = -1;              // the request whose chunk the caller holds
   bool hasTaken_ = false;

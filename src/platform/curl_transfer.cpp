@@ -165,9 +165,9 @@ void SessionCore::leave(CURLM* multi) {
 }
 
 CurlTransfer::CurlTransfer(std::shared_ptr<SessionCore> core, std::string hostPort,
-                           const std::string& url, HttpVersion version)
+                           const std::string& url, HttpVersion version, CURL* spare)
     : core_(std::move(core)), hostPort_(std::move(hostPort)), version_(version) {
-  easy_ = Curl().easy_init();
+  easy_ = spare ? spare : Curl().easy_init();
   if (!easy_) throw HttpError("Cannot start an HTTP request: out of memory.");
   const HttpOptions& o = core_->options;
   Curl().easy_setopt(easy_, CURLOPT_URL, url.c_str());
@@ -216,8 +216,15 @@ CurlTransfer::CurlTransfer(std::shared_ptr<SessionCore> core, std::string hostPo
   Curl().easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
 }
 
+CURL* CurlTransfer::release() {
+  CURL* easy = easy_;
+  easy_ = nullptr;
+  Curl().easy_reset(easy);
+  return easy;
+}
+
 CurlTransfer::~CurlTransfer() {
-  Curl().easy_cleanup(easy_);
+  if (easy_) Curl().easy_cleanup(easy_);
   Curl().slist_free_all(headerList_);
 }
 

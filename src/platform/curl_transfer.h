@@ -96,13 +96,16 @@ class CurlTransfer {
   // Throws HttpError when out of memory or the certificate file cannot be
   // used.
   CurlTransfer(std::shared_ptr<SessionCore> core, std::string hostPort, const std::string& url,
-               HttpVersion version);
+               HttpVersion version, CURL* spare = nullptr);
   // REQUIRES: the easy handle is in no multi handle any more.
   ~CurlTransfer();
   CurlTransfer(const CurlTransfer&) = delete;
   CurlTransfer& operator=(const CurlTransfer&) = delete;
 
   CURL* easy() const { return easy_; }
+  // The easy handle with its options reset, for a later transfer; the
+  // transfer has none then. REQUIRES: as for the destructor.
+  CURL* release();
   const SessionCore& core() const { return *core_; }
 
   // The caller's header lines, under HeaderLines' rules.

@@ -155,19 +155,35 @@ TEST_F(HttpGroupTest, RequestsRunAtOnceEachWithItsEventsInOrderAndItsOwnBytes) {
 TEST_F(HttpGroupTest, ConnectionsTheServerKeepsOpenServeTheNextRequests) {
   server_.setHandler([](const RawRequest& r) { return RawResponse::KeptOk("page " + r.target); });
   auto group = session_->openGroup();
+  // Every other request is HTTP/1.1 without the block, so that nothing of
+  // one request's carries over to the next on the same connection.
+  auto startNumber = [&](int n) {
+    if (n % 2 == 0) {
+      start(*group, n, "/" + std::to_string(n));
+    } else {
+      start(*group, n, "/" + std::to_string(n), HttpVersion::kHttp11, "");
+    }
+  };
   int started = 0;
-  for (; started < 2; ++started) start(*group, started, "/" + std::to_string(started));
+  for (; started < 2; ++started) startNumber(started);
   // Two at a time: the next starts when one ends.
   std::map<int, Outcome> outcomes = RunToEnd(*group, [&](const HttpRequestGroup::Event& e) {
-    if (e.kind == Kind::kEnd && started < 6) {
-      start(*group, started, "/" + std::to_string(started));
-      ++started;
-    }
+    if (e.kind == Kind::kEnd && started < 6) startNumber(started++);
   });
   ASSERT_EQ(outcomes.size(), 6u);
   for (auto& [id, o] : outcomes) EXPECT_EQ(o.body, "page /" + std::to_string(id));
-  EXPECT_EQ(server_.requests().size(), 6u);
   EXPECT_LE(server_.connections(), 2u);
+  std::vector<std::string> requests = server_.requests();
+  std::sort(requests.begin(), requests.end());
+  const std::string hostPort = server_.hostPort();
+  std::vector<std::string> expected;
+  for (int n = 0; n < 6; ++n) {
+    const std::string path = "/" + std::to_string(n);
+    expected.push_back(n % 2 == 0 ? Expected("GET " + path + " HTTP/1.0", hostPort,
+                                             kBlock + "Connection: Keep-Alive\r\n")
+                                  : Expected("GET " + path + " HTTP/1.1", hostPort, ""));
+  }
+  EXPECT_EQ(requests, expected);
 }
 
 TEST_F(HttpGroupTest, FailuresEndOnlyTheirOwnRequestAfterTheBytesBeforeThem) {
