@@ -51,19 +51,25 @@ int main() {
   const std::string grepOut = dir + "grep.out";
 
   const pw::LocalDateTime today{1998, 6, 8, 12, 0, 0};
-  std::vector<pw::HeadlineEntry> table;
-  table.reserve(pw::kHeadlineCapacity);
+  // Kept as the Headlines list keeps them: in the records of a table of
+  // fixed size, each filled by swapping the entry's strings into it.
+  std::vector<pw::HeadlineRecord> table(pw::kHeadlineCapacity);
   long long entries = 0;
   bool allRead = true;
   pw::PosixFileSystem files;
   auto scanAll = [&] {
     entries = 0;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-      // A fresh table per page, so that every page is read to its end.
-      table.clear();
+      // A run of its own per page, filling the table from its first record
+      // again, so that every page is read to its end.
+      std::size_t count = 0;
       pw::HeadlineScanResult r =
           pw::ScanHeadlinePage(files, paths[i], tickers[i], "Alle", today, pw::kHeadlineCapacity,
-                               [&](pw::HeadlineEntry&& e) { table.push_back(std::move(e)); });
+                               [&](pw::HeadlineEntry& e) {
+                                 table[count].url.swap(e.url);
+                                 table[count].text.swap(e.text);
+                                 ++count;
+                               });
       allRead = allRead && r.end == pw::HeadlineScanEnd::kEndOfPage;
       entries += r.added;
     }

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<HeadlineEntry> got;
   const pw::HeadlineScanResult result =
       pw::ScanHeadlinePage(pw::fuzz::Files(), path, ticker, filter, kToday, kFreeSlots,
-                           [&](HeadlineEntry&& entry) { got.push_back(std::move(entry)); });
+                           [&](HeadlineEntry& entry) { got.push_back(std::move(entry)); });
   std::vector<HeadlineEntry> expected;
   const HeadlineScanEnd end =
       pw::test::ReferenceHeadlineScan(page, ticker, filter, kToday, kFreeSlots, expected);

@@ -17,7 +17,7 @@ int RunHeadlinesCommand(const CommandContext& context) {
   bool writing = true;
   // Nothing is held but the line in hand: the 1000-entry table is the
   // window's, and the command has none.
-  auto print = [&](HeadlineEntry&& entry) {
+  auto print = [&](HeadlineEntry& entry) {
     if (!writing) return;
     entry.text += '\n';
     writing = context.out.write(entry.text).ok();

@@ -1,11 +1,17 @@
 #include "extract/headline_scan.h"
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "extract/byte_search.h"
@@ -29,10 +35,10 @@ constexpr unsigned kTimeStampOnly = 1u << 0;
 constexpr unsigned kLinkOrCopyright = 1u << kCopyrightIndex | 1u << kLinkIndex;
 
 // The third and fourth characters of "%04i" of year.
-std::string TwoDigitYear(long long year) {
+std::array<char, 2> TwoDigitYear(long long year) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%04lld", year);
-  return std::string(buffer + 2, 2);
+  return {buffer[2], buffer[3]};
 }
 
 // What stays the same for every line of one scan.
@@ -49,14 +55,16 @@ struct LineRules {
   std::string_view filter;
   bool allHeadlines;
   ByteSearch filterSearch;
-  std::string thisYear;
-  std::string nextYear;
+  std::array<char, 2> thisYear;
+  std::array<char, 2> nextYear;
 };
 
 bool StartsWithYear(std::string_view dateText, const LineRules& rules) {
   if (dateText.size() < 2) return false;
-  std::string_view lead = dateText.substr(0, 2);
-  return lead == rules.thisYear || lead == rules.nextYear;
+  const char first = dateText[0];
+  const char second = dateText[1];
+  return (first == rules.thisYear[0] && second == rules.thisYear[1]) ||
+         (first == rules.nextYear[0] && second == rules.nextYear[1]);
 }
 
 // Up to six bytes of the eight from the URL's first digit, '/' and ','
@@ -87,7 +95,48 @@ struct DateChars {
   std::size_t size = 0;
 };
 
-std::string DisplayText(const LineRules& rules, std::string_view url, std::string_view linkText) {
+// Room beyond this that a string kept from entry to entry holds after a
+// very long line is given back once it is no longer needed.
+constexpr std::size_t kKeptRoom = 64 * 1024;
+
+// s, holding size bytes (their values left open), in the room it has where
+// that is enough.
+[[gnu::always_inline]] inline void Resize(std::string& s, std::size_t size) {
+  if (s.capacity() > kKeptRoom && size < s.capacity() / 2) std::string().swap(s);
+  s.resize(size);
+}
+
+void Assign(std::string& s, std::string_view bytes) {
+  Resize(s, bytes.size());
+  if (!bytes.empty()) std::memcpy(s.data(), bytes.data(), bytes.size());
+}
+
+// Copies part to at and moves at past it. Most parts are short, and a call
+// of memcpy for each would cost more than the copy.
+[[gnu::always_inline]] inline void Put(char*& at, std::string_view part) {
+  const std::size_t n = part.size();
+  const char* from = part.data();
+  // Two copies of a fixed size that may overlap.
+  auto twice = [&](auto width) {
+    std::memcpy(at, from, width);
+    std::memcpy(at + n - width, from + n - width, width);
+  };
+  if (n > 16) {
+    std::memcpy(at, from, n);
+  } else if (n >= 8) {
+    twice(std::integral_constant<std::size_t, 8>());
+  } else if (n >= 4) {
+    twice(std::integral_constant<std::size_t, 4>());
+  } else if (n >= 2) {
+    twice(std::integral_constant<std::size_t, 2>());
+  } else if (n == 1) {
+    *at = *from;
+  }
+  at += n;
+}
+
+void FillDisplayText(const LineRules& rules, std::string_view url, std::string_view linkText,
+                     std::string& text) {
   std::string_view date = rules.filter;
   DateChars dateChars;
   if (rules.allHeadlines) {
@@ -96,21 +145,110 @@ std::string DisplayText(const LineRules& rules, std::string_view url, std::strin
     dateChars = DateChars(url);
     date = StartsWithYear(dateChars.view(), rules) ? dateChars.view() : "??????";
   }
-  // Sized once and filled in place: one of these is made for every entry.
-  std::string text(date.size() + rules.ticker.size() + linkText.size() + 5, ' ');
+  Resize(text, date.size() + rules.ticker.size() + linkText.size() + 5);
   char* at = text.data();
-  auto put = [&at](std::string_view part) {
-    if (part.empty()) return;  // an empty view may have no bytes at all
-    std::memcpy(at, part.data(), part.size());
-    at += part.size();
-  };
-  put(date);
-  put(": ");
-  put(rules.ticker);
-  put(" - ");
-  put(linkText);
-  return text;
+  Put(at, date);
+  at[0] = ':';
+  at[1] = ' ';
+  at += 2;
+  Put(at, rules.ticker);
+  at[0] = ' ';
+  at[1] = '-';
+  at[2] = ' ';
+  at += 3;
+  Put(at, linkText);
 }
+
+#if defined(__x86_64__)
+// The start positions p to p + 31 of "A>" or "a>", as bits. 'A' and 'a'
+// are the only bytes that give 'a' with the 0x20 bit set.
+__attribute__((target("avx2"))) inline unsigned TagBits(const char* p) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+  const __m256i anyA =
+      _mm256_cmpeq_epi8(_mm256_or_si256(a, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
+  return static_cast<unsigned>(
+      _mm256_movemask_epi8(_mm256_and_si256(anyA, _mm256_cmpeq_epi8(next, _mm256_set1_epi8('>')))));
+}
+
+// EndTag, sixty-four start positions at a time. REQUIRES: line.size() >= 33.
+__attribute__((target("avx2"))) std::size_t EndTagAvx2(std::string_view line) {
+  const char* bytes = line.data();
+  const std::size_t starts = line.size() - 1;
+  std::size_t lower = kNone;
+  // The tags among bits for the positions from on, in order; true once
+  // "A>" is met.
+  auto settles = [&](std::uint64_t bits, std::size_t from) {
+    for (; bits != 0; bits &= bits - 1) {
+      const std::size_t p = from + static_cast<std::size_t>(__builtin_ctzll(bits));
+      if (bytes[p] == 'A') {
+        lower = p;
+        return true;
+      }
+      if (lower == kNone) lower = p;
+    }
+    return false;
+  };
+  std::size_t i = 0;
+  for (; i + 64 <= starts; i += 64) {
+    const std::uint64_t bits =
+        TagBits(bytes + i) | static_cast<std::uint64_t>(TagBits(bytes + i + 32)) << 32;
+    if (bits != 0 && settles(bits, i)) return lower;
+  }
+  if (i + 32 <= starts) {
+    if (settles(TagBits(bytes + i), i)) return lower;
+    i += 32;
+  }
+  if (i < starts) {
+    // The last thirty-two overlap the ones before, whose bits are dropped.
+    const std::size_t from = starts - 32;
+    const unsigned drop = static_cast<unsigned>(i - from);
+    settles(TagBits(bytes + from) >> drop << drop, from);
+  }
+  return lower;
+}
+
+// The first '"' and the first '>' in line from start up to stop (kNone
+// where none), thirty-two bytes at a time. REQUIRES: line.size() >= 32.
+__attribute__((target("avx2"))) void QuoteAndGtAvx2(std::string_view line, std::size_t start,
+                                                    std::size_t stop, std::size_t& quoteAt,
+                                                    std::size_t& gtAt) {
+  const char* bytes = line.data();
+  quoteAt = gtAt = kNone;
+  for (std::size_t i = start; i < stop; i += 32) {
+    // Past the end of the line the last thirty-two are read again.
+    const std::size_t from = i + 32 <= line.size() ? i : line.size() - 32;
+    const unsigned drop = static_cast<unsigned>(i - from);
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + from));
+    unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(
+        _mm256_cmpeq_epi8(a, _mm256_set1_epi8('"')), _mm256_cmpeq_epi8(a, _mm256_set1_epi8('>')))));
+    for (bits = bits >> drop << drop; bits != 0; bits &= bits - 1) {
+      const std::size_t p = from + static_cast<std::size_t>(__builtin_ctz(bits));
+      if (p >= stop) return;
+      std::size_t& first = bytes[p] == '"' ? quoteAt : gtAt;
+      if (first == kNone) first = p;
+      if (quoteAt != kNone && gtAt != kNone) return;
+    }
+  }
+}
+
+// What SplitHeadlineLink(LinkExcerpt(line, start)) gives. REQUIRES:
+// line.size() >= 33.
+__attribute__((target("avx2"))) HeadlineLink LinkAvx2(std::string_view line, std::size_t start) {
+  HeadlineLink link;
+  const std::size_t end = EndTagAvx2(line);
+  if (end == kNone || end < 2 || end - 2 <= start) return link;
+  const std::size_t stop = end - 2;
+  std::size_t quoteAt = kNone;
+  std::size_t gtAt = kNone;
+  QuoteAndGtAvx2(line, start, stop, quoteAt, gtAt);
+  link.url = line.substr(start, (quoteAt < stop ? quoteAt : stop) - start);
+  if (gtAt < stop) link.text = line.substr(gtAt + 1, stop - gtAt - 1);
+  return link;
+}
+
+const bool kAvx2 = __builtin_cpu_supports("avx2");
+#endif
 
 // The index of the end tag that closes a line's link: the first "A>",
 // even where an "a>" comes before it, else the first "a>"; kNone when the
@@ -170,16 +308,23 @@ std::string_view LinkExcerpt(std::string_view line, std::size_t start) {
   return line.substr(start, end - 2 - start);
 }
 
+HeadlineLink Link(std::string_view line, std::size_t start) {
+#if defined(__x86_64__)
+  if (kAvx2 && line.size() >= 33) return LinkAvx2(line, start);
+#endif
+  return SplitHeadlineLink(LinkExcerpt(line, start));
+}
+
 // An entry from a line whose first "http:" is at start (kNone: none).
 bool EntryFromLine(std::string_view line, std::size_t start, const LineRules& rules,
                    HeadlineEntry& entry) {
   if (start == kNone) return false;
   if (!rules.allHeadlines && !rules.filterSearch.in(line)) return false;
-  const HeadlineLink link = SplitHeadlineLink(LinkExcerpt(line, start));
+  const HeadlineLink link = Link(line, start);
   // A link named after the ticker itself leads to its quote, not to news.
   if (link.text == rules.ticker) return false;
-  entry.text = DisplayText(rules, link.url, link.text);
-  entry.url.assign(link.url);
+  FillDisplayText(rules, link.url, link.text, entry.text);
+  Assign(entry.url, link.url);
   return true;
 }
 
@@ -209,7 +354,9 @@ bool IsThisOrNextYear(std::string_view dateText, const LocalDateTime& today) {
 std::string HeadlineDisplayText(std::string_view filter, std::string_view ticker,
                                 std::string_view url, std::string_view linkText,
                                 const LocalDateTime& today) {
-  return DisplayText(LineRules(ticker, filter, today), url, linkText);
+  std::string text;
+  FillDisplayText(LineRules(ticker, filter, today), url, linkText, text);
+  return text;
 }
 
 bool HeadlineFromLine(std::string_view line, std::string_view ticker, std::string_view filter,
@@ -237,6 +384,7 @@ HeadlineScanResult ScanHeadlinePage(FileSystem& files, const std::string& pagePa
   const LineRules rules(ticker, filter, today);
   bool inSection = false;
   std::string_view line;
+  // Filled anew for every entry, in the room that the sink leaves in it.
   HeadlineEntry entry;
   // Outside the stretch only a time-stamp line matters; inside it only a
   // line with a link or the copyright line that closes it. A further
@@ -252,7 +400,7 @@ HeadlineScanResult ScanHeadlinePage(FileSystem& files, const std::string& pagePa
       result.end = HeadlineScanEnd::kTableWasFull;
       return result;
     }
-    sink(std::move(entry));
+    sink(entry);
     ++result.added;
     if (result.added >= freeSlots) {
       result.end = HeadlineScanEnd::kTableFilled;

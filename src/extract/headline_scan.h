@@ -38,8 +38,12 @@ struct HeadlineScanResult {
   }
 };
 
-// Receives each entry as soon as it is found, in page order.
-using HeadlineSink = std::function<void(HeadlineEntry&& entry)>;
+// Receives each entry as soon as it is found, in page order. The sink may
+// take the entry's strings or swap them with strings of its own: the scan
+// fills whatever strings the entry holds afterwards anew for the next one,
+// in the room they already have. A sink that keeps its records and swaps
+// (as the Headlines table does) thus spares an allocation per entry.
+using HeadlineSink = std::function<void(HeadlineEntry& entry)>;
 
 // Scans the page at pagePath for ticker under filter ("Alle" or a date
 // key). At most freeSlots entries reach sink; today decides which dates
@@ -51,8 +55,8 @@ HeadlineScanResult ScanHeadlinePage(FileSystem& files, const std::string& pagePa
                                     const LocalDateTime& today, int freeSlots,
                                     const HeadlineSink& sink);
 
-// One line of the stretch; false when it yields no entry. Exposed so that
-// the rules can be checked line by line.
+// One line of the stretch; false when it yields no entry (entry may be
+// changed then). Exposed so that the rules can be checked line by line.
 bool HeadlineFromLine(std::string_view line, std::string_view ticker, std::string_view filter,
                       const LocalDateTime& today, HeadlineEntry& entry);
 

@@ -45,7 +45,7 @@ Scan ScanPage(const std::string& path, const std::string& ticker = "ACME",
               const LocalDateTime& today = k8June1998) {
   Scan scan;
   scan.result = ScanHeadlinePage(test::RealFiles(), path, ticker, filter, today, freeSlots,
-                                 [&](HeadlineEntry&& e) { scan.entries.push_back(std::move(e)); });
+                                 [&](HeadlineEntry& e) { scan.entries.push_back(std::move(e)); });
   return scan;
 }
 
@@ -336,7 +336,7 @@ TEST(HeadlineScan, PageThatCannotBeOpenedNamesTheFile) {
   test::FaultyFileSystem files;
   files.fail(test::FaultyFileSystem::Op::kOpen, locked, EACCES);
   const HeadlineScanResult denied = ScanHeadlinePage(files, locked, "ACME", "Alle", k8June1998,
-                                                     kHeadlineCapacity, [](HeadlineEntry&&) {});
+                                                     kHeadlineCapacity, [](HeadlineEntry&) {});
   EXPECT_EQ(denied.end, HeadlineScanEnd::kUnreadable);
   EXPECT_NE(denied.status.message().find(locked), std::string::npos);
 }

@@ -20,8 +20,14 @@ void HeadlineList::selectAll() {
 }
 
 void HeadlineList::append(HeadlineRecord record) {
-  AppendLine(widget_, record.text);
-  table_[static_cast<std::size_t>(count_)] = std::move(record);
+  appendSwapping(record.url, record.text);
+}
+
+void HeadlineList::appendSwapping(std::string& url, std::string& text) {
+  AppendLine(widget_, text);
+  HeadlineRecord& slot = table_[static_cast<std::size_t>(count_)];
+  slot.url.swap(url);
+  slot.text.swap(text);
   ++count_;
 }
 

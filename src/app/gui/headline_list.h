@@ -31,6 +31,10 @@ class HeadlineList {
 
   // The record's text becomes the next line. REQUIRES: freeSlots() > 0.
   void append(HeadlineRecord record);
+  // The same for url and text, which change places with the strings of the
+  // record they go into: the caller gets that record's old strings back,
+  // to fill again in the room they have. REQUIRES: freeSlots() > 0.
+  void appendSwapping(std::string& url, std::string& text);
   // No lines and a count of 0; the records stay until they are
   // overwritten.
   void clear();

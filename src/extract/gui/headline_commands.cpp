@@ -50,10 +50,9 @@ Status HeadlineCommands::ExtractHeadlines(const std::string& ticker) {
 
   HeadlineList& headlines = window_.headlines();
   // Each entry is listed as soon as it is found, so that what a page gave
-  // before it failed stays.
-  auto add = [&](HeadlineEntry&& entry) {
-    headlines.append(HeadlineRecord{std::move(entry.url), std::move(entry.text)});
-  };
+  // before it failed stays. The records it replaces give their room to the
+  // next entries.
+  auto add = [&](HeadlineEntry& entry) { headlines.appendSwapping(entry.url, entry.text); };
   const HeadlineScanResult result =
       ScanHeadlinePage(window_.services().files, page, ticker, window_.state().headlineFilter,
                        window_.services().clock.now(), headlines.freeSlots(), add);
