@@ -58,7 +58,26 @@ ByteSearch::ByteSearch(std::string_view needle)
     : needle_(needle),
       anchor_(RarestByte(needle, needle.size())),
       check_(needle.size() > 1 ? RarestByte(needle, anchor_) : 0),
-      commonAnchor_(Commonness(static_cast<unsigned char>(needle_[anchor_])) >= kCommonAnchor) {}
+      commonAnchor_(Commonness(static_cast<unsigned char>(needle_[anchor_])) >= kCommonAnchor) {
+  char head[8] = {};
+  char mask[8] = {};
+  for (std::size_t i = 0; i < needle_.size() && i < 8; ++i) {
+    head[i] = needle_[i];
+    mask[i] = '\xFF';
+  }
+  std::memcpy(&head_, head, 8);
+  std::memcpy(&headMask_, mask, 8);
+}
+
+bool ByteSearch::matchesAt(const char* base, std::size_t size, std::size_t start) const {
+  const std::size_t n = needle_.size();
+  if (n <= 8 && size - start >= 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, base + start, 8);
+    return ((bytes ^ head_) & headMask_) == 0;
+  }
+  return std::memcmp(base + start, needle_.data(), n) == 0;
+}
 
 std::size_t ByteSearch::find(std::string_view haystack) const {
   const std::size_t n = needle_.size();
@@ -85,7 +104,7 @@ std::size_t ByteSearch::find(std::string_view haystack) const {
       }
       for (; mask != 0; mask &= mask - 1) {
         const std::size_t start = first + static_cast<std::size_t>(__builtin_ctz(mask));
-        if (std::memcmp(base + start, needle_.data(), n) == 0) return start;
+        if (matchesAt(base, haystack.size(), start)) return start;
       }
     }
   }
@@ -102,8 +121,7 @@ std::size_t ByteSearch::find(std::string_view haystack) const {
     if (hit == nullptr) return npos;
     const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
     const std::size_t start = at - anchor_;
-    if (base[start + check_] == check && std::memcmp(base + start, needle_.data(), n) == 0)
-      return start;
+    if (base[start + check_] == check && matchesAt(base, haystack.size(), start)) return start;
     pos = at + 1;
   }
   return npos;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,14 @@ class ByteSearch {
   std::size_t size() const { return needle_.size(); }
 
  private:
+  // Whether the needle starts at start, whose check byte matched.
+  bool matchesAt(const char* base, std::size_t size, std::size_t start) const;
+
   std::string needle_;
+  // The first eight bytes of the needle, and a mask for those of them it
+  // has, as they lie in memory: a short needle is compared at once.
+  std::uint64_t head_ = 0;
+  std::uint64_t headMask_ = 0;
   std::size_t anchor_ = 0;  // index in needle_ of the byte memchr looks for
   std::size_t check_ = 0;   // index of the byte a hit is checked at first
   bool commonAnchor_ = false;

@@ -3,6 +3,7 @@
 #include <string.h>  // memrchr
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/line_reader.h"
@@ -39,7 +40,8 @@ PageReader::Room& PageReader::SpareRoom() {
 PageReader::PageReader(std::initializer_list<const ByteSearch*> marks) {
   for (const ByteSearch* mark : marks) {
     if (markCount_ == kMaxMarks) break;
-    cursors_[markCount_++].mark = mark;
+    cursors_[markCount_].mark = mark;
+    cursors_[markCount_++].size = mark->size();
   }
 }
 
@@ -72,9 +74,8 @@ bool PageReader::nextHolding(unsigned marks, std::string_view& line) {
   for (;;) {
     const std::uint64_t at = offsetOf(lineStart_);
     std::uint64_t first = kNoHit;
-    for (std::size_t k = 0; k < markCount_; ++k) {
-      if ((marks >> k) & 1u) first = std::min(first, firstAtOrAfter(cursors_[k], at));
-    }
+    for (unsigned rest = marks & ((1u << markCount_) - 1); rest != 0; rest &= rest - 1)
+      first = std::min(first, firstAtOrAfter(cursors_[static_cast<std::size_t>(std::countr_zero(rest))], at));
     const char* base = room_.bytes;
     if (first != kNoHit) {
       // The lines before the one holding the mark hold none; only the
@@ -97,20 +98,18 @@ bool PageReader::nextHolding(unsigned marks, std::string_view& line) {
   }
 }
 
-std::size_t PageReader::find(std::size_t mark) {
+std::size_t PageReader::findSearching(std::size_t mark) {
   if (mark >= markCount_) return std::string_view::npos;
   Cursor& cursor = cursors_[mark];
   const std::uint64_t hit = firstAtOrAfter(cursor, lineBegin_);
-  if (hit == kNoHit || hit + cursor.mark->size() > lineEnd_) return std::string_view::npos;
+  if (hit == kNoHit || hit + cursor.size > lineEnd_) return std::string_view::npos;
   return static_cast<std::size_t>(hit - lineBegin_);
 }
 
-std::uint64_t PageReader::firstAtOrAfter(Cursor& cursor, std::uint64_t at) {
-  // Positions only grow, so a hit at or after at is still the first one.
-  if (cursor.hit != kNoHit && cursor.hit >= at) return cursor.hit;
+std::uint64_t PageReader::search(Cursor& cursor, std::uint64_t at) {
   const std::uint64_t from = std::max(at, cursor.searched);
   const std::uint64_t dataEnd = offsetOf(end_);
-  const std::size_t size = cursor.mark->size();
+  const std::size_t size = cursor.size;
   cursor.hit = kNoHit;
   if (from + size > dataEnd) return kNoHit;
   const std::size_t index = static_cast<std::size_t>(from - base_);

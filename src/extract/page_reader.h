@@ -50,7 +50,19 @@ class PageReader {
   bool nextHolding(unsigned marks, std::string_view& line);
   // The index in the line last handed out of the first occurrence of the
   // mark of index mark, or npos.
-  std::size_t find(std::size_t mark);
+  std::size_t find(std::size_t mark) {
+    // Mostly the hit that led to the line, one known to lie further on, or
+    // none in all the bytes searched, which reach past the line.
+    if (mark < markCount_) {
+      const Cursor& cursor = cursors_[mark];
+      if (cursor.hit != kNoHit && cursor.hit >= lineBegin_)
+        return cursor.hit + cursor.size > lineEnd_ ? std::string_view::npos
+                                                   : static_cast<std::size_t>(cursor.hit - lineBegin_);
+      if (cursor.hit == kNoHit && cursor.searched + cursor.size > lineEnd_)
+        return std::string_view::npos;
+    }
+    return findSearching(mark);
+  }
   bool holds(std::size_t mark) { return find(mark) != std::string_view::npos; }
 
   // Ok, or the read error that ended next(), naming the file.
@@ -64,6 +76,7 @@ class PageReader {
   // none in the bytes read so far), searched where the search went to.
   struct Cursor {
     const ByteSearch* mark = nullptr;
+    std::size_t size = 0;  // the mark's
     std::uint64_t hit = kNoHit;
     std::uint64_t searched = 0;
   };
@@ -82,9 +95,15 @@ class PageReader {
   // tidying up its small chunks for a large one each time.
   static Room& SpareRoom();
 
+  std::size_t findSearching(std::size_t mark);
   // The file offset of the first occurrence of mark at or after at, or
   // kNoHit when the bytes read so far hold none.
-  std::uint64_t firstAtOrAfter(Cursor& cursor, std::uint64_t at);
+  std::uint64_t firstAtOrAfter(Cursor& cursor, std::uint64_t at) {
+    // Positions only grow, so a hit at or after at is still the first one.
+    if (cursor.hit != kNoHit && cursor.hit >= at) return cursor.hit;
+    return search(cursor, at);
+  }
+  std::uint64_t search(Cursor& cursor, std::uint64_t at);
   // Hands out the line that begins at index start, searching its line
   // feed from index from on; reads on as far as the line runs.
   bool takeLine(std::size_t start, std::size_t from, std::string_view& line);
