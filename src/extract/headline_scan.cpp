@@ -68,32 +68,23 @@ bool StartsWithYear(std::string_view dateText, const LineRules& rules) {
 }
 
 // Up to six bytes of the eight from the URL's first digit, '/' and ','
-// skipped; none when the URL holds no digit.
-struct DateChars {
-  DateChars() = default;
-  explicit DateChars(std::string_view url) {
-    std::size_t i = FindDigit(url);
-    if (i == kNone) return;
-    // Mostly six date digits in a row, which fill it at once.
-    if (url.size() - i >= sizeof bytes) {
-      bool plain = true;
-      for (std::size_t k = i; k < i + sizeof bytes; ++k) plain &= url[k] != '/' && url[k] != ',';
-      if (plain) {
-        std::memcpy(bytes, url.data() + i, sizeof bytes);
-        size = sizeof bytes;
-        return;
-      }
-    }
-    const std::size_t stop = url.size() - i < 8 ? url.size() : i + 8;
-    for (; i < stop && size < sizeof bytes; ++i) {
-      if (url[i] != '/' && url[i] != ',') bytes[size++] = url[i];
-    }
+// skipped; empty when the URL holds no digit. Mostly six date digits in a
+// row, given as they stand in the URL; otherwise the bytes are put in room.
+std::string_view DateText(std::string_view url, char (&room)[6]) {
+  std::size_t i = FindDigit(url);
+  if (i == kNone) return {};
+  if (url.size() - i >= sizeof room) {
+    bool plain = true;
+    for (std::size_t k = i; k < i + sizeof room; ++k) plain &= url[k] != '/' && url[k] != ',';
+    if (plain) return url.substr(i, sizeof room);
   }
-  std::string_view view() const { return {bytes, size}; }
-
-  char bytes[6] = {};
+  const std::size_t stop = url.size() - i < 8 ? url.size() : i + 8;
   std::size_t size = 0;
-};
+  for (; i < stop && size < sizeof room; ++i) {
+    if (url[i] != '/' && url[i] != ',') room[size++] = url[i];
+  }
+  return {room, size};
+}
 
 // Room beyond this that a string kept from entry to entry holds after a
 // very long line is given back once it is no longer needed.
@@ -138,12 +129,12 @@ void Assign(std::string& s, std::string_view bytes) {
 void FillDisplayText(const LineRules& rules, std::string_view url, std::string_view linkText,
                      std::string& text) {
   std::string_view date = rules.filter;
-  DateChars dateChars;
+  char room[6];
   if (rules.allHeadlines) {
     // A URL without a digit gives an empty date text, which fails the
     // year test and so shows the question marks too.
-    dateChars = DateChars(url);
-    date = StartsWithYear(dateChars.view(), rules) ? dateChars.view() : "??????";
+    date = DateText(url, room);
+    if (!StartsWithYear(date, rules)) date = "??????";
   }
   Resize(text, date.size() + rules.ticker.size() + linkText.size() + 5);
   char* at = text.data();
@@ -344,7 +335,8 @@ std::string_view HeadlineLinkExcerpt(std::string_view line) {
 }
 
 std::string HeadlineDateText(std::string_view url) {
-  return std::string(DateChars(url).view());
+  char room[6];
+  return std::string(DateText(url, room));
 }
 
 bool IsThisOrNextYear(std::string_view dateText, const LocalDateTime& today) {
