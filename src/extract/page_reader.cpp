@@ -6,6 +6,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/line_reader.h"
 
 namespace pw {
@@ -19,6 +23,23 @@ constexpr std::size_t kMemoryPage = 4096;
 
 std::size_t IndexIn(const char* base, const void* at) {
   return static_cast<std::size_t>(static_cast<const char*>(at) - base);
+}
+
+// The index just past the last line feed in base[from, at), or from when
+// there is none.
+std::size_t AfterLastLineFeed(const char* base, std::size_t from, std::size_t at) {
+#if defined(__SSE2__)
+  // A mark mostly stands near the start of its line: the sixteen bytes
+  // before it are looked at first, without a call.
+  if (at - from >= 16) {
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at - 16));
+    const unsigned feeds =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(before, _mm_set1_epi8('\n'))));
+    if (feeds != 0) return at - 16 + static_cast<std::size_t>(32 - __builtin_clz(feeds));
+  }
+#endif
+  const void* lf = ::memrchr(base + from, '\n', at - from);
+  return lf != nullptr ? IndexIn(base, lf) + 1 : from;
 }
 
 }  // namespace
@@ -81,8 +102,7 @@ bool PageReader::nextHolding(unsigned marks, std::string_view& line) {
       // The lines before the one holding the mark hold none; only the
       // start of that one is looked for, backwards from the mark.
       const std::size_t hit = static_cast<std::size_t>(first - base_);
-      const void* lf = ::memrchr(base + lineStart_, '\n', hit - lineStart_);
-      return takeLine(lf != nullptr ? IndexIn(base, lf) + 1 : lineStart_, hit, line);
+      return takeLine(AfterLastLineFeed(base, lineStart_, hit), hit, line);
     }
     if (eof_) {
       lineStart_ = end_;
