@@ -88,7 +88,7 @@ int main() {
   }
   const double ours = best->oursMs, grep = best->grepMs;
   std::printf(
-      "headline scan: %.2f x grep -c http: (ours %.0f ms, grep %.0f ms; %d pages, %lld entries)\n",
+      "headline scan: %.2f x grep -c http: (ours %.1f ms, grep %.1f ms; %d pages, %lld entries)\n",
       ours / grep, ours, grep, kPages, entries);
   return 0;
 }

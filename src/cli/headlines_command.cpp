@@ -27,8 +27,8 @@ int RunHeadlinesCommand(const CommandContext& context) {
     // Skipped as the window skips them: no page can be there.
     const std::string page = TickerPagePath(context.workspace.tickerDir, ticker);
     if (ticker.empty() || page.empty()) continue;
-    const HeadlineScanResult result = ScanHeadlinePage(context.files, page, ticker, filter, today,
-                                                       INT_MAX, print);
+    const HeadlineScanResult result =
+        ScanHeadlinePage(context.files, page, ticker, filter, today, INT_MAX, print);
     if (result.end == HeadlineScanEnd::kUnreadable) {
       const int status = context.finishOutput(1);
       context.report(result.status.message() + "; the headlines before it were printed");

@@ -1,5 +1,6 @@
 #include "extract/byte_search.h"
 
+#include <atomic>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -125,6 +126,31 @@ std::size_t ByteSearch::find(std::string_view haystack) const {
     pos = at + 1;
   }
   return npos;
+}
+
+namespace {
+
+bool ProcessorHasAvx2() {
+#if defined(__x86_64__)
+  // Also when this runs before the run time library has looked at the
+  // processor.
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+std::atomic<bool> gUsesAvx2{ProcessorHasAvx2()};
+
+}  // namespace
+
+bool UsesAvx2() {
+  return gUsesAvx2.load(std::memory_order_relaxed);
+}
+
+void SetUsesAvx2(bool on) {
+  gUsesAvx2.store(on && ProcessorHasAvx2(), std::memory_order_relaxed);
 }
 
 std::size_t FindDigit(std::string_view text) {

@@ -44,4 +44,12 @@ class ByteSearch {
 // The index of the first ASCII digit in text, or npos.
 std::size_t FindDigit(std::string_view text);
 
+// Whether the scans use AVX2 where they can, as they do on a processor
+// that has it (checked when the program starts); SSE2 or plain loops
+// otherwise.
+bool UsesAvx2();
+// Tests turn AVX2 off to check the other paths on the same machine; on
+// takes only where the processor has it. REQUIRES: no scan runs meanwhile.
+void SetUsesAvx2(bool on);
+
 }  // namespace pw

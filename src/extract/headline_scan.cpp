@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <type_traits>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -49,7 +49,8 @@ struct LineRules {
         allHeadlines(filterIn == kAllHeadlinesFilter),
         filterSearch(filterIn),
         thisYear(TwoDigitYear(today.year)),
-        nextYear(TwoDigitYear(today.year + 1LL)) {}
+        nextYear(TwoDigitYear(today.year + 1LL)),
+        avx2(UsesAvx2()) {}
 
   std::string_view ticker;
   std::string_view filter;
@@ -57,6 +58,7 @@ struct LineRules {
   ByteSearch filterSearch;
   std::array<char, 2> thisYear;
   std::array<char, 2> nextYear;
+  bool avx2;
 };
 
 bool StartsWithYear(std::string_view dateText, const LineRules& rules) {
@@ -238,7 +240,6 @@ __attribute__((target("avx2"))) HeadlineLink LinkAvx2(std::string_view line, std
   return link;
 }
 
-const bool kAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 // The index of the end tag that closes a line's link: the first "A>",
@@ -299,9 +300,9 @@ std::string_view LinkExcerpt(std::string_view line, std::size_t start) {
   return line.substr(start, end - 2 - start);
 }
 
-HeadlineLink Link(std::string_view line, std::size_t start) {
+HeadlineLink Link(std::string_view line, std::size_t start, const LineRules& rules) {
 #if defined(__x86_64__)
-  if (kAvx2 && line.size() >= 33) return LinkAvx2(line, start);
+  if (rules.avx2 && line.size() >= 33) return LinkAvx2(line, start);
 #endif
   return SplitHeadlineLink(LinkExcerpt(line, start));
 }
@@ -311,7 +312,7 @@ bool EntryFromLine(std::string_view line, std::size_t start, const LineRules& ru
                    HeadlineEntry& entry) {
   if (start == kNone) return false;
   if (!rules.allHeadlines && !rules.filterSearch.in(line)) return false;
-  const HeadlineLink link = Link(line, start);
+  const HeadlineLink link = Link(line, start, rules);
   // A link named after the ticker itself leads to its quote, not to news.
   if (link.text == rules.ticker) return false;
   FillDisplayText(rules, link.url, link.text, entry.text);

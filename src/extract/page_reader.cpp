@@ -96,7 +96,8 @@ bool PageReader::nextHolding(unsigned marks, std::string_view& line) {
     const std::uint64_t at = offsetOf(lineStart_);
     std::uint64_t first = kNoHit;
     for (unsigned rest = marks & ((1u << markCount_) - 1); rest != 0; rest &= rest - 1)
-      first = std::min(first, firstAtOrAfter(cursors_[static_cast<std::size_t>(std::countr_zero(rest))], at));
+      first = std::min(
+          first, firstAtOrAfter(cursors_[static_cast<std::size_t>(std::countr_zero(rest))], at));
     const char* base = room_.bytes;
     if (first != kNoHit) {
       // The lines before the one holding the mark hold none; only the

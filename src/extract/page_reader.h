@@ -56,8 +56,9 @@ class PageReader {
     if (mark < markCount_) {
       const Cursor& cursor = cursors_[mark];
       if (cursor.hit != kNoHit && cursor.hit >= lineBegin_)
-        return cursor.hit + cursor.size > lineEnd_ ? std::string_view::npos
-                                                   : static_cast<std::size_t>(cursor.hit - lineBegin_);
+        return cursor.hit + cursor.size > lineEnd_
+                   ? std::string_view::npos
+                   : static_cast<std::size_t>(cursor.hit - lineBegin_);
       if (cursor.hit == kNoHit && cursor.searched + cursor.size > lineEnd_)
         return std::string_view::npos;
     }

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app_state.h"
+#include "extract/byte_search.h"
 #include "extract/page_reader.h"
 #include "support/faulty_file_system.h"
 #include "support/page_scan_reference.h"
@@ -161,6 +164,40 @@ TEST(HeadlineScan, LineRules) {
   }
 }
 
+// Lines of up to a few hundred bytes from the pages' pieces, line ends
+// left out, so that the link's parts fall anywhere in the vector loops.
+TEST(HeadlineScan, LinesAgreeWithAPlainReadingOfTheRulesAtEveryVectorWidth) {
+  std::vector<std::string_view> pieces;
+  for (std::string_view piece : test::kPagePieces)
+    if (piece.find_first_of("\r\n") == std::string_view::npos) pieces.push_back(piece);
+  const bool hasAvx2 = UsesAvx2();
+  for (const bool avx2 : {false, true}) {
+    SetUsesAvx2(avx2);
+    std::mt19937 rng(avx2 ? 31 : 32);
+    // Filled again line after line, as the scan fills its entry.
+    HeadlineEntry entry;
+    for (int n = 0; n < 20000; ++n) {
+      std::string line;
+      const std::size_t size = rng() % 320;
+      while (line.size() < size) {
+        if (rng() % 4 == 0)
+          line += static_cast<char>(rng() % 256);
+        else
+          line += pieces[rng() % pieces.size()];
+      }
+      const char* filter = n % 3 == 0 ? "980608" : "Alle";
+      HeadlineEntry expected;
+      const bool found = test::reference::Entry(line, "ACME", filter, k8June1998, expected);
+      SCOPED_TRACE(testing::PrintToString(line));
+      ASSERT_EQ(HeadlineFromLine(line, "ACME", filter, k8June1998, entry), found);
+      if (!found) continue;
+      ASSERT_EQ(entry.url, expected.url);
+      ASSERT_EQ(entry.text, expected.text);
+    }
+  }
+  SetUsesAvx2(hasAvx2);
+}
+
 TEST(HeadlineScan, SplitHeadlineLinkTakesBothPartsIndependently) {
   HeadlineLink link = SplitHeadlineLink("http://h/a>b\"c>d");
   EXPECT_EQ(link.url, "http://h/a>b");
@@ -264,6 +301,20 @@ TEST(HeadlineScan, HoldsOneLineAtATime) {
   EXPECT_EQ(scan.texts(), (std::vector<std::string>{"??????: ACME - "}));
 }
 
+TEST(HeadlineScan, RoomOfAVeryLongEntryIsNotKeptForTheNextOnes) {
+  ScopedTempDir dir;
+  WriteFile(dir.file("L.html"), "Yahoo TimeStamp\n" +
+                                    Link("http://h/" + std::string(1u << 20, 'x'), "Long") + "\n" +
+                                    Link("http://h/980608/a", "Short") + "\n");
+  // A sink that leaves the entry's strings with the scan.
+  std::vector<std::size_t> room;
+  ScanHeadlinePage(test::RealFiles(), dir.file("L.html"), "ACME", "Alle", k8June1998,
+                   kHeadlineCapacity, [&](HeadlineEntry& e) { room.push_back(e.url.capacity()); });
+  ASSERT_EQ(room.size(), 2u);
+  EXPECT_GE(room[0], 1u << 20);
+  EXPECT_LT(room[1], 1u << 16);
+}
+
 TEST(HeadlineScan, AgreesWithAPlainReadingOfTheRules) {
   constexpr std::size_t kBlock = kPageBlockSize;
   const char* const kFilters[] = {"Alle", "Alle", "980608", "06", "ACME"};
@@ -271,6 +322,9 @@ TEST(HeadlineScan, AgreesWithAPlainReadingOfTheRules) {
   ScopedTempDir dir;
   const std::string path = dir.file("P.html");
   test::RandomPage pages(1998, kBlock);
+  // Kept as the Headlines list keeps them, so that the scan fills the
+  // strings of earlier pages' entries again.
+  std::vector<HeadlineRecord> table(kHeadlineCapacity);
   for (int n = 0; n < 3000; ++n) {
     // Now and then a page of several blocks, with long lines and marks
     // cut by a block boundary.
@@ -279,18 +333,24 @@ TEST(HeadlineScan, AgreesWithAPlainReadingOfTheRules) {
     const int slots = kSlots[pages.below(std::size(kSlots))];
     const LocalDateTime today{n % 2 == 0 ? 1998 : 2097, 6, 8};
     WriteFile(path, page);
-    Scan scan = ScanPage(path, "ACME", filter, slots, today);
+    std::size_t count = 0;
+    const HeadlineScanResult result = ScanHeadlinePage(test::RealFiles(), path, "ACME", filter,
+                                                       today, slots, [&](HeadlineEntry& e) {
+                                                         table[count].url.swap(e.url);
+                                                         table[count].text.swap(e.text);
+                                                         ++count;
+                                                       });
     std::vector<HeadlineEntry> expected;
     const HeadlineScanEnd end = test::ReferenceHeadlineScan(
         page, "ACME", filter, today, static_cast<std::size_t>(slots), expected);
     SCOPED_TRACE("page " + std::to_string(n) + " of " + std::to_string(page.size()) + " bytes");
-    ASSERT_TRUE(scan.result.status.ok()) << scan.result.status.message();
-    ASSERT_EQ(scan.result.end, end);
-    ASSERT_EQ(scan.result.added, static_cast<int>(scan.entries.size()));
-    ASSERT_EQ(scan.entries.size(), expected.size());
+    ASSERT_TRUE(result.status.ok()) << result.status.message();
+    ASSERT_EQ(result.end, end);
+    ASSERT_EQ(result.added, static_cast<int>(count));
+    ASSERT_EQ(count, expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-      ASSERT_EQ(scan.entries[i].url, expected[i].url) << i;
-      ASSERT_EQ(scan.entries[i].text, expected[i].text) << i;
+      ASSERT_EQ(table[i].url, expected[i].url) << i;
+      ASSERT_EQ(table[i].text, expected[i].text) << i;
     }
   }
 }

@@ -231,6 +231,8 @@ TEST(FilterHeadlines, EveryRunStartsFromAnEmptyList) {
   EXPECT_EQ(Lines(t.w().headlines().widget()), Strings{"980608: ZED - Zed one"});
   EXPECT_EQ(t.h.state().headlineCount, 1);
   EXPECT_EQ(t.tableTexts(), Strings{"980608: ZED - Zed one"});
+  // Record 0 held the first run's first entry; both its strings are new.
+  EXPECT_EQ(t.h.state().headlineTable[0].url, "http://news.example/n/980608/z1.html");
   EXPECT_EQ(t.caption(), "Headlines [1]:    ");
   // A run that finds nothing empties the list all the same.
   FilterHeadlines(t.w(), [](QDialog* d) {
