@@ -207,13 +207,21 @@ TEST(GetTickerPagesTest, CtrlMidJobCancelsAndKeepsEarlierPagesAndThePreviousPage
   QObject::connect(test::ProgressBar(w), &QProgressBar::valueChanged, &probe,
                    [&](int v) { progress.push_back(v); });
   // Ctrl once BBB has been asked for, while its body is still coming.
+  bool pressed = false;
   h.fakes.ctrlKey.onQuery = [&](int query) {
-    if (query > 0 && server.requests().size() == 2 && progress == std::vector<int>{33})
+    // Time for the next report to be painted.
+    h.fakes.clock.ms += 50;
+    if (query > 0 && !pressed && server.requests().size() == 2 &&
+        progress == std::vector<int>{33}) {
+      pressed = true;
       h.fakes.ctrlKey.press();
+    }
   };
   ModalAnswers dialogs;
   w.button(kIdGetTickerPages)->click();
 
+  // Ended by the Ctrl key, not by the stall of BBB's body.
+  EXPECT_TRUE(pressed);
   EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCanceled}));
   EXPECT_EQ(h.state().messageText, kTransmissionCanceledText);
   EXPECT_EQ(RequestLines(server), (std::vector<std::string>{QuoteLine("AAA"), QuoteLine("BBB")}));
