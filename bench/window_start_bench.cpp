@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kStarts = 21;
+constexpr int kStarts = 41;
 constexpr int kPaintTimeoutMs = 30000;
 
 // A working folder after some use: ten tickers with their pages, twenty
