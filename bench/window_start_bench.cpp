@@ -127,8 +127,16 @@ int main() {
   bool ran = TimeStart(pellwick) && TimeStart(dialog);
   std::vector<double> oursShown, peerShown, oursPainted, peerPainted, oursPaint, peerPaint;
   for (int i = 0; i < kStarts && ran; ++i) {
-    const std::optional<StartTimes> ours = TimeStart(pellwick);
-    const std::optional<StartTimes> peer = TimeStart(dialog);
+    // Each goes first every other time, so that neither always follows
+    // the other's end.
+    std::optional<StartTimes> ours, peer;
+    if (i % 2 == 0) {
+      ours = TimeStart(pellwick);
+      peer = TimeStart(dialog);
+    } else {
+      peer = TimeStart(dialog);
+      ours = TimeStart(pellwick);
+    }
     ran = ours && peer;
     if (!ran) break;
     oursShown.push_back(ours->shownMs);
