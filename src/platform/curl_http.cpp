@@ -12,9 +12,9 @@ namespace pw {
 namespace {
 
 void InitCurlOnce() {
-  static const CURLcode result = Curl().global_init(CURL_GLOBAL_DEFAULT);
+  static const CURLcode result = Curl().globalInit(CURL_GLOBAL_DEFAULT);
   if (result != CURLE_OK)
-    throw HttpError(std::string("Cannot start the HTTP client: ") + Curl().easy_strerror(result));
+    throw HttpError(std::string("Cannot start the HTTP client: ") + Curl().easyStrerror(result));
 }
 
 // One GET on its own multi handle, so that a wait can be woken from
@@ -24,10 +24,10 @@ class CurlRequest final : public HttpRequest {
   CurlRequest(std::shared_ptr<SessionCore> core, std::string hostPort, const std::string& url,
               HttpVersion version)
       : core_(core) {
-    multi_ = Curl().multi_init();
+    multi_ = Curl().multiInit();
     if (!multi_) throw HttpError("Cannot start an HTTP request: out of memory.");
     if (!core_->enter(multi_)) {
-      Curl().multi_cleanup(multi_);
+      Curl().multiCleanup(multi_);
       ThrowClosed();
     }
     try {
@@ -56,8 +56,8 @@ class CurlRequest final : public HttpRequest {
     transfer_->addHeaders(extraHeaders);
     transfer_->setHeaderList(false);
 
-    CURLMcode mc = Curl().multi_add_handle(multi_, transfer_->easy());
-    if (mc != CURLM_OK) fail(Curl().multi_strerror(mc));
+    CURLMcode mc = Curl().multiAddHandle(multi_, transfer_->easy());
+    if (mc != CURLM_OK) fail(Curl().multiStrerror(mc));
     added_ = true;
     sent_ = true;
     transfer_->touch();
@@ -96,7 +96,7 @@ class CurlRequest final : public HttpRequest {
   }
 
   void removeHandle() {
-    if (added_) Curl().multi_remove_handle(multi_, transfer_->easy());
+    if (added_) Curl().multiRemoveHandle(multi_, transfer_->easy());
     added_ = false;
   }
 
@@ -112,10 +112,10 @@ class CurlRequest final : public HttpRequest {
       core_->checkOpen();
       if (ready() || t.done()) return;
       int running = 0;
-      CURLMcode mc = Curl().multi_perform(multi_, &running);
-      if (mc != CURLM_OK) fail(Curl().multi_strerror(mc));
+      CURLMcode mc = Curl().multiPerform(multi_, &running);
+      if (mc != CURLM_OK) fail(Curl().multiStrerror(mc));
       int queued = 0;
-      while (CURLMsg* msg = Curl().multi_info_read(multi_, &queued)) {
+      while (CURLMsg* msg = Curl().multiInfoRead(multi_, &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;
         t.ended(msg->data.result);
         removeHandle();
@@ -128,9 +128,9 @@ class CurlRequest final : public HttpRequest {
         fail("No data received for " + DurationText(stallMs) + ".");
       const long leftMs = static_cast<long>(
           std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1);
-      mc = Curl().multi_poll(multi_, nullptr, 0, static_cast<int>(std::min(kPollSliceMs, leftMs)),
-                             nullptr);
-      if (mc != CURLM_OK) fail(Curl().multi_strerror(mc));
+      mc = Curl().multiPoll(multi_, nullptr, 0, static_cast<int>(std::min(kPollSliceMs, leftMs)),
+                            nullptr);
+      if (mc != CURLM_OK) fail(Curl().multiStrerror(mc));
     }
   }
 
@@ -139,7 +139,7 @@ class CurlRequest final : public HttpRequest {
     core_->leave(multi_);
     if (transfer_) removeHandle();
     transfer_.reset();
-    Curl().multi_cleanup(multi_);
+    Curl().multiCleanup(multi_);
   }
 
   std::shared_ptr<SessionCore> core_;

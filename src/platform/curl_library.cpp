@@ -34,37 +34,37 @@ void Bind(void* handle, const char* name, Function& slot, std::string& missing) 
 
 std::string BindCurl(void* h, CurlLibrary& c) {
   std::string missing;
-  Bind(h, "curl_global_init", c.global_init, missing);
-  Bind(h, "curl_easy_strerror", c.easy_strerror, missing);
-  Bind(h, "curl_easy_init", c.easy_init, missing);
-  Bind(h, "curl_easy_setopt", c.easy_setopt, missing);
-  Bind(h, "curl_easy_getinfo", c.easy_getinfo, missing);
-  Bind(h, "curl_easy_pause", c.easy_pause, missing);
-  Bind(h, "curl_easy_reset", c.easy_reset, missing);
-  Bind(h, "curl_easy_cleanup", c.easy_cleanup, missing);
-  Bind(h, "curl_multi_init", c.multi_init, missing);
-  Bind(h, "curl_multi_add_handle", c.multi_add_handle, missing);
-  Bind(h, "curl_multi_remove_handle", c.multi_remove_handle, missing);
-  Bind(h, "curl_multi_perform", c.multi_perform, missing);
-  Bind(h, "curl_multi_info_read", c.multi_info_read, missing);
-  Bind(h, "curl_multi_poll", c.multi_poll, missing);
-  Bind(h, "curl_multi_wakeup", c.multi_wakeup, missing);
-  Bind(h, "curl_multi_strerror", c.multi_strerror, missing);
-  Bind(h, "curl_multi_cleanup", c.multi_cleanup, missing);
-  Bind(h, "curl_slist_append", c.slist_append, missing);
-  Bind(h, "curl_slist_free_all", c.slist_free_all, missing);
+  Bind(h, "curl_global_init", c.globalInit, missing);
+  Bind(h, "curl_easy_strerror", c.easyStrerror, missing);
+  Bind(h, "curl_easy_init", c.easyInit, missing);
+  Bind(h, "curl_easy_setopt", c.easySetopt, missing);
+  Bind(h, "curl_easy_getinfo", c.easyGetinfo, missing);
+  Bind(h, "curl_easy_pause", c.easyPause, missing);
+  Bind(h, "curl_easy_reset", c.easyReset, missing);
+  Bind(h, "curl_easy_cleanup", c.easyCleanup, missing);
+  Bind(h, "curl_multi_init", c.multiInit, missing);
+  Bind(h, "curl_multi_add_handle", c.multiAddHandle, missing);
+  Bind(h, "curl_multi_remove_handle", c.multiRemoveHandle, missing);
+  Bind(h, "curl_multi_perform", c.multiPerform, missing);
+  Bind(h, "curl_multi_info_read", c.multiInfoRead, missing);
+  Bind(h, "curl_multi_poll", c.multiPoll, missing);
+  Bind(h, "curl_multi_wakeup", c.multiWakeup, missing);
+  Bind(h, "curl_multi_strerror", c.multiStrerror, missing);
+  Bind(h, "curl_multi_cleanup", c.multiCleanup, missing);
+  Bind(h, "curl_slist_append", c.slistAppend, missing);
+  Bind(h, "curl_slist_free_all", c.slistFreeAll, missing);
   return missing;
 }
 
 std::string BindOpenSsl(void* h, CurlOpenSsl& s) {
   std::string missing;
-  Bind(h, "BIO_new_file", s.bio_new_file, missing);
-  Bind(h, "BIO_free", s.bio_free, missing);
-  Bind(h, "PEM_read_bio_X509", s.pem_read_bio_x509, missing);
-  Bind(h, "X509_free", s.x509_free, missing);
-  Bind(h, "SSL_CTX_get_cert_store", s.ssl_ctx_get_cert_store, missing);
-  Bind(h, "X509_STORE_add_cert", s.x509_store_add_cert, missing);
-  Bind(h, "ERR_clear_error", s.err_clear_error, missing);
+  Bind(h, "BIO_new_file", s.bioNewFile, missing);
+  Bind(h, "BIO_free", s.bioFree, missing);
+  Bind(h, "PEM_read_bio_X509", s.pemReadBioX509, missing);
+  Bind(h, "X509_free", s.x509Free, missing);
+  Bind(h, "SSL_CTX_get_cert_store", s.sslCtxGetCertStore, missing);
+  Bind(h, "X509_STORE_add_cert", s.x509StoreAddCert, missing);
+  Bind(h, "ERR_clear_error", s.errClearError, missing);
   return missing;
 }
 

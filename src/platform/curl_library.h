@@ -17,36 +17,36 @@
 namespace pw {
 
 struct CurlLibrary {
-  decltype(&::curl_global_init) global_init;
-  decltype(&::curl_easy_strerror) easy_strerror;
-  decltype(&::curl_easy_init) easy_init;
-  decltype(&::curl_easy_setopt) easy_setopt;
-  decltype(&::curl_easy_getinfo) easy_getinfo;
-  decltype(&::curl_easy_pause) easy_pause;
-  decltype(&::curl_easy_reset) easy_reset;
-  decltype(&::curl_easy_cleanup) easy_cleanup;
-  decltype(&::curl_multi_init) multi_init;
-  decltype(&::curl_multi_add_handle) multi_add_handle;
-  decltype(&::curl_multi_remove_handle) multi_remove_handle;
-  decltype(&::curl_multi_perform) multi_perform;
-  decltype(&::curl_multi_info_read) multi_info_read;
-  decltype(&::curl_multi_poll) multi_poll;
-  decltype(&::curl_multi_wakeup) multi_wakeup;
-  decltype(&::curl_multi_strerror) multi_strerror;
-  decltype(&::curl_multi_cleanup) multi_cleanup;
-  decltype(&::curl_slist_append) slist_append;
-  decltype(&::curl_slist_free_all) slist_free_all;
+  decltype(&::curl_global_init) globalInit;
+  decltype(&::curl_easy_strerror) easyStrerror;
+  decltype(&::curl_easy_init) easyInit;
+  decltype(&::curl_easy_setopt) easySetopt;
+  decltype(&::curl_easy_getinfo) easyGetinfo;
+  decltype(&::curl_easy_pause) easyPause;
+  decltype(&::curl_easy_reset) easyReset;
+  decltype(&::curl_easy_cleanup) easyCleanup;
+  decltype(&::curl_multi_init) multiInit;
+  decltype(&::curl_multi_add_handle) multiAddHandle;
+  decltype(&::curl_multi_remove_handle) multiRemoveHandle;
+  decltype(&::curl_multi_perform) multiPerform;
+  decltype(&::curl_multi_info_read) multiInfoRead;
+  decltype(&::curl_multi_poll) multiPoll;
+  decltype(&::curl_multi_wakeup) multiWakeup;
+  decltype(&::curl_multi_strerror) multiStrerror;
+  decltype(&::curl_multi_cleanup) multiCleanup;
+  decltype(&::curl_slist_append) slistAppend;
+  decltype(&::curl_slist_free_all) slistFreeAll;
 };
 
 // OpenSSL as libcurl has loaded it.
 struct CurlOpenSsl {
-  decltype(&::BIO_new_file) bio_new_file;
-  decltype(&::BIO_free) bio_free;
-  decltype(&::PEM_read_bio_X509) pem_read_bio_x509;
-  decltype(&::X509_free) x509_free;
-  decltype(&::SSL_CTX_get_cert_store) ssl_ctx_get_cert_store;
-  decltype(&::X509_STORE_add_cert) x509_store_add_cert;
-  decltype(&::ERR_clear_error) err_clear_error;
+  decltype(&::BIO_new_file) bioNewFile;
+  decltype(&::BIO_free) bioFree;
+  decltype(&::PEM_read_bio_X509) pemReadBioX509;
+  decltype(&::X509_free) x509Free;
+  decltype(&::SSL_CTX_get_cert_store) sslCtxGetCertStore;
+  decltype(&::X509_STORE_add_cert) x509StoreAddCert;
+  decltype(&::ERR_clear_error) errClearError;
 };
 
 // libcurl's functions. Throws HttpError when the library or one of them

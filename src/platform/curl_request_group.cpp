@@ -7,10 +7,10 @@
 namespace pw {
 
 CurlRequestGroup::CurlRequestGroup(std::shared_ptr<SessionCore> core) : core_(std::move(core)) {
-  multi_ = Curl().multi_init();
+  multi_ = Curl().multiInit();
   if (!multi_) throw HttpError("Cannot start an HTTP request: out of memory.");
   if (!core_->enter(multi_)) {
-    Curl().multi_cleanup(multi_);
+    Curl().multiCleanup(multi_);
     ThrowClosed();
   }
 }
@@ -20,8 +20,8 @@ CurlRequestGroup::~CurlRequestGroup() {
   core_->leave(multi_);
   for (Entry& entry : entries_) remove(entry);
   entries_.clear();
-  for (CURL* easy : spare_) Curl().easy_cleanup(easy);
-  Curl().multi_cleanup(multi_);
+  for (CURL* easy : spare_) Curl().easyCleanup(easy);
+  Curl().multiCleanup(multi_);
 }
 
 void CurlRequestGroup::start(int id, HttpScheme scheme, const std::string& hostPort,
@@ -40,8 +40,8 @@ void CurlRequestGroup::start(int id, HttpScheme scheme, const std::string& hostP
       core_, hostPort, RequestUrl(scheme, hostPort, objectPath), version, spare);
   transfer->addHeaders(headers);
   transfer->setHeaderList(true);
-  const CURLMcode mc = Curl().multi_add_handle(multi_, transfer->easy());
-  if (mc != CURLM_OK) throw HttpError(hostPort + ": " + Curl().multi_strerror(mc));
+  const CURLMcode mc = Curl().multiAddHandle(multi_, transfer->easy());
+  if (mc != CURLM_OK) throw HttpError(hostPort + ": " + Curl().multiStrerror(mc));
   transfer->touch();
   entries_.push_back(Entry{id, std::move(transfer), true, false});
 }
@@ -69,8 +69,8 @@ std::optional<HttpRequestGroup::Event> CurlRequestGroup::next() {
     if (std::optional<Event> event = due()) return event;
     const long waitMs = checkStalls();
     if (std::optional<Event> event = due()) return event;
-    const CURLMcode mc = Curl().multi_poll(multi_, nullptr, 0, static_cast<int>(waitMs), nullptr);
-    if (mc != CURLM_OK) groupFailed(Curl().multi_strerror(mc));
+    const CURLMcode mc = Curl().multiPoll(multi_, nullptr, 0, static_cast<int>(waitMs), nullptr);
+    if (mc != CURLM_OK) groupFailed(Curl().multiStrerror(mc));
   }
 }
 
@@ -110,10 +110,10 @@ std::optional<HttpRequestGroup::Event> CurlRequestGroup::due() {
 
 void CurlRequestGroup::perform() {
   int running = 0;
-  const CURLMcode mc = Curl().multi_perform(multi_, &running);
-  if (mc != CURLM_OK) groupFailed(Curl().multi_strerror(mc));
+  const CURLMcode mc = Curl().multiPerform(multi_, &running);
+  if (mc != CURLM_OK) groupFailed(Curl().multiStrerror(mc));
   int queued = 0;
-  while (CURLMsg* msg = Curl().multi_info_read(multi_, &queued)) {
+  while (CURLMsg* msg = Curl().multiInfoRead(multi_, &queued)) {
     if (msg->msg != CURLMSG_DONE) continue;
     for (Entry& entry : entries_) {
       if (entry.transfer->easy() != msg->easy_handle) continue;
@@ -151,7 +151,7 @@ void CurlRequestGroup::fail(Entry& entry, const std::string& message) {
 }
 
 void CurlRequestGroup::remove(Entry& entry) {
-  if (entry.added) Curl().multi_remove_handle(multi_, entry.transfer->easy());
+  if (entry.added) Curl().multiRemoveHandle(multi_, entry.transfer->easy());
   entry.added = false;
 }
 

@@ -50,7 +50,7 @@ bool IsTlsFailure(CURLcode rc) {
 // curl's words, with ours in front where the failure is the secure
 // connection's, so that the user sees what kind of failure it was.
 std::string FailureText(CURLcode rc, const char* errorBuffer) {
-  std::string reason = errorBuffer[0] ? std::string(errorBuffer) : Curl().easy_strerror(rc);
+  std::string reason = errorBuffer[0] ? std::string(errorBuffer) : Curl().easyStrerror(rc);
   if (rc == CURLE_PEER_FAILED_VERIFICATION)
     return "The server's certificate could not be verified: " + reason;
   if (!IsTlsFailure(rc)) return reason;
@@ -113,18 +113,17 @@ std::string DurationText(long ms) {
 ExtraCertificates::ExtraCertificates(const std::string& path) {
   if (path.empty()) return;
   const CurlOpenSsl& ssl = CurlSsl();
-  std::unique_ptr<BIO, decltype(ssl.bio_free)> file(ssl.bio_new_file(path.c_str(), "r"),
-                                                    ssl.bio_free);
+  std::unique_ptr<BIO, decltype(ssl.bioFree)> file(ssl.bioNewFile(path.c_str(), "r"), ssl.bioFree);
   if (!file) {
     const int error = errno;
-    ssl.err_clear_error();
+    ssl.errClearError();
     throw HttpError("Cannot read the certificate file " + path + ": " +
                     (error != 0 ? std::strerror(error) : "it cannot be opened") + ".");
   }
-  while (X509* cert = ssl.pem_read_bio_x509(file.get(), nullptr, nullptr, nullptr))
+  while (X509* cert = ssl.pemReadBioX509(file.get(), nullptr, nullptr, nullptr))
     certs_.push_back(cert);
   // The read ends with an error at the end of the file; that is no fault.
-  ssl.err_clear_error();
+  ssl.errClearError();
   if (certs_.empty())
     throw HttpError("The certificate file " + path + " holds no certificate in PEM form.");
 }
@@ -133,23 +132,23 @@ ExtraCertificates::~ExtraCertificates() {
   // Certificates were read, so OpenSSL is there.
   if (certs_.empty()) return;
   const CurlOpenSsl& ssl = CurlSsl();
-  for (X509* cert : certs_) ssl.x509_free(cert);
+  for (X509* cert : certs_) ssl.x509Free(cert);
 }
 
 CURLcode ExtraCertificates::AddToContext(CURL*, void* sslContext, void* self) {
   const auto* extra = static_cast<const ExtraCertificates*>(self);
   const CurlOpenSsl& ssl = CurlSsl();
-  X509_STORE* store = ssl.ssl_ctx_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+  X509_STORE* store = ssl.sslCtxGetCertStore(static_cast<SSL_CTX*>(sslContext));
   // A certificate the store holds already is refused; that is fine.
-  for (X509* cert : extra->certs_) ssl.x509_store_add_cert(store, cert);
-  ssl.err_clear_error();
+  for (X509* cert : extra->certs_) ssl.x509StoreAddCert(store, cert);
+  ssl.errClearError();
   return CURLE_OK;
 }
 
 void SessionCore::close() {
   closed.store(true);
   std::lock_guard<std::mutex> lock(mutex);
-  for (CURLM* multi : live) Curl().multi_wakeup(multi);
+  for (CURLM* multi : live) Curl().multiWakeup(multi);
 }
 
 bool SessionCore::enter(CURLM* multi) {
@@ -167,69 +166,69 @@ void SessionCore::leave(CURLM* multi) {
 CurlTransfer::CurlTransfer(std::shared_ptr<SessionCore> core, std::string hostPort,
                            const std::string& url, HttpVersion version, CURL* spare)
     : core_(std::move(core)), hostPort_(std::move(hostPort)), version_(version) {
-  easy_ = spare ? spare : Curl().easy_init();
+  easy_ = spare ? spare : Curl().easyInit();
   if (!easy_) throw HttpError("Cannot start an HTTP request: out of memory.");
   const HttpOptions& o = core_->options;
-  Curl().easy_setopt(easy_, CURLOPT_URL, url.c_str());
-  Curl().easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
-  Curl().easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+  Curl().easySetopt(easy_, CURLOPT_URL, url.c_str());
+  Curl().easySetopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+  Curl().easySetopt(easy_, CURLOPT_NOSIGNAL, 1L);
 #if LIBCURL_VERSION_NUM >= 0x075700
   // A request dropped during a name lookup leaves the resolver thread to
   // finish alone instead of waiting for it, so a close is not held up by a
   // slow name server.
-  Curl().easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
+  Curl().easySetopt(easy_, CURLOPT_QUICK_EXIT, 1L);
 #endif
-  Curl().easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+  Curl().easySetopt(easy_, CURLOPT_HTTPGET, 1L);
   // The path goes out byte for byte: "/a/../b" stays, the server reads it.
-  Curl().easy_setopt(easy_, CURLOPT_PATH_AS_IS, 1L);
-  Curl().easy_setopt(easy_, CURLOPT_HTTP_VERSION,
-                     version == HttpVersion::kHttp10 ? static_cast<long>(CURL_HTTP_VERSION_1_0)
-                                                     : static_cast<long>(CURL_HTTP_VERSION_1_1));
-  if (!o.userAgent.empty()) Curl().easy_setopt(easy_, CURLOPT_USERAGENT, o.userAgent.c_str());
-  Curl().easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-  Curl().easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  Curl().easySetopt(easy_, CURLOPT_PATH_AS_IS, 1L);
+  Curl().easySetopt(easy_, CURLOPT_HTTP_VERSION,
+                    version == HttpVersion::kHttp10 ? static_cast<long>(CURL_HTTP_VERSION_1_0)
+                                                    : static_cast<long>(CURL_HTTP_VERSION_1_1));
+  if (!o.userAgent.empty()) Curl().easySetopt(easy_, CURLOPT_USERAGENT, o.userAgent.c_str());
+  Curl().easySetopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easySetopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   // The defaults, spelled out: certificates and host names are checked
   // against the system's store, also those of an https proxy.
-  Curl().easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-  Curl().easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-  Curl().easy_setopt(easy_, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
-  Curl().easy_setopt(easy_, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
+  Curl().easySetopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().easySetopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+  Curl().easySetopt(easy_, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
+  Curl().easySetopt(easy_, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
   if (!core_->extraCerts.empty()) {
-    Curl().easy_setopt(easy_, CURLOPT_SSL_CTX_DATA, &core_->extraCerts);
-    if (Curl().easy_setopt(easy_, CURLOPT_SSL_CTX_FUNCTION, &ExtraCertificates::AddToContext) !=
+    Curl().easySetopt(easy_, CURLOPT_SSL_CTX_DATA, &core_->extraCerts);
+    if (Curl().easySetopt(easy_, CURLOPT_SSL_CTX_FUNCTION, &ExtraCertificates::AddToContext) !=
         CURLE_OK) {
-      Curl().easy_cleanup(easy_);
+      Curl().easyCleanup(easy_);
       throw HttpError("This HTTP client cannot take a certificate file.");
     }
   }
-  Curl().easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
-  Curl().easy_setopt(easy_, CURLOPT_MAXREDIRS, o.maxRedirects);
-  Curl().easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
+  Curl().easySetopt(easy_, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
+  Curl().easySetopt(easy_, CURLOPT_MAXREDIRS, o.maxRedirects);
+  Curl().easySetopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
   // A proxy's tunnel answer is not the server's response.
-  Curl().easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  Curl().easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
-  Curl().easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-  Curl().easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
-  Curl().easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-  Curl().easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
-  Curl().easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
-  Curl().easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+  Curl().easySetopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  Curl().easySetopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
+  Curl().easySetopt(easy_, CURLOPT_HEADERDATA, this);
+  Curl().easySetopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
+  Curl().easySetopt(easy_, CURLOPT_WRITEDATA, this);
+  Curl().easySetopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
+  Curl().easySetopt(easy_, CURLOPT_XFERINFODATA, this);
+  Curl().easySetopt(easy_, CURLOPT_NOPROGRESS, 0L);
 }
 
 CURL* CurlTransfer::release() {
   CURL* easy = easy_;
   easy_ = nullptr;
-  Curl().easy_reset(easy);
+  Curl().easyReset(easy);
   return easy;
 }
 
 CurlTransfer::~CurlTransfer() {
-  if (easy_) Curl().easy_cleanup(easy_);
-  Curl().slist_free_all(headerList_);
+  if (easy_) Curl().easyCleanup(easy_);
+  Curl().slistFreeAll(headerList_);
 }
 
 void CurlTransfer::appendHeader(const char* item) {
-  curl_slist* grown = Curl().slist_append(headerList_, item);
+  curl_slist* grown = Curl().slistAppend(headerList_, item);
   if (!grown) throw HttpError("Cannot build the request: out of memory.");
   headerList_ = grown;
 }
@@ -254,7 +253,7 @@ void CurlTransfer::setHeaderList(bool keepAlive) {
     std::string_view name(own, std::strlen(own) - 1);
     if (!headers_.has(name)) appendHeader(own);
   }
-  Curl().easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
+  Curl().easySetopt(easy_, CURLOPT_HTTPHEADER, headerList_);
 }
 
 void CurlTransfer::ended(CURLcode rc) {
@@ -293,7 +292,7 @@ std::exception_ptr CurlTransfer::failure() const {
 
 int CurlTransfer::responseStatus() const {
   long code = 0;
-  Curl().easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+  Curl().easyGetinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
   return static_cast<int>(code);
 }
 
@@ -308,9 +307,9 @@ bool CurlTransfer::resume() {
   if (!paused_ || hasChunk()) return true;
   paused_ = false;
   // May hand the held chunk to OnBody right here.
-  CURLcode rc = Curl().easy_pause(easy_, CURLPAUSE_CONT);
+  CURLcode rc = Curl().easyPause(easy_, CURLPAUSE_CONT);
   if (rc == CURLE_OK) return true;
-  finish(Curl().easy_strerror(rc));
+  finish(Curl().easyStrerror(rc));
   return false;
 }
 
