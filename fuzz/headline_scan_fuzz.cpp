@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "extract/byte_search.h"
 #include "extract/headline_scan.h"
 #include "extract/page_reader.h"
 #include "fuzz_support.h"
@@ -29,10 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = pw::fuzz::ScratchFile("page.html");
   pw::fuzz::WriteWhole(path, page);
 
+  // Every third input takes the paths without AVX2 (where the processor
+  // has it at all).
+  pw::SetUsesAvx2(size % 3 != 0);
+  // A copy of each entry, so that the scan fills the strings it handed
+  // out again, whatever they held.
   std::vector<HeadlineEntry> got;
   const pw::HeadlineScanResult result =
       pw::ScanHeadlinePage(pw::fuzz::Files(), path, ticker, filter, kToday, kFreeSlots,
-                           [&](HeadlineEntry& entry) { got.push_back(std::move(entry)); });
+                           [&](HeadlineEntry& entry) { got.push_back(entry); });
   std::vector<HeadlineEntry> expected;
   const HeadlineScanEnd end =
       pw::test::ReferenceHeadlineScan(page, ticker, filter, kToday, kFreeSlots, expected);
