@@ -69,17 +69,28 @@ bool StartsWithYear(std::string_view dateText, const LineRules& rules) {
          (first == rules.nextYear[0] && second == rules.nextYear[1]);
 }
 
+// Whether one of the six bytes at p is '/' or ','. They are looked at
+// together, as one word: a byte of x is zero where it equals that of
+// the pattern.
+bool HoldsSlashOrComma(const char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  // The two bytes past the six are filled with neither.
+  char bytes[8] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
+  std::memcpy(bytes, p, 6);
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, 8);
+  auto anyZero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+  return anyZero(word ^ (kOnes * '/')) || anyZero(word ^ (kOnes * ','));
+}
+
 // Up to six bytes of the eight from the URL's first digit, '/' and ','
 // skipped; empty when the URL holds no digit. Mostly six date digits in a
 // row, given as they stand in the URL; otherwise the bytes are put in room.
 std::string_view DateText(std::string_view url, char (&room)[6]) {
   std::size_t i = FindDigit(url);
   if (i == kNone) return {};
-  if (url.size() - i >= sizeof room) {
-    bool plain = true;
-    for (std::size_t k = i; k < i + sizeof room; ++k) plain &= url[k] != '/' && url[k] != ',';
-    if (plain) return url.substr(i, sizeof room);
-  }
+  if (url.size() - i >= sizeof room && !HoldsSlashOrComma(url.data() + i)) return url.substr(i, 6);
   const std::size_t stop = url.size() - i < 8 ? url.size() : i + 8;
   std::size_t size = 0;
   for (; i < stop && size < sizeof room; ++i) {
