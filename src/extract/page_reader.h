@@ -100,8 +100,10 @@ class PageReader {
   // The file offset of the first occurrence of mark at or after at, or
   // kNoHit when the bytes read so far hold none.
   std::uint64_t firstAtOrAfter(Cursor& cursor, std::uint64_t at) {
-    // Positions only grow, so a hit at or after at is still the first one.
+    // Positions only grow, so a hit at or after at is still the first one;
+    // a mark searched for up to the end of the bytes read has none there.
     if (cursor.hit != kNoHit && cursor.hit >= at) return cursor.hit;
+    if (cursor.hit == kNoHit && cursor.searched + cursor.size > offsetOf(end_)) return kNoHit;
     return search(cursor, at);
   }
   std::uint64_t search(Cursor& cursor, std::uint64_t at);
