@@ -163,6 +163,21 @@ void FillDisplayText(const LineRules& rules, std::string_view url, std::string_v
   Put(at, linkText);
 }
 
+// The end tags at the start positions from + k for the bits k set in
+// bits, taken in order: the first one goes to lower (already holding
+// the first "a>" met before, or kNone), and an "A>" settles it; true then.
+bool TakeTags(const char* bytes, std::uint64_t bits, std::size_t from, std::size_t& lower) {
+  for (; bits != 0; bits &= bits - 1) {
+    const std::size_t p = from + static_cast<std::size_t>(__builtin_ctzll(bits));
+    if (bytes[p] == 'A') {
+      lower = p;
+      return true;
+    }
+    if (lower == kNone) lower = p;
+  }
+  return false;
+}
+
 #if defined(__x86_64__)
 // The start positions p to p + 31 of "A>" or "a>", as bits. 'A' and 'a'
 // are the only bytes that give 'a' with the 0x20 bit set.
@@ -180,18 +195,8 @@ __attribute__((target("avx2"))) std::size_t EndTagAvx2(std::string_view line) {
   const char* bytes = line.data();
   const std::size_t starts = line.size() - 1;
   std::size_t lower = kNone;
-  // The tags among bits for the positions from on, in order; true once
-  // "A>" is met.
   auto settles = [&](std::uint64_t bits, std::size_t from) {
-    for (; bits != 0; bits &= bits - 1) {
-      const std::size_t p = from + static_cast<std::size_t>(__builtin_ctzll(bits));
-      if (bytes[p] == 'A') {
-        lower = p;
-        return true;
-      }
-      if (lower == kNone) lower = p;
-    }
-    return false;
+    return TakeTags(bytes, bits, from, lower);
   };
   std::size_t i = 0;
   for (; i + 64 <= starts; i += 64) {
@@ -274,18 +279,7 @@ std::size_t EndTag(std::string_view line) {
       return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
           closed, _mm_or_si128(_mm_cmpeq_epi8(a, upperA), _mm_cmpeq_epi8(a, lowerA)))));
     };
-    // The tags among those bits, in order: true once "A>" is met.
-    auto take = [&](std::size_t from, unsigned mask) {
-      for (; mask != 0; mask &= mask - 1) {
-        const std::size_t p = from + static_cast<std::size_t>(__builtin_ctz(mask));
-        if (bytes[p] == 'A') {
-          lower = p;
-          return true;
-        }
-        if (lower == kNone) lower = p;
-      }
-      return false;
-    };
+    auto take = [&](std::size_t from, unsigned mask) { return TakeTags(bytes, mask, from, lower); };
     const std::size_t starts = line.size() - 1;
     for (; i + 16 <= starts; i += 16)
       if (const unsigned mask = tagsAt(i); mask != 0 && take(i, mask)) return lower;
