@@ -70,8 +70,8 @@ bool StartsWithYear(std::string_view dateText, const LineRules& rules) {
 }
 
 // Whether one of the six bytes at p is '/' or ','. They are looked at
-// together, as one word: a byte of x is zero where it equals that of
-// the pattern.
+// together, as one word: word ^ pattern has a zero byte where the word
+// holds the pattern's byte.
 bool HoldsSlashOrComma(const char* p) {
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kHighs = 0x8080808080808080;
