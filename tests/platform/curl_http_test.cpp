@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -68,6 +69,23 @@ class HttpTest : public ::testing::Test {
   RawHttpServer server_;
   std::shared_ptr<HttpSession> session_;
 };
+
+bool CurlIsLoaded() {
+  void* handle = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+  if (handle) ::dlclose(handle);
+  return handle != nullptr;
+}
+
+// The program links no libcurl: it is loaded by the first session, or ahead
+// of it by a preload.
+TEST(HttpClientPreloadTest, LoadsTheLibraryThatTheProgramDoesNotLink) {
+  const bool before = CurlIsLoaded();
+  HttpClientPreload preload;
+  preload.wait();
+  EXPECT_TRUE(CurlIsLoaded()) << "loaded before: " << before;
+  // A session after it works as any other.
+  EXPECT_NO_THROW(OpenHttpSession());
+}
 
 TEST_F(HttpTest, HeaderBlockAddedTwiceArrivesOnceInOrderWithOnlyHostAndUserAgent) {
   server_.enqueue(RawResponse::Ok("page"));
