@@ -42,19 +42,11 @@ QuoteCells QuoteFor(const Company& company, Date date) {
   const int close = CloseEighths(company, day);
   const int previous = CloseEighths(company, day - 1);
   const int change = close - previous;
-  QuoteCells cells;
-  cells.price = Eighths(close);
-  if (change == 0) {
-    cells.change = "0";
-    cells.relChange = "0.00%";
-  } else {
-    cells.change = (change > 0 ? "+" : "-") + Eighths(std::abs(change));
-    char rel[32];
-    std::snprintf(rel, sizeof rel, "%+.2f%%", 100.0 * change / previous);
-    cells.relChange = rel;
-  }
-  cells.volume = Grouped(DayVolume(company, day));
-  return cells;
+  if (change == 0) return {Eighths(close), "0", "0.00%", Grouped(DayVolume(company, day))};
+  char rel[32];
+  std::snprintf(rel, sizeof rel, "%+.2f%%", 100.0 * change / previous);
+  return {Eighths(close), std::string(change > 0 ? "+" : "-").append(Eighths(std::abs(change))),
+          rel, Grouped(DayVolume(company, day))};
 }
 
 std::string Eighths(int eighths) {

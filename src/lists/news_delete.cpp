@@ -10,7 +10,8 @@ namespace pw {
 NewsCollection CollectNewsTexts(const std::vector<std::string>& selectedTexts) {
   NewsCollection c;
   const std::size_t taken = std::min(selectedTexts.size(), kNewsDeleteLimit);
-  c.texts.assign(selectedTexts.begin(), selectedTexts.begin() + static_cast<std::ptrdiff_t>(taken));
+  c.texts.reserve(taken);
+  for (std::size_t i = 0; i < taken; ++i) c.texts.push_back(selectedTexts[i]);
   c.surplus = static_cast<int>(selectedTexts.size() - taken);
   return c;
 }

@@ -82,7 +82,10 @@ std::string ValueEntry(std::string_view row, const std::vector<QuoteRecord>& tab
   std::string changeText = "??";
   if (buy != 0 && std::isfinite(buy)) {
     const double change = (q - buy) * 100 / buy;
-    if (std::isfinite(change)) changeText = (change > 0 ? "+" : "") + DecimalCommaText(change, 2);
+    if (std::isfinite(change)) {
+      changeText = change > 0 ? "+" : "";
+      changeText += DecimalCommaText(change, 2);
+    }
   }
   return Padded(tokens[0], kTickerWidth) + Padded(tokens[1], kBuyDateWidth) +
          Padded(tokens[2], kPiecesWidth) + Padded(tokens[3], kQuoteWidth) +
