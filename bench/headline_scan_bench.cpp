@@ -16,7 +16,10 @@ namespace {
 
 constexpr int kPages = 100;
 constexpr std::size_t kPageBytes = 1000 * 1000;
-constexpr int kRepetitions = 7;
+// The two times lie within a few per cent of each other, closer than a
+// busy machine's noise over seven runs; more runs bring both bests nearer
+// their floors (grep's, which starts a process each time, the more).
+constexpr int kRepetitions = 15;
 
 std::string LinkLine(std::mt19937& rng, int n) {
   char date[16];
