@@ -385,7 +385,11 @@ bool RawHttpServer::play(int fd, const std::vector<RawResponse::Step>& steps) {
 
 int RefusedPort() {
   int port = 0;
-  ::close(BoundLoopbackSocket(port));
+  // Bound but never listening, and kept until the process ends: a
+  // connection is refused, and no other socket can take the port meanwhile
+  // (a port closed again could be handed to a server of a test running in
+  // parallel).
+  BoundLoopbackSocket(port);
   return port;
 }
 

@@ -151,7 +151,8 @@ class RawHttpServer {
   std::vector<int> openFds_;               // connections being served
 };
 
-// A loopback port on which nothing listens: bound once, then closed.
+// A loopback port on which nothing listens: bound, never listening, and
+// kept so until the process ends.
 int RefusedPort();
 
 // A name that never resolves: the .invalid domain is reserved for that,
