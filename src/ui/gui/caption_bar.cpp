@@ -44,7 +44,7 @@ void CaptionBar::paintEvent(QPaintEvent*) {
     const CaptionLayout l = layout();
     const Rect& r = pressed_ == CaptionPart::kClose ? l.close : l.minimize;
     DrawCaptionButton(
-        p, QRect(r.left, r.top, r.width(), r.height()),
+        p, ToQRect(r),
         pressed_ == CaptionPart::kClose ? CaptionGlyph::kClose : CaptionGlyph::kMinimize,
         {.pushed = true});
   }

@@ -11,10 +11,6 @@ namespace pw {
 
 namespace {
 
-QRect ToQRect(const Rect& r) {
-  return QRect(r.left, r.top, r.width(), r.height());
-}
-
 void PaintGround(QPainter& p, int w, int h, bool active, const CaptionLook& look) {
   if (!active) {
     PaintRect(p, 0, 0, w, h, ToQColor(look.inactiveColour));
@@ -50,7 +46,7 @@ QImage BuildCaptionPicture(QSize size, bool active, const CaptionLook& look) {
 
   const CaptionLayout l = LayoutCaption(w, h, look.minimizeBox);
   if (!look.icon.isNull()) {
-    const QRect icon(l.icon.left, l.icon.top, kCxSize - 2, kCySize - 2);
+    const QRect icon = ToQRect(l.icon);
     p.drawPixmap(icon, look.icon.pixmap(icon.size()));
   }
   DrawCaptionButton(p, ToQRect(l.close), CaptionGlyph::kClose);

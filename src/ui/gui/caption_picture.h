@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <optional>
@@ -15,6 +16,11 @@
 #include "ui/classic_metrics.h"
 
 namespace pw {
+
+// The same rectangle as Qt keeps it.
+inline QRect ToQRect(const Rect& r) {
+  return QRect(r.left, r.top, r.width(), r.height());
+}
 
 // The classic caption font: the dialog font in bold, drawn without
 // antialiasing so the title is pure white on the ground.
