@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/gui/link_button.h"
@@ -53,10 +54,6 @@ QString Format(const char* format, int value) {
 }
 
 }  // namespace
-
-}  // namespace pw
-
-namespace pw {
 
 CBrantorDlg::CBrantorDlg(AppState& state, Services& services, const Settings& settings,
                          QWidget* parent)
@@ -374,7 +371,7 @@ void CBrantorDlg::OnSysCommand(int id) {
     int code = services_.shell.open(settings_.homepage);
     if (ShellFailed(code)) ShowShellError(code);
   } else if ((id & ~0xF) == kSysAbout) {
-    // Without a parent, as the design has it, and kept above this window.
+    // A window of its own rather than a child of this one, yet kept above it.
     CProgDlg about;
     KeepAbove(about, *this);
     about.exec();
