@@ -349,14 +349,6 @@ bool IsThisOrNextYear(std::string_view dateText, const LocalDateTime& today) {
   return StartsWithYear(dateText, LineRules("", "", today));
 }
 
-std::string HeadlineDisplayText(std::string_view filter, std::string_view ticker,
-                                std::string_view url, std::string_view linkText,
-                                const LocalDateTime& today) {
-  std::string text;
-  FillDisplayText(LineRules(ticker, filter, today), url, linkText, text);
-  return text;
-}
-
 bool HeadlineFromLine(std::string_view line, std::string_view ticker, std::string_view filter,
                       const LocalDateTime& today, HeadlineEntry& entry) {
   return EntryFromLine(line, kLinkStart.find(line), LineRules(ticker, filter, today), entry);

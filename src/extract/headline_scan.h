@@ -80,9 +80,4 @@ std::string HeadlineDateText(std::string_view url);
 // today's year or the next.
 bool IsThisOrNextYear(std::string_view dateText, const LocalDateTime& today);
 
-// The display text under filter for a link of ticker found at url.
-std::string HeadlineDisplayText(std::string_view filter, std::string_view ticker,
-                                std::string_view url, std::string_view linkText,
-                                const LocalDateTime& today);
-
 }  // namespace pw
