@@ -38,11 +38,8 @@ class JobRun {
     while (!ended_ && next_ < pages_) {
       const int i = next_++;
       const std::string ticker = takeUp(i);
-      const std::string path = TickerPagePath(job_.tickerDir, ticker);
-      if (path.empty()) {
-        // No request: the answer could not be stored under this name.
-        skip(i, ticker, "The ticker cannot be a file name.");
-      } else {
+      const std::string path = pagePath(i, ticker);
+      if (!path.empty()) {
         try {
           fetchPage(i, ticker, path);
         } catch (const HttpError&) {
@@ -122,9 +119,8 @@ class JobRun {
     while (!ended_ && next_ < pages_ && static_cast<int>(pages.size()) < connections) {
       const int i = next_++;
       const std::string ticker = takeUp(i);
-      std::string path = TickerPagePath(job_.tickerDir, ticker);
+      std::string path = pagePath(i, ticker);
       if (path.empty()) {
-        skip(i, ticker, "The ticker cannot be a file name.");
         handled(i);
         continue;
       }
@@ -150,6 +146,15 @@ class JobRun {
     job_.currentTicker.set(ticker);
     Raise(job_, job_.flags.TickerStarted);
     return ticker;
+  }
+
+  // The page file of entry i; empty, with the entry skipped, when its
+  // ticker cannot name one: no request, since the answer could not be
+  // stored under that name.
+  std::string pagePath(int i, const std::string& ticker) {
+    std::string path = TickerPagePath(job_.tickerDir, ticker);
+    if (path.empty()) skip(i, ticker, "The ticker cannot be a file name.");
+    return path;
   }
 
   // Entry i is done with, stored or skipped.
