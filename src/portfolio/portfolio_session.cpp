@@ -9,24 +9,6 @@
 
 namespace pw {
 
-namespace {
-
-constexpr std::size_t kReadChunk = 64 * 1024;
-
-Status ReadPlain(const HeldFile& plain, std::string& text) {
-  FileReader reader;
-  Status s = reader.open(plain);
-  std::string chunk(kReadChunk, '\0');
-  for (std::size_t got = kReadChunk; s.ok() && got == kReadChunk;) {
-    s = reader.read(chunk.data(), chunk.size(), got);
-    if (s.ok()) text.append(chunk, 0, got);
-  }
-  WipeSecret(chunk);
-  return s;
-}
-
-}  // namespace
-
 PortfolioSession::~PortfolioSession() {
   discard();
 }
@@ -43,21 +25,16 @@ Status PortfolioSession::decryptIntoPlain(const std::string& portfolioPath,
   Status s = source.open(files_, portfolioPath);
   // The first line decides whether the password was right; a wrong one
   // stops there, so that a large file of noise costs one chunk.
-  std::string firstLine;
   bool checked = false;
   auto sink = [&](std::string_view chunk) {
-    if (!checked) {
-      const std::size_t lf = chunk.find('\n');
-      firstLine.append(chunk.substr(0, lf));
-      checked = lf != std::string_view::npos;
-      if (checked && !HasPortfolioHeader(firstLine))
-        return Status::Error(CannotDecryptText(portfolioPath));
+    plaintext.append(chunk);
+    if (!checked && chunk.find('\n') != std::string_view::npos) {
+      checked = true;
+      if (!HasPortfolioHeader(plaintext)) return Status::Error(CannotDecryptText(portfolioPath));
     }
     return plain_->append(chunk);
   };
   if (s.ok()) s = CryptChunks(source, password_, true, sink);
-  WipeSecret(firstLine);
-  if (s.ok()) s = ReadPlain(*plain_, plaintext);
   return s;
 }
 
