@@ -1,6 +1,5 @@
 #include "extract/headline_scan.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
