@@ -1,6 +1,6 @@
-// CBrantorApp: the application object. It owns the shared state and the
-// platform services, builds the main window, wires every command to its
-// button and runs the window until Exit.
+// CBrantorApp: the application object. It owns the shared state, builds
+// the main window with its commands (src/main/commands.h) and runs it
+// until Exit; the platform services are the caller's.
 #pragma once
 
 #include <memory>
