@@ -9,6 +9,8 @@ namespace pw {
 namespace {
 
 constexpr unsigned long kMaxPageMegabytesLimit = 1024 * 1024;  // 1 TB
+// The texts of the options below name both limits.
+static_assert(kMaxPageMegabytesLimit == 1048576 && kMaxConnections == 16);
 
 struct Option {
   const char* name;
@@ -17,6 +19,7 @@ struct Option {
   const char* help;
   // Takes the value into the settings; false when it is none.
   bool (*apply)(Settings& settings, const std::string& value);
+  const char* needs;  // what the error says a value must be
 };
 
 template <std::string Settings::*Field>
@@ -63,23 +66,29 @@ bool SetWorkDir(Settings& settings, const std::string& value) {
   return true;
 }
 
+constexpr char kNeedsHost[] = "host[:port], http://host[:port] or https://host[:port]";
+constexpr char kNeedsValue[] = "a value";
+
 const std::array<Option, 8> kOptions = {{
     {"--quote-host", "PELLWICK_QUOTE_HOST", "VALUE",
-     "host[:port] or https://host[:port] of the quote service", &SetHost<&Settings::quoteHost>},
+     "host[:port] or https://host[:port] of the quote service", &SetHost<&Settings::quoteHost>,
+     kNeedsHost},
     {"--chart-host", "PELLWICK_CHART_HOST", "VALUE",
-     "host[:port] or https://host[:port] of the chart service", &SetHost<&Settings::chartHost>},
+     "host[:port] or https://host[:port] of the chart service", &SetHost<&Settings::chartHost>,
+     kNeedsHost},
     {"--homepage", "PELLWICK_HOMEPAGE", "VALUE", "address of the Homepage menu item",
-     &SetText<&Settings::homepage>},
+     &SetText<&Settings::homepage>, kNeedsValue},
     {"--link-site", "PELLWICK_LINK_SITE", "VALUE", "address of the link button",
-     &SetText<&Settings::linkSite>},
+     &SetText<&Settings::linkSite>, kNeedsValue},
     {"--max-page-mb", "PELLWICK_MAX_PAGE_MB", "MB", "size limit of a page or article, in MB",
-     &SetMaxPage},
+     &SetMaxPage, "a whole number of megabytes from 1 to 1048576"},
     {"--connections", "PELLWICK_CONNECTIONS", "N",
-     "quote pages fetched at once by Get ... and get, 1 to 16", &SetConnections},
+     "quote pages fetched at once by Get ... and get, 1 to 16", &SetConnections,
+     "a whole number of connections from 1 to 16"},
     {"--ca-file", "PELLWICK_CA_FILE", "FILE", "PEM certificates trusted besides the system's store",
-     &SetText<&Settings::caFile>},
+     &SetText<&Settings::caFile>, kNeedsValue},
     {"--workdir", "PELLWICK_WORKDIR", "DIR", "the working folder (default: the current one)",
-     &SetWorkDir},
+     &SetWorkDir, kNeedsValue},
 }};
 
 // Options that take no value: present means on.
@@ -98,15 +107,7 @@ const std::array<Switch, 2> kSwitches = {{
 }};
 
 std::string BadValue(const char* where, const Option& o) {
-  if (o.apply == &SetMaxPage)
-    return std::string(where) + " needs a whole number of megabytes from 1 to " +
-           std::to_string(kMaxPageMegabytesLimit);
-  if (o.apply == &SetConnections)
-    return std::string(where) + " needs a whole number of connections from 1 to " +
-           std::to_string(kMaxConnections);
-  if (o.apply == &SetHost<&Settings::quoteHost> || o.apply == &SetHost<&Settings::chartHost>)
-    return std::string(where) + " needs host[:port], http://host[:port] or https://host[:port]";
-  return std::string(where) + " needs a value";
+  return std::string(where) + " needs " + o.needs;
 }
 
 void NameHomeWorkDir(const EnvLookup& env, SettingsParse& result) {
