@@ -16,6 +16,7 @@
 namespace pw {
 namespace {
 
+using test::FilesIn;
 using test::RawHttpServer;
 using test::RawRequest;
 using test::RawResponse;
@@ -23,14 +24,6 @@ using test::ReadFile;
 using test::WriteFile;
 using Names = std::vector<std::string>;
 using Kind = ChartFetchResult::Kind;
-
-Names FilesIn(const std::string& folder) {
-  Names names;
-  for (const auto& e : std::filesystem::directory_iterator(folder))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Image bodies with bytes of every value, NUL included.
 std::string ImageBytes(int seed) {

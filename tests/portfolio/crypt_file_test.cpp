@@ -26,13 +26,7 @@ std::string RandomBytes(std::size_t n, unsigned seed) {
 
 class CryptFileTest : public testing::Test {
  protected:
-  std::vector<std::string> filesInDir() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> filesInDir() const { return test::FilesIn(dir_.path()); }
   test::ScopedTempDir dir_;
   const std::string clear_ = dir_.file("clear");
   const std::string secret_ = dir_.file("secret");

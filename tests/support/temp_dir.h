@@ -30,7 +30,7 @@ void WriteFile(const std::string& path, const std::string& bytes);
 void WriteLongFile(const std::string& path, const std::string& head, char fill, std::size_t count,
                    const std::string& tail);
 
-// The names in a folder, in no particular order.
+// The names in a folder, sorted.
 std::vector<std::string> FilesIn(const std::string& folder);
 
 // What is at a path, links followed, for the checks of the tests.

@@ -19,6 +19,7 @@
 #include "support/gui/main_window_fixture.h"
 #include "support/raw_http_server.h"
 #include "support/scoped_env.h"
+#include "support/temp_dir.h"
 #include "support/tls_test_server.h"
 #include "transfer/gui/transfer_gate.h"
 #include "transfer/gui/transfer_gui_support.h"
@@ -107,11 +108,7 @@ std::vector<ShellCall> Opened(CBrantorDlg& w, const Lines& tickers) {
 }
 
 std::vector<std::string> ChartFiles(CBrantorDlg& w) {
-  std::vector<std::string> names;
-  for (auto& e : std::filesystem::directory_iterator(w.workspace().chartDir))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
+  return test::FilesIn(w.workspace().chartDir);
 }
 
 // Every path under the WorkDir but those in charts/.
