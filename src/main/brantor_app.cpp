@@ -76,15 +76,15 @@ int CBrantorApp::InitInstance() {
 
 void CBrantorApp::OnHelp() {
   // Looked up where the process is now: a file dialog may have moved it.
-  // Empty when it cannot be read: the shell then finds no page.
+  // A folder that cannot be read (deleted meanwhile) names no page.
   std::string folder;
-  services_.files.currentDirectory(folder);
-  std::string page = folder + kPathSeparator + kHelpPageName;
+  std::string page;
+  if (services_.files.currentDirectory(folder).ok()) page = folder + kPathSeparator + kHelpPageName;
   // A working folder of the user's own holds no copy of the page.
-  if (services_.files.kindOf(page) == FileKind::kMissing && !installedHelpPage_.empty() &&
-      services_.files.kindOf(installedHelpPage_) == FileKind::kFile)
+  if ((page.empty() || services_.files.kindOf(page) == FileKind::kMissing) &&
+      !installedHelpPage_.empty() && services_.files.kindOf(installedHelpPage_) == FileKind::kFile)
     page = installedHelpPage_;
-  int code = services_.shell.open(page);
+  const int code = page.empty() ? kShellFileNotFound : services_.shell.open(page);
   if (ShellFailed(code)) ShowShellError(code);
 }
 

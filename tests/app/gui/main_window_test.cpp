@@ -567,6 +567,27 @@ TEST(MainWindowHelp, F1OpensTheInstalledPageWhenTheWorkingFolderHasNone) {
   EXPECT_TRUE(h.fakes.messages.shown.empty());
 }
 
+TEST(MainWindowHelp, WithTheCurrentFolderGoneOnlyTheInstalledPageIsOpened) {
+  MainWindowHarness h;
+  h.start();
+  // A current folder that has been deleted cannot be read.
+  const std::string gone = h.dir.file("gone");
+  ASSERT_EQ(::mkdir(gone.c_str(), 0777), 0);
+  ASSERT_EQ(::chdir(gone.c_str()), 0);
+  ASSERT_EQ(::rmdir(gone.c_str()), 0);
+  h.app->OnHelp();
+  EXPECT_TRUE(h.fakes.shell.calls.empty());
+  EXPECT_EQ(h.fakes.messages.shown,
+            (std::vector<ShownMessage>{{ShownMessage::kStop, "File not found."}}));
+
+  test::ScopedTempDir installed;
+  const std::string page = installed.file("pellwick.html");
+  test::WriteFile(page, "<html></html>");
+  h.app->setInstalledHelpPage(page);
+  h.app->OnHelp();
+  EXPECT_EQ(h.fakes.shell.calls, (std::vector<ShellCall>{{"open", page}}));
+}
+
 TEST(MessageDialog, ShowsFourCentredLines) {
   CMessage m(
       "Transmission completed.\nPlease select the 'Headlines'\nand press the 'Get News ...' "
