@@ -51,7 +51,6 @@ class DialogLayout {
   // Where the template's origin lies in the dialog, in pixels: every
   // control is placed again.
   void setOrigin(QPoint origin);
-  QPoint origin() const { return origin_; }
 
  private:
   void put(QWidget* control, DialogRect rect) const;
