@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <chrono>
 #include <memory>
 
 #include "platform/curl_library.h"
@@ -106,7 +105,6 @@ class CurlRequest final : public HttpRequest {
   void drive(Ready ready) {
     CurlTransfer& t = *transfer_;
     const long stallMs = core_->options.stallTimeoutMs;
-    const auto stall = std::chrono::milliseconds(stallMs);
     const auto waitStart = SteadyClock::now();
     for (;;) {
       core_->checkOpen();
@@ -122,12 +120,8 @@ class CurlRequest final : public HttpRequest {
       }
       if (ready() || t.done()) return;
       // Time spent while the caller was not reading is not a stall.
-      const auto idleSince = std::max(t.lastByte(), waitStart);
-      const auto left = stall - (SteadyClock::now() - idleSince);
-      if (left <= std::chrono::milliseconds(0))
-        fail("No data received for " + DurationText(stallMs) + ".");
-      const long leftMs = static_cast<long>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1);
+      const long leftMs = MsUntilStall(stallMs, std::max(t.lastByte(), waitStart));
+      if (leftMs == 0) fail(StallMessage(stallMs));
       mc = Curl().multiPoll(multi_, nullptr, 0, static_cast<int>(std::min(kPollSliceMs, leftMs)),
                             nullptr);
       if (mc != CURLM_OK) fail(Curl().multiStrerror(mc));

@@ -126,20 +126,16 @@ void CurlRequestGroup::perform() {
 
 long CurlRequestGroup::checkStalls() {
   const long stallMs = core_->options.stallTimeoutMs;
-  const auto stall = std::chrono::milliseconds(stallMs);
-  const auto now = SteadyClock::now();
   long waitMs = kPollSliceMs;
   for (Entry& entry : entries_) {
     CurlTransfer& t = *entry.transfer;
     // A chunk that the caller has not taken yet is no stall of the server.
     if (t.done() || t.hasChunk()) continue;
-    const auto left = stall - (now - t.lastByte());
-    if (left <= std::chrono::milliseconds(0)) {
-      fail(entry, "No data received for " + DurationText(stallMs) + ".");
+    const long leftMs = MsUntilStall(stallMs, t.lastByte());
+    if (leftMs == 0) {
+      fail(entry, StallMessage(stallMs));
       continue;
     }
-    const long leftMs =
-        static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1);
     waitMs = std::min(waitMs, leftMs);
   }
   return waitMs;

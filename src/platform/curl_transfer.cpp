@@ -105,9 +105,16 @@ std::string RequestUrl(HttpScheme scheme, const std::string& hostPort,
   return prefix + hostPort + UrlPath(objectPath);
 }
 
-std::string DurationText(long ms) {
-  if (ms % 1000 == 0) return std::to_string(ms / 1000) + " seconds";
-  return std::to_string(ms) + " milliseconds";
+std::string StallMessage(long stallMs) {
+  const std::string duration = stallMs % 1000 == 0 ? std::to_string(stallMs / 1000) + " seconds"
+                                                   : std::to_string(stallMs) + " milliseconds";
+  return "No data received for " + duration + ".";
+}
+
+long MsUntilStall(long stallMs, SteadyClock::time_point idleSince) {
+  const auto left = std::chrono::milliseconds(stallMs) - (SteadyClock::now() - idleSince);
+  if (left <= std::chrono::milliseconds(0)) return 0;
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1);
 }
 
 ExtraCertificates::ExtraCertificates(const std::string& path) {

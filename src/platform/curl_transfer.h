@@ -42,8 +42,12 @@ void CheckHostPort(const std::string& hostPort);
 std::string RequestUrl(HttpScheme scheme, const std::string& hostPort,
                        const std::string& objectPath);
 
-// "30 seconds", "1500 milliseconds"
-std::string DurationText(long ms);
+// "No data received for 30 seconds." for a stall time of stallMs.
+std::string StallMessage(long stallMs);
+
+// Milliseconds, rounded up, until a transfer that has received nothing
+// since idleSince stalls; 0 once it has.
+long MsUntilStall(long stallMs, SteadyClock::time_point idleSince);
 
 // Certificates read once per session, added to the system's store of
 // every secure connection the session makes.
