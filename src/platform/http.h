@@ -63,8 +63,8 @@ struct HttpOptions {
   // answer to the caller like any other.
   long maxRedirects = 10;
   // A body that grows past this many bytes ends the transfer: read()
-  // throws HttpBodyTooLarge once the bytes up to the limit are handed
-  // out. 0 sets no limit.
+  // throws HttpBodyTooLarge once the pieces before the one that passed
+  // the limit are handed out. 0 sets no limit.
   std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
   // A file of PEM certificates trusted besides the system's store; empty
   // for none. Certificates and host names are always verified.
