@@ -16,10 +16,11 @@ namespace {
 
 constexpr int kSliceMs = 20;
 
-std::string Head(int code, const std::string& reason, std::size_t length) {
+std::string Head(int code, const std::string& reason, std::size_t length,
+                 const char* connection = "close") {
   return "HTTP/1.1 " + std::to_string(code) + " " + reason +
          "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(length) +
-         "\r\nConnection: close\r\n\r\n";
+         "\r\nConnection: " + connection + "\r\n\r\n";
 }
 
 bool SendAll(int fd, const std::string& bytes) {
@@ -89,8 +90,7 @@ RawResponse RawResponse::ResetMidBody(const std::string& partialBody) {
 
 RawResponse RawResponse::KeptOk(const std::string& body) {
   RawResponse response;
-  response.send("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-                std::to_string(body.size()) + "\r\nConnection: Keep-Alive\r\n\r\n" + body);
+  response.send(Head(200, "OK", body.size(), "Keep-Alive") + body);
   response.keepOpen = true;
   return response;
 }
