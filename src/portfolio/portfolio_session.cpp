@@ -47,6 +47,14 @@ PortfolioOpening PortfolioSession::open(const std::string& workDir,
     opening.status = Status::Error("No password given for the portfolio " + portfolioPath + ".");
     return opening;
   }
+  // That name is the plaintext's: a portfolio of that name would be taken
+  // for a leftover and removed, or written over by its own plaintext.
+  const std::size_t slash = portfolioPath.rfind(kPathSeparator);
+  if (portfolioPath.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
+                            kPlainTempName) == 0) {
+    opening.status = Status::Error(PlainTempNameText(portfolioPath));
+    return opening;
+  }
   const std::string plainPath = workDir + kPathSeparator + kPlainTempName;
   Status error;
   switch (files_.hold(plainPath, plain_, error)) {

@@ -14,11 +14,10 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "portfolio/portfolio_texts.h"
 #include "portfolio/quote_table.h"
 
 namespace pw {
-
-inline constexpr char kPlainTempName[] = "usaic.tmp";
 
 struct PortfolioOpening {
   // Not ok: the stop message. The manager then ends as cancelled; nothing

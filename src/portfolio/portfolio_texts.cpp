@@ -17,6 +17,11 @@ std::string CutShortText(const std::string& portfolioPath) {
          "as it is.";
 }
 
+std::string PlainTempNameText(const std::string& portfolioPath) {
+  return "The portfolio \"" + portfolioPath + "\" cannot be opened: " + kPlainTempName +
+         " is the name of the open portfolio's plain text.\nPlease choose another name.";
+}
+
 std::string NoQuoteTableText(const std::string& quoteTablePath) {
   return "No qoutestable " + quoteTablePath + " found!";
 }

@@ -6,6 +6,9 @@
 
 namespace pw {
 
+// The open portfolio's plaintext, in the WorkDir.
+inline constexpr char kPlainTempName[] = "usaic.tmp";
+
 inline constexpr char kSelectPortfolioCaption[] = "Select Portfolio";
 inline constexpr char kPortfolioManagerCaption[] = "Portfolio Manager";
 inline constexpr char kNewEntryCaption[] = "New Portfolio Entry";
@@ -28,6 +31,8 @@ std::string NewPortfolioText(const std::string& portfolioPath);
 std::string CannotDecryptText(const std::string& portfolioPath);
 // The notice for a portfolio whose plaintext lacks its closing line.
 std::string CutShortText(const std::string& portfolioPath);
+// Why a portfolio named like the open portfolio's plaintext is refused.
+std::string PlainTempNameText(const std::string& portfolioPath);
 // "No qoutestable <path> found!" (the spelling is the program's own)
 std::string NoQuoteTableText(const std::string& quoteTablePath);
 

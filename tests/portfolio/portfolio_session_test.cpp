@@ -179,6 +179,29 @@ TEST_F(PortfolioSessionTest, ALeftoverPlaintextIsRemovedAndALinkIsNeverFollowed)
   EXPECT_EQ(ReadFile(elsewhere), "keep");
 }
 
+// The name is the open portfolio's plaintext; a portfolio of that name
+// would be taken for a leftover and removed, or overwritten by its own text.
+TEST_F(PortfolioSessionTest, APortfolioNamedLikeThePlaintextIsRefusedAndKept) {
+  savePortfolio("pw");
+  const std::string saved = ReadFile(portfolio_);
+  const std::string other = dir_.file("sub");
+  std::filesystem::create_directory(other);
+  for (const std::string& path : {dir_.file(kPlainTempName), other + "/" + kPlainTempName}) {
+    SCOPED_TRACE(path);
+    WriteFile(path, saved);
+    PortfolioSession session(files_);
+    PortfolioOpening o = session.open(dir_.path(), path, "pw", {});
+    EXPECT_FALSE(o.status.ok());
+    EXPECT_EQ(o.status.message(), PlainTempNameText(path));
+    EXPECT_EQ(ReadFile(path), saved);
+  }
+  // Nor is a new portfolio made under that name.
+  std::filesystem::remove(dir_.file(kPlainTempName));
+  PortfolioSession session(files_);
+  EXPECT_FALSE(session.open(dir_.path(), dir_.file(kPlainTempName), "pw", {}).status.ok());
+  EXPECT_FALSE(plainExists());
+}
+
 TEST_F(PortfolioSessionTest, AFailedSaveKeepsTheOldFileAndTheSessionOpen) {
   savePortfolio("pw");
   const std::string before = ReadFile(portfolio_);
