@@ -136,18 +136,27 @@ inline std::optional<int> ExitStatus(pid_t pid) {
   return WEXITSTATUS(status);
 }
 
-// grep with fixed arguments, its output into outPath; false when it did not
-// run. Not /dev/null: grep notices that and stops at the first match.
-inline bool RunGrep(const std::vector<std::string>& args, const std::string& outPath) {
+// Runs args with standard output into outPath, and standard error into
+// /dev/null when quiet; its exit status, or nothing when it did not run to
+// its end.
+inline std::optional<int> RunTo(const std::vector<std::string>& args, const std::string& outPath,
+                                bool quiet = false) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (quiet) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::optional<pid_t> pid = Spawn(args, actions);
   posix_spawn_file_actions_destroy(&actions);
-  if (!pid) return false;
+  if (!pid) return std::nullopt;
+  return ExitStatus(*pid);
+}
+
+// grep with fixed arguments, its output into outPath; false when it did not
+// run. Not /dev/null: grep notices that and stops at the first match.
+inline bool RunGrep(const std::vector<std::string>& args, const std::string& outPath) {
   // 0: matches found, 1: none; both ran to the end.
-  std::optional<int> status = ExitStatus(*pid);
+  std::optional<int> status = RunTo(args, outPath);
   return status && *status <= 1;
 }
 

@@ -3,8 +3,6 @@
 // same files in the same run. Prints ours / grep, and what starting each
 // of the two programs costs by itself: the command program, and the window
 // program with its toolkit libraries (which the commands do without).
-#include <fcntl.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,25 +19,12 @@ constexpr int kPages = 100;
 constexpr std::size_t kPageBytes = 1000 * 1000;
 constexpr int kRepetitions = 7;
 
-// Runs args with standard output into outPath; its exit status, or -1.
-int RunTo(const std::vector<std::string>& args, const std::string& outPath) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::optional<pid_t> pid = pw::bench::Spawn(args, actions);
-  posix_spawn_file_actions_destroy(&actions);
-  if (!pid) return -1;
-  return pw::bench::ExitStatus(*pid).value_or(-1);
-}
-
 // The best of kRepetitions runs of args, in milliseconds.
 double BestRun(const std::vector<std::string>& args, const std::string& outPath) {
   auto best = std::chrono::steady_clock::duration::max();
   for (int i = 0; i < kRepetitions; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
-    RunTo(args, outPath);
+    pw::bench::RunTo(args, outPath, true);
     best = std::min(best, std::chrono::steady_clock::now() - t0);
   }
   return pw::bench::Milliseconds(best);
@@ -70,8 +55,9 @@ int main() {
   const std::vector<std::string> quotes{PW_PELLWICK, "--workdir", work, "quotes"};
 
   int status = 0;
-  const auto best = pw::bench::BestAgainstGrep(kRepetitions, grepArgs, grepOut,
-                                               [&] { status = RunTo(quotes, oursOut); });
+  const auto best = pw::bench::BestAgainstGrep(kRepetitions, grepArgs, grepOut, [&] {
+    status = pw::bench::RunTo(quotes, oursOut, true).value_or(-1);
+  });
   long lines = 0;
   {
     std::ifstream in(oursOut, std::ios::binary);
