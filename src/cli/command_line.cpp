@@ -19,8 +19,7 @@ struct CommandInfo {
 };
 
 const std::array<CommandInfo, 3> kCommands = {{
-    {CommandKind::kGet, "get", "get [TICKER...]",
-     "download the quote pages into ticker/",
+    {CommandKind::kGet, "get", "get [TICKER...]", "download the quote pages into ticker/",
      "Downloads the quote page of each TICKER, or of every ticker in t_list.txt,\n"
      "into ticker/<ticker>.html, one after the other, by the rules of Get ... in\n"
      "the window; the whole list, however long. Progress goes to standard error\n"
@@ -93,8 +92,8 @@ void ParseCommandArgs(const std::vector<std::string>& args, std::size_t first,
       }
       line.dayKey = *key;
     } else if (!optionsEnded && !arg.empty() && arg.front() == '-') {
-      line.error = "unknown option " + arg + " of " + name + " (pellwick " + name +
-                   " --help lists them)";
+      line.error =
+          "unknown option " + arg + " of " + name + " (pellwick " + name + " --help lists them)";
       return;
     } else if (!UsableTicker(arg)) {
       line.error = "\"" + arg + "\" cannot be a ticker: it cannot name a file in ticker/";

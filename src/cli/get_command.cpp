@@ -45,8 +45,7 @@ class ProgressLine {
  private:
   std::string Seconds(std::int64_t now) const {
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%3.1f sec.",
-                  static_cast<double>(now - startMs_) * 0.001);
+    std::snprintf(buffer, sizeof buffer, "%3.1f sec.", static_cast<double>(now - startMs_) * 0.001);
     return buffer;
   }
 

@@ -42,8 +42,8 @@ int StartWindow(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   pw::SystemClock clock;
-  const pw::CommandLine line =
-      pw::ParseCommandLine(args, [](const char* name) { return std::getenv(name); }, clock.now());
+  const pw::CommandLine line = pw::ParseCommandLine(
+      args, [](const char* name) { return std::getenv(name); }, clock.now());
   if (!line.error.empty()) {
     const std::string who = line.command == pw::CommandKind::kWindow
                                 ? "pellwick"

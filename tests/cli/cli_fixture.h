@@ -18,14 +18,17 @@ inline const std::string kPellwick = PW_PELLWICK;
 // after "More Info", closed by the chart line, then one headline line per
 // entry of headlines ({address, link text}) between the time stamp and
 // the copyright line.
-inline std::string StockPage(const std::string& ticker, const std::string& quote,
-                             const std::vector<std::pair<std::string, std::string>>& headlines = {}) {
+inline std::string StockPage(
+    const std::string& ticker, const std::string& quote,
+    const std::vector<std::pair<std::string, std::string>>& headlines = {}) {
   std::string page =
       "<html><body>\n<!-- Yahoo TimeStamp: 897339660 -->\n<table>\n"
       "<tr><th>Symbol</th><th>Last Trade</th><th>Volume</th><th>More Info</th></tr>\n"
-      "<tr><td><a href=\"/q?s=" + ticker + "\">" + ticker + "</a></td><td>4:01PM</td><td><b>" +
-      quote + "</b></td>\n<td>+1/4</td><td>+2.04%</td><td>1,234,500</td>\n"
-      "<td><a href=\"/q?s=" + ticker + "&d=c\">Chart</a></td></tr>\n</table>\n<ul>\n";
+      "<tr><td><a href=\"/q?s=" +
+      ticker + "\">" + ticker + "</a></td><td>4:01PM</td><td><b>" + quote +
+      "</b></td>\n<td>+1/4</td><td>+2.04%</td><td>1,234,500</td>\n"
+      "<td><a href=\"/q?s=" +
+      ticker + "&d=c\">Chart</a></td></tr>\n</table>\n<ul>\n";
   for (const auto& [address, text] : headlines)
     page += "<li><a href=\"" + address + "\">" + text + "</a>\n";
   return page + "</ul>\n<hr><small>Copyright 1998 Example Quotes</small>\n</body></html>\n";
@@ -55,11 +58,13 @@ class CliWorkdir {
     for (const std::string& t : tickers) text += t + "\r\n";
     file("t_list.txt", text);
   }
-  std::string pagePath(const std::string& ticker) const { return dir.file("ticker/" + ticker + ".html"); }
+  std::string pagePath(const std::string& ticker) const {
+    return dir.file("ticker/" + ticker + ".html");
+  }
 
   // pellwick --workdir <folder> args..., in PlainEnvironment(extraEnv).
-  ProgramEnd run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
-                 ChildOptions options = {}) const {
+  ProgramEnd run(const std::vector<std::string>& args,
+                 const std::vector<std::string>& extraEnv = {}, ChildOptions options = {}) const {
     return RunProgram(command(args), PlainEnvironment(extraEnv), std::move(options));
   }
   std::vector<std::string> command(const std::vector<std::string>& args) const {

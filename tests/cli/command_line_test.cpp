@@ -63,9 +63,9 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineOnStandardErrorAndStatusTwo) {
 TEST(CommandLineTest, HelpDescribesEveryCommandAndOption) {
   const ProgramEnd all = RunProgram({kPellwick, "--help"}, PlainEnvironment());
   EXPECT_EQ(all.exitCode, 0);
-  for (const char* text : {"get [TICKER...]", "quotes [--csv]", "headlines [--day DD.MM.YYYY]",
-                           "--workdir DIR", "PELLWICK_WORKDIR", "--home-workdir", "--quote-host",
-                           "--max-page-mb", "Exit"})
+  for (const char* text :
+       {"get [TICKER...]", "quotes [--csv]", "headlines [--day DD.MM.YYYY]", "--workdir DIR",
+        "PELLWICK_WORKDIR", "--home-workdir", "--quote-host", "--max-page-mb", "Exit"})
     EXPECT_NE(all.out.find(text), std::string::npos) << text;
 
   struct Case {
@@ -108,8 +108,8 @@ TEST(CommandLineTest, WorkingFolderFromTheOptionElseTheEnvironmentElseTheCurrent
 TEST(CommandLineTest, HomeWorkdirIsMadeOnFirstStartAndKeptAfterwards) {
   CliWorkdir home;
   const std::string folder = home.dir.file("Pellwick");
-  ProgramEnd first =
-      RunProgram({kPellwick, "--home-workdir", "quotes"}, PlainEnvironment({"HOME=" + home.dir.path()}));
+  ProgramEnd first = RunProgram({kPellwick, "--home-workdir", "quotes"},
+                                PlainEnvironment({"HOME=" + home.dir.path()}));
   EXPECT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(first.out, kHeader);
   EXPECT_TRUE(std::filesystem::is_directory(folder));
@@ -117,8 +117,8 @@ TEST(CommandLineTest, HomeWorkdirIsMadeOnFirstStartAndKeptAfterwards) {
   std::filesystem::create_directories(folder + "/ticker");
   test::WriteFile(folder + "/ticker/ABC.html", StockPage("ABC", "3"));
   test::WriteFile(folder + "/t_list.txt", "ABC\r\n");
-  ProgramEnd again =
-      RunProgram({kPellwick, "--home-workdir", "quotes"}, PlainEnvironment({"HOME=" + home.dir.path()}));
+  ProgramEnd again = RunProgram({kPellwick, "--home-workdir", "quotes"},
+                                PlainEnvironment({"HOME=" + home.dir.path()}));
   EXPECT_EQ(again.out, kHeader + StockLine("ABC", "3") + "\r\n");
 }
 
@@ -131,8 +131,8 @@ TEST(CommandLineTest, WithoutACommandTheWindowProgramStartsAndNeedsADisplay) {
   EXPECT_NE(end.err.find("need no display"), std::string::npos) << end.err;
 
   // The working folder is checked before the display.
-  const ProgramEnd missing = RunProgram({kPellwick, "--workdir", "/nonexistent/pellwick"},
-                                        PlainEnvironment());
+  const ProgramEnd missing =
+      RunProgram({kPellwick, "--workdir", "/nonexistent/pellwick"}, PlainEnvironment());
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_NE(missing.err.find("Cannot use the working folder /nonexistent/pellwick"),
             std::string::npos)

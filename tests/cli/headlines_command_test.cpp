@@ -31,8 +31,8 @@ TEST(HeadlinesCommandTest, PrintsEveryHeadlineOrOneDaysInTickerlistOrder) {
                           {{"http://news.example/" + today + "/a.html", "ABC wins order"},
                            {"http://news.example/980608/b.html", "Caf\xE9 chain buys ABC"},
                            {"/q?s=ABC", "ABC"}}));
-  w.page("\xC9TOILE", StockPage("\xC9TOILE", "2",
-                                {{"http://news.example/980608/c.html", "\xC9toile opens"}}));
+  w.page("\xC9TOILE",
+         StockPage("\xC9TOILE", "2", {{"http://news.example/980608/c.html", "\xC9toile opens"}}));
   w.page("ZED", StockPage("ZED", "3", {{"http://news.example/980608/d.html", "ZED"}}));
   // The Tickerlist puts É beside E, so between ABC and ZED.
   w.tickerList({"ZED", "\xC9TOILE", "ABC", "NOPAGE"});
@@ -40,14 +40,16 @@ TEST(HeadlinesCommandTest, PrintsEveryHeadlineOrOneDaysInTickerlistOrder) {
   ProgramEnd all = w.run({"headlines"});
   EXPECT_EQ(all.exitCode, 0) << all.err;
   EXPECT_EQ(all.err, "");
-  EXPECT_EQ(all.out, today + ": ABC - ABC wins order\n"
-                     "??????: ABC - Caf\xE9 chain buys ABC\n"
-                     "??????: \xC9TOILE - \xC9toile opens\n");
+  EXPECT_EQ(all.out, today +
+                         ": ABC - ABC wins order\n"
+                         "??????: ABC - Caf\xE9 chain buys ABC\n"
+                         "??????: \xC9TOILE - \xC9toile opens\n");
 
   ProgramEnd day = w.run({"headlines", "--day", "08.06.1998"});
   EXPECT_EQ(day.exitCode, 0) << day.err;
-  EXPECT_EQ(day.out, "980608: ABC - Caf\xE9 chain buys ABC\n"
-                     "980608: \xC9TOILE - \xC9toile opens\n");
+  EXPECT_EQ(day.out,
+            "980608: ABC - Caf\xE9 chain buys ABC\n"
+            "980608: \xC9TOILE - \xC9toile opens\n");
 
   ProgramEnd given = w.run({"headlines", "--day=08.06.1998", "ZED", "ABC"});
   EXPECT_EQ(given.out, "980608: ABC - Caf\xE9 chain buys ABC\n");
