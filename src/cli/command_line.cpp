@@ -21,10 +21,11 @@ struct CommandInfo {
 const std::array<CommandInfo, 3> kCommands = {{
     {CommandKind::kGet, "get", "get [TICKER...]", "download the quote pages into ticker/",
      "Downloads the quote page of each TICKER, or of every ticker in t_list.txt,\n"
-     "into ticker/<ticker>.html, one after the other, by the rules of Get ... in\n"
-     "the window; the whole list, however long. Progress goes to standard error\n"
-     "when it is a terminal. A page replaces the old one only once it has arrived\n"
-     "whole. The first transfer that fails ends the job, as in the window.\n"
+     "into ticker/<ticker>.html by the rules of Get ... in the window: one after\n"
+     "the other, or up to --connections at once; the whole list, however long.\n"
+     "Progress goes to standard error when it is a terminal. A page replaces the\n"
+     "old one only once it has arrived whole. The first transfer that fails ends\n"
+     "the job, as in the window.\n"
      "Exit status: 0 when every page arrived; 1 otherwise, with each ticker that\n"
      "failed and why on standard error (the pages that arrived are kept).\n"},
     {CommandKind::kQuotes, "quotes", "quotes [--csv] [TICKER...]",
