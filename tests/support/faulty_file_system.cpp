@@ -79,7 +79,10 @@ class FaultyHeldFile : public HeldFile {
 
 void FaultyFileSystem::fail(Op op, const std::string& path, int error) {
   std::lock_guard<std::mutex> lock(mutex_);
-  armed_[{op, path}] = error;
+  if (error == 0)
+    armed_.erase({op, path});
+  else
+    armed_[{op, path}] = error;
 }
 
 int FaultyFileSystem::failures() const {

@@ -24,7 +24,8 @@ class FaultyFileSystem : public FileSystem {
     kRename,  // the commit of a replacement of the path
   };
 
-  // From now on op on path (as the caller names it) fails with errno error.
+  // From now on op on path (as the caller names it) fails with errno error;
+  // error 0 lets it succeed again.
   void fail(Op op, const std::string& path, int error);
   // How often an armed failure was met.
   int failures() const;
