@@ -85,9 +85,9 @@ void ApplyDialogColours(QWidget* dialog) {
   }
   dialog->setPalette(p);
   dialog->setAutoFillBackground(true);
-  // The colours reach every child; push buttons and scroll bars are drawn
-  // in the system's colours on the desktop the design comes from, so that
-  // their labels stay readable.
+  // The colours reach every child; push buttons and scroll bars keep the
+  // system's colours, so that their labels stay readable whatever the
+  // program's own colours are.
   for (QPushButton* button : dialog->findChildren<QPushButton*>()) KeepSystemColours(button);
   for (QScrollBar* bar : dialog->findChildren<QScrollBar*>()) KeepSystemColours(bar);
 }
