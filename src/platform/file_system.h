@@ -107,6 +107,10 @@ class FileSystem {
   virtual Status createNewFile(const std::string& path) = 0;
   // Deletes a file (a link itself, never a folder).
   virtual Status removeFile(const std::string& path) = 0;
+  // Deletes the plain file at path (never through a link) unless a writer
+  // holds it: a replacement's temporary while it is written, the held
+  // file. True when it went.
+  virtual bool removeUnlessInUse(const std::string& path) = 0;
   // The names in dir, without "." and "..", in no particular order.
   virtual Status listFolder(const std::string& dir, std::vector<std::string>& names) = 0;
   // Opens anything at path for reading (a link followed) without waiting

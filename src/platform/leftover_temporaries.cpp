@@ -16,9 +16,7 @@ int RemoveLeftoverTemporaries(FileSystem& files, const std::string& dir,
   for (const std::string& name : names) {
     const std::string_view target = TemporaryTarget(name);
     if (target.empty() || !ours(target)) continue;
-    const std::string path = folder + name;
-    if (files.entryKindOf(path) != FileKind::kFile) continue;
-    if (files.removeFile(path).ok()) ++removed;
+    if (files.removeUnlessInUse(folder + name)) ++removed;
   }
   return removed;
 }

@@ -11,9 +11,9 @@ namespace pw {
 
 // Removes the plain files in dir named exactly as replacements name their
 // temporaries, <target>.tmp and eight lower-case hex digits, whose target
-// name ours() accepts. Nothing else is touched, a link or a folder of such
-// a name neither. Returns how many went; a folder that cannot be listed
-// gives 0.
+// name ours() accepts and that no writer is still writing. Nothing else is
+// touched, a link or a folder of such a name neither. Returns how many
+// went; a folder that cannot be listed gives 0.
 int RemoveLeftoverTemporaries(FileSystem& files, const std::string& dir,
                               const std::function<bool(std::string_view target)>& ours);
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix_file_lock.h"
 #include "platform/posix_readable_file.h"
 
 namespace pw {
@@ -78,6 +79,17 @@ Status PosixFileSystem::createNewFile(const std::string& path) {
 Status PosixFileSystem::removeFile(const std::string& path) {
   if (::unlink(path.c_str()) == 0) return Status::Ok();
   return FileFailure("Cannot delete", path, errno);
+}
+
+bool PosixFileSystem::removeUnlessInUse(const std::string& path) {
+  // O_NONBLOCK: a FIFO of that name must not hang the open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool removed = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && LockNow(fd) &&
+                       StillAtPath(fd, path) && ::unlink(path.c_str()) == 0;
+  ::close(fd);
+  return removed;
 }
 
 Status PosixFileSystem::listFolder(const std::string& dir, std::vector<std::string>& names) {

@@ -15,6 +15,7 @@ class PosixFileSystem : public FileSystem {
   Status createDirectory(const std::string& path) override;
   Status createNewFile(const std::string& path) override;
   Status removeFile(const std::string& path) override;
+  bool removeUnlessInUse(const std::string& path) override;
   Status listFolder(const std::string& dir, std::vector<std::string>& names) override;
   Status openForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) override;
   // posix_replacement_file.cpp

@@ -1,33 +1,18 @@
 // PosixFileSystem::hold: a file created O_EXCL|O_NOFOLLOW, owner-only,
 // under flock.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/posix_file_lock.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_readable_file.h"
 
 namespace pw {
 
 namespace {
-
-// True while path still names the file open as fd; another copy may have
-// removed it between our open and our lock.
-bool StillAtPath(int fd, const std::string& path) {
-  struct stat open {
-  }, named{};
-  return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
-}
-
-bool LockNow(int fd) {
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-    if (errno != EINTR) return false;
-  return true;
-}
 
 class PosixHeldFile : public HeldFile {
  public:

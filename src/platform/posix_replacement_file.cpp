@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/posix_file_lock.h"
 #include "platform/posix_file_system.h"
 #include "platform/temporary_name.h"
 
@@ -105,6 +106,10 @@ Status PosixFileSystem::startReplacing(const std::string& path,
       // The replacement keeps the old file's permissions; a private file
       // must not become readable to others by being saved.
       if (mode != 0) ::fchmod(fd, mode & 07777);
+      // Locked while it is written, so that a copy of the program starting
+      // meanwhile does not sweep it away as a leftover. A file system
+      // without locks only loses that protection.
+      LockNow(fd);
       file = std::make_unique<PosixReplacementFile>(fd, std::move(target), std::move(tempPath));
       return Status::Ok();
     }

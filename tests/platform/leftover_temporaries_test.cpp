@@ -11,6 +11,7 @@
 
 #include "platform/atomic_file_writer.h"
 #include "platform/posix_file_system.h"
+#include "platform/temporary_name.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -61,12 +62,28 @@ TEST(LeftoverTemporaries, OnlyExactTemporaryNamesOfOurFilesGo) {
       RemoveLeftoverTemporaries(files, dir.file("missing"), [](std::string_view) { return true; }),
       0);
 
-  // The names the writer gives are of that form.
+}
+
+// A temporary that a writer is still writing (another copy of the program,
+// say) is not a leftover: it stays, and the writer's page arrives.
+TEST(LeftoverTemporaries, ATemporaryBeingWrittenStays) {
+  test::ScopedTempDir dir;
+  PosixFileSystem files;
+  auto abc = [](std::string_view target) { return target == "ABC.html"; };
   AtomicFileWriter writer;
   ASSERT_TRUE(writer.open(files, dir.file("ABC.html")).ok());
-  EXPECT_EQ(RemoveLeftoverTemporaries(files, dir.path(),
-                                      [](std::string_view target) { return target == "ABC.html"; }),
-            1);
+  ASSERT_TRUE(writer.write("new page").ok());
+  const std::vector<std::string> names = FilesIn(dir.path());
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(TemporaryTarget(names[0]), "ABC.html");  // the writer's name is of that form
+  EXPECT_EQ(RemoveLeftoverTemporaries(files, dir.path(), abc), 0);
+  ASSERT_TRUE(writer.commit().ok());
+  EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"ABC.html"}));
+
+  // The same name left behind by a writer that is gone goes.
+  WriteFile(dir.file(names[0]), "half a page");
+  EXPECT_EQ(RemoveLeftoverTemporaries(files, dir.path(), abc), 1);
+  EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"ABC.html"}));
 }
 
 }  // namespace

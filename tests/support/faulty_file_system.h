@@ -39,6 +39,9 @@ class FaultyFileSystem : public FileSystem {
   Status createDirectory(const std::string& path) override { return real_.createDirectory(path); }
   Status createNewFile(const std::string& path) override;
   Status removeFile(const std::string& path) override { return real_.removeFile(path); }
+  bool removeUnlessInUse(const std::string& path) override {
+    return real_.removeUnlessInUse(path);
+  }
   Status listFolder(const std::string& dir, std::vector<std::string>& names) override {
     return real_.listFolder(dir, names);
   }
