@@ -107,7 +107,10 @@ Status DownloadPage(HttpSession& session, FileSystem& files, const std::string& 
   } catch (const HttpError& e) {
     return Status::Error("Cannot download " + url + ": " + e.what());
   }
-  return file.commit();
+  // Not synced to disk: like the quote pages, what comes this way is fetched
+  // anew by every run; the rename alone keeps a failed download off the old
+  // file.
+  return file.commit(AtomicFileWriter::Sync::kNone);
 }
 
 bool IsHttpUrl(std::string_view url) {
