@@ -46,8 +46,10 @@ class ReadableFile {
 
 // The new contents of a file, written beside it under a temporary name and
 // renamed over it on commit(), so the file is either the old one or the
-// whole new one. Destroying an uncommitted replacement removes the
-// temporary and leaves the file as it was.
+// whole new one. The temporary is held from the moment it has its name
+// until it is renamed or removed, so that no copy of the program takes it
+// for a leftover (removeUnlessInUse). Destroying an uncommitted
+// replacement removes the temporary and leaves the file as it was.
 class ReplacementFile {
  public:
   // kToDisk: the new file is on the disk before it replaces the old one.

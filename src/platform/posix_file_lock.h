@@ -1,6 +1,6 @@
 // The whole-file lock that says a file is in use: the held usaic.tmp, and a
-// replacement's temporary while it is written, so that no other copy of the
-// program takes either for a leftover.
+// replacement's temporary from its making to its rename, so that no other
+// copy of the program takes either for a leftover.
 #pragma once
 
 #include <string>

@@ -1,14 +1,14 @@
-// PosixFileSystem::startReplacing: the temporary beside the target, the
-// rename over it.
+// PosixFileSystem::startReplacing: the temporary beside the target, locked
+// from the moment it has a name until it is renamed over the target or
+// removed.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/posix_file_lock.h"
 #include "platform/posix_file_system.h"
-#include "platform/temporary_name.h"
+#include "platform/posix_locked_temporary.h"
 
 namespace pw {
 
@@ -48,8 +48,9 @@ class PosixReplacementFile : public ReplacementFile {
   PosixReplacementFile(int fd, std::string target, std::string tempPath)
       : fd_(fd), target_(std::move(target)), tempPath_(std::move(tempPath)) {}
   ~PosixReplacementFile() override {
-    if (fd_ >= 0) ::close(fd_);
+    // Removed while still locked, so that no sweep meets it unlocked.
     if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    if (fd_ >= 0) ::close(fd_);
   }
   PosixReplacementFile(const PosixReplacementFile&) = delete;
   PosixReplacementFile& operator=(const PosixReplacementFile&) = delete;
@@ -73,15 +74,19 @@ class PosixReplacementFile : public ReplacementFile {
     if (fd_ < 0) return Status::Error("Cannot write " + target_ + ": the file is not open");
     int error = 0;
     if (sync == Sync::kToDisk && ::fsync(fd_) != 0) error = errno;
+    // The lock must last until the temporary has the target's name: a sweep
+    // that found it unlocked before the rename would remove it. A second
+    // descriptor keeps the lock while the first one's close reports what
+    // the file system could not write (NFS does so there).
+    const int lock = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (lock < 0 && error == 0) error = errno;
     if (::close(fd_) != 0 && error == 0) error = errno;
     fd_ = -1;
     if (error == 0 && ::rename(tempPath_.c_str(), target_.c_str()) != 0) error = errno;
-    if (error != 0) {
-      ::unlink(tempPath_.c_str());
-      tempPath_.clear();
-      return FileFailure("Cannot write", target_, error);
-    }
+    if (error != 0) ::unlink(tempPath_.c_str());
     tempPath_.clear();
+    if (lock >= 0) ::close(lock);
+    if (error != 0) return FileFailure("Cannot write", target_, error);
     return Status::Ok();
   }
 
@@ -99,23 +104,14 @@ Status PosixFileSystem::startReplacing(const std::string& path,
   std::string target;
   mode_t mode = 0;
   if (Status s = FollowLinks(path, target, mode); !s.ok()) return s;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    std::string tempPath = TemporaryNameFor(target);
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      // The replacement keeps the old file's permissions; a private file
-      // must not become readable to others by being saved.
-      if (mode != 0) ::fchmod(fd, mode & 07777);
-      // Locked while it is written, so that a copy of the program starting
-      // meanwhile does not sweep it away as a leftover. A file system
-      // without locks only loses that protection.
-      LockNow(fd);
-      file = std::make_unique<PosixReplacementFile>(fd, std::move(target), std::move(tempPath));
-      return Status::Ok();
-    }
-    if (errno != EEXIST) break;
-  }
-  return FileFailure("Cannot write", target, errno);
+  int fd = -1;
+  std::string tempPath;
+  if (Status s =
+          CreateLockedTemporary(target, mode, TemporaryCreation::kUnnamedFirst, fd, tempPath);
+      !s.ok())
+    return s;
+  file = std::make_unique<PosixReplacementFile>(fd, std::move(target), std::move(tempPath));
+  return Status::Ok();
 }
 
 }  // namespace pw

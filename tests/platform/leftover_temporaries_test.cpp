@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/atomic_file_writer.h"
@@ -61,7 +63,6 @@ TEST(LeftoverTemporaries, OnlyExactTemporaryNamesOfOurFilesGo) {
   EXPECT_EQ(
       RemoveLeftoverTemporaries(files, dir.file("missing"), [](std::string_view) { return true; }),
       0);
-
 }
 
 // A temporary that a writer is still writing (another copy of the program,
@@ -83,6 +84,34 @@ TEST(LeftoverTemporaries, ATemporaryBeingWrittenStays) {
   // The same name left behind by a writer that is gone goes.
   WriteFile(dir.file(names[0]), "half a page");
   EXPECT_EQ(RemoveLeftoverTemporaries(files, dir.path(), abc), 1);
+  EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"ABC.html"}));
+}
+
+// Another copy sweeping the folder at every moment (windows starting while
+// a pellwick get writes) never takes a temporary from its writer: not
+// just after it is made, nor just before it becomes the page.
+TEST(LeftoverTemporaries, ASweepAtAnyMomentLeavesEveryWriterItsTemporary) {
+  test::ScopedTempDir dir;
+  PosixFileSystem files;
+  std::atomic<bool> done{false};
+  std::atomic<int> swept{0};
+  std::jthread sweeper([&] {
+    while (!done.load())
+      swept += RemoveLeftoverTemporaries(files, dir.path(), [](std::string_view) { return true; });
+  });
+  int failed = 0;
+  std::string firstFailure;
+  for (int i = 0; i < 2000 && failed < 10; ++i) {
+    const std::string page = "page " + std::to_string(i);
+    Status s = WriteFileAtomically(files, dir.file("ABC.html"), page);
+    if (s.ok() && test::ReadFile(dir.file("ABC.html")) != page)
+      s = Status::Error("the page read back is not the one written");
+    if (!s.ok() && failed++ == 0) firstFailure = s.message();
+  }
+  done = true;
+  sweeper.join();
+  EXPECT_EQ(failed, 0) << firstFailure;
+  EXPECT_EQ(swept.load(), 0);
   EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"ABC.html"}));
 }
 
