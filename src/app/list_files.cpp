@@ -94,7 +94,7 @@ Status SaveTickerList(FileSystem& files, const std::string& path,
     contents += t;
     contents += "\r\n";
   }
-  return WriteFileAtomically(files, path, contents);
+  return WriteFileAtomically(files, path, AtomicFileWriter::Links::kFollow, contents);
 }
 
 Status SaveNewsList(FileSystem& files, const std::string& path,
@@ -107,7 +107,7 @@ Status SaveNewsList(FileSystem& files, const std::string& path,
     contents += r.fileName;
     contents += "\r\n";
   }
-  return WriteFileAtomically(files, path, contents);
+  return WriteFileAtomically(files, path, AtomicFileWriter::Links::kFollow, contents);
 }
 
 }  // namespace pw

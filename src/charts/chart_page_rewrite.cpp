@@ -114,7 +114,7 @@ ChartRewriteResult RewriteChartPageFile(FileSystem& files, const std::string& pa
   result.status = reader.open(files, pagePath);
   if (!result.status.ok()) return result;
   AtomicFileWriter out;
-  result.status = out.open(files, pagePath);
+  result.status = out.open(files, pagePath, AtomicFileWriter::Links::kReplace);
   if (result.status.ok())
     result.status = CopyRewritten(reader, out, pagePath, ticker, result.addresses);
   // Images of a page that was not rewritten are not fetched.

@@ -45,8 +45,9 @@ struct ChartRewriteResult {
 
 // Reads pagePath (opened for reading only) line by line, rewrites every
 // line with RewriteChartLine and ends each with CR LF, writing to a
-// temporary file beside the page that replaces it by one rename. Holds one
-// line at a time, whatever the page's size.
+// temporary file beside the page that replaces it (or a link of its name,
+// never followed) by one rename. Holds one line at a time, whatever the
+// page's size.
 ChartRewriteResult RewriteChartPageFile(FileSystem& files, const std::string& pagePath,
                                         std::string_view ticker);
 

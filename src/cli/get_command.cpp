@@ -75,7 +75,7 @@ Status ProbeTickerDir(FileSystem& files, const std::string& tickerDir,
     const std::string path = TickerPagePath(tickerDir, TrimTrailingSpace(ticker));
     if (path.empty()) continue;
     AtomicFileWriter probe;
-    Status s = probe.open(files, path);
+    Status s = probe.open(files, path, AtomicFileWriter::Links::kReplace);
     probe.abort();
     return s;
   }

@@ -2,10 +2,10 @@
 
 namespace pw {
 
-Status AtomicFileWriter::open(FileSystem& files, const std::string& targetPath) {
+Status AtomicFileWriter::open(FileSystem& files, const std::string& targetPath, Links links) {
   abort();
   target_ = targetPath;
-  Status s = files.startReplacing(targetPath, file_);
+  Status s = files.startReplacing(targetPath, links, file_);
   if (file_) target_ = file_->target();
   return s;
 }
@@ -25,9 +25,10 @@ Status AtomicFileWriter::commit(Sync sync) {
   return s;
 }
 
-Status WriteFileAtomically(FileSystem& files, const std::string& path, std::string_view contents) {
+Status WriteFileAtomically(FileSystem& files, const std::string& path,
+                           AtomicFileWriter::Links links, std::string_view contents) {
   AtomicFileWriter writer;
-  Status s = writer.open(files, path);
+  Status s = writer.open(files, path, links);
   if (s.ok()) s = writer.write(contents);
   if (s.ok()) s = writer.commit();
   return s;

@@ -16,9 +16,11 @@ namespace pw {
 class AtomicFileWriter {
  public:
   using Sync = ReplacementFile::Sync;
+  using Links = ReplacementFile::Links;
 
-  // A target that is a link stays one: the file it names is replaced.
-  Status open(FileSystem& files, const std::string& targetPath);
+  // A link at targetPath is followed or replaced as links says
+  // (file_system.h).
+  Status open(FileSystem& files, const std::string& targetPath, Links links);
   Status write(std::string_view bytes);
   // Flushes, syncs as asked and renames over the target.
   Status commit(Sync sync = Sync::kToDisk);
@@ -31,7 +33,8 @@ class AtomicFileWriter {
   std::unique_ptr<ReplacementFile> file_;
 };
 
-// The whole of contents into path, atomically.
-Status WriteFileAtomically(FileSystem& files, const std::string& path, std::string_view contents);
+// The whole of contents into path, atomically, synced to disk.
+Status WriteFileAtomically(FileSystem& files, const std::string& path,
+                           AtomicFileWriter::Links links, std::string_view contents);
 
 }  // namespace pw

@@ -56,9 +56,20 @@ class ReplacementFile {
   // kNone: the file is still replaced whole, but a power failure soon after
   // may leave it empty; for files that are fetched again anyway.
   enum class Sync { kToDisk, kNone };
+  // What a link at the path of a replacement stands for.
+  enum class Links {
+    // The file it names (links followed to the end) is replaced, its
+    // temporary written beside that file, and the link stays: for the
+    // files a user keeps and may have linked elsewhere on purpose.
+    kFollow,
+    // The link itself is replaced by the new file, and what it names is
+    // never opened, written or made: for the files the program owns.
+    kReplace,
+  };
 
   virtual ~ReplacementFile() = default;
-  // The file that is replaced, links followed.
+  // The file that is replaced: the path, or with Links::kFollow the file
+  // its links lead to.
   virtual const std::string& target() const = 0;
   virtual Status write(std::string_view bytes) = 0;
   // Flushes, syncs as asked and renames over the target. Either way the
@@ -118,10 +129,10 @@ class FileSystem {
   // Opens anything at path for reading (a link followed) without waiting
   // for it: a FIFO without a writer does not hold the open.
   virtual Status openForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) = 0;
-  // Starts the replacement of path. A path that is a link stays one: the
-  // file it names is replaced, its temporary written beside that file, and
-  // the new file keeps the permissions of the old one.
-  virtual Status startReplacing(const std::string& path,
+  // Starts the replacement of path; a link there is followed or replaced as
+  // links says. The new file keeps the permissions of the plain file it
+  // replaces.
+  virtual Status startReplacing(const std::string& path, ReplacementFile::Links links,
                                 std::unique_ptr<ReplacementFile>& file) = 0;
   // Holds path for this copy of the program. A file left there by a copy
   // that ended without removing it is removed first. error is set for

@@ -19,7 +19,8 @@ class PosixFileSystem : public FileSystem {
   Status listFolder(const std::string& dir, std::vector<std::string>& names) override;
   Status openForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) override;
   // posix_replacement_file.cpp
-  Status startReplacing(const std::string& path, std::unique_ptr<ReplacementFile>& file) override;
+  Status startReplacing(const std::string& path, ReplacementFile::Links links,
+                        std::unique_ptr<ReplacementFile>& file) override;
   // posix_held_file.cpp
   HeldFile::Hold hold(const std::string& path, std::unique_ptr<HeldFile>& file,
                       Status& error) override;

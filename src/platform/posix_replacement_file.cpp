@@ -98,12 +98,19 @@ class PosixReplacementFile : public ReplacementFile {
 
 }  // namespace
 
-Status PosixFileSystem::startReplacing(const std::string& path,
+Status PosixFileSystem::startReplacing(const std::string& path, ReplacementFile::Links links,
                                        std::unique_ptr<ReplacementFile>& file) {
   file.reset();
-  std::string target;
+  std::string target = path;
   mode_t mode = 0;
-  if (Status s = FollowLinks(path, target, mode); !s.ok()) return s;
+  if (links == ReplacementFile::Links::kFollow) {
+    if (Status s = FollowLinks(path, target, mode); !s.ok()) return s;
+  } else {
+    // The rename replaces whatever entry is at path, a link included,
+    // without following it.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode;
+  }
   int fd = -1;
   std::string tempPath;
   if (Status s =

@@ -52,7 +52,7 @@ Status CryptChunks(FileReader& source, std::string_view password, bool decrypt,
 Status CryptFile(FileSystem& files, FileReader& source, const std::string& destination,
                  std::string_view password, bool decrypt) {
   AtomicFileWriter writer;
-  Status s = writer.open(files, destination);
+  Status s = writer.open(files, destination, AtomicFileWriter::Links::kFollow);
   if (s.ok())
     s = CryptChunks(source, password, decrypt,
                     [&writer](std::string_view chunk) { return writer.write(chunk); });

@@ -89,7 +89,9 @@ std::string ProposedTableName(TableFormat format, const LocalDateTime& today) {
 
 Status SaveTable(FileSystem& files, const std::string& path, const std::vector<std::string>& lines,
                  TableFormat format) {
-  return WriteFileAtomically(files, path, TableText(lines, format));
+  // The user's own file, named in the Save dialog: a link there is theirs.
+  return WriteFileAtomically(files, path, AtomicFileWriter::Links::kFollow,
+                             TableText(lines, format));
 }
 
 }  // namespace pw

@@ -63,7 +63,7 @@ ArticleBodyResult NewsArticleRequest::receive(FileSystem& files, const std::stri
     return result;
   }
   AtomicFileWriter file;
-  result.file = file.open(files, path);
+  result.file = file.open(files, path, AtomicFileWriter::Links::kReplace);
   char buffer[kPageBufferSize];
   while (result.file.ok()) {
     std::size_t n = 0;

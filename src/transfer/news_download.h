@@ -52,7 +52,8 @@ class NewsArticleRequest {
   // certificate not verified, say).
   bool secureFailure() const { return secureFailure_; }
   // The body in pieces of kPageBufferSize bytes into path, replacing a
-  // file of that name. REQUIRES: send() succeeded.
+  // file (or a link, never followed) of that name. REQUIRES: send()
+  // succeeded.
   ArticleBodyResult receive(FileSystem& files, const std::string& path);
 
  private:

@@ -94,7 +94,7 @@ Status DownloadPage(HttpSession& session, FileSystem& files, const std::string& 
 
   // The old file stays until the new body is complete.
   AtomicFileWriter file;
-  Status s = file.open(files, targetPath);
+  Status s = file.open(files, targetPath, AtomicFileWriter::Links::kReplace);
   if (!s.ok()) return s;
   char buffer[kPageBufferSize];
   try {

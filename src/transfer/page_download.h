@@ -49,7 +49,8 @@ std::unique_ptr<HttpRequest> SendPageRequest(HttpSession& session, const UrlPart
 // Stores the response body of url (any status, error pages included) as
 // targetPath. The body goes to a temporary file beside the target that
 // replaces it only once the whole body has arrived; on failure the target
-// is left as it was and the message says what went wrong.
+// is left as it was and the message says what went wrong. A link at
+// targetPath is replaced, never followed.
 Status DownloadPage(HttpSession& session, FileSystem& files, const std::string& url,
                     const std::string& targetPath);
 

@@ -77,7 +77,7 @@ class JobRun {
       bool over = event->kind == HttpRequestGroup::Event::Kind::kEnd;
       switch (event->kind) {
         case HttpRequestGroup::Event::Kind::kResponse:
-          s = page.file.open(job_.files, page.path);
+          s = page.file.open(job_.files, page.path, AtomicFileWriter::Links::kReplace);
           break;
         case HttpRequestGroup::Event::Kind::kBody: s = page.file.write(event->bytes); break;
         case HttpRequestGroup::Event::Kind::kEnd:
@@ -174,7 +174,7 @@ class JobRun {
     // The old page stays until the new body is complete: a cancel or a
     // broken connection leaves the previous version in place.
     AtomicFileWriter file;
-    Status s = file.open(job_.files, path);
+    Status s = file.open(job_.files, path, AtomicFileWriter::Links::kReplace);
     char buffer[kQuoteBufferSize];
     while (s.ok()) {
       std::size_t n = request->read(buffer, sizeof buffer);

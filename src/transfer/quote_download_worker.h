@@ -77,7 +77,8 @@ std::string QuoteRequestPath(std::string_view ticker);
 // more than one connection the entries are taken up in order, as many in
 // flight at once, their bodies written as they come, and CurrentTicker
 // names one of the pages in flight. A
-// page replaces the old one only once its whole body has arrived. A ticker
+// page replaces the old one only once its whole body has arrived, and
+// replaces a link of its name instead of writing through it. A ticker
 // that cannot name a file in TickerDir, or whose page file cannot be
 // written, is skipped. The first network failure ends the job with
 // TransferCanceled: it closes the session, so the other pages in flight

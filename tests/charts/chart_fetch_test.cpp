@@ -1,6 +1,7 @@
 #include "charts/chart_fetch.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -309,6 +310,35 @@ TEST_F(FetchChartTest, HugeLinesAddressesAndReferenceCountsEndClearly) {
     }
   }
   expectNothingOutsideCharts();
+}
+
+// charts/ is the program's own: links planted there in the place of the
+// page and the images are replaced by them, and the files they name are
+// neither written nor made.
+TEST_F(FetchChartTest, LinksInThePlaceOfThePageAndImagesAreReplacedNeverFollowed) {
+  serveChart();
+  test::ScopedTempDir elsewhere;
+  WriteFile(elsewhere.file("victim.html"), "the victim");
+  WriteFile(elsewhere.file("victim.gif"), "the victim image");
+  const std::pair<const char*, std::string> links[] = {
+      {"ABC.html", elsewhere.file("victim.html")},
+      {"ABCBar.gif", elsewhere.file("victim.gif")},
+      {"ABCVol.gif", elsewhere.file("made.gif")},
+  };
+  for (const auto& [name, to] : links)
+    ASSERT_EQ(::symlink(to.c_str(), (chartDir_ + name).c_str()), 0) << name;
+  ChartFetchResult r = fetch("ABC");
+  ASSERT_TRUE(r.ok()) << r.message;
+  for (const auto& [name, to] : links)
+    EXPECT_EQ(std::filesystem::symlink_status(chartDir_ + name).type(),
+              std::filesystem::file_type::regular)
+        << name;
+  EXPECT_EQ(stored("ABC.html"), PageWith("ABCBar.gif", "ABCVol.gif"));
+  EXPECT_TRUE(stored("ABCBar.gif") == kBarImage);
+  EXPECT_TRUE(stored("ABCVol.gif") == kVolumeImage);
+  EXPECT_EQ(FilesIn(elsewhere.path()), (Names{"victim.gif", "victim.html"}));
+  EXPECT_EQ(ReadFile(elsewhere.file("victim.html")), "the victim");
+  EXPECT_EQ(ReadFile(elsewhere.file("victim.gif")), "the victim image");
 }
 
 TEST_F(FetchChartTest, ChartsThatIsAFileIsAClearFailure) {

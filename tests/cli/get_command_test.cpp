@@ -1,6 +1,7 @@
 // pellwick get: quote pages into ticker/ from a loopback quote server_.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -126,6 +127,37 @@ TEST_F(GetCommandTest, AWorkingFolderThatCannotTakePagesFetchesNothing) {
   const ProgramEnd none = nothing.run({"get"});
   EXPECT_EQ(none.exitCode, 0);
   EXPECT_NE(none.err.find("no tickers to get"), std::string::npos) << none.err;
+}
+
+// A link planted in ticker/ is replaced by the page, one after the other
+// and with several connections: the file it names is neither written nor
+// made.
+TEST_F(GetCommandTest, ALinkInThePlaceOfAPageIsReplacedNeverFollowed) {
+  answerWithTargets();
+  for (const char* connections : {"1", "4"}) {
+    SCOPED_TRACE(connections);
+    test::ScopedTempDir elsewhere;
+    std::filesystem::create_directories(w_.dir.file("ticker"));
+    for (const char* t : {"AAA", "BBB", "CCC"}) std::filesystem::remove(w_.pagePath(t));
+    test::WriteFile(elsewhere.file("victim.html"), "the victim");
+    ASSERT_EQ(::symlink(elsewhere.file("victim.html").c_str(), w_.pagePath("AAA").c_str()), 0);
+    ASSERT_EQ(::symlink(elsewhere.file("made.html").c_str(), w_.pagePath("BBB").c_str()), 0);
+    ASSERT_EQ(::symlink("../t_list.txt", w_.pagePath("CCC").c_str()), 0);
+    w_.tickerList({"AAA", "BBB", "CCC"});
+    const ProgramEnd end =
+        w_.run({"--quote-host", server_.hostPort(), "--connections", connections, "get"});
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+    EXPECT_EQ(test::FilesIn(elsewhere.path()), std::vector<std::string>{"victim.html"});
+    EXPECT_EQ(ReadFile(elsewhere.file("victim.html")), "the victim");
+    EXPECT_EQ(ReadFile(w_.dir.file("t_list.txt")), "AAA\r\nBBB\r\nCCC\r\n");
+    for (const char* t : {"AAA", "BBB", "CCC"}) {
+      EXPECT_EQ(std::filesystem::symlink_status(w_.pagePath(t)).type(),
+                std::filesystem::file_type::regular)
+          << t;
+      EXPECT_EQ(ReadFile(w_.pagePath(t)), std::string("page of /q?s=") + t + "&d=v1");
+    }
+    EXPECT_EQ(tickerFiles(), (std::vector<std::string>{"AAA.html", "BBB.html", "CCC.html"}));
+  }
 }
 
 TEST_F(GetCommandTest, ControlCEndsTheJobWithoutAHalfWrittenPage) {

@@ -15,9 +15,12 @@
 namespace pw {
 namespace {
 
-using test::ReadFile;
 using test::FilesIn;
+using test::ReadFile;
 using test::WriteFile;
+using Links = AtomicFileWriter::Links;
+constexpr Links kFollow = Links::kFollow;
+constexpr Links kReplace = Links::kReplace;
 
 class AtomicFileWriterTest : public ::testing::Test {
  protected:
@@ -35,7 +38,7 @@ class AtomicFileWriterTest : public ::testing::Test {
 
 TEST_F(AtomicFileWriterTest, CommitReplacesTheWholeFile) {
   AtomicFileWriter writer;
-  ASSERT_TRUE(writer.open(files_, target_).ok());
+  ASSERT_TRUE(writer.open(files_, target_, kReplace).ok());
   ASSERT_TRUE(writer.write("new").ok());
   ASSERT_TRUE(writer.write(std::string_view("\0\r\n", 3)).ok());
   EXPECT_EQ(ReadFile(target_), "old contents, longer than the new");  // not before commit
@@ -45,16 +48,21 @@ TEST_F(AtomicFileWriterTest, CommitReplacesTheWholeFile) {
   EXPECT_FALSE(writer.write("more").ok());
   EXPECT_FALSE(writer.commit().ok());
 
-  ASSERT_TRUE(WriteFileAtomically(files_, target_, "").ok());
-  EXPECT_EQ(ReadFile(target_), "");
+  for (Links links : {kFollow, kReplace}) {
+    ASSERT_TRUE(WriteFileAtomically(files_, target_, links, "").ok());
+    EXPECT_EQ(ReadFile(target_), "");
+  }
 }
 
 TEST_F(AtomicFileWriterTest, ReplacementKeepsThePermissionsOfTheOldFile) {
-  ASSERT_EQ(::chmod(target_.c_str(), 0600), 0);
-  ASSERT_TRUE(WriteFileAtomically(files_, target_, "secret").ok());
-  struct stat st {};
-  ASSERT_EQ(::stat(target_.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  for (Links links : {kFollow, kReplace}) {
+    ASSERT_EQ(::chmod(target_.c_str(), 0600), 0);
+    ASSERT_TRUE(WriteFileAtomically(files_, target_, links, "secret").ok());
+    struct stat st {};
+    ASSERT_EQ(::stat(target_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(::chmod(target_.c_str(), 0644), 0);
+  }
 }
 
 TEST(AtomicFileWriterLinks, ALinkStaysAndWhatItNamesIsReplacedBesideItself) {
@@ -86,7 +94,7 @@ TEST(AtomicFileWriterLinks, ALinkStaysAndWhatItNamesIsReplacedBesideItself) {
     const std::string link = dir.file("t_list.txt");
     ASSERT_EQ(::symlink(linkTo.c_str(), link.c_str()), 0);
 
-    ASSERT_TRUE(WriteFileAtomically(files, link, "new").ok());
+    ASSERT_TRUE(WriteFileAtomically(files, link, kFollow, "new").ok());
     char buffer[4096];
     ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
     ASSERT_GT(n, 0) << "the link was replaced";
@@ -105,12 +113,49 @@ TEST(AtomicFileWriterLinks, ALinkStaysAndWhatItNamesIsReplacedBesideItself) {
   }
 }
 
+// A file the program owns: whatever link stands in its place is replaced
+// by the new file, and nothing it names is opened, written or made.
+TEST(AtomicFileWriterLinks, ReplacingPutsTheNewFileInThePlaceOfTheLink) {
+  PosixFileSystem files;
+  struct Case {
+    const char* name;
+    std::string linkTo;  // "{elsewhere}" stands for a folder outside
+  } cases[] = {
+      {"to a file elsewhere", "{elsewhere}/victim.html"},
+      {"dangling", "{elsewhere}/made.html"},
+      {"to a link", "hop"},
+      {"to itself", "page.html"},
+      {"to a folder", "{elsewhere}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScopedTempDir dir, elsewhere;
+    WriteFile(elsewhere.file("victim.html"), "the victim");
+    ASSERT_EQ(::chmod(elsewhere.file("victim.html").c_str(), 0400), 0);
+    ASSERT_EQ(::symlink(elsewhere.file("victim.html").c_str(), dir.file("hop").c_str()), 0);
+    std::string linkTo = c.linkTo;
+    if (linkTo.rfind("{elsewhere}", 0) == 0) linkTo = elsewhere.path() + linkTo.substr(11);
+    const std::string page = dir.file("page.html");
+    ASSERT_EQ(::symlink(linkTo.c_str(), page.c_str()), 0);
+
+    ASSERT_TRUE(WriteFileAtomically(files, page, kReplace, "new").ok());
+    struct stat st {};
+    ASSERT_EQ(::lstat(page.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_NE(st.st_mode & 0200, 0u) << "the victim's permissions are not taken";
+    EXPECT_EQ(ReadFile(page), "new");
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"hop", "page.html"}));
+    EXPECT_EQ(FilesIn(elsewhere.path()), std::vector<std::string>{"victim.html"});
+    EXPECT_EQ(ReadFile(elsewhere.file("victim.html")), "the victim");
+  }
+}
+
 TEST(AtomicFileWriterLinks, LinkLoopFailsAndStays) {
   PosixFileSystem files;
   test::ScopedTempDir dir;
   const std::string link = dir.file("t_list.txt");
   ASSERT_EQ(::symlink("t_list.txt", link.c_str()), 0);
-  EXPECT_FALSE(WriteFileAtomically(files, link, "new").ok());
+  EXPECT_FALSE(WriteFileAtomically(files, link, kFollow, "new").ok());
   struct stat st {};
   ASSERT_EQ(::lstat(link.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -120,14 +165,14 @@ TEST(AtomicFileWriterLinks, LinkLoopFailsAndStays) {
 TEST_F(AtomicFileWriterTest, AbortOrDestroyKeepsTheOldFile) {
   {
     AtomicFileWriter writer;
-    ASSERT_TRUE(writer.open(files_, target_).ok());
+    ASSERT_TRUE(writer.open(files_, target_, kReplace).ok());
     ASSERT_TRUE(writer.write("half a page").ok());
     writer.abort();
     expectOldFileAlone();
   }
   {
     AtomicFileWriter writer;
-    ASSERT_TRUE(writer.open(files_, target_).ok());
+    ASSERT_TRUE(writer.open(files_, target_, kReplace).ok());
     ASSERT_TRUE(writer.write("half a page").ok());
   }
   expectOldFileAlone();
@@ -138,7 +183,7 @@ TEST_F(AtomicFileWriterTest, FailedWriteKeepsTheOldFile) {
   {
     test::FileSizeLimit limit(4096);
     AtomicFileWriter writer;
-    ASSERT_TRUE(writer.open(files_, target_).ok());
+    ASSERT_TRUE(writer.open(files_, target_, kReplace).ok());
     s = writer.write(std::string(10000, 'x'));
   }
   EXPECT_FALSE(s.ok());
@@ -150,7 +195,7 @@ TEST_F(AtomicFileWriterTest, FailedRenameRemovesTheTemporary) {
   const std::string folder = dir_.file("folder");
   ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
   AtomicFileWriter writer;
-  ASSERT_TRUE(writer.open(files_, folder).ok());
+  ASSERT_TRUE(writer.open(files_, folder, kReplace).ok());
   ASSERT_TRUE(writer.write("x").ok());
   EXPECT_FALSE(writer.commit().ok());
   EXPECT_TRUE(std::filesystem::is_directory(folder));
@@ -160,15 +205,15 @@ TEST_F(AtomicFileWriterTest, FailedRenameRemovesTheTemporary) {
 
 TEST_F(AtomicFileWriterTest, OpenFailsWhereNoFileCanBeMade) {
   AtomicFileWriter writer;
-  Status missing = writer.open(files_, dir_.file("missing/page.html"));
+  Status missing = writer.open(files_, dir_.file("missing/page.html"), kReplace);
   EXPECT_FALSE(missing.ok());
   EXPECT_NE(missing.message().find("missing/page.html"), std::string::npos) << missing.message();
   EXPECT_FALSE(writer.write("x").ok());
-  EXPECT_FALSE(WriteFileAtomically(files_, dir_.file("missing/page.html"), "x").ok());
+  EXPECT_FALSE(WriteFileAtomically(files_, dir_.file("missing/page.html"), kFollow, "x").ok());
 
   // Permission bits do not stop root; a plain file where the folder should
   // be stops everyone.
-  Status notFolder = writer.open(files_, target_ + "/page.html");
+  Status notFolder = writer.open(files_, target_ + "/page.html", kReplace);
   EXPECT_FALSE(notFolder.ok());
   EXPECT_NE(notFolder.message().find("page.html/page.html"), std::string::npos)
       << notFolder.message();

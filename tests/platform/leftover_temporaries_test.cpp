@@ -72,7 +72,7 @@ TEST(LeftoverTemporaries, ATemporaryBeingWrittenStays) {
   PosixFileSystem files;
   auto abc = [](std::string_view target) { return target == "ABC.html"; };
   AtomicFileWriter writer;
-  ASSERT_TRUE(writer.open(files, dir.file("ABC.html")).ok());
+  ASSERT_TRUE(writer.open(files, dir.file("ABC.html"), AtomicFileWriter::Links::kReplace).ok());
   ASSERT_TRUE(writer.write("new page").ok());
   const std::vector<std::string> names = FilesIn(dir.path());
   ASSERT_EQ(names.size(), 1u);
@@ -103,7 +103,8 @@ TEST(LeftoverTemporaries, ASweepAtAnyMomentLeavesEveryWriterItsTemporary) {
   std::string firstFailure;
   for (int i = 0; i < 2000 && failed < 10; ++i) {
     const std::string page = "page " + std::to_string(i);
-    Status s = WriteFileAtomically(files, dir.file("ABC.html"), page);
+    Status s =
+        WriteFileAtomically(files, dir.file("ABC.html"), AtomicFileWriter::Links::kReplace, page);
     if (s.ok() && test::ReadFile(dir.file("ABC.html")) != page)
       s = Status::Error("the page read back is not the one written");
     if (!s.ok() && failed++ == 0) firstFailure = s.message();

@@ -112,11 +112,11 @@ Status FaultyFileSystem::openForReading(const std::string& path,
   return s;
 }
 
-Status FaultyFileSystem::startReplacing(const std::string& path,
+Status FaultyFileSystem::startReplacing(const std::string& path, ReplacementFile::Links links,
                                         std::unique_ptr<ReplacementFile>& file) {
   file.reset();
   if (int error = armed(Op::kCreate, path)) return FileFailure("Cannot write", path, error);
-  Status s = real_.startReplacing(path, file);
+  Status s = real_.startReplacing(path, links, file);
   if (file) file = std::make_unique<FaultyReplacementFile>(*this, path, std::move(file));
   return s;
 }

@@ -39,14 +39,13 @@ class FaultyFileSystem : public FileSystem {
   Status createDirectory(const std::string& path) override { return real_.createDirectory(path); }
   Status createNewFile(const std::string& path) override;
   Status removeFile(const std::string& path) override { return real_.removeFile(path); }
-  bool removeUnlessInUse(const std::string& path) override {
-    return real_.removeUnlessInUse(path);
-  }
+  bool removeUnlessInUse(const std::string& path) override { return real_.removeUnlessInUse(path); }
   Status listFolder(const std::string& dir, std::vector<std::string>& names) override {
     return real_.listFolder(dir, names);
   }
   Status openForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) override;
-  Status startReplacing(const std::string& path, std::unique_ptr<ReplacementFile>& file) override;
+  Status startReplacing(const std::string& path, ReplacementFile::Links links,
+                        std::unique_ptr<ReplacementFile>& file) override;
   HeldFile::Hold hold(const std::string& path, std::unique_ptr<HeldFile>& file,
                       Status& error) override;
 

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -150,6 +151,28 @@ TEST(NewsArticleRequestTest, BodyCutShortKeepsWhatArrivedAndAFileErrorLeavesNoFi
   EXPECT_FALSE(l.file.ok());
   EXPECT_NE(l.file.message().find("news1.html"), std::string::npos) << l.file.message();
   EXPECT_FALSE(test::FileExists(dir.file("missing/news1.html")));
+}
+
+// news/ is the program's own: a link planted there is replaced by the
+// article, and the file it names is neither written nor made.
+TEST(NewsArticleRequestTest, ALinkInThePlaceOfAnArticleIsReplacedNeverFollowed) {
+  RawHttpServer server;
+  ScopedTempDir dir, elsewhere;
+  WriteFile(elsewhere.file("victim.html"), "the victim");
+  ASSERT_EQ(::symlink(elsewhere.file("victim.html").c_str(), dir.file("news0.html").c_str()), 0);
+  ASSERT_EQ(::symlink(elsewhere.file("made.html").c_str(), dir.file("news1.html").c_str()), 0);
+  auto session = OpenHttpSession();
+  for (const char* name : {"news0.html", "news1.html"}) {
+    SCOPED_TRACE(name);
+    NewsArticleRequest request;
+    ASSERT_TRUE(request.send(*session, server.url("/story.html")).ok());
+    EXPECT_TRUE(request.receive(test::RealFiles(), dir.file(name)).file.ok());
+    EXPECT_EQ(std::filesystem::symlink_status(dir.file(name)).type(),
+              std::filesystem::file_type::regular);
+    EXPECT_EQ(ReadFile(dir.file(name)), "ok");
+  }
+  EXPECT_EQ(test::FilesIn(elsewhere.path()), std::vector<std::string>{"victim.html"});
+  EXPECT_EQ(ReadFile(elsewhere.file("victim.html")), "the victim");
 }
 
 }  // namespace
