@@ -53,6 +53,9 @@ void RemoveWorkspaceLeftovers(FileSystem& files, const Workspace& workspace) {
   RemoveLeftoverTemporaries(files, workspace.workDir, [](std::string_view target) {
     return target == kTickerListFile || target == kNewsListFile;
   });
+  // Not left until a portfolio is next opened: the plaintext of a crash
+  // must not wait on disk for a command nobody may use again.
+  files.removeUnlessInUse(WorkPath(workspace, kPlainTempName));
 }
 
 std::string WorkPath(const Workspace& workspace, const std::string& fileName) {

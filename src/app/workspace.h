@@ -8,6 +8,10 @@
 
 namespace pw {
 
+// The decrypted portfolio, in the WorkDir while a Portfolio Manager is
+// open, held by that copy of the program.
+inline constexpr char kPlainTempName[] = "usaic.tmp";
+
 struct Workspace {
   std::string workDir;    // the current directory at start, no trailing '/'
   std::string tickerDir;  // workDir + "/ticker/"
@@ -29,8 +33,9 @@ Status CreateWorkspaceDirs(FileSystem& files, const Workspace& workspace);
 
 // Removes what rewrites cut short left behind: the temporaries of pages in
 // TickerDir and NewsDir, of pages and images in ChartDir and of the two
-// list files in the WorkDir. Other
-// files in the WorkDir, the user's own, are not looked at.
+// list files in the WorkDir; and the decrypted portfolio of a copy that
+// ended with its Portfolio Manager open. What a running copy still holds
+// stays, and so does every other file in the WorkDir, the user's own.
 void RemoveWorkspaceLeftovers(FileSystem& files, const Workspace& workspace);
 
 // workDir joined with a file name.

@@ -4,10 +4,9 @@
 
 #include <string>
 
-namespace pw {
+#include "app/workspace.h"  // kPlainTempName, the open portfolio's plaintext
 
-// The open portfolio's plaintext, in the WorkDir.
-inline constexpr char kPlainTempName[] = "usaic.tmp";
+namespace pw {
 
 inline constexpr char kSelectPortfolioCaption[] = "Select Portfolio";
 inline constexpr char kPortfolioManagerCaption[] = "Portfolio Manager";

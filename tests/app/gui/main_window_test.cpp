@@ -23,6 +23,7 @@
 #include "app/gui/status_bar.h"
 #include "platform/gui/list_lines.h"
 #include "platform/gui/text.h"
+#include "platform/posix_file_system.h"
 #include "support/gui/main_window_fixture.h"
 
 namespace pw {
@@ -110,6 +111,40 @@ TEST(MainWindowStart, LeftoverTemporariesOfOurFilesAreRemoved) {
     EXPECT_FALSE(test::PathExists(h.dir.file(name))) << name;
   for (const std::string& name : others) EXPECT_EQ(ReadFile(h.dir.file(name)), "keep") << name;
   EXPECT_TRUE(h.fakes.messages.shown.empty());
+}
+
+// The decrypted portfolio that a copy killed with its Portfolio Manager
+// open left behind goes at the next start; one that a running copy holds
+// stays, and so does a link of that name, never followed.
+TEST(MainWindowStart, ALeftoverPlaintextGoesUnlessACopyHoldsIt) {
+  {
+    MainWindowHarness h;
+    h.seed("usaic.tmp", "HEADER_START\r\r\nsecret holdings\r\r\n");
+    ASSERT_EQ(::chmod(h.dir.file("usaic.tmp").c_str(), 0600), 0);
+    h.start();
+    EXPECT_FALSE(test::PathExists(h.dir.file("usaic.tmp")));
+    EXPECT_TRUE(h.fakes.messages.shown.empty());
+  }
+  {
+    MainWindowHarness h;
+    PosixFileSystem other;
+    std::unique_ptr<HeldFile> held;
+    Status error;
+    ASSERT_EQ(other.hold(h.dir.file("usaic.tmp"), held, error), HeldFile::Hold::kHeld);
+    ASSERT_TRUE(held->append("open in another copy").ok());
+    h.start();
+    EXPECT_EQ(ReadFile(h.dir.file("usaic.tmp")), "open in another copy");
+  }
+  {
+    MainWindowHarness h;
+    test::ScopedTempDir elsewhere;
+    WriteFile(elsewhere.file("victim"), "the victim");
+    ASSERT_EQ(::symlink(elsewhere.file("victim").c_str(), h.dir.file("usaic.tmp").c_str()), 0);
+    h.start();
+    EXPECT_EQ(std::filesystem::symlink_status(h.dir.file("usaic.tmp")).type(),
+              std::filesystem::file_type::symlink);
+    EXPECT_EQ(ReadFile(elsewhere.file("victim")), "the victim");
+  }
 }
 
 TEST(MainWindowStart, ListsComeBackExactlyAfterExit) {
