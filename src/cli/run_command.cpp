@@ -28,6 +28,9 @@ int RunCommand(const CommandLine& line) {
     return kUsageErrorStatus;
   }
   context.workspace = MakeWorkspace(workDir);
+  // As the window's start does: a copy killed in a job (a cron job's get,
+  // say) leaves nothing behind for long, whichever kind of copy comes next.
+  RemoveWorkspaceLeftovers(files, context.workspace);
 
   switch (line.command) {
     case CommandKind::kGet: return RunGetCommand(context);

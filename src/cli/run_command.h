@@ -1,4 +1,5 @@
-// Runs one command without a window: enters the working folder, then
+// Runs one command without a window: enters the working folder, removes
+// what copies that were killed left there (RemoveWorkspaceLeftovers), then
 // hands the command its workspace, standard output and standard error.
 #pragma once
 
