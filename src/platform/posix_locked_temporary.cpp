@@ -55,16 +55,16 @@ Unnamed CreateUnnamed(const std::string& target, mode_t mode, int& fd, std::stri
     return Unnamed::kFailed;
   }
   const std::string self = "/proc/self/fd/" + std::to_string(made);
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+  int error = EEXIST;
+  for (int attempt = 0; attempt < kAttempts && error == EEXIST; ++attempt) {
     std::string name = TemporaryNameFor(target);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       fd = made;
       tempPath = std::move(name);
       return Unnamed::kDone;
     }
-    if (errno != EEXIST) break;
+    error = errno;
   }
-  const int error = errno;
   ::close(made);
   if (error != EEXIST) return Unnamed::kUnsupported;
   status = FileFailure("Cannot write", target, error);
