@@ -1,5 +1,9 @@
 #include "platform/curl_transfer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -61,6 +65,41 @@ std::string FailureText(CURLcode rc, const char* errorBuffer) {
   return text;
 }
 
+// A bundle of every public authority is a few hundred kilobytes.
+constexpr std::size_t kMaxCertificateFileBytes = std::size_t{16} << 20;
+
+// The whole file into pem, or why not. The open cannot wait: a FIFO or a
+// device given as the file would otherwise hold the download (and the
+// window) for as long as nothing writes to it; only a plain file is read.
+std::string ReadCertificateFile(const std::string& path, std::string& pem) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::strerror(errno);
+  struct stat st {};
+  std::string why;
+  if (::fstat(fd, &st) != 0) {
+    why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    why = "it is not a plain file";
+  }
+  char buffer[64 * 1024];
+  while (why.empty()) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::strerror(errno);
+    } else if (n == 0) {
+      break;
+    } else if (pem.size() + static_cast<std::size_t>(n) > kMaxCertificateFileBytes) {
+      why = "it is larger than " + std::to_string(kMaxCertificateFileBytes >> 20) +
+            " MB, far more than any list of certificates";
+    } else {
+      pem.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  return why;
+}
+
 }  // namespace
 
 void ThrowClosed() {
@@ -119,15 +158,17 @@ long MsUntilStall(long stallMs, SteadyClock::time_point idleSince) {
 
 ExtraCertificates::ExtraCertificates(const std::string& path) {
   if (path.empty()) return;
+  std::string pem;
+  if (const std::string why = ReadCertificateFile(path, pem); !why.empty())
+    throw HttpError("Cannot read the certificate file " + path + ": " + why + ".");
   const CurlOpenSsl& ssl = CurlSsl();
-  std::unique_ptr<BIO, decltype(ssl.bioFree)> file(ssl.bioNewFile(path.c_str(), "r"), ssl.bioFree);
-  if (!file) {
-    const int error = errno;
+  std::unique_ptr<BIO, decltype(ssl.bioFree)> bytes(
+      ssl.bioNewMemBuf(pem.data(), static_cast<int>(pem.size())), ssl.bioFree);
+  if (!bytes) {
     ssl.errClearError();
-    throw HttpError("Cannot read the certificate file " + path + ": " +
-                    (error != 0 ? std::strerror(error) : "it cannot be opened") + ".");
+    throw HttpError("Cannot read the certificate file " + path + ": out of memory.");
   }
-  while (X509* cert = ssl.pemReadBioX509(file.get(), nullptr, nullptr, nullptr))
+  while (X509* cert = ssl.pemReadBioX509(bytes.get(), nullptr, nullptr, nullptr))
     certs_.push_back(cert);
   // The read ends with an error at the end of the file; that is no fault.
   ssl.errClearError();

@@ -124,7 +124,8 @@ TEST(HttpsTest, CertificateFileThatCannotBeUsedIsRefusedWhenTheSessionOpens) {
     std::string reason;
   } cases[] = {
       {dir.file("missing.pem"), "Cannot read the certificate file " + dir.file("missing.pem")},
-      {dir.path(), "certificate file " + dir.path()},
+      {dir.path(), "certificate file " + dir.path() + ": it is not a plain file"},
+      {"/dev/null", "certificate file /dev/null: it is not a plain file"},
       {dir.file("garbage.pem"), "holds no certificate"},
   };
   for (const Case& c : cases) {
