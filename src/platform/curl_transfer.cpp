@@ -100,6 +100,19 @@ std::string ReadCertificateFile(const std::string& path, std::string& pem) {
   return why;
 }
 
+// A redirect that curl refused to follow, since it would leave https. The
+// address is the server's: shown escaped and cut, like any outside text.
+std::string DowngradeText(std::string_view location) {
+  constexpr std::size_t kShown = 300;
+  std::string shown;
+  AppendPercentEncoded(shown, location.substr(0, kShown),
+                       [](unsigned char u) { return u <= 0x20 || u >= 0x7F; });
+  if (location.size() > kShown) shown += "...";
+  return "The server redirected to " + shown +
+         ", which is not https: a page asked for over https is followed only to https, so that "
+         "it never travels in the clear.";
+}
+
 }  // namespace
 
 void ThrowClosed() {
@@ -234,7 +247,10 @@ CurlTransfer::CurlTransfer(std::shared_ptr<SessionCore> core, std::string hostPo
                                                     : static_cast<long>(CURL_HTTP_VERSION_1_1));
   if (!o.userAgent.empty()) Curl().easySetopt(easy_, CURLOPT_USERAGENT, o.userAgent.c_str());
   Curl().easySetopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-  Curl().easySetopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // What was asked for over https is never handed on to travel in the
+  // clear.
+  secure_ = StartsWithNoCase(url, "https://");
+  Curl().easySetopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, secure_ ? "https" : "http,https");
   // The defaults, spelled out: certificates and host names are checked
   // against the system's store, also those of an https proxy.
   Curl().easySetopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -310,6 +326,8 @@ void CurlTransfer::ended(CURLcode rc) {
     finish("The server closed the connection within its response headers.");
   } else if (rc == CURLE_OK) {
     finish({});
+  } else if (rc == CURLE_UNSUPPORTED_PROTOCOL && secure_ && StartsWithNoCase(location_, "http:")) {
+    finish(DowngradeText(location_));
   } else {
     finish(FailureText(rc, errorBuffer_), IsTlsFailure(rc));
   }
@@ -366,11 +384,16 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t one, std::size_t size
   size *= one;
   t->touch();
   if (StartsWithNoCase(std::string_view(data, size), "HTTP/")) {
-    t->redirecting_ = false;
+    t->location_.clear();
     t->headerOpen_ = true;
   } else if (StartsWithNoCase(std::string_view(data, size), "location:")) {
     std::string_view value(data + 9, size - 9);
-    t->redirecting_ = value.find_first_not_of(" \t\r\n") != std::string_view::npos;
+    const std::size_t first = value.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) value = {};
+    value.remove_prefix(std::min(first, value.size()));
+    while (!value.empty() && std::string_view(" \t\r\n").find(value.back()) != std::string_view::npos)
+      value.remove_suffix(1);
+    t->location_ = value;
   } else if ((size == 2 && data[0] == '\r') || (size == 1 && data[0] == '\n')) {
     t->headerOpen_ = false;
     // The end of one response's headers. Interim answers and redirects
@@ -381,7 +404,7 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t one, std::size_t size
     const int code = t->responseStatus();
     bool interim = code >= 100 && code < 200;
     bool followed =
-        code >= 300 && code < 400 && t->redirecting_ && t->core_->options.maxRedirects > 0;
+        code >= 300 && code < 400 && !t->location_.empty() && t->core_->options.maxRedirects > 0;
     if (!interim && !followed) t->headersDone_ = true;
   }
   return size;
