@@ -1,8 +1,11 @@
 #include "app/settings.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "platform/ascii.h"
+#include "platform/host_port.h"
 
 namespace pw {
 
@@ -28,13 +31,44 @@ bool SetText(Settings& settings, const std::string& value) {
   return true;
 }
 
-// A scheme, when one is given, must be one the downloads speak.
+// The scheme of an address the program builds or opens, when it has one;
+// the rest of text after it.
+bool TakeWebScheme(std::string_view& text) {
+  for (std::string_view scheme : {"http://", "https://"}) {
+    if (StartsWithNoCase(text, scheme)) {
+      text.remove_prefix(scheme.size());
+      return true;
+    }
+  }
+  return false;
+}
+
+// "[http[s]://]host[:port]": every request the service gets is built from
+// it, so anything that would change what that address means is refused.
+// A lone trailing slash (as a browser's address bar shows one) is dropped.
 template <std::string Settings::*Field>
 bool SetHost(Settings& settings, const std::string& value) {
-  const std::size_t scheme = value.find("://");
-  if (scheme != std::string::npos) {
-    const bool known = StartsWithNoCase(value, "http://") || StartsWithNoCase(value, "https://");
-    if (!known || scheme + 3 == value.size()) return false;
+  std::string_view rest = value;
+  if (!TakeWebScheme(rest) && rest.find("://") != std::string_view::npos) return false;
+  const bool slash = rest.size() > 1 && rest.back() == '/';
+  if (slash) rest.remove_suffix(1);
+  if (!IsHostPort(rest)) return false;
+  settings.*Field = value.substr(0, value.size() - (slash ? 1 : 0));
+  return true;
+}
+
+// An address the desktop opens: http:// or https://, a server part as for
+// the hosts, and after it only the printable ASCII bytes an address holds
+// (no blanks: they would be escaped in a real address).
+template <std::string Settings::*Field>
+bool SetWebAddress(Settings& settings, const std::string& value) {
+  std::string_view rest = value;
+  if (!TakeWebScheme(rest)) return false;
+  const std::size_t end = std::min(rest.find_first_of("/?#"), rest.size());
+  if (!IsHostPort(rest.substr(0, end))) return false;
+  for (char c : rest.substr(end)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u >= 0x7F) return false;
   }
   settings.*Field = value;
   return true;
@@ -68,6 +102,7 @@ bool SetWorkDir(Settings& settings, const std::string& value) {
 
 constexpr char kNeedsHost[] = "host[:port], http://host[:port] or https://host[:port]";
 constexpr char kNeedsValue[] = "a value";
+constexpr char kNeedsAddress[] = "an http:// or https:// address";
 
 const std::array<Option, 8> kOptions = {{
     {"--quote-host", "PELLWICK_QUOTE_HOST", "VALUE",
@@ -77,9 +112,9 @@ const std::array<Option, 8> kOptions = {{
      "host[:port] or https://host[:port] of the chart service", &SetHost<&Settings::chartHost>,
      kNeedsHost},
     {"--homepage", "PELLWICK_HOMEPAGE", "VALUE", "address of the Homepage menu item",
-     &SetText<&Settings::homepage>, kNeedsValue},
+     &SetWebAddress<&Settings::homepage>, kNeedsAddress},
     {"--link-site", "PELLWICK_LINK_SITE", "VALUE", "address of the link button",
-     &SetText<&Settings::linkSite>, kNeedsValue},
+     &SetWebAddress<&Settings::linkSite>, kNeedsAddress},
     {"--max-page-mb", "PELLWICK_MAX_PAGE_MB", "MB", "size limit of a page or article, in MB",
      &SetMaxPage, "a whole number of megabytes from 1 to 1048576"},
     {"--connections", "PELLWICK_CONNECTIONS", "N",
@@ -88,7 +123,7 @@ const std::array<Option, 8> kOptions = {{
     {"--ca-file", "PELLWICK_CA_FILE", "FILE", "PEM certificates trusted besides the system's store",
      &SetText<&Settings::caFile>, kNeedsValue},
     {"--workdir", "PELLWICK_WORKDIR", "DIR", "the working folder (default: the current one)",
-     &SetWorkDir, kNeedsValue},
+     &SetWorkDir, "a folder"},
 }};
 
 // Options that take no value: present means on.
@@ -110,6 +145,38 @@ std::string BadValue(const char* where, const Option& o) {
   return std::string(where) + " needs " + o.needs;
 }
 
+// A value given as it may be shown on a terminal: printable ASCII as it
+// is, every other byte escaped, and cut to a readable length.
+std::string Shown(std::string_view value) {
+  constexpr std::size_t kShownBytes = 120;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text = "\"";
+  for (char c : value.substr(0, kShownBytes)) {
+    const auto u = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': text += "\\\""; break;
+      case '\\': text += "\\\\"; break;
+      case '\r': text += "\\r"; break;
+      case '\n': text += "\\n"; break;
+      case '\t': text += "\\t"; break;
+      default:
+        if (u >= 0x20 && u < 0x7F) {
+          text += c;
+        } else {
+          text += "\\x";
+          text += kHex[u >> 4];
+          text += kHex[u & 15];
+        }
+    }
+  }
+  text += value.size() > kShownBytes ? "...\"" : "\"";
+  return text;
+}
+
+std::string BadValue(const char* where, const Option& o, std::string_view value) {
+  return BadValue(where, o) + ", not " + (value.empty() ? "an empty value" : Shown(value));
+}
+
 void NameHomeWorkDir(const EnvLookup& env, SettingsParse& result) {
   Settings& s = result.settings;
   if (!s.homeWorkDir) return;
@@ -128,7 +195,7 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
   for (const Option& o : kOptions) {
     const char* value = env ? env(o.env) : nullptr;
     if (value && *value && !o.apply(result.settings, value)) {
-      result.error = BadValue(o.env, o);
+      result.error = BadValue(o.env, o, value);
       return result;
     }
   }
@@ -175,7 +242,7 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
       }
       if (!matched) continue;
       if (!o.apply(result.settings, value)) {
-        result.error = BadValue(o.name, o);
+        result.error = BadValue(o.name, o, value);
         return result;
       }
       break;

@@ -10,16 +10,12 @@
 
 #include "platform/ascii.h"
 #include "platform/curl_library.h"
+#include "platform/host_port.h"
 #include "platform/percent_encoding.h"
 
 namespace pw {
 
 namespace {
-
-bool IsHostByte(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_';
-}
 
 // The request target as it goes into the URL. Bytes that cannot stand in a
 // URL are escaped, and so is '#', which would end the path as a fragment;
@@ -119,36 +115,13 @@ void ThrowClosed() {
   throw HttpError("The internet session was closed.");
 }
 
-// Anything but "host" or "host:port" could change what the URL built from
-// it means ("user@host", a path, a second scheme), so it is refused.
 void CheckHostPort(const std::string& hostPort) {
-  std::string_view rest = hostPort;
-  bool ok = !rest.empty();
-  if (ok && rest.front() == '[') {
-    std::size_t close = rest.find(']');
-    ok = close != std::string_view::npos && close > 1;
-    for (std::size_t i = 1; ok && i < close; ++i) {
-      char c = rest[i];
-      ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' ||
-           c == '.';
-    }
-    if (ok) rest.remove_prefix(close + 1);
-  } else if (ok) {
-    std::size_t end = 0;
-    while (end < rest.size() && IsHostByte(rest[end])) ++end;
-    ok = end > 0;
-    rest.remove_prefix(end);
-  }
-  if (ok && !rest.empty()) {
-    ok = rest.front() == ':' && rest.size() >= 2 && rest.size() <= 6;
-    long port = 0;
-    for (std::size_t i = 1; ok && i < rest.size(); ++i) {
-      ok = rest[i] >= '0' && rest[i] <= '9';
-      port = port * 10 + (rest[i] - '0');
-    }
-    ok = ok && port >= 1 && port <= 65535;
-  }
-  if (!ok) throw HttpError("Invalid server name \"" + hostPort + "\".");
+  if (IsHostPort(hostPort)) return;
+  // The name may come from a page: no byte of it reaches a terminal raw.
+  std::string shown;
+  AppendPercentEncoded(shown, hostPort,
+                       [](unsigned char u) { return u <= 0x20 || u >= 0x7F || u == '"'; });
+  throw HttpError("Invalid server name \"" + shown + "\".");
 }
 
 std::string RequestUrl(HttpScheme scheme, const std::string& hostPort,

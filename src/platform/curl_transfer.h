@@ -34,8 +34,7 @@ inline constexpr long kPollSliceMs = 100;
 
 [[noreturn]] void ThrowClosed();
 
-// Throws HttpError for anything but "host" or "host:port", with host a
-// name, an IPv4 address or a bracketed IPv6 address.
+// Throws HttpError for anything IsHostPort (platform/host_port.h) refuses.
 void CheckHostPort(const std::string& hostPort);
 
 // scheme, hostPort and objectPath as the URL that curl is given.

@@ -45,6 +45,12 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineOnStandardErrorAndStatusTwo) {
       {{"--workdir", w.dir.file("missing"), "quotes"}, "Cannot use the working folder"},
       {{"--workdir", w.dir.file("a-file"), "get", "ABC"}, "Not a directory"},
       {{"--home-workdir", "quotes"}, "--home-workdir needs HOME"},
+      {{"--quote-host", "", "get", "ABC"}, "--quote-host needs host[:port]"},
+      {{"--quote-host", "q.test:80/path", "get", "ABC"}, "--quote-host needs host[:port]"},
+      {{"get", "--chart-host=user@c.test"}, "--chart-host needs host[:port]"},
+      {{"--quote-host", "q.test\r\nX-Injected: 1", "get"}, "not \"q.test\\r\\nX-Injected: 1\""},
+      {{"--homepage", "file:///etc/passwd", "quotes"}, "--homepage needs an http:// or https://"},
+      {{"--link-site", "http://l.test/a b", "headlines"}, "--link-site needs an http:// or"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{kPellwick};
@@ -54,10 +60,20 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineOnStandardErrorAndStatusTwo) {
     EXPECT_EQ(end.exitCode, 2);
     EXPECT_NE(end.err.find(c.says), std::string::npos) << end.err;
     EXPECT_EQ(std::count(end.err.begin(), end.err.end(), '\n'), 1) << end.err;
+    EXPECT_EQ(end.err.find('\r'), std::string::npos) << end.err;
     EXPECT_EQ(end.err.rfind("pellwick", 0), 0u) << end.err;
     EXPECT_EQ(end.out, "");
   }
   EXPECT_FALSE(std::filesystem::exists(w.dir.file("missing")));
+
+  // A bad host from the environment is named by its variable, before anything is fetched.
+  const ProgramEnd fromEnv =
+      RunProgram({kPellwick, "--workdir", w.dir.path(), "get", "ABC"},
+                 PlainEnvironment({"PELLWICK_QUOTE_HOST=user@q.test"}));
+  EXPECT_EQ(fromEnv.exitCode, 2);
+  EXPECT_NE(fromEnv.err.find("PELLWICK_QUOTE_HOST needs host[:port]"), std::string::npos)
+      << fromEnv.err;
+  EXPECT_FALSE(std::filesystem::exists(w.dir.file("ticker")));
 }
 
 TEST(CommandLineTest, HelpDescribesEveryCommandAndOption) {
