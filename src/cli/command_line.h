@@ -19,7 +19,8 @@ inline constexpr int kUsageErrorStatus = 2;
 struct CommandLine {
   CommandKind command = CommandKind::kWindow;
   Settings settings;
-  bool help = false;  // the command's help (all of it for the window)
+  bool help = false;     // the command's help (all of it for the window)
+  bool version = false;  // --version, wherever it stands
   bool csv = false;   // quotes --csv
   // headlines --day: the date key; empty for every headline.
   std::string dayKey;
