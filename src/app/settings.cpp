@@ -117,12 +117,10 @@ constexpr unsigned kGetAndWindow = kReadByWindow | kReadByGet;
 const std::array<Option, 8> kOptions = {{
     {"--quote-host", "PELLWICK_QUOTE_HOST", "HOST",
      "the quote service: host[:port], or\nhttps://host[:port] for one that speaks https",
-     &SetHost<&Settings::quoteHost>,
-     kNeedsHost, &ShownText<&Settings::quoteHost>, kGetAndWindow},
+     &SetHost<&Settings::quoteHost>, kNeedsHost, &ShownText<&Settings::quoteHost>, kGetAndWindow},
     {"--chart-host", "PELLWICK_CHART_HOST", "HOST",
      "the chart service: host[:port], or\nhttps://host[:port] for one that speaks https",
-     &SetHost<&Settings::chartHost>,
-     kNeedsHost, &ShownText<&Settings::chartHost>, kReadByWindow},
+     &SetHost<&Settings::chartHost>, kNeedsHost, &ShownText<&Settings::chartHost>, kReadByWindow},
     {"--homepage", "PELLWICK_HOMEPAGE", "URL", "the address of the Homepage menu item",
      &SetWebAddress<&Settings::homepage>, kNeedsAddress, &ShownText<&Settings::homepage>,
      kReadByWindow},
@@ -130,17 +128,17 @@ const std::array<Option, 8> kOptions = {{
      &SetWebAddress<&Settings::linkSite>, kNeedsAddress, &ShownText<&Settings::linkSite>,
      kReadByWindow},
     {"--max-page-mb", "PELLWICK_MAX_PAGE_MB", "MB",
-     "the largest quote page, article, chart page or\nchart image, in MB",
-     &SetMaxPage, "a whole number of megabytes from 1 to 1048576",
+     "the largest quote page, article, chart page or\nchart image, in MB", &SetMaxPage,
+     "a whole number of megabytes from 1 to 1048576",
      [](const Settings& d) { return std::to_string(d.maxPageBytes >> 20); }, kGetAndWindow},
     {"--connections", "PELLWICK_CONNECTIONS", "N",
      "quote pages fetched at once by Get ... and get,\n1 to 16", &SetConnections,
      "a whole number of connections from 1 to 16",
      [](const Settings& d) { return std::to_string(d.connections) + ", one after the other"; },
      kGetAndWindow},
-    {"--ca-file", "PELLWICK_CA_FILE", "FILE",
-     "PEM certificates trusted besides the system's store", &SetText<&Settings::caFile>,
-     kNeedsValue, [](const Settings&) { return std::string("none"); }, kGetAndWindow},
+    {"--ca-file", "PELLWICK_CA_FILE", "FILE", "PEM certificates trusted besides the system's store",
+     &SetText<&Settings::caFile>, kNeedsValue, [](const Settings&) { return std::string("none"); },
+     kGetAndWindow},
     {"--workdir", "PELLWICK_WORKDIR", "DIR", "the working folder", &SetWorkDir, "a folder",
      [](const Settings&) { return std::string("the current folder"); }, kReadByAll},
 }};
@@ -301,9 +299,9 @@ std::string SettingsHelpText(unsigned readers) {
   std::string text = "Options:\n";
   for (const Option& o : kOptions) {
     if ((o.readers & readers) == 0) continue;
-    text += HelpLines(std::string(o.name) + " " + o.value, std::string(o.help) + "\ndefault " +
-                                                            o.shownDefault(defaults) +
-                                                            "\nenvironment " + o.env);
+    text += HelpLines(
+        std::string(o.name) + " " + o.value,
+        std::string(o.help) + "\ndefault " + o.shownDefault(defaults) + "\nenvironment " + o.env);
   }
   for (const Switch& s : kSwitches) {
     if ((s.readers & readers) == 0) continue;

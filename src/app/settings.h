@@ -67,8 +67,8 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
 // Who reads a setting, so that each help lists the options that matter.
 enum SettingsReader : unsigned {
   kReadByWindow = 1u << 0,
-  kReadByGet = 1u << 1,         // pellwick get
-  kReadByPageScans = 1u << 2,   // pellwick quotes and headlines
+  kReadByGet = 1u << 1,        // pellwick get
+  kReadByPageScans = 1u << 2,  // pellwick quotes and headlines
   kReadByAll = kReadByWindow | kReadByGet | kReadByPageScans,
 };
 

@@ -361,11 +361,8 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t one, std::size_t size
     t->headerOpen_ = true;
   } else if (StartsWithNoCase(std::string_view(data, size), "location:")) {
     std::string_view value(data + 9, size - 9);
-    const std::size_t first = value.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) value = {};
-    value.remove_prefix(std::min(first, value.size()));
-    while (!value.empty() && std::string_view(" \t\r\n").find(value.back()) != std::string_view::npos)
-      value.remove_suffix(1);
+    while (!value.empty() && IsAsciiSpace(value.front())) value.remove_prefix(1);
+    value = TrimTrailingSpace(value);
     t->location_ = value;
   } else if ((size == 2 && data[0] == '\r') || (size == 1 && data[0] == '\n')) {
     t->headerOpen_ = false;

@@ -171,9 +171,9 @@ class CurlTransfer {
   std::uint64_t bodyBytes_ = 0;  // taken from curl so far
   bool tooLarge_ = false;        // the body passed maxBodyBytes
   bool tls_ = false;             // error_ is the secure connection's
-  bool secure_ = false;   // asked for over https
-  std::string location_;  // the Location of the response whose headers came last
-  bool headerOpen_ = false;  // a status line came, its blank line not yet
+  bool secure_ = false;          // asked for over https
+  std::string location_;         // the Location of the response whose headers came last
+  bool headerOpen_ = false;      // a status line came, its blank line not yet
   curl_off_t lastDlnow_ = 0;
   SteadyClock::time_point lastByte_ = SteadyClock::now();
 };

@@ -69,7 +69,8 @@ void Walk(const GumboNode* node, bool nowrap,
 
 // The rows of the first table after the heading named heading, each as
 // its cells' texts.
-std::vector<std::vector<std::string>> TableAfter(const GumboNode* root, const std::string& heading) {
+std::vector<std::vector<std::string>> TableAfter(const GumboNode* root,
+                                                 const std::string& heading) {
   std::vector<std::vector<std::string>> rows;
   bool seen = false;
   bool done = false;

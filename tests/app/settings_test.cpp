@@ -103,11 +103,16 @@ TEST(Settings, ConnectionsFromOneToSixteen) {
       EXPECT_EQ(fromEnv.settings.connections, c.connections);
       EXPECT_TRUE(option.error.empty());
     } else {
-      EXPECT_EQ(option.error.rfind("--connections needs a whole number of connections from 1 to 16, not ", 0), 0u) << option.error;
+      EXPECT_EQ(option.error.rfind(
+                    "--connections needs a whole number of connections from 1 to 16, not ", 0),
+                0u)
+          << option.error;
       // An empty variable counts as not set.
       if (!c.value.empty()) {
-        EXPECT_EQ(fromEnv.error, "PELLWICK_CONNECTIONS needs a whole number of connections from 1 "
-                                 "to 16, not \"" + c.value + "\"");
+        EXPECT_EQ(fromEnv.error,
+                  "PELLWICK_CONNECTIONS needs a whole number of connections from 1 "
+                  "to 16, not \"" +
+                      c.value + "\"");
       }
     }
   }
@@ -230,9 +235,9 @@ TEST(Settings, TheHomepageAndTheLinkSiteAreWebAddresses) {
   }
   // The defaults are good addresses.
   const Settings defaults;
-  EXPECT_TRUE(ParseSettings({"--homepage", defaults.homepage, "--link-site", defaults.linkSite},
-                            nullptr)
-                  .error.empty());
+  EXPECT_TRUE(
+      ParseSettings({"--homepage", defaults.homepage, "--link-site", defaults.linkSite}, nullptr)
+          .error.empty());
 }
 
 TEST(Settings, WorkingFolderFromOptionEnvironmentOrHome) {

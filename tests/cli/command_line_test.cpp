@@ -67,9 +67,8 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineOnStandardErrorAndStatusTwo) {
   EXPECT_FALSE(std::filesystem::exists(w.dir.file("missing")));
 
   // A bad host from the environment is named by its variable, before anything is fetched.
-  const ProgramEnd fromEnv =
-      RunProgram({kPellwick, "--workdir", w.dir.path(), "get", "ABC"},
-                 PlainEnvironment({"PELLWICK_QUOTE_HOST=user@q.test"}));
+  const ProgramEnd fromEnv = RunProgram({kPellwick, "--workdir", w.dir.path(), "get", "ABC"},
+                                        PlainEnvironment({"PELLWICK_QUOTE_HOST=user@q.test"}));
   EXPECT_EQ(fromEnv.exitCode, 2);
   EXPECT_NE(fromEnv.err.find("PELLWICK_QUOTE_HOST needs host[:port]"), std::string::npos)
       << fromEnv.err;
@@ -77,10 +76,10 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineOnStandardErrorAndStatusTwo) {
 }
 
 TEST(CommandLineTest, HelpDescribesEveryCommandAndEachCommandsHelpTheOptionsItReads) {
-  const std::vector<std::string> all = {
-      "--quote-host", "--chart-host", "--homepage",     "--link-site",    "--max-page-mb",
-      "--connections", "--ca-file",   "--workdir",      "--all-commands", "--home-workdir",
-      "--help",        "--version"};
+  const std::vector<std::string> all = {"--quote-host",   "--chart-host",  "--homepage",
+                                        "--link-site",    "--max-page-mb", "--connections",
+                                        "--ca-file",      "--workdir",     "--all-commands",
+                                        "--home-workdir", "--help",        "--version"};
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> says;
@@ -111,8 +110,7 @@ TEST(CommandLineTest, HelpDescribesEveryCommandAndEachCommandsHelpTheOptionsItRe
       EXPECT_NE(end.out.find(text), std::string::npos) << text << "\n" << end.out;
     for (const std::string& option : all) {
       const bool listed = end.out.find("  " + option + " ") != std::string::npos;
-      const bool wanted =
-          std::find(c.options.begin(), c.options.end(), option) != c.options.end();
+      const bool wanted = std::find(c.options.begin(), c.options.end(), option) != c.options.end();
       EXPECT_EQ(listed, wanted) << option << "\n" << end.out;
     }
   }

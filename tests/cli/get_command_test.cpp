@@ -135,8 +135,7 @@ TEST_F(GetCommandTest, ControlCOrAKillEndsTheJobWithoutAHalfWrittenPage) {
   for (int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
     server_.enqueue(RawResponse::Ok("new ABC"));
-    server_.enqueue(
-        RawResponse::Hang("HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\nhalf a"));
+    server_.enqueue(RawResponse::Hang("HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\nhalf a"));
     ChildProcess child(
         w_.command({"--quote-host", server_.hostPort(), "get", "ABC", "SLOW", "XYZ"}),
         PlainEnvironment());
@@ -160,9 +159,9 @@ TEST_F(GetCommandTest, ACertificateFileThatIsNoPlainFileIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string& file : {fifo, std::string("/dev/zero")}) {
     SCOPED_TRACE(file);
-    ChildProcess child(w_.command({"--quote-host", server_.hostPort(), "--ca-file", file, "get",
-                                   "ABC"}),
-                       PlainEnvironment());
+    ChildProcess child(
+        w_.command({"--quote-host", server_.hostPort(), "--ca-file", file, "get", "ABC"}),
+        PlainEnvironment());
     const std::optional<ProgramEnd> end = child.finishWithin(std::chrono::seconds(20));
     ASSERT_TRUE(end.has_value()) << "still waiting for " << file;
     EXPECT_EQ(end->exitCode, 1);

@@ -76,8 +76,7 @@ TEST_F(QuotesCommandTest, ATickerGivenWithoutAStoredPageIsNamedAndTheOthersPrint
     EXPECT_EQ(end.err, "pellwick quotes: NOPE: no stored page (" + w_.pagePath("NOPE") +
                            " is not there; pellwick get NOPE fetches it)\n"
                            "pellwick quotes: GONE: no stored page (" +
-                           w_.pagePath("GONE") +
-                           " is not there; pellwick get GONE fetches it)\n");
+                           w_.pagePath("GONE") + " is not there; pellwick get GONE fetches it)\n");
   }
 }
 

@@ -144,8 +144,7 @@ void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped) {
   MessageBoxes& messages = w.services().messages;
   // Why the job ended is for the user to act on (a host name to mend, a
   // certificate file to give); a cancel of the user's own needs no reason.
-  if (!stopped && !job.failed.reason.empty())
-    messages.stop(FailedQuotePageText(job.failed));
+  if (!stopped && !job.failed.reason.empty()) messages.stop(FailedQuotePageText(job.failed));
   if (!job.skipped.empty()) messages.stop(SkippedTickersText(job.skipped));
   if (w.state().flags.TransferCanceled == 0) w.runCommand(kIdFilterHeadlines);
 }

@@ -194,8 +194,8 @@ TEST(GetNewsTest, FailingArticlesAreSkippedAndNamedAfterTheRunAndDoNotStopTheOth
           "/r.html: " + refused + ": ",
       "\nCannot download " + server.url("/reset.html") + ": " + server.hostPort() + ": ",
       "\nNot an http address: ftp://127.0.0.1/f.html",
-      "\nOnly the start of " + server.url("/cut.html") + " came (kept as news1.html): " +
-          server.hostPort() + ": ",
+      "\nOnly the start of " + server.url("/cut.html") +
+          " came (kept as news1.html): " + server.hostPort() + ": ",
   };
   std::size_t at = 0;
   for (const std::string& part : parts) {
@@ -267,11 +267,11 @@ TEST(GetNewsTest, ArticlePastTheSizeLimitIsSkippedAndNamedLikeOneThatCannotBeFet
       server.hostPort() + ": The answer is longer than the limit of 20000 bytes.";
   EXPECT_EQ(h.fakes.messages.shown,
             (Messages{kCompleted,
-                      {ShownMessage::kStop, "These articles could not be fetched whole:"
-                                            "\nCannot download " +
-                                                server.url("/1.html") + ": " + tooLong +
-                                                "\nCannot download " + server.url("/2.html") +
-                                                ": " + tooLong}}));
+                      {ShownMessage::kStop,
+                       "These articles could not be fetched whole:"
+                       "\nCannot download " +
+                           server.url("/1.html") + ": " + tooLong + "\nCannot download " +
+                           server.url("/2.html") + ": " + tooLong}}));
   ExpectIdle(w);
 }
 
