@@ -321,6 +321,7 @@ std::string SettingsHelpText(unsigned readers) {
 
 std::vector<SettingsOptionName> SettingsOptionNames() {
   std::vector<SettingsOptionName> names;
+  names.reserve(kOptions.size() + kSwitches.size());
   for (const Option& o : kOptions) names.push_back({o.name, o.env});
   for (const Switch& s : kSwitches) names.push_back({s.name, s.env});
   return names;
