@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev  # libcurl's TLS library (--ca-file); in tests the Blowfish reference and https certificates
+  libgumbo-dev  # tests: the help page read as a browser reads it
   xvfb xauth xdg-utils cups-client curl
   fonts-dejavu-core fonts-liberation
 )

@@ -1,8 +1,11 @@
 #include "app/settings.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "platform/ascii.h"
+#include "platform/host_port.h"
 
 namespace pw {
 
@@ -20,6 +23,9 @@ struct Option {
   // Takes the value into the settings; false when it is none.
   bool (*apply)(Settings& settings, const std::string& value);
   const char* needs;  // what the error says a value must be
+  // The default as the help shows it.
+  std::string (*shownDefault)(const Settings& defaults);
+  unsigned readers;  // SettingsReader bits
 };
 
 template <std::string Settings::*Field>
@@ -28,13 +34,44 @@ bool SetText(Settings& settings, const std::string& value) {
   return true;
 }
 
-// A scheme, when one is given, must be one the downloads speak.
+// The scheme of an address the program builds or opens, when it has one;
+// the rest of text after it.
+bool TakeWebScheme(std::string_view& text) {
+  for (std::string_view scheme : {"http://", "https://"}) {
+    if (StartsWithNoCase(text, scheme)) {
+      text.remove_prefix(scheme.size());
+      return true;
+    }
+  }
+  return false;
+}
+
+// "[http[s]://]host[:port]": every request the service gets is built from
+// it, so anything that would change what that address means is refused.
+// A lone trailing slash (as a browser's address bar shows one) is dropped.
 template <std::string Settings::*Field>
 bool SetHost(Settings& settings, const std::string& value) {
-  const std::size_t scheme = value.find("://");
-  if (scheme != std::string::npos) {
-    const bool known = StartsWithNoCase(value, "http://") || StartsWithNoCase(value, "https://");
-    if (!known || scheme + 3 == value.size()) return false;
+  std::string_view rest = value;
+  if (!TakeWebScheme(rest) && rest.find("://") != std::string_view::npos) return false;
+  const bool slash = rest.size() > 1 && rest.back() == '/';
+  if (slash) rest.remove_suffix(1);
+  if (!IsHostPort(rest)) return false;
+  settings.*Field = value.substr(0, value.size() - (slash ? 1 : 0));
+  return true;
+}
+
+// An address the desktop opens: http:// or https://, a server part as for
+// the hosts, and after it only the printable ASCII bytes an address holds
+// (no blanks: they would be escaped in a real address).
+template <std::string Settings::*Field>
+bool SetWebAddress(Settings& settings, const std::string& value) {
+  std::string_view rest = value;
+  if (!TakeWebScheme(rest)) return false;
+  const std::size_t end = std::min(rest.find_first_of("/?#"), rest.size());
+  if (!IsHostPort(rest.substr(0, end))) return false;
+  for (char c : rest.substr(end)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u >= 0x7F) return false;
   }
   settings.*Field = value;
   return true;
@@ -68,27 +105,42 @@ bool SetWorkDir(Settings& settings, const std::string& value) {
 
 constexpr char kNeedsHost[] = "host[:port], http://host[:port] or https://host[:port]";
 constexpr char kNeedsValue[] = "a value";
+constexpr char kNeedsAddress[] = "an http:// or https:// address";
+
+template <std::string Settings::*Field>
+std::string ShownText(const Settings& defaults) {
+  return defaults.*Field;
+}
+
+constexpr unsigned kGetAndWindow = kReadByWindow | kReadByGet;
 
 const std::array<Option, 8> kOptions = {{
-    {"--quote-host", "PELLWICK_QUOTE_HOST", "VALUE",
-     "host[:port] or https://host[:port] of the quote service", &SetHost<&Settings::quoteHost>,
-     kNeedsHost},
-    {"--chart-host", "PELLWICK_CHART_HOST", "VALUE",
-     "host[:port] or https://host[:port] of the chart service", &SetHost<&Settings::chartHost>,
-     kNeedsHost},
-    {"--homepage", "PELLWICK_HOMEPAGE", "VALUE", "address of the Homepage menu item",
-     &SetText<&Settings::homepage>, kNeedsValue},
-    {"--link-site", "PELLWICK_LINK_SITE", "VALUE", "address of the link button",
-     &SetText<&Settings::linkSite>, kNeedsValue},
-    {"--max-page-mb", "PELLWICK_MAX_PAGE_MB", "MB", "size limit of a page or article, in MB",
-     &SetMaxPage, "a whole number of megabytes from 1 to 1048576"},
+    {"--quote-host", "PELLWICK_QUOTE_HOST", "HOST",
+     "the quote service: host[:port], or\nhttps://host[:port] for one that speaks https",
+     &SetHost<&Settings::quoteHost>, kNeedsHost, &ShownText<&Settings::quoteHost>, kGetAndWindow},
+    {"--chart-host", "PELLWICK_CHART_HOST", "HOST",
+     "the chart service: host[:port], or\nhttps://host[:port] for one that speaks https",
+     &SetHost<&Settings::chartHost>, kNeedsHost, &ShownText<&Settings::chartHost>, kReadByWindow},
+    {"--homepage", "PELLWICK_HOMEPAGE", "URL", "the address of the Homepage menu item",
+     &SetWebAddress<&Settings::homepage>, kNeedsAddress, &ShownText<&Settings::homepage>,
+     kReadByWindow},
+    {"--link-site", "PELLWICK_LINK_SITE", "URL", "the address of the link button",
+     &SetWebAddress<&Settings::linkSite>, kNeedsAddress, &ShownText<&Settings::linkSite>,
+     kReadByWindow},
+    {"--max-page-mb", "PELLWICK_MAX_PAGE_MB", "MB",
+     "the largest quote page, article, chart page or\nchart image, in MB", &SetMaxPage,
+     "a whole number of megabytes from 1 to 1048576",
+     [](const Settings& d) { return std::to_string(d.maxPageBytes >> 20); }, kGetAndWindow},
     {"--connections", "PELLWICK_CONNECTIONS", "N",
-     "quote pages fetched at once by Get ... and get, 1 to 16", &SetConnections,
-     "a whole number of connections from 1 to 16"},
+     "quote pages fetched at once by Get ... and get,\n1 to 16", &SetConnections,
+     "a whole number of connections from 1 to 16",
+     [](const Settings& d) { return std::to_string(d.connections) + ", one after the other"; },
+     kGetAndWindow},
     {"--ca-file", "PELLWICK_CA_FILE", "FILE", "PEM certificates trusted besides the system's store",
-     &SetText<&Settings::caFile>, kNeedsValue},
-    {"--workdir", "PELLWICK_WORKDIR", "DIR", "the working folder (default: the current one)",
-     &SetWorkDir, kNeedsValue},
+     &SetText<&Settings::caFile>, kNeedsValue, [](const Settings&) { return std::string("none"); },
+     kGetAndWindow},
+    {"--workdir", "PELLWICK_WORKDIR", "DIR", "the working folder", &SetWorkDir, "a folder",
+     [](const Settings&) { return std::string("the current folder"); }, kReadByAll},
 }};
 
 // Options that take no value: present means on.
@@ -97,17 +149,69 @@ struct Switch {
   const char* env;  // "1" on, "0" off
   const char* help;
   bool Settings::*field;
+  unsigned readers;  // SettingsReader bits
 };
 
 const std::array<Switch, 2> kSwitches = {{
     {"--all-commands", "PELLWICK_ALL_COMMANDS",
-     "show the hidden buttons Open Ticker, Portfolio, Chart", &Settings::allCommands},
-    {"--home-workdir", "PELLWICK_HOME_WORKDIR", "work in ~/Pellwick, made when missing (the menu's)",
-     &Settings::homeWorkDir},
+     "show the hidden buttons Open Ticker, Portfolio\nand Chart", &Settings::allCommands,
+     kReadByWindow},
+    {"--home-workdir", "PELLWICK_HOME_WORKDIR",
+     "work in ~/Pellwick, made when missing (the menu\nentry's)", &Settings::homeWorkDir,
+     kReadByAll},
 }};
+
+// The help's first column, name and value, then the text beside it, each
+// of its lines at the text's column.
+std::string HelpLines(std::string head, std::string_view text) {
+  constexpr std::size_t kTextColumn = 28;
+  head.insert(0, "  ");
+  std::string lines;
+  for (;;) {
+    head.resize(std::max(head.size() + 1, kTextColumn), ' ');
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    lines += head;
+    lines.append(text.substr(0, end)).append("\n");
+    if (end == text.size()) return lines;
+    text.remove_prefix(end + 1);
+    head.clear();
+  }
+}
 
 std::string BadValue(const char* where, const Option& o) {
   return std::string(where) + " needs " + o.needs;
+}
+
+// A value given as it may be shown on a terminal: printable ASCII as it
+// is, every other byte escaped, and cut to a readable length.
+std::string Shown(std::string_view value) {
+  constexpr std::size_t kShownBytes = 120;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text = "\"";
+  for (char c : value.substr(0, kShownBytes)) {
+    const auto u = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': text += "\\\""; break;
+      case '\\': text += "\\\\"; break;
+      case '\r': text += "\\r"; break;
+      case '\n': text += "\\n"; break;
+      case '\t': text += "\\t"; break;
+      default:
+        if (u >= 0x20 && u < 0x7F) {
+          text += c;
+        } else {
+          text += "\\x";
+          text += kHex[u >> 4];
+          text += kHex[u & 15];
+        }
+    }
+  }
+  text += value.size() > kShownBytes ? "...\"" : "\"";
+  return text;
+}
+
+std::string BadValue(const char* where, const Option& o, std::string_view value) {
+  return BadValue(where, o) + ", not " + (value.empty() ? "an empty value" : Shown(value));
 }
 
 void NameHomeWorkDir(const EnvLookup& env, SettingsParse& result) {
@@ -128,7 +232,7 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
   for (const Option& o : kOptions) {
     const char* value = env ? env(o.env) : nullptr;
     if (value && *value && !o.apply(result.settings, value)) {
-      result.error = BadValue(o.env, o);
+      result.error = BadValue(o.env, o, value);
       return result;
     }
   }
@@ -150,6 +254,10 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
     }
     if (arg == "--help" || arg == "-h") {
       result.showHelp = true;
+      continue;
+    }
+    if (arg == "--version") {
+      result.showVersion = true;
       continue;
     }
     bool matched = false;
@@ -175,7 +283,7 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
       }
       if (!matched) continue;
       if (!o.apply(result.settings, value)) {
-        result.error = BadValue(o.name, o);
+        result.error = BadValue(o.name, o, value);
         return result;
       }
       break;
@@ -186,29 +294,37 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
   return result;
 }
 
-std::string SettingsHelpText() {
+std::string SettingsHelpText(unsigned readers) {
+  const Settings defaults;
   std::string text = "Options:\n";
   for (const Option& o : kOptions) {
-    std::string line = std::string("  ") + o.name + " " + o.value;
-    line.resize(28, ' ');
-    text += line + o.help + " (environment: " + o.env + ")\n";
+    if ((o.readers & readers) == 0) continue;
+    text += HelpLines(
+        std::string(o.name) + " " + o.value,
+        std::string(o.help) + "\ndefault " + o.shownDefault(defaults) + "\nenvironment " + o.env);
   }
   for (const Switch& s : kSwitches) {
-    std::string line = std::string("  ") + s.name;
-    line.resize(28, ' ');
-    text += line + s.help + " (environment: " + s.env + "=1)\n";
+    if ((s.readers & readers) == 0) continue;
+    text += HelpLines(s.name, std::string(s.help) + "\nenvironment " + s.env + "=1");
   }
-  text += "  --help                    show this text\n";
-  Settings defaults;
-  text += "\nDefaults: quote host " + defaults.quoteHost + ", chart host " + defaults.chartHost +
-          ",\nhomepage " + defaults.homepage + ", link site " + defaults.linkSite +
-          ",\npage size limit " + std::to_string(defaults.maxPageBytes >> 20) +
-          " MB (a larger page or article fails like a broken transfer),\n" +
-          std::to_string(defaults.connections) +
-          " connection (one page after the other), no certificate file\n"
-          "\nA host without a scheme is reached over http. Over https every certificate and\n"
-          "host name is verified against the system's certificate store and --ca-file.\n";
+  text += HelpLines("--help", "show this text");
+  text += HelpLines("--version", "show the version of this program");
+  // The readers of a host.
+  if ((readers & kGetAndWindow) != 0) {
+    text +=
+        "\nA host without a scheme is reached over http. Over https every certificate and\n"
+        "host name is verified against the system's certificate store and --ca-file,\n"
+        "and redirects are followed only to https.\n";
+  }
   return text;
+}
+
+std::vector<SettingsOptionName> SettingsOptionNames() {
+  std::vector<SettingsOptionName> names;
+  names.reserve(kOptions.size() + kSwitches.size());
+  for (const Option& o : kOptions) names.push_back({o.name, o.env});
+  for (const Switch& s : kSwitches) names.push_back({s.name, s.env});
+  return names;
 }
 
 HttpOptions SessionOptions(const Settings& settings) {

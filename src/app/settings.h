@@ -47,30 +47,42 @@ inline constexpr char kHomeWorkDirName[] = "Pellwick";
 struct SettingsParse {
   Settings settings;
   bool showHelp = false;
+  bool showVersion = false;
   std::string error;                   // a bad option, for standard error
   std::vector<std::string> remaining;  // left for the command or the toolkit
 };
 
 using EnvLookup = std::function<const char*(const char*)>;
 
-// Options: --quote-host, --chart-host, --homepage, --link-site,
-// --max-page-mb, --connections, --ca-file, --workdir (as "--name value"
-// or "--name=value"), --help. Fallbacks: PELLWICK_QUOTE_HOST,
-// PELLWICK_CHART_HOST, PELLWICK_HOMEPAGE, PELLWICK_LINK_SITE,
-// PELLWICK_MAX_PAGE_MB, PELLWICK_CONNECTIONS, PELLWICK_CA_FILE,
-// PELLWICK_WORKDIR. From either place, an error: a size that is not a
-// whole number of megabytes from 1 to 1048576, a number of connections
-// that is not a whole number from 1 to 16, a host with another scheme than
-// http:// or https://, an empty working folder. The switches
-// --all-commands and --home-workdir take no value; their fallbacks
-// PELLWICK_ALL_COMMANDS and PELLWICK_HOME_WORKDIR are 1 (on) or 0 (off),
-// anything else an error. --home-workdir names HOME/Pellwick as workDir,
-// with HOME from env. Everything after "--" is left in remaining, "--"
-// included.
+// The options and their environment variables are the table in
+// settings.cpp: each option as "--name value" or "--name=value", each
+// switch (no value) as "--name", its variable then 1 (on) or 0 (off); an
+// empty variable counts as unset. A value the option cannot take, from
+// either place, is an error that names the option or variable and shows the
+// value escaped. --home-workdir names HOME/Pellwick as workDir, with HOME
+// from env. --help (or -h) and --version set their flags. Everything after
+// "--" is left in remaining, "--" included.
 SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLookup& env);
 
-// The options, one line each, for the help of every command.
-std::string SettingsHelpText();
+// Who reads a setting, so that each help lists the options that matter.
+enum SettingsReader : unsigned {
+  kReadByWindow = 1u << 0,
+  kReadByGet = 1u << 1,        // pellwick get
+  kReadByPageScans = 1u << 2,  // pellwick quotes and headlines
+  kReadByAll = kReadByWindow | kReadByGet | kReadByPageScans,
+};
+
+// The options that readers (SettingsReader bits) take, with their values'
+// defaults and variables, then --help and --version.
+std::string SettingsHelpText(unsigned readers = kReadByAll);
+
+struct SettingsOptionName {
+  std::string option;       // "--quote-host"
+  std::string environment;  // "PELLWICK_QUOTE_HOST"
+};
+
+// Every option and switch of the table, in its order.
+std::vector<SettingsOptionName> SettingsOptionNames();
 
 // The options of the internet sessions of every download command: the
 // size limit and the certificate file.

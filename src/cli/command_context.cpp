@@ -1,5 +1,6 @@
 #include "cli/command_context.h"
 
+#include "app/file_names.h"
 #include "app/list_files.h"
 #include "app/ticker_order.h"
 
@@ -10,6 +11,11 @@ void CommandContext::report(std::string_view text) const {
   message.append(text).append("\n");
   err.write(message);
   err.flush();
+}
+
+void CommandContext::reportNoPage(const std::string& ticker) const {
+  report(ticker + ": no stored page (" + TickerPagePath(workspace.tickerDir, ticker) +
+         " is not there; pellwick get " + ticker + " fetches it)");
 }
 
 bool CommandContext::chosenTickers(std::vector<std::string>& tickers) const {

@@ -27,6 +27,8 @@ struct CommandContext {
 
   // "pellwick <command>: " + text + "\n" on standard error.
   void report(std::string_view text) const;
+  // That ticker, given on the command line, has no stored page.
+  void reportNoPage(const std::string& ticker) const;
   // The tickers the command works on: those given, or the lines of
   // "t_list.txt" in Tickerlist order. A list that cannot be read is
   // reported; false then.

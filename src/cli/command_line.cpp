@@ -16,6 +16,7 @@ struct CommandInfo {
   const char* usage;    // after "pellwick [options] "
   const char* summary;  // one line
   const char* details;  // the command's own options and rules
+  unsigned reads;       // the settings it takes (SettingsReader bits)
 };
 
 const std::array<CommandInfo, 3> kCommands = {{
@@ -27,20 +28,24 @@ const std::array<CommandInfo, 3> kCommands = {{
      "old one only once it has arrived whole. The first transfer that fails ends\n"
      "the job, as in the window.\n"
      "Exit status: 0 when every page arrived; 1 otherwise, with each ticker that\n"
-     "failed and why on standard error (the pages that arrived are kept).\n"},
+     "failed and why on standard error (the pages that arrived are kept).\n",
+     kReadByGet},
     {CommandKind::kQuotes, "quotes", "quotes [--csv] [TICKER...]",
      "print the quotes table of the stored pages",
      "Prints the quotes table of the stored pages of each TICKER, or of every\n"
      "ticker in t_list.txt, byte for byte as the Quotes table saves it: the\n"
      "plain K file, or with --csv the I file (CSV). Lines end in CR LF.\n"
-     "  --csv                   the CSV form\n"},
+     "  --csv                     the CSV form\n",
+     kReadByPageScans},
     {CommandKind::kHeadlines, "headlines", "headlines [--day DD.MM.YYYY] [TICKER...]",
      "print the headlines of the stored pages",
      "Prints the headlines of the stored pages of each TICKER, or of every ticker\n"
      "in t_list.txt, one per line, as the Headlines list shows them. The bytes\n"
      "are the pages' own (Windows-1252); pipe them through\n"
      "\"iconv -f WINDOWS-1252\" for UTF-8.\n"
-     "  --day DD.MM.YYYY        only the headlines of that day (1997 up to this year)\n"},
+     "  --day DD.MM.YYYY          only the headlines of that day, from 1997 up to\n"
+     "                            this year\n",
+     kReadByPageScans},
 }};
 
 const CommandInfo* FindCommand(const std::string& word) {
@@ -117,6 +122,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
   SettingsParse parsed = ParseSettings(args, env);
   line.settings = std::move(parsed.settings);
   line.help = parsed.showHelp;
+  line.version = parsed.showVersion;
   if (!parsed.error.empty()) {
     line.error = parsed.error;
     return line;
@@ -148,7 +154,7 @@ std::string CommandHelpText(CommandKind command) {
   if (command != CommandKind::kWindow) {
     const CommandInfo& c = InfoOf(command);
     return std::string("Usage: pellwick [options] ") + c.usage + "\n\n" + c.details + "\n" +
-           SettingsHelpText();
+           SettingsHelpText(c.reads);
   }
   std::string text =
       "Usage: pellwick [options]                 start the window\n"
@@ -162,7 +168,7 @@ std::string CommandHelpText(CommandKind command) {
   text +=
       "\n\"pellwick COMMAND --help\" tells more. A command needs no display. Exit\n"
       "status: 0 done, 1 failed (standard error says why), 2 a bad command line.\n\n";
-  return text + SettingsHelpText();
+  return text + SettingsHelpText(kReadByAll);
 }
 
 }  // namespace pw

@@ -19,8 +19,9 @@ inline constexpr int kUsageErrorStatus = 2;
 struct CommandLine {
   CommandKind command = CommandKind::kWindow;
   Settings settings;
-  bool help = false;  // the command's help (all of it for the window)
-  bool csv = false;   // quotes --csv
+  bool help = false;     // the command's help (all of it for the window)
+  bool version = false;  // --version, wherever it stands
+  bool csv = false;      // quotes --csv
   // headlines --day: the date key; empty for every headline.
   std::string dayKey;
   // As given; empty for every ticker of "t_list.txt".

@@ -22,6 +22,9 @@ int RunHeadlinesCommand(const CommandContext& context) {
     entry.text += '\n';
     writing = context.out.write(entry.text).ok();
   };
+  // A ticker asked for by name that has no page is a failure; one of the
+  // list never fetched yet is left out, as the window leaves it out.
+  std::vector<std::string> missing;
   for (const std::string& ticker : tickers) {
     if (!writing) break;
     // Skipped as the window skips them: no page can be there.
@@ -29,13 +32,18 @@ int RunHeadlinesCommand(const CommandContext& context) {
     if (ticker.empty() || page.empty()) continue;
     const HeadlineScanResult result =
         ScanHeadlinePage(context.files, page, ticker, filter, today, INT_MAX, print);
+    if (result.end == HeadlineScanEnd::kNoPage && !context.line.tickers.empty())
+      missing.push_back(ticker);
     if (result.end == HeadlineScanEnd::kUnreadable) {
       const int status = context.finishOutput(1);
+      for (const std::string& t : missing) context.reportNoPage(t);
       context.report(result.status.message() + "; the headlines before it were printed");
       return status;
     }
   }
-  return context.finishOutput(0);
+  const int status = context.finishOutput(missing.empty() ? 0 : 1);
+  for (const std::string& t : missing) context.reportNoPage(t);
+  return status;
 }
 
 }  // namespace pw

@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", who.c_str(), line.error.c_str());
     return pw::kUsageErrorStatus;
   }
+  if (line.version) {
+    std::fputs("pellwick " PW_VERSION "\n", stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   if (line.help) {
     std::fputs(pw::CommandHelpText(line.command).c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;

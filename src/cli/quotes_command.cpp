@@ -11,7 +11,12 @@ int RunQuotesCommand(const CommandContext& context) {
   const TableFill fill = FillTable(context.files, tickers, context.workspace.tickerDir);
   const TableFormat format = context.line.csv ? TableFormat::kCsv : TableFormat::kPlain;
   context.out.write(TableText(fill.lines, format));
-  const int status = context.finishOutput(fill.status.ok() ? 0 : 1);
+  // A ticker asked for by name that has no page is a failure; one of the
+  // list never fetched yet is left out, as the window leaves it out.
+  const bool missing = !context.line.tickers.empty() && !fill.missing.empty();
+  const int status = context.finishOutput(fill.status.ok() && !missing ? 0 : 1);
+  if (missing)
+    for (const std::string& ticker : fill.missing) context.reportNoPage(ticker);
   if (!fill.status.ok())
     context.report(fill.status.message() + "; the table holds the lines before it");
   return status;

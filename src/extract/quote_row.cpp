@@ -65,7 +65,8 @@ QuoteRowResult GetQuoteRow(FileSystem& files, const std::string& pagePath) {
   QuoteRowResult result;
   PageReader reader({&kMoreInfo});
   if (Status opened = reader.open(files, pagePath); !opened.ok()) {
-    if (!opened.isNotFound()) result.status = std::move(opened);
+    result.missing = opened.isNotFound();
+    if (!result.missing) result.status = std::move(opened);
     return result;
   }
   QuoteBlockCollector collector;

@@ -15,8 +15,9 @@ namespace pw {
 inline constexpr std::size_t kQuoteColumnWidths[] = {7, 8, 10, 9, 8, 12};
 
 struct QuoteRowResult {
-  std::string row;  // empty when the page is missing or yields nothing
-  Status status;    // a message naming the page when it cannot be read
+  std::string row;       // empty when the page is missing or yields nothing
+  Status status;         // a message naming the page when it cannot be read
+  bool missing = false;  // there is no page file
 };
 
 // Reads the page at pagePath (read-only) and builds its row. A missing

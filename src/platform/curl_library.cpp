@@ -58,7 +58,7 @@ std::string BindCurl(void* h, CurlLibrary& c) {
 
 std::string BindOpenSsl(void* h, CurlOpenSsl& s) {
   std::string missing;
-  Bind(h, "BIO_new_file", s.bioNewFile, missing);
+  Bind(h, "BIO_new_mem_buf", s.bioNewMemBuf, missing);
   Bind(h, "BIO_free", s.bioFree, missing);
   Bind(h, "PEM_read_bio_X509", s.pemReadBioX509, missing);
   Bind(h, "X509_free", s.x509Free, missing);

@@ -40,7 +40,7 @@ struct CurlLibrary {
 
 // OpenSSL as libcurl has loaded it.
 struct CurlOpenSsl {
-  decltype(&::BIO_new_file) bioNewFile;
+  decltype(&::BIO_new_mem_buf) bioNewMemBuf;
   decltype(&::BIO_free) bioFree;
   decltype(&::PEM_read_bio_X509) pemReadBioX509;
   decltype(&::X509_free) x509Free;

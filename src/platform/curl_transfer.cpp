@@ -1,21 +1,21 @@
 #include "platform/curl_transfer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/ascii.h"
 #include "platform/curl_library.h"
+#include "platform/host_port.h"
 #include "platform/percent_encoding.h"
 
 namespace pw {
 
 namespace {
-
-bool IsHostByte(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_';
-}
 
 // The request target as it goes into the URL. Bytes that cannot stand in a
 // URL are escaped, and so is '#', which would end the path as a fragment;
@@ -61,42 +61,67 @@ std::string FailureText(CURLcode rc, const char* errorBuffer) {
   return text;
 }
 
+// A bundle of every public authority is a few hundred kilobytes.
+constexpr std::size_t kMaxCertificateFileBytes = std::size_t{16} << 20;
+
+// The whole file into pem, or why not. The open cannot wait: a FIFO or a
+// device given as the file would otherwise hold the download (and the
+// window) for as long as nothing writes to it; only a plain file is read.
+std::string ReadCertificateFile(const std::string& path, std::string& pem) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::strerror(errno);
+  struct stat st {};
+  std::string why;
+  if (::fstat(fd, &st) != 0) {
+    why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    why = "it is not a plain file";
+  }
+  char buffer[64 * 1024];
+  while (why.empty()) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::strerror(errno);
+    } else if (n == 0) {
+      break;
+    } else if (pem.size() + static_cast<std::size_t>(n) > kMaxCertificateFileBytes) {
+      why = "it is larger than " + std::to_string(kMaxCertificateFileBytes >> 20) +
+            " MB, far more than any list of certificates";
+    } else {
+      pem.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  return why;
+}
+
+// A redirect that curl refused to follow, since it would leave https. The
+// address is the server's: shown escaped and cut, like any outside text.
+std::string DowngradeText(std::string_view location) {
+  constexpr std::size_t kShown = 300;
+  std::string shown;
+  AppendPercentEncoded(shown, location.substr(0, kShown),
+                       [](unsigned char u) { return u <= 0x20 || u >= 0x7F; });
+  if (location.size() > kShown) shown += "...";
+  return "The server redirected to " + shown +
+         ", which is not https: a page asked for over https is followed only to https, so that "
+         "it never travels in the clear.";
+}
+
 }  // namespace
 
 void ThrowClosed() {
   throw HttpError("The internet session was closed.");
 }
 
-// Anything but "host" or "host:port" could change what the URL built from
-// it means ("user@host", a path, a second scheme), so it is refused.
 void CheckHostPort(const std::string& hostPort) {
-  std::string_view rest = hostPort;
-  bool ok = !rest.empty();
-  if (ok && rest.front() == '[') {
-    std::size_t close = rest.find(']');
-    ok = close != std::string_view::npos && close > 1;
-    for (std::size_t i = 1; ok && i < close; ++i) {
-      char c = rest[i];
-      ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' ||
-           c == '.';
-    }
-    if (ok) rest.remove_prefix(close + 1);
-  } else if (ok) {
-    std::size_t end = 0;
-    while (end < rest.size() && IsHostByte(rest[end])) ++end;
-    ok = end > 0;
-    rest.remove_prefix(end);
-  }
-  if (ok && !rest.empty()) {
-    ok = rest.front() == ':' && rest.size() >= 2 && rest.size() <= 6;
-    long port = 0;
-    for (std::size_t i = 1; ok && i < rest.size(); ++i) {
-      ok = rest[i] >= '0' && rest[i] <= '9';
-      port = port * 10 + (rest[i] - '0');
-    }
-    ok = ok && port >= 1 && port <= 65535;
-  }
-  if (!ok) throw HttpError("Invalid server name \"" + hostPort + "\".");
+  if (IsHostPort(hostPort)) return;
+  // The name may come from a page: no byte of it reaches a terminal raw.
+  std::string shown;
+  AppendPercentEncoded(shown, hostPort,
+                       [](unsigned char u) { return u <= 0x20 || u >= 0x7F || u == '"'; });
+  throw HttpError("Invalid server name \"" + shown + "\".");
 }
 
 std::string RequestUrl(HttpScheme scheme, const std::string& hostPort,
@@ -119,15 +144,17 @@ long MsUntilStall(long stallMs, SteadyClock::time_point idleSince) {
 
 ExtraCertificates::ExtraCertificates(const std::string& path) {
   if (path.empty()) return;
+  std::string pem;
+  if (const std::string why = ReadCertificateFile(path, pem); !why.empty())
+    throw HttpError("Cannot read the certificate file " + path + ": " + why + ".");
   const CurlOpenSsl& ssl = CurlSsl();
-  std::unique_ptr<BIO, decltype(ssl.bioFree)> file(ssl.bioNewFile(path.c_str(), "r"), ssl.bioFree);
-  if (!file) {
-    const int error = errno;
+  std::unique_ptr<BIO, decltype(ssl.bioFree)> bytes(
+      ssl.bioNewMemBuf(pem.data(), static_cast<int>(pem.size())), ssl.bioFree);
+  if (!bytes) {
     ssl.errClearError();
-    throw HttpError("Cannot read the certificate file " + path + ": " +
-                    (error != 0 ? std::strerror(error) : "it cannot be opened") + ".");
+    throw HttpError("Cannot read the certificate file " + path + ": out of memory.");
   }
-  while (X509* cert = ssl.pemReadBioX509(file.get(), nullptr, nullptr, nullptr))
+  while (X509* cert = ssl.pemReadBioX509(bytes.get(), nullptr, nullptr, nullptr))
     certs_.push_back(cert);
   // The read ends with an error at the end of the file; that is no fault.
   ssl.errClearError();
@@ -193,7 +220,10 @@ CurlTransfer::CurlTransfer(std::shared_ptr<SessionCore> core, std::string hostPo
                                                     : static_cast<long>(CURL_HTTP_VERSION_1_1));
   if (!o.userAgent.empty()) Curl().easySetopt(easy_, CURLOPT_USERAGENT, o.userAgent.c_str());
   Curl().easySetopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-  Curl().easySetopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // What was asked for over https is never handed on to travel in the
+  // clear.
+  secure_ = StartsWithNoCase(url, "https://");
+  Curl().easySetopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, secure_ ? "https" : "http,https");
   // The defaults, spelled out: certificates and host names are checked
   // against the system's store, also those of an https proxy.
   Curl().easySetopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -269,6 +299,8 @@ void CurlTransfer::ended(CURLcode rc) {
     finish("The server closed the connection within its response headers.");
   } else if (rc == CURLE_OK) {
     finish({});
+  } else if (rc == CURLE_UNSUPPORTED_PROTOCOL && secure_ && StartsWithNoCase(location_, "http:")) {
+    finish(DowngradeText(location_));
   } else {
     finish(FailureText(rc, errorBuffer_), IsTlsFailure(rc));
   }
@@ -325,11 +357,13 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t one, std::size_t size
   size *= one;
   t->touch();
   if (StartsWithNoCase(std::string_view(data, size), "HTTP/")) {
-    t->redirecting_ = false;
+    t->location_.clear();
     t->headerOpen_ = true;
   } else if (StartsWithNoCase(std::string_view(data, size), "location:")) {
     std::string_view value(data + 9, size - 9);
-    t->redirecting_ = value.find_first_not_of(" \t\r\n") != std::string_view::npos;
+    while (!value.empty() && IsAsciiSpace(value.front())) value.remove_prefix(1);
+    value = TrimTrailingSpace(value);
+    t->location_ = value;
   } else if ((size == 2 && data[0] == '\r') || (size == 1 && data[0] == '\n')) {
     t->headerOpen_ = false;
     // The end of one response's headers. Interim answers and redirects
@@ -340,7 +374,7 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t one, std::size_t size
     const int code = t->responseStatus();
     bool interim = code >= 100 && code < 200;
     bool followed =
-        code >= 300 && code < 400 && t->redirecting_ && t->core_->options.maxRedirects > 0;
+        code >= 300 && code < 400 && !t->location_.empty() && t->core_->options.maxRedirects > 0;
     if (!interim && !followed) t->headersDone_ = true;
   }
   return size;

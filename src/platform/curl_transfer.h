@@ -34,8 +34,7 @@ inline constexpr long kPollSliceMs = 100;
 
 [[noreturn]] void ThrowClosed();
 
-// Throws HttpError for anything but "host" or "host:port", with host a
-// name, an IPv4 address or a bracketed IPv6 address.
+// Throws HttpError for anything IsHostPort (platform/host_port.h) refuses.
 void CheckHostPort(const std::string& hostPort);
 
 // scheme, hostPort and objectPath as the URL that curl is given.
@@ -172,8 +171,9 @@ class CurlTransfer {
   std::uint64_t bodyBytes_ = 0;  // taken from curl so far
   bool tooLarge_ = false;        // the body passed maxBodyBytes
   bool tls_ = false;             // error_ is the secure connection's
-  bool redirecting_ = false;
-  bool headerOpen_ = false;  // a status line came, its blank line not yet
+  bool secure_ = false;          // asked for over https
+  std::string location_;         // the Location of the response whose headers came last
+  bool headerOpen_ = false;      // a status line came, its blank line not yet
   curl_off_t lastDlnow_ = 0;
   SteadyClock::time_point lastByte_ = SteadyClock::now();
 };

@@ -87,7 +87,8 @@ class HttpRequest {
   virtual void addHeaders(std::string_view block) = 0;
   // Sends the request with extra header lines, under the same rule as
   // addHeaders(), so giving the added block again changes nothing. Follows
-  // redirects and returns once the final response's headers have arrived;
+  // redirects (from https only to https: one to http fails, saying so) and
+  // returns once the final response's headers have arrived;
   // the body is not waited for. A request is sent once.
   virtual void send(std::string_view extraHeaders) = 0;
   // Copies up to size (> 0) body bytes into buffer; 0 at the end of the

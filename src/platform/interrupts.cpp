@@ -29,7 +29,16 @@ void Wake(int fd) {
 extern "C" void OnSignal(int signal) {
   const int savedErrno = errno;
   int none = 0;
-  gCaught.compare_exchange_strong(none, signal);
+  if (!gCaught.compare_exchange_strong(none, signal)) {
+    // A second signal: the user will not wait for the clean end (a report
+    // stuck on a full pipe, say). The default action ends the process as
+    // soon as this handler returns.
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+    ::raise(signal);
+  }
   Wake(gWakeFd.load());
   errno = savedErrno;
 }
@@ -47,7 +56,9 @@ InterruptWatch::InterruptWatch() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  // No SA_RESTART: a call that waits returns with EINTR instead of
+  // waiting on after the handler.
+  action.sa_flags = 0;
   for (std::size_t i = 0; i < std::size(kSignals); ++i)
     ::sigaction(kSignals[i], &action, &gPrevious[i]);
 }

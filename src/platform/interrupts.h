@@ -1,7 +1,8 @@
 // Ctrl+C (SIGINT) and a polite kill (SIGTERM) during a long command: the
 // signal is caught and turned into a wake-up of the thread that waits, so
 // the command can end its work cleanly, say so, and then end the process
-// by the same signal, as a shell expects of an interrupted program.
+// by the same signal, as a shell expects of an interrupted program. A
+// second signal ends the process at once, whatever it waits for.
 #pragma once
 
 namespace pw {

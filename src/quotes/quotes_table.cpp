@@ -42,6 +42,7 @@ TableFill FillTable(FileSystem& files, std::span<const std::string> tickers,
     std::string path = TickerPagePath(tickerDir, ticker);
     if (path.empty()) continue;
     QuoteRowResult row = GetQuoteRow(files, path);
+    if (row.missing) fill.missing.push_back(ticker);
     if (!row.status.ok()) {
       fill.status = std::move(row.status);
       break;

@@ -29,6 +29,8 @@ struct TableFill {
   std::vector<std::string> lines;
   // The page that stopped the filling; the lines before it are kept.
   Status status;
+  // The tickers whose page is not there, in batch order; they have no row.
+  std::vector<std::string> missing;
 };
 
 // Scans all tickers (a TickerBatch, or a whole list), skipping empty ones

@@ -43,13 +43,9 @@ int FindFreeNewsNumber(FileSystem& files, const std::string& newsDir) {
 Status NewsArticleRequest::send(HttpSession& session, const std::string& url) {
   url_ = url;
   request_.reset();
-  secureFailure_ = false;
   if (!IsHttpUrl(url)) return Status::Error("Not an http address: " + url);
   try {
     request_ = SendPageRequest(session, SplitUrl(url));
-  } catch (const HttpTlsError& e) {
-    secureFailure_ = true;
-    return Status::Error("Cannot download " + url + ": " + e.what());
   } catch (const HttpError& e) {
     return Status::Error("Cannot download " + url + ": " + e.what());
   }
@@ -69,13 +65,15 @@ ArticleBodyResult NewsArticleRequest::receive(FileSystem& files, const std::stri
     std::size_t n = 0;
     try {
       n = request_->read(buffer, sizeof buffer);
-    } catch (const HttpBodyTooLarge&) {
+    } catch (const HttpBodyTooLarge& e) {
       // No article is that long: what came is not kept.
       result.tooLarge = true;
+      result.failure = e.what();
       break;
-    } catch (const HttpError&) {
+    } catch (const HttpError& e) {
       // An article cut short is still worth keeping.
       result.cutShort = true;
+      result.failure = e.what();
       break;
     }
     if (n == 0) break;

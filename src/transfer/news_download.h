@@ -39,6 +39,8 @@ struct ArticleBodyResult {
   bool cutShort = false;
   // The body grew past the session's size limit; nothing was stored.
   bool tooLarge = false;
+  // Why the body was cut short or too large; empty otherwise.
+  std::string failure;
 };
 
 // One article: send() puts the request out and waits for the response
@@ -46,11 +48,9 @@ struct ArticleBodyResult {
 class NewsArticleRequest {
  public:
   // Refuses an address that is not http:// or https://. Network failures
-  // come back as the status, never as an exception.
+  // come back as the status, which names the address and why, never as an
+  // exception.
   Status send(HttpSession& session, const std::string& url);
-  // The last send() failed on the secure connection (the server's
-  // certificate not verified, say).
-  bool secureFailure() const { return secureFailure_; }
   // The body in pieces of kPageBufferSize bytes into path, replacing a
   // file (or a link, never followed) of that name. REQUIRES: send()
   // succeeded.
@@ -59,7 +59,6 @@ class NewsArticleRequest {
  private:
   std::string url_;
   std::unique_ptr<HttpRequest> request_;
-  bool secureFailure_ = false;
 };
 
 }  // namespace pw

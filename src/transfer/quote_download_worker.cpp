@@ -208,12 +208,7 @@ class JobRun {
     ended_ = true;
     try {
       std::rethrow_exception(error);
-    } catch (const HttpTlsError& e) {
-      job_.failed = {ticker, e.what()};
-      job_.secureFailure = "The quote page of " + ticker + " could not be fetched.\n" + e.what();
     } catch (const HttpError& e) {
-      // The window shows only the canceled result; a command line names
-      // the reason.
       job_.failed = {ticker, e.what()};
     }
     job_.flags.TransferCanceled = 1;

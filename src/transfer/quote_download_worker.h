@@ -29,8 +29,8 @@ struct SkippedTicker {
 
 // Everything the worker reads and leaves behind. The user-interface thread
 // fills it before the worker starts and must not change it while the
-// worker runs; it may read tickersHandled at any time, and skipped,
-// secureFailure and failed only once the worker has been joined.
+// worker runs; it may read tickersHandled at any time, and skipped and
+// failed only once the worker has been joined.
 struct QuoteJob {
   // files must be safe to use from the worker thread (every FileSystem is).
   QuoteJob(TransferFlags& transferFlags, CurrentTickerSlot& current, FileSystem& fileSystem)
@@ -58,11 +58,8 @@ struct QuoteJob {
   std::atomic<int> tickersHandled{0};
   // In batch order.
   std::vector<SkippedTicker> skipped;
-  // When the job ended on a page whose secure connection failed (its
-  // certificate not verified, say): that ticker and why. Empty otherwise.
-  std::string secureFailure;
   // The ticker whose failed transfer ended the job, and why, whatever the
-  // failure; empty otherwise.
+  // failure (a closed session's included); empty otherwise.
   SkippedTicker failed;
 };
 

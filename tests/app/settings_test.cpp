@@ -103,11 +103,16 @@ TEST(Settings, ConnectionsFromOneToSixteen) {
       EXPECT_EQ(fromEnv.settings.connections, c.connections);
       EXPECT_TRUE(option.error.empty());
     } else {
-      EXPECT_EQ(option.error, "--connections needs a whole number of connections from 1 to 16");
+      EXPECT_EQ(option.error.rfind(
+                    "--connections needs a whole number of connections from 1 to 16, not ", 0),
+                0u)
+          << option.error;
       // An empty variable counts as not set.
       if (!c.value.empty()) {
         EXPECT_EQ(fromEnv.error,
-                  "PELLWICK_CONNECTIONS needs a whole number of connections from 1 to 16");
+                  "PELLWICK_CONNECTIONS needs a whole number of connections from 1 "
+                  "to 16, not \"" +
+                      c.value + "\"");
       }
     }
   }
@@ -117,24 +122,58 @@ TEST(Settings, ConnectionsFromOneToSixteen) {
 TEST(Settings, HostsMayNameHttpOrHttpsAndTheCertificateFileReachesTheSessions) {
   struct Case {
     std::string host;
-    bool ok;
+    std::string kept;  // empty: refused
   } cases[] = {
-      {"quotes.test", true},         {"quotes.test:8080", true},
-      {"https://quotes.test", true}, {"HTTPS://quotes.test:8443", true},
-      {"http://quotes.test", true},  {"ftp://quotes.test", false},
-      {"https://", false},           {"file:///etc", false},
+      {"quotes.test", "quotes.test"},
+      {"quotes.test:8080", "quotes.test:8080"},
+      {"https://quotes.test", "https://quotes.test"},
+      {"HTTPS://quotes.test:8443", "HTTPS://quotes.test:8443"},
+      {"http://quotes.test", "http://quotes.test"},
+      {"127.0.0.1:80", "127.0.0.1:80"},
+      {"https://[::1]:8443", "https://[::1]:8443"},
+      // As an address bar shows it.
+      {"https://quotes.test/", "https://quotes.test"},
+      {"ftp://quotes.test", ""},
+      {"https://", ""},
+      {"file:///etc", ""},
+      {"", ""},
+      {"quotes.test:80/q", ""},
+      {"https://quotes.test/q", ""},
+      {"user@quotes.test", ""},
+      {"https://user:secret@quotes.test", ""},
+      {"quotes.test\r\nX-Injected: 1", ""},
+      {"quotes test", ""},
+      {"quotes.test:", ""},
+      {"quotes.test:0", ""},
+      {"quotes.test:65536", ""},
+      {"[::1", ""},
+      {"/", ""},
   };
+  const std::string needs = " needs host[:port], http://host[:port] or https://host[:port], not ";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host);
     for (const char* option : {"--quote-host", "--chart-host"}) {
       SettingsParse p = ParseSettings({option, c.host}, nullptr);
-      EXPECT_EQ(p.error.empty(), c.ok) << p.error;
-      if (!c.ok) {
-        EXPECT_EQ(p.error, std::string(option) +
-                               " needs host[:port], http://host[:port] or https://host[:port]");
+      EXPECT_EQ(p.error.empty(), !c.kept.empty()) << p.error;
+      if (!c.kept.empty()) {
+        const Settings& s = p.settings;
+        EXPECT_EQ(std::string(option) == "--quote-host" ? s.quoteHost : s.chartHost, c.kept);
+      } else {
+        EXPECT_EQ(p.error.rfind(std::string(option) + needs, 0), 0u) << p.error;
+        // Named, but never with its raw control bytes.
+        for (char ch : p.error) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << p.error;
       }
     }
   }
+  EXPECT_EQ(ParseSettings({"--quote-host", ""}, nullptr).error,
+            "--quote-host" + needs + "an empty value");
+  EXPECT_EQ(ParseSettings({"--quote-host=q.test\r\nX: 1"}, nullptr).error,
+            "--quote-host" + needs + "\"q.test\\r\\nX: 1\"");
+  auto badEnv = [](const char* name) -> const char* {
+    return std::string(name) == "PELLWICK_CHART_HOST" ? "user@charts.test" : nullptr;
+  };
+  EXPECT_EQ(ParseSettings({}, badEnv).error,
+            "PELLWICK_CHART_HOST" + needs + "\"user@charts.test\"");
   EXPECT_EQ(ParseSettings({"--chart-host=https://charts.test"}, nullptr).settings.chartHost,
             "https://charts.test");
 
@@ -153,6 +192,52 @@ TEST(Settings, HostsMayNameHttpOrHttpsAndTheCertificateFileReachesTheSessions) {
   for (const char* text : {"--connections", "PELLWICK_CONNECTIONS", "1 to 16", "--ca-file",
                            "PELLWICK_CA_FILE", "https://"})
     EXPECT_NE(help.find(text), std::string::npos) << text;
+}
+
+TEST(Settings, TheHomepageAndTheLinkSiteAreWebAddresses) {
+  struct Case {
+    std::string address;
+    bool ok;
+  } cases[] = {
+      {"http://home.example/", true},
+      {"https://home.example:8443/a/b?c=d&e#f", true},
+      {"HTTP://HOME.EXAMPLE", true},
+      {"http://127.0.0.1:8741/pellwick/", true},
+      {"http://home.example?x", true},
+      {"", false},
+      {"home.example", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"--help", false},
+      {"http://", false},
+      {"http:///path", false},
+      {"http://user@home.example/", false},
+      {"http://home.example:99999/", false},
+      {"http://home.example/a b", false},
+      {"http://home.example/\r\n", false},
+      {"http://home.example/\xe4", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    for (const char* option : {"--homepage", "--link-site"}) {
+      SettingsParse p = ParseSettings({std::string(option) + "=" + c.address}, nullptr);
+      EXPECT_EQ(p.error.empty(), c.ok) << p.error;
+      if (c.ok) {
+        EXPECT_EQ(std::string(option) == "--homepage" ? p.settings.homepage : p.settings.linkSite,
+                  c.address);
+      } else {
+        EXPECT_EQ(p.error.rfind(std::string(option) + " needs an http:// or https:// address", 0),
+                  0u)
+            << p.error;
+        for (char ch : p.error) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << p.error;
+      }
+    }
+  }
+  // The defaults are good addresses.
+  const Settings defaults;
+  EXPECT_TRUE(
+      ParseSettings({"--homepage", defaults.homepage, "--link-site", defaults.linkSite}, nullptr)
+          .error.empty());
 }
 
 TEST(Settings, WorkingFolderFromOptionEnvironmentOrHome) {

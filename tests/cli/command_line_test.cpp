@@ -45,6 +45,12 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineOnStandardErrorAndStatusTwo) {
       {{"--workdir", w.dir.file("missing"), "quotes"}, "Cannot use the working folder"},
       {{"--workdir", w.dir.file("a-file"), "get", "ABC"}, "Not a directory"},
       {{"--home-workdir", "quotes"}, "--home-workdir needs HOME"},
+      {{"--quote-host", "", "get", "ABC"}, "--quote-host needs host[:port]"},
+      {{"--quote-host", "q.test:80/path", "get", "ABC"}, "--quote-host needs host[:port]"},
+      {{"get", "--chart-host=user@c.test"}, "--chart-host needs host[:port]"},
+      {{"--quote-host", "q.test\r\nX-Injected: 1", "get"}, "not \"q.test\\r\\nX-Injected: 1\""},
+      {{"--homepage", "file:///etc/passwd", "quotes"}, "--homepage needs an http:// or https://"},
+      {{"--link-site", "http://l.test/a b", "headlines"}, "--link-site needs an http:// or"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{kPellwick};
@@ -54,35 +60,71 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineOnStandardErrorAndStatusTwo) {
     EXPECT_EQ(end.exitCode, 2);
     EXPECT_NE(end.err.find(c.says), std::string::npos) << end.err;
     EXPECT_EQ(std::count(end.err.begin(), end.err.end(), '\n'), 1) << end.err;
+    EXPECT_EQ(end.err.find('\r'), std::string::npos) << end.err;
     EXPECT_EQ(end.err.rfind("pellwick", 0), 0u) << end.err;
     EXPECT_EQ(end.out, "");
   }
   EXPECT_FALSE(std::filesystem::exists(w.dir.file("missing")));
+
+  // A bad host from the environment is named by its variable, before anything is fetched.
+  const ProgramEnd fromEnv = RunProgram({kPellwick, "--workdir", w.dir.path(), "get", "ABC"},
+                                        PlainEnvironment({"PELLWICK_QUOTE_HOST=user@q.test"}));
+  EXPECT_EQ(fromEnv.exitCode, 2);
+  EXPECT_NE(fromEnv.err.find("PELLWICK_QUOTE_HOST needs host[:port]"), std::string::npos)
+      << fromEnv.err;
+  EXPECT_FALSE(std::filesystem::exists(w.dir.file("ticker")));
 }
 
-TEST(CommandLineTest, HelpDescribesEveryCommandAndOption) {
-  const ProgramEnd all = RunProgram({kPellwick, "--help"}, PlainEnvironment());
-  EXPECT_EQ(all.exitCode, 0);
-  for (const char* text :
-       {"get [TICKER...]", "quotes [--csv]", "headlines [--day DD.MM.YYYY]", "--workdir DIR",
-        "PELLWICK_WORKDIR", "--home-workdir", "--quote-host", "--max-page-mb", "Exit"})
-    EXPECT_NE(all.out.find(text), std::string::npos) << text;
-
+TEST(CommandLineTest, HelpDescribesEveryCommandAndEachCommandsHelpTheOptionsItReads) {
+  const std::vector<std::string> all = {"--quote-host",   "--chart-host",  "--homepage",
+                                        "--link-site",    "--max-page-mb", "--connections",
+                                        "--ca-file",      "--workdir",     "--all-commands",
+                                        "--home-workdir", "--help",        "--version"};
   struct Case {
     std::vector<std::string> args;
-    std::string says;
-  } commands[] = {
-      {{"get", "--help"}, "Usage: pellwick [options] get [TICKER...]"},
-      {{"quotes", "--help"}, "--csv"},
-      {{"--help", "headlines"}, "--day DD.MM.YYYY"},
+    std::vector<std::string> says;
+    std::vector<std::string> options;  // of all, the ones listed
+  } cases[] = {
+      {{"--help"},
+       {"get [TICKER...]", "quotes [--csv]", "headlines [--day DD.MM.YYYY]", "PELLWICK_WORKDIR",
+        "Exit"},
+       all},
+      {{"get", "--help"},
+       {"Usage: pellwick [options] get [TICKER...]", "PELLWICK_CONNECTIONS"},
+       {"--quote-host", "--max-page-mb", "--connections", "--ca-file", "--workdir",
+        "--home-workdir", "--help", "--version"}},
+      {{"quotes", "--help"},
+       {"Usage: pellwick [options] quotes [--csv]", "--csv"},
+       {"--workdir", "--home-workdir", "--help", "--version"}},
+      {{"--help", "headlines"},
+       {"--day DD.MM.YYYY"},
+       {"--workdir", "--home-workdir", "--help", "--version"}},
   };
-  for (const Case& c : commands) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args.back());
     std::vector<std::string> args{kPellwick};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const ProgramEnd end = RunProgram(args, PlainEnvironment());
     EXPECT_EQ(end.exitCode, 0);
-    EXPECT_NE(end.out.find(c.says), std::string::npos) << end.out;
-    EXPECT_NE(end.out.find("--workdir"), std::string::npos);
+    for (const std::string& text : c.says)
+      EXPECT_NE(end.out.find(text), std::string::npos) << text << "\n" << end.out;
+    for (const std::string& option : all) {
+      const bool listed = end.out.find("  " + option + " ") != std::string::npos;
+      const bool wanted = std::find(c.options.begin(), c.options.end(), option) != c.options.end();
+      EXPECT_EQ(listed, wanted) << option << "\n" << end.out;
+    }
+  }
+}
+
+TEST(CommandLineTest, VersionNamesTheProgramAndItsVersion) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, {"quotes", "--version"}}) {
+    std::vector<std::string> all{kPellwick};
+    all.insert(all.end(), args.begin(), args.end());
+    const ProgramEnd end = RunProgram(all, PlainEnvironment());
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(end.out, std::string("pellwick ") + PW_VERSION + "\n");
+    EXPECT_EQ(end.err, "");
   }
 }
 

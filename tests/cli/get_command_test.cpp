@@ -1,11 +1,13 @@
 // pellwick get: quote pages into ticker/ from a loopback quote server_.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include "cli/cli_fixture.h"
 #include "support/raw_http_server.h"
@@ -160,23 +162,46 @@ TEST_F(GetCommandTest, ALinkInThePlaceOfAPageIsReplacedNeverFollowed) {
   }
 }
 
-TEST_F(GetCommandTest, ControlCEndsTheJobWithoutAHalfWrittenPage) {
-  server_.enqueue(RawResponse::Ok("new ABC"));
-  server_.enqueue(RawResponse::Hang("HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\nhalf a"));
+TEST_F(GetCommandTest, ControlCOrAKillEndsTheJobWithoutAHalfWrittenPage) {
   w_.page("SLOW", "old SLOW");
-  ChildProcess child(w_.command({"--quote-host", server_.hostPort(), "get", "ABC", "SLOW", "XYZ"}),
-                     PlainEnvironment());
-  ASSERT_TRUE(server_.waitForRequests(2));
-  child.sendSignal(SIGINT);
-  const ProgramEnd end = child.finish();
-  // Ended by the signal, as a shell expects of an interrupted program.
-  EXPECT_EQ(end.signal, SIGINT);
-  EXPECT_NE(end.err.find("pellwick get: interrupted: 1 of 3 pages stored"), std::string::npos)
-      << end.err;
-  EXPECT_EQ(ReadFile(w_.pagePath("ABC")), "new ABC");
-  EXPECT_EQ(ReadFile(w_.pagePath("SLOW")), "old SLOW");
-  EXPECT_EQ(tickerFiles(), (std::vector<std::string>{"ABC.html", "SLOW.html"}));
-  EXPECT_EQ(server_.requests().size(), 2u);
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    server_.enqueue(RawResponse::Ok("new ABC"));
+    server_.enqueue(RawResponse::Hang("HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\nhalf a"));
+    ChildProcess child(
+        w_.command({"--quote-host", server_.hostPort(), "get", "ABC", "SLOW", "XYZ"}),
+        PlainEnvironment());
+    ASSERT_TRUE(server_.waitForRequests(2));
+    child.sendSignal(signal);
+    const ProgramEnd end = child.finish();
+    // Ended by the signal, as a shell expects of an interrupted program.
+    EXPECT_EQ(end.signal, signal);
+    EXPECT_NE(end.err.find("pellwick get: interrupted: 1 of 3 pages stored"), std::string::npos)
+        << end.err;
+    EXPECT_EQ(ReadFile(w_.pagePath("ABC")), "new ABC");
+    EXPECT_EQ(ReadFile(w_.pagePath("SLOW")), "old SLOW");
+    EXPECT_EQ(tickerFiles(), (std::vector<std::string>{"ABC.html", "SLOW.html"}));
+    EXPECT_EQ(server_.takeRequests().size(), 2u);
+  }
+}
+
+TEST_F(GetCommandTest, ACertificateFileThatIsNoPlainFileIsRefusedAtOnce) {
+  // Nothing ever writes to the FIFO, and the device never ends.
+  const std::string fifo = w_.dir.file("authority.pem");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& file : {fifo, std::string("/dev/zero")}) {
+    SCOPED_TRACE(file);
+    ChildProcess child(
+        w_.command({"--quote-host", server_.hostPort(), "--ca-file", file, "get", "ABC"}),
+        PlainEnvironment());
+    const std::optional<ProgramEnd> end = child.finishWithin(std::chrono::seconds(20));
+    ASSERT_TRUE(end.has_value()) << "still waiting for " << file;
+    EXPECT_EQ(end->exitCode, 1);
+    EXPECT_NE(end->err.find("certificate file " + file + ": it is not a plain file"),
+              std::string::npos)
+        << end->err;
+  }
+  EXPECT_TRUE(server_.requests().empty());
 }
 
 TEST_F(GetCommandTest, ProgressGoesToATerminalOnly) {

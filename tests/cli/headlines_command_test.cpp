@@ -55,6 +55,16 @@ TEST(HeadlinesCommandTest, PrintsEveryHeadlineOrOneDaysInTickerlistOrder) {
   EXPECT_EQ(given.out, "980608: ABC - Caf\xE9 chain buys ABC\n");
 }
 
+TEST(HeadlinesCommandTest, ATickerGivenWithoutAStoredPageIsNamedAndTheOthersPrint) {
+  CliWorkdir w;
+  w.page("ABC", StockPage("ABC", "1", {{"http://news.example/980608/a.html", "One"}}));
+  const ProgramEnd end = w.run({"headlines", "NOPE", "ABC"});
+  EXPECT_EQ(end.exitCode, 1);
+  EXPECT_EQ(end.out, "??????: ABC - One\n");
+  EXPECT_EQ(end.err, "pellwick headlines: NOPE: no stored page (" + w.pagePath("NOPE") +
+                         " is not there; pellwick get NOPE fetches it)\n");
+}
+
 TEST(HeadlinesCommandTest, MoreThanTheWindowsThousandAreAllPrinted) {
   CliWorkdir w;
   std::vector<std::pair<std::string, std::string>> links;

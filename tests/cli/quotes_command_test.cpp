@@ -56,9 +56,28 @@ TEST_F(QuotesCommandTest, PrintsTheTableOfTheListInTickerlistOrderPlainAndCsv) {
 
 TEST_F(QuotesCommandTest, TickersGivenAreTakenInTheirOrderAndTheListIsLeftAlone) {
   w_.tickerList({"ABC"});
-  const ProgramEnd end = w_.run({"quotes", "xyz", "NOPAGE", "ABC"});
+  const ProgramEnd end = w_.run({"quotes", "xyz", "ABC"});
+  EXPECT_EQ(end.exitCode, 0) << end.err;
   EXPECT_EQ(end.out, Lines({kHeader, StockLine("xyz", "3 1/8"), StockLine("ABC", "12 1/2")}));
   EXPECT_EQ(test::ReadFile(w_.dir.file("t_list.txt")), "ABC\r\n");
+}
+
+TEST_F(QuotesCommandTest, ATickerGivenWithoutAStoredPageIsNamedAndTheOthersPrint) {
+  for (const char* form : {"plain", "csv"}) {
+    SCOPED_TRACE(form);
+    std::vector<std::string> args{"quotes", "NOPE", "ABC", "GONE"};
+    if (std::string(form) == "csv") args.insert(args.begin() + 1, "--csv");
+    const ProgramEnd end = w_.run(args);
+    EXPECT_EQ(end.exitCode, 1);
+    EXPECT_EQ(end.out.substr(end.out.find('\n') + 1),
+              std::string(form) == "csv"
+                  ? "\"ABC\",\"4:01PM\",\"12 1/2\",\"+1/4\",\"+2.04%\",\"1,234,500\"\r\n"
+                  : StockLine("ABC", "12 1/2") + "\r\n");
+    EXPECT_EQ(end.err, "pellwick quotes: NOPE: no stored page (" + w_.pagePath("NOPE") +
+                           " is not there; pellwick get NOPE fetches it)\n"
+                           "pellwick quotes: GONE: no stored page (" +
+                           w_.pagePath("GONE") + " is not there; pellwick get GONE fetches it)\n");
+  }
 }
 
 TEST_F(QuotesCommandTest, AListOfAnyLengthIsPrintedWhole) {

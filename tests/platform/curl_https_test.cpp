@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/http.h"
+#include "support/raw_http_server.h"
 #include "support/temp_dir.h"
 #include "support/tls_test_server.h"
 
@@ -87,6 +88,54 @@ TEST(HttpsTest, FailedVerificationOrAPlainHttpAnswerFailsWithItsReason) {
   EXPECT_TRUE(untrusted.requests().empty());
 }
 
+TEST(HttpsTest, AnHttpsRequestFollowsRedirectsToHttpsOnly) {
+  TlsTestServer server;
+  test::RawHttpServer plain;
+  plain.setHandler([](const test::RawRequest&) { return test::RawResponse::Ok("in the clear"); });
+  server.redirect("/moved", server.url("/here"));
+  server.redirect("/down", "http://" + plain.hostPort() + "/page");
+  server.redirect("/down-later", server.url("/down"));
+  auto session = SessionTrusting(server.caFile());
+
+  auto moved = session->connect(HttpScheme::kHttps, server.hostPort())
+                   ->openGet("/moved", HttpVersion::kHttp11);
+  moved->send({});
+  EXPECT_EQ(ReadAll(*moved), "secure /here");
+
+  for (const char* target : {"/down", "/down-later"}) {
+    SCOPED_TRACE(target);
+    auto request = session->connect(HttpScheme::kHttps, server.hostPort())
+                       ->openGet(target, HttpVersion::kHttp11);
+    try {
+      request->send({});
+      ADD_FAILURE() << "followed to " << ReadAll(*request);
+    } catch (const HttpError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind(server.hostPort() + ": ", 0), 0u) << message;
+      EXPECT_NE(message.find("redirected to http://" + plain.hostPort() + "/page"),
+                std::string::npos)
+          << message;
+      EXPECT_NE(message.find("followed only to https"), std::string::npos) << message;
+    }
+  }
+
+  // The same rule for a request of a group.
+  auto group = session->openGroup();
+  group->start(1, HttpScheme::kHttps, server.hostPort(), "/down", HttpVersion::kHttp10, {});
+  std::string failure;
+  while (auto event = group->next()) {
+    EXPECT_NE(event->kind, HttpRequestGroup::Event::Kind::kBody);
+    if (!event->failure) continue;
+    try {
+      std::rethrow_exception(event->failure);
+    } catch (const HttpError& e) {
+      failure = e.what();
+    }
+  }
+  EXPECT_NE(failure.find("followed only to https"), std::string::npos) << failure;
+  EXPECT_TRUE(plain.requests().empty());
+}
+
 TEST(HttpsTest, RequestGroupVerifiesEveryRequestItsOwnWay) {
   TlsTestServer trusted;
   TlsTestServer untrusted;
@@ -124,7 +173,8 @@ TEST(HttpsTest, CertificateFileThatCannotBeUsedIsRefusedWhenTheSessionOpens) {
     std::string reason;
   } cases[] = {
       {dir.file("missing.pem"), "Cannot read the certificate file " + dir.file("missing.pem")},
-      {dir.path(), "certificate file " + dir.path()},
+      {dir.path(), "certificate file " + dir.path() + ": it is not a plain file"},
+      {"/dev/null", "certificate file /dev/null: it is not a plain file"},
       {dir.file("garbage.pem"), "holds no certificate"},
   };
   for (const Case& c : cases) {

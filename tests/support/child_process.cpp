@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -148,6 +149,21 @@ ProgramEnd ChildProcess::finish() {
   if (WIFEXITED(status)) end_.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) end_.signal = WTERMSIG(status);
   return end_;
+}
+
+std::optional<ProgramEnd> ChildProcess::finishWithin(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (outFd_ >= 0 || errFd_ >= 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      sendSignal(SIGKILL);
+      finish();
+      return std::nullopt;
+    }
+    pump(std::min(left, std::chrono::milliseconds(1000)));
+  }
+  return finish();
 }
 
 ProgramEnd RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ class ChildProcess {
   void closeOutput();
   // Reads until the process has ended, and reaps it.
   ProgramEnd finish();
+  // finish(), unless the process still holds its output open after limit:
+  // then it is killed, and nothing is returned.
+  std::optional<ProgramEnd> finishWithin(std::chrono::milliseconds limit);
 
   const std::string& out() const { return end_.out; }
 

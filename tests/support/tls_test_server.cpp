@@ -112,6 +112,10 @@ void TlsTestServer::start() {
       std::lock_guard<std::mutex> lock(mutex_);
       requests_.push_back(std::move(seen));
       body = body_;
+      if (auto to = redirects_.find(req.target); to != redirects_.end()) {
+        res.set_redirect(to->second, 302);
+        return;
+      }
     }
     res.set_content(body ? body(req.target) : "secure " + req.target, "text/html");
   });
@@ -142,6 +146,11 @@ std::string TlsTestServer::url(const std::string& path) const {
 void TlsTestServer::setBody(std::function<std::string(const std::string&)> body) {
   std::lock_guard<std::mutex> lock(mutex_);
   body_ = std::move(body);
+}
+
+void TlsTestServer::redirect(const std::string& target, const std::string& location) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  redirects_[target] = location;
 }
 
 std::vector<TlsRequest> TlsTestServer::requests() const {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,6 +56,8 @@ class TlsTestServer {
   // The body answered for a request target ("/q?s=A&d=v1"), status 200;
   // by default "secure " + target. Called on the server's threads.
   void setBody(std::function<std::string(const std::string& target)> body);
+  // A request for target is answered with "302 Found" and location.
+  void redirect(const std::string& target, const std::string& location);
   std::vector<TlsRequest> requests() const;
 
  private:
@@ -69,6 +72,7 @@ class TlsTestServer {
   mutable std::mutex mutex_;
   std::function<std::string(const std::string&)> body_;  // guarded by mutex_
   std::vector<TlsRequest> requests_;                     // guarded by mutex_
+  std::map<std::string, std::string> redirects_;         // guarded by mutex_
 };
 
 }  // namespace pw::test

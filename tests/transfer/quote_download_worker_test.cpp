@@ -367,7 +367,9 @@ TEST(QuoteDownloadWorkerTest, FirstFailureEndsTheJobWhateverTheConnections) {
 
       EXPECT_EQ(f.flags.TransferDone, 1);
       EXPECT_EQ(f.flags.TransferCanceled, 1);
-      EXPECT_TRUE(f.job.secureFailure.empty());
+      // The failure named is one of a failing page, not the closed session's.
+      EXPECT_EQ(std::stoi(f.job.failed.ticker.substr(1)) % 2, 1) << f.job.failed.ticker;
+      EXPECT_EQ(f.job.failed.reason.rfind(server.hostPort() + ": ", 0), 0u) << f.job.failed.reason;
       EXPECT_TRUE(f.job.session->closed());
       // Each fetcher meets a failing page within two of its own.
       const std::vector<std::string> asked = server.requests();

@@ -46,7 +46,7 @@ void NewsDownloadCommand::OnGetNews() {
   ctrl.pressedSinceLastQuery();
 
   const std::string newsDir = w.workspace().newsDir;
-  secureFailures_.clear();
+  failures_.clear();
   // The count is read at every step: the events handled in between may
   // change the Headlines list.
   for (int i = 0; i < headlines.count() && i < kHeadlineCapacity; ++i) {
@@ -77,8 +77,8 @@ void NewsDownloadCommand::OnGetNews() {
   if (!gate_.exitRequested()) {
     messages.information(flags.TransferCanceled != 0 ? kTransmissionCanceledText
                                                      : kNewsCompletedText);
-    if (!secureFailures_.empty())
-      messages.stop(ListedText("These articles were not fetched:", secureFailures_));
+    if (!failures_.empty())
+      messages.stop(ListedText("These articles could not be fetched whole:", failures_));
   }
   w.ShowElapsed(ElapsedMode::kIdle);
   gate_.end();
@@ -108,11 +108,11 @@ bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::stri
   }
 
   NewsArticleRequest request;
-  // An unreachable server or an address that is no web address: the
-  // headline is skipped without a message, and the run goes on. A secure
-  // connection that failed is named after the run: the user can act on it.
+  // An unreachable server, a certificate not verified, an address that is
+  // no web address: the headline is skipped, the run goes on, and the
+  // reason is named after the run.
   if (Status s = request.send(session, url); !s.ok()) {
-    if (request.secureFailure()) secureFailures_.push_back(s.message());
+    failures_.push_back(s.message());
     return true;
   }
 
@@ -123,11 +123,17 @@ bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::stri
   // A body cut short stays as it came; a file that cannot be written, or
   // a body past the size limit, takes the entry back.
   ArticleBodyResult body = request.receive(w.services().files, newsDir + fileName);
+  if (body.file.ok() && body.cutShort)
+    failures_.push_back("Only the start of " + url + " came (kept as " + fileName +
+                        "): " + body.failure);
   if (body.file.ok() && !body.tooLarge) return true;
   news.takeBack();
-  // Too large: skipped without a message, like an article that cannot be
-  // fetched, and the run goes on.
-  if (body.tooLarge) return true;
+  // Too large: skipped like an article that cannot be fetched, and the run
+  // goes on.
+  if (body.tooLarge) {
+    failures_.push_back("Cannot download " + url + ": " + body.failure);
+    return true;
+  }
   messages.stop("The article could not be stored.\n" + body.file.message());
   return false;
 }

@@ -25,8 +25,8 @@ class NewsDownloadCommand {
   // The article of headline i into NewsDir, listed in the Newslist and the
   // NewsTable between the request and its body. A headline already in the
   // Newslist is refused with a message; an article that cannot be fetched
-  // is skipped without one (one whose secure connection failed is named
-  // after the run). Returns false when the run has to stop: the
+  // (or only in part) is skipped, or kept as far as it came, and named with
+  // its reason after the run. Returns false when the run has to stop: the
   // Newslist or the file numbers are used up, or the article file cannot
   // be written (its entry is then taken back).
   bool FetchNewsArticle(HttpSession& session, const std::string& url, const std::string& newsDir,
@@ -36,9 +36,8 @@ class NewsDownloadCommand {
   CBrantorDlg& window_;
   TransferGate& gate_;
   HttpSessionFactory sessions_;
-  // Why the articles of this run whose secure connection failed were not
-  // fetched.
-  std::vector<std::string> secureFailures_;
+  // The articles of this run that were not fetched whole, each with why.
+  std::vector<std::string> failures_;
 };
 
 }  // namespace pw

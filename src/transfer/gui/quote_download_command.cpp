@@ -51,6 +51,10 @@ class ReportWake {
 
 }  // namespace
 
+std::string FailedQuotePageText(const SkippedTicker& failed) {
+  return "The quote page of " + failed.ticker + " could not be fetched.\n" + failed.reason;
+}
+
 std::string SkippedTickersText(const std::vector<SkippedTicker>& skipped) {
   std::vector<std::string> lines;
   lines.reserve(skipped.size());
@@ -114,33 +118,38 @@ void QuoteDownloadCommand::OnGetTickerPages() {
 
   // A press from before the job does not count.
   w.services().ctrlKey.pressedSinceLastQuery();
-  runPollingLoop(job, total, events);
+  const bool stopped = runPollingLoop(job, total, events);
 
   session_.close();
   w.ResetProgress();
-  const bool canceled = state.flags.TransferCanceled != 0;
   // Exit during the job: the window goes, so no result is shown.
-  const bool exiting = gate_.exitRequested();
-  if (!exiting) {
-    state.messageText = canceled ? kTransmissionCanceledText : kQuoteCompletedText;
+  if (!gate_.exitRequested()) {
+    state.messageText =
+        state.flags.TransferCanceled != 0 ? kTransmissionCanceledText : kQuoteCompletedText;
     CMessage message(state.messageText, &w);
     message.exec();
   }
   // After a cancel the worker's calls fail on the closed session, so it
   // ends while the message is up.
   worker.join();
-  // Why the secure connection failed is for the user to act on (a
-  // certificate file to give, say); other failures end as they always did.
-  if (!exiting && !job.secureFailure.empty()) w.services().messages.stop(job.secureFailure);
-  if (!exiting && !job.skipped.empty()) w.services().messages.stop(SkippedTickersText(job.skipped));
-  if (!canceled && !exiting) w.runCommand(kIdFilterHeadlines);
+  if (!gate_.exitRequested()) reportOutcome(job, stopped);
 
   w.setStatusText(0, "...");
   w.ShowElapsed(ElapsedMode::kIdle);
   gate_.end();
 }
 
-void QuoteDownloadCommand::runPollingLoop(QuoteJob& job, int total, EventWait& events) {
+void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped) {
+  CBrantorDlg& w = window_;
+  MessageBoxes& messages = w.services().messages;
+  // Why the job ended is for the user to act on (a host name to mend, a
+  // certificate file to give); a cancel of the user's own needs no reason.
+  if (!stopped && !job.failed.reason.empty()) messages.stop(FailedQuotePageText(job.failed));
+  if (!job.skipped.empty()) messages.stop(SkippedTickersText(job.skipped));
+  if (w.state().flags.TransferCanceled == 0) w.runCommand(kIdFilterHeadlines);
+}
+
+bool QuoteDownloadCommand::runPollingLoop(QuoteJob& job, int total, EventWait& events) {
   CBrantorDlg& w = window_;
   TransferFlags& flags = w.state().flags;
   int stepped = 0;
@@ -177,14 +186,14 @@ void QuoteDownloadCommand::runPollingLoop(QuoteJob& job, int total, EventWait& e
         lastShown = now;
       }
     }
-    if (done) return;
+    if (done) return false;
     const bool ctrl = w.services().ctrlKey.pressedSinceLastQuery();
     if (ctrl || gate_.exitRequested()) {
       flags.TransferCanceled = 1;
       session_.close();
       w.ResetProgress();
       flags.TransferDone = 1;
-      return;
+      return true;
     }
     events.wait();
   }

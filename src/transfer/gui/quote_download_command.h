@@ -28,13 +28,20 @@ class QuoteDownloadCommand {
  private:
   // The chosen tickers into the TickerBatch; returns how many.
   int fillTickerBatch(bool completeList, const std::vector<int>& selected);
-  void runPollingLoop(QuoteJob& job, int total, EventWait& events);
+  // True when Ctrl or Exit stopped the job, false when the worker ended it.
+  bool runPollingLoop(QuoteJob& job, int total, EventWait& events);
+  // The stop messages after the result, and the headline filter after a
+  // completed job.
+  void reportOutcome(const QuoteJob& job, bool stopped);
 
   CBrantorDlg& window_;
   TransferGate& gate_;
   HttpSessionFactory sessions_;
   TransferSession session_;  // opened anew for every job
 };
+
+// The stop message for the transfer that ended the job: its ticker and why.
+std::string FailedQuotePageText(const SkippedTicker& failed);
 
 // The stop message for the tickers whose pages were not stored.
 std::string SkippedTickersText(const std::vector<SkippedTicker>& skipped);

@@ -24,11 +24,16 @@ inline constexpr char kNewsNumbersUsedText[] =
     "Every article file name from news0.html to news999.html is in use.\n"
     "Delete news to make room for new ones.";
 
-// heading, then the first ten lines, each on a line of its own, then how
-// many more there are.
+// heading, then the first ten lines, each on a line of its own (one
+// longer than a message box shows, such as a page's address, cut with
+// "..."), then how many more there are.
 inline std::string ListedText(std::string heading, const std::vector<std::string>& lines) {
   constexpr std::size_t kShown = 10;
-  for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) heading += "\n" + lines[i];
+  constexpr std::size_t kLineBytes = 500;
+  for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) {
+    heading += "\n";
+    heading += lines[i].size() <= kLineBytes ? lines[i] : lines[i].substr(0, kLineBytes) + "...";
+  }
   if (lines.size() > kShown)
     heading += "\n... and " + std::to_string(lines.size() - kShown) + " more.";
   return heading;

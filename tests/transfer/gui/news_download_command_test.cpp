@@ -166,7 +166,7 @@ TEST(GetNewsTest, HeadlineAlreadyListedInAnyCaseIsRefusedAndTheRunGoesOn) {
   ExpectIdle(w);
 }
 
-TEST(GetNewsTest, FailingArticlesAreSkippedSilentlyAndDoNotStopTheOthers) {
+TEST(GetNewsTest, FailingArticlesAreSkippedAndNamedAfterTheRunAndDoNotStopTheOthers) {
   MainWindowHarness h;
   RawHttpServer server;
   server.enqueue(RawResponse::Ok("body 1"));
@@ -175,14 +175,34 @@ TEST(GetNewsTest, FailingArticlesAreSkippedSilentlyAndDoNotStopTheOthers) {
   server.enqueue(RawResponse::Ok("body 2"));
   CBrantorDlg& w = h.start();
   AddHeadline(w, "Fine", server.url("/1.html"));
-  AddHeadline(w, "Refused", "http://127.0.0.1:" + std::to_string(test::RefusedPort()) + "/r.html");
+  const std::string refused = "127.0.0.1:" + std::to_string(test::RefusedPort());
+  AddHeadline(w, "Refused", "http://" + refused + "/r.html");
   AddHeadline(w, "Reset", server.url("/reset.html"));
   AddHeadline(w, "Not the web", "ftp://127.0.0.1/f.html");
   AddHeadline(w, "Cut short", server.url("/cut.html"));
   AddHeadline(w, "Also fine", server.url("/2.html"));
   SelectAllHeadlines(w);
   w.button(kIdGetNews)->click();
-  EXPECT_EQ(h.fakes.messages.shown, (Messages{kCompleted}));
+  // The design's result first, then each article that did not come whole,
+  // in the order of the run, with why.
+  ASSERT_EQ(h.fakes.messages.shown.size(), 2u);
+  EXPECT_EQ(h.fakes.messages.shown[0], kCompleted);
+  const ShownMessage& failed = h.fakes.messages.shown[1];
+  EXPECT_EQ(failed.kind, ShownMessage::kStop);
+  const std::vector<std::string> parts = {
+      "These articles could not be fetched whole:\nCannot download http://" + refused +
+          "/r.html: " + refused + ": ",
+      "\nCannot download " + server.url("/reset.html") + ": " + server.hostPort() + ": ",
+      "\nNot an http address: ftp://127.0.0.1/f.html",
+      "\nOnly the start of " + server.url("/cut.html") +
+          " came (kept as news1.html): " + server.hostPort() + ": ",
+  };
+  std::size_t at = 0;
+  for (const std::string& part : parts) {
+    at = failed.text.find(part, at);
+    ASSERT_NE(at, std::string::npos) << part << "\nin\n" << failed.text;
+  }
+  EXPECT_EQ(std::count(failed.text.begin(), failed.text.end(), '\n'), 4) << failed.text;
   EXPECT_EQ(server.requests().size(), 4u);
   // An article cut short keeps its entry and what arrived.
   EXPECT_EQ(
@@ -214,7 +234,7 @@ TEST(GetNewsTest, HttpsArticlesAreVerifiedAndOneThatFailsIsNamedAfterTheRun) {
   EXPECT_EQ(h.fakes.messages.shown[0], kCompleted);
   const ShownMessage& failed = h.fakes.messages.shown[1];
   EXPECT_EQ(failed.kind, ShownMessage::kStop);
-  const std::string head = "These articles were not fetched:\nCannot download " +
+  const std::string head = "These articles could not be fetched whole:\nCannot download " +
                            untrusted.url("/u.html") + ": " + untrusted.hostPort() +
                            ": The server's certificate could not be verified: ";
   EXPECT_EQ(failed.text.rfind(head, 0), 0u) << failed.text;
@@ -223,7 +243,7 @@ TEST(GetNewsTest, HttpsArticlesAreVerifiedAndOneThatFailsIsNamedAfterTheRun) {
   ExpectIdle(w);
 }
 
-TEST(GetNewsTest, ArticlePastTheSizeLimitIsSkippedLikeOneThatCannotBeFetched) {
+TEST(GetNewsTest, ArticlePastTheSizeLimitIsSkippedAndNamedLikeOneThatCannotBeFetched) {
   MainWindowHarness h;
   h.settings.maxPageBytes = 20000;
   RawHttpServer server;
@@ -243,7 +263,15 @@ TEST(GetNewsTest, ArticlePastTheSizeLimitIsSkippedLikeOneThatCannotBeFetched) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
                           std::filesystem::directory_iterator()),
             1);
-  EXPECT_EQ(h.fakes.messages.shown, (Messages{kCompleted}));
+  const std::string tooLong =
+      server.hostPort() + ": The answer is longer than the limit of 20000 bytes.";
+  EXPECT_EQ(h.fakes.messages.shown,
+            (Messages{kCompleted,
+                      {ShownMessage::kStop,
+                       "These articles could not be fetched whole:"
+                       "\nCannot download " +
+                           server.url("/1.html") + ": " + tooLong + "\nCannot download " +
+                           server.url("/2.html") + ": " + tooLong}}));
   ExpectIdle(w);
 }
 

@@ -223,6 +223,8 @@ TEST(GetTickerPagesTest, CtrlMidJobCancelsAndKeepsEarlierPagesAndThePreviousPage
   // Ended by the Ctrl key, not by the stall of BBB's body.
   EXPECT_TRUE(pressed);
   EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCanceled}));
+  // The user's own cancel needs no reason.
+  EXPECT_TRUE(h.fakes.messages.shown.empty());
   EXPECT_EQ(h.state().messageText, kTransmissionCanceledText);
   EXPECT_EQ(RequestLines(server), (std::vector<std::string>{QuoteLine("AAA"), QuoteLine("BBB")}));
   EXPECT_EQ(ReadFile(dir + "AAA.html"), "new AAA");
@@ -381,6 +383,14 @@ TEST(GetTickerPagesTest, PagePastTheSizeLimitEndsCanceledAndThePreviousPageStays
   ModalAnswers dialogs;
   w.button(kIdGetTickerPages)->click();
   EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCanceled}));
+  ASSERT_EQ(h.fakes.messages.shown.size(), 1u);
+  EXPECT_EQ(h.fakes.messages.shown[0].text.rfind("The quote page of BBB could not be fetched.\n" +
+                                                     server.hostPort() +
+                                                     ": The answer is longer than the limit of "
+                                                     "20000 bytes.",
+                                                 0),
+            0u)
+      << h.fakes.messages.shown[0].text;
   EXPECT_EQ(RequestLines(server), (std::vector<std::string>{QuoteLine("AAA"), QuoteLine("BBB")}));
   EXPECT_EQ(ReadFile(dir + "AAA.html"), "new AAA");
   EXPECT_EQ(ReadFile(dir + "BBB.html"), "old BBB");
@@ -388,18 +398,35 @@ TEST(GetTickerPagesTest, PagePastTheSizeLimitEndsCanceledAndThePreviousPageStays
   ExpectIdle(w);
 }
 
-TEST(GetTickerPagesTest, UnreachableQuoteHostEndsCanceledWithoutFilter) {
-  MainWindowHarness h;
-  h.settings.quoteHost = "127.0.0.1:" + std::to_string(test::RefusedPort());
-  h.seed("t_list.txt", "AAA\r\nBBB\r\n");
-  CBrantorDlg& w = h.start();
-  WriteFile(w.workspace().tickerDir + "AAA.html", "old AAA");
-  ModalAnswers dialogs;
-  w.button(kIdGetTickerPages)->click();
-  EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCanceled}));
-  EXPECT_EQ(ReadFile(w.workspace().tickerDir + "AAA.html"), "old AAA");
-  EXPECT_EQ(TickerDirFiles(w), (std::vector<std::string>{"AAA.html"}));
-  ExpectIdle(w);
+TEST(GetTickerPagesTest, UnreachableQuoteHostEndsCanceledNamingTheTickerAndWhy) {
+  struct Case {
+    std::string quoteHost;
+    std::string reason;  // a part of it
+  } cases[] = {
+      {"127.0.0.1:" + std::to_string(test::RefusedPort()), "onnect"},
+      {"quote.invalid", "resolve"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quoteHost);
+    MainWindowHarness h;
+    h.settings.quoteHost = c.quoteHost;
+    h.seed("t_list.txt", "AAA\r\nBBB\r\n");
+    CBrantorDlg& w = h.start();
+    WriteFile(w.workspace().tickerDir + "AAA.html", "old AAA");
+    ModalAnswers dialogs;
+    w.button(kIdGetTickerPages)->click();
+    // The design's result first, then why, as the command line says it.
+    EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCanceled}));
+    ASSERT_EQ(h.fakes.messages.shown.size(), 1u);
+    const ShownMessage& m = h.fakes.messages.shown[0];
+    EXPECT_EQ(m.kind, ShownMessage::kStop);
+    const std::string head = "The quote page of AAA could not be fetched.\n" + c.quoteHost + ": ";
+    EXPECT_EQ(m.text.rfind(head, 0), 0u) << m.text;
+    EXPECT_NE(m.text.find(c.reason), std::string::npos) << m.text;
+    EXPECT_EQ(ReadFile(w.workspace().tickerDir + "AAA.html"), "old AAA");
+    EXPECT_EQ(TickerDirFiles(w), (std::vector<std::string>{"AAA.html"}));
+    ExpectIdle(w);
+  }
 }
 
 TEST(GetTickerPagesTest, CompleteListBoxWithEmptyTickerlistCompletesAndFilters) {
