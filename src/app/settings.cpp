@@ -69,7 +69,7 @@ bool SetWorkDir(Settings& settings, const std::string& value) {
 constexpr char kNeedsHost[] = "host[:port], http://host[:port] or https://host[:port]";
 constexpr char kNeedsValue[] = "a value";
 
-const std::array<Option, 8> kOptions = {{
+const std::array<Option, 9> kOptions = {{
     {"--quote-host", "PELLWICK_QUOTE_HOST", "VALUE",
      "host[:port] or https://host[:port] of the quote service", &SetHost<&Settings::quoteHost>,
      kNeedsHost},
@@ -87,6 +87,9 @@ const std::array<Option, 8> kOptions = {{
      "a whole number of connections from 1 to 16"},
     {"--ca-file", "PELLWICK_CA_FILE", "FILE", "PEM certificates trusted besides the system's store",
      &SetText<&Settings::caFile>, kNeedsValue},
+    {"--sources", "PELLWICK_SOURCES", "FILE",
+     "quote and headline sources (default: sources.toml, if there)",
+     &SetText<&Settings::sourcesFile>, kNeedsValue},
     {"--workdir", "PELLWICK_WORKDIR", "DIR", "the working folder (default: the current one)",
      &SetWorkDir, kNeedsValue},
 }};

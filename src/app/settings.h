@@ -1,7 +1,7 @@
 // The four addresses the program talks to, the size limit of a page, the
-// number of connections of the quote job, a certificate file to trust and
-// the working folder. There is no configuration file: each comes from a
-// command-line option, else an environment variable, else its default.
+// number of connections of the quote job, a certificate file to trust, the
+// sources file and the working folder. Each comes from a command-line
+// option, else an environment variable, else its default.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,9 @@ struct Settings {
   int connections = 1;
   // Certificates (PEM) trusted besides the system's store; empty for none.
   std::string caFile;
+  // The file of quote and headline sources; empty for sources.toml in the
+  // working folder when there is one (none: the classic quote pages).
+  std::string sourcesFile;
   // The WorkDir; empty for the current directory at start.
   std::string workDir;
   // The WorkDir is the user's own folder in the home folder, made when
@@ -53,12 +56,9 @@ struct SettingsParse {
 
 using EnvLookup = std::function<const char*(const char*)>;
 
-// Options: --quote-host, --chart-host, --homepage, --link-site,
-// --max-page-mb, --connections, --ca-file, --workdir (as "--name value"
-// or "--name=value"), --help. Fallbacks: PELLWICK_QUOTE_HOST,
-// PELLWICK_CHART_HOST, PELLWICK_HOMEPAGE, PELLWICK_LINK_SITE,
-// PELLWICK_MAX_PAGE_MB, PELLWICK_CONNECTIONS, PELLWICK_CA_FILE,
-// PELLWICK_WORKDIR. From either place, an error: a size that is not a
+// The options with a value (as "--name value" or "--name=value") and their
+// environment fallbacks are the table kOptions in settings.cpp; --help.
+// From either place, an error: a size that is not a
 // whole number of megabytes from 1 to 1048576, a number of connections
 // that is not a whole number from 1 to 16, a host with another scheme than
 // http:// or https://, an empty working folder. The switches
