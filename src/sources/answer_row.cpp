@@ -46,8 +46,17 @@ std::string TimeCell(const AnswerValue& value) {
   return buffer;
 }
 
-// The change as written, "+" before a positive one without a sign; else
-// quote minus previous close.
+// The change the answer gives; else quote minus previous close, exact.
+std::optional<std::string> Change(const AnswerValues& values, const std::string& quote) {
+  if (std::optional<std::string> change = Present(ValueOf(values, QuoteField::kChange)))
+    return change;
+  const std::optional<std::string> previous = Numeric(ValueOf(values, QuoteField::kPreviousClose));
+  if (!previous) return std::nullopt;
+  return SignedDifference(quote, *previous, std::max(DecimalsOf(quote), DecimalsOf(*previous)));
+}
+
+// The change as written, "+" before a positive one without a sign; a
+// worked out one with the quote's decimals, at least two.
 std::optional<std::string> ChangeCell(const AnswerValues& values, const std::string& quote) {
   if (std::optional<std::string> change = Present(ValueOf(values, QuoteField::kChange))) {
     const char first = change->front();
@@ -60,14 +69,14 @@ std::optional<std::string> ChangeCell(const AnswerValues& values, const std::str
   return SignedDifference(quote, *previous, std::max(2, DecimalsOf(quote)));
 }
 
-std::optional<std::string> PercentCell(const AnswerValues& values,
-                                       const std::optional<std::string>& change) {
+std::optional<std::string> PercentCell(const AnswerValues& values, const std::string& quote) {
   if (std::optional<std::string> percent = Present(ValueOf(values, QuoteField::kChangePercent))) {
     std::string number = *percent;
     if (number.back() == '%') number.pop_back();
     return IsNumberText(number) ? SignedPercent(number) : *percent;
   }
   const std::optional<std::string> previous = Numeric(ValueOf(values, QuoteField::kPreviousClose));
+  const std::optional<std::string> change = Change(values, quote);
   if (!change || !previous || !IsNumberText(*change)) return std::nullopt;
   return SignedRatioPercent(*change, *previous);
 }
@@ -98,7 +107,7 @@ AnswerRow BuildAnswerRow(std::string_view ticker, const AnswerValues& values) {
     return result;
   }
   const std::optional<std::string> change = ChangeCell(values, *quote);
-  const std::optional<std::string> percent = PercentCell(values, change);
+  const std::optional<std::string> percent = PercentCell(values, *quote);
   const std::optional<std::string> volume = Present(ValueOf(values, QuoteField::kVolume));
   const std::string cells[] = {std::string(ticker),
                                CellText(TimeCell(ValueOf(values, QuoteField::kTime))),

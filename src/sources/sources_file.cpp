@@ -1,6 +1,9 @@
 #include "sources/sources_file.h"
 
+#include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/ascii.h"
 #include "platform/file_reader.h"
@@ -22,6 +25,19 @@ struct FileError {
   int line = 0;
   std::string text;
 };
+
+// toml++ keeps a table's keys sorted; the user reads them in file order,
+// and headers go out in it.
+std::vector<std::pair<const toml::key*, const toml::node*>> InFileOrder(const toml::table& table) {
+  std::vector<std::pair<const toml::key*, const toml::node*>> items;
+  for (auto&& [key, node] : table) items.emplace_back(&key, &node);
+  std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+    const toml::source_position& x = a.first->source().begin;
+    const toml::source_position& y = b.first->source().begin;
+    return x.line != y.line ? x.line < y.line : x.column < y.column;
+  });
+  return items;
+}
 
 int LineOf(const toml::node& node) {
   return static_cast<int>(node.source().begin.line);
@@ -80,7 +96,9 @@ bool ReadHeaders(const toml::node& node, SourceEntry& entry, FileError& error) {
     error = {LineOf(node), "\"headers\" must be a table of header names and values"};
     return false;
   }
-  for (auto&& [key, value] : *table) {
+  for (const auto& [keyPointer, valuePointer] : InFileOrder(*table)) {
+    const toml::key& key = *keyPointer;
+    const toml::node& value = *valuePointer;
     SourceHeader header{std::string(key.str()), {}};
     if (!TextOf(value, header.name, header.value, error)) return false;
     std::vector<TemplatePart> parts;
@@ -164,7 +182,9 @@ bool ReadEntry(const toml::table& table, AnswerKind kind, SourceEntry& entry, Fi
   const bool mapped = entry.format == AnswerFormat::kCsv || entry.format == AnswerFormat::kJson;
   bool hasName = false;
   bool hasUrl = false;
-  for (auto&& [key, node] : table) {
+  for (const auto& [keyPointer, nodePointer] : InFileOrder(table)) {
+    const toml::key& key = *keyPointer;
+    const toml::node& node = *nodePointer;
     const std::string_view k = key.str();
     if (k == "format") continue;
     if (k == "name") {
@@ -245,7 +265,9 @@ SourcesLoad ParseSources(std::string_view text, const std::string& path,
   SourceSet set;
   set.path = path;
   FileError error;
-  for (auto&& [key, node] : parsed.table()) {
+  for (const auto& [keyPointer, nodePointer] : InFileOrder(parsed.table())) {
+    const toml::key& key = *keyPointer;
+    const toml::node& node = *nodePointer;
     const std::string_view k = key.str();
     bool ok = false;
     if (k == "quotes") {
