@@ -28,7 +28,8 @@ Workspace MakeWorkspace(const std::string& currentDir);
 Status CreateWorkspaceDirs(FileSystem& files, const Workspace& workspace);
 
 // Removes what rewrites cut short left behind: the temporaries of pages in
-// TickerDir and NewsDir, of pages and images in ChartDir and of the two
+// TickerDir (and of the answers and notes beside them) and NewsDir, of
+// pages and images in ChartDir and of the two
 // list files in the WorkDir. Other
 // files in the WorkDir, the user's own, are not looked at.
 void RemoveWorkspaceLeftovers(FileSystem& files, const Workspace& workspace);

@@ -5,6 +5,7 @@
 #include "app/file_names.h"
 #include "extract/date_filter.h"
 #include "extract/headline_scan.h"
+#include "sources/stored_answers.h"
 
 namespace pw {
 
@@ -22,20 +23,26 @@ int RunHeadlinesCommand(const CommandContext& context) {
     entry.text += '\n';
     writing = context.out.write(entry.text).ok();
   };
+  std::vector<std::string> unread;
   for (const std::string& ticker : tickers) {
     if (!writing) break;
     // Skipped as the window skips them: no page can be there.
-    const std::string page = TickerPagePath(context.workspace.tickerDir, ticker);
-    if (ticker.empty() || page.empty()) continue;
-    const HeadlineScanResult result =
-        ScanHeadlinePage(context.files, page, ticker, filter, today, INT_MAX, print);
-    if (result.end == HeadlineScanEnd::kUnreadable) {
+    if (ticker.empty() || TickerPagePath(context.workspace.tickerDir, ticker).empty()) continue;
+    const FeedScanResult result = ScanTickerHeadlines(context.files, context.sources,
+                                                      context.workspace.tickerDir, ticker, filter,
+                                                      today, INT_MAX, print);
+    if (result.scan.end == HeadlineScanEnd::kUnreadable) {
       const int status = context.finishOutput(1);
-      context.report(result.status.message() + "; the headlines before it were printed");
+      for (const std::string& problem : unread) context.report(problem);
+      context.report(result.scan.status.message() + "; the headlines before it were printed");
       return status;
     }
+    // The other tickers go on; what the feed gave before its fault is printed.
+    if (!result.feed.ok()) unread.push_back(result.feed.message());
   }
-  return context.finishOutput(0);
+  const int status = context.finishOutput(unread.empty() ? 0 : 1);
+  for (const std::string& problem : unread) context.report(problem);
+  return status;
 }
 
 }  // namespace pw
