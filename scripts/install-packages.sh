@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev  # libcurl's TLS library (--ca-file); in tests the Blowfish reference and https certificates
+  libtomlplusplus-dev nlohmann-json3-dev libexpat1-dev  # the sources file and its answers
+  libxml2-utils jq  # the peers of the sources benchmark
   xvfb xauth xdg-utils cups-client curl
   fonts-dejavu-core fonts-liberation
 )
