@@ -31,12 +31,14 @@ Status ReadWholeFile(FileSystem& files, const std::string& path, std::size_t lim
   bytes.clear();
   std::unique_ptr<ReadableFile> file;
   if (Status s = OpenPlainFile(files, path, file); !s.ok()) return s;
-  constexpr std::size_t kChunk = 128 * 1024;
-  for (;;) {
+  // Small files are the most: the room grows from 16 KB as they prove
+  // larger, instead of being cleared for a large one each time.
+  std::size_t chunk = 16 * 1024;
+  for (;; chunk = std::min<std::size_t>(chunk * 2, 8u << 20)) {
     const std::size_t old = bytes.size();
     // One byte past the limit tells a file of exactly limit bytes from a
     // larger one.
-    const std::size_t want = std::min(kChunk, limit + 1 - old);
+    const std::size_t want = std::min(chunk, limit + 1 - old);
     bytes.resize(old + want);
     std::size_t got = 0;
     Status s = file->readAt(old, bytes.data() + old, want, got);

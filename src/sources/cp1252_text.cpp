@@ -43,10 +43,6 @@ std::size_t Decode(std::string_view text, char32_t& c) {
   return length;
 }
 
-bool IsWhite(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 }  // namespace
 
 void AppendAsCp1252(std::string& out, std::string_view utf8) {
@@ -65,22 +61,35 @@ void AppendAsCp1252(std::string& out, std::string_view utf8) {
 }
 
 std::string CleanCp1252Text(std::string_view utf8) {
-  std::string spaced;
-  spaced.reserve(utf8.size());
+  // One pass: white space and controls become at most one blank between
+  // words, the rest goes over as AppendAsCp1252 takes it.
+  std::string out;
+  out.reserve(utf8.size());
   bool blank = false;
-  for (char c : utf8) {
-    const auto u = static_cast<unsigned char>(c);
-    if (IsWhite(c) || u < 0x20 || u == 0x7F) {
-      blank = !spaced.empty();
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto u = static_cast<unsigned char>(utf8[i]);
+    if (u <= 0x20 || u == 0x7F) {
+      blank = !out.empty();
+      ++i;
       continue;
     }
-    if (blank) spaced += ' ';
+    if (blank) out += ' ';
     blank = false;
-    spaced += c;
+    if (u < 0x80) {
+      // A word of plain ASCII goes over at once.
+      std::size_t end = i + 1;
+      while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) > 0x20 &&
+             static_cast<unsigned char>(utf8[end]) < 0x7F)
+        ++end;
+      out.append(utf8.substr(i, end - i));
+      i = end;
+      continue;
+    }
+    char32_t c = 0;
+    const std::size_t length = Decode(utf8.substr(i), c);
+    out += length == 0 ? '?' : ByteOf(c);
+    i += length == 0 ? 1 : length;
   }
-  std::string out;
-  out.reserve(spaced.size());
-  AppendAsCp1252(out, spaced);
   return out;
 }
 

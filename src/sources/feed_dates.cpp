@@ -1,7 +1,6 @@
 #include "sources/feed_dates.h"
 
 #include <array>
-#include <cstdio>
 
 #include "platform/ascii.h"
 #include "platform/local_time.h"
@@ -190,9 +189,13 @@ std::string LocalDateKey(std::optional<std::int64_t> moment) {
   const std::optional<LocalDateTime> local =
       moment ? LocalTimeOf(*moment) : std::optional<LocalDateTime>();
   if (!local) return "??????";
-  char key[16];
-  std::snprintf(key, sizeof key, "%02d%02d%02d", ((local->year % 100) + 100) % 100, local->month,
-                local->day);
+  // By hand: this runs once per feed item.
+  std::string key(6, '0');
+  const int parts[] = {((local->year % 100) + 100) % 100, local->month, local->day};
+  for (std::size_t i = 0; i < 3; ++i) {
+    key[2 * i] = static_cast<char>('0' + parts[i] / 10);
+    key[2 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+  }
   return key;
 }
 

@@ -3,7 +3,6 @@
 #include <expat.h>
 
 #include <string>
-#include <vector>
 
 #include "platform/line_reader.h"
 #include "sources/feed_dates.h"
@@ -215,6 +214,22 @@ Status FeedParser::parse(std::string_view bytes, bool last) {
   return Status::Ok();
 }
 
+char* FeedParser::buffer(std::size_t size) {
+  return static_cast<char*>(XML_GetBuffer(state_->parser, static_cast<int>(size)));
+}
+
+Status FeedParser::parseBuffer(std::size_t size, bool last) {
+  State& s = *state_;
+  if (s.failed) return Status::Error("the feed does not parse");
+  if (s.stoppedBySink) return Status::Ok();
+  if (XML_ParseBuffer(s.parser, static_cast<int>(size), last ? 1 : 0) == XML_STATUS_ERROR) {
+    if (s.stoppedBySink) return Status::Ok();
+    s.failed = true;
+    return s.status();
+  }
+  return Status::Ok();
+}
+
 Status ReadFeed(std::string_view bytes, const FeedItemSink& sink) {
   FeedParser parser(sink);
   return parser.parse(bytes, true);
@@ -226,14 +241,19 @@ FeedFileRead ReadFeedFile(FileSystem& files, const std::string& path, const Feed
   read.file = OpenPlainFile(files, path, file);
   if (!read.file.ok()) return read;
   FeedParser parser(sink);
-  std::vector<char> block(kReadBlock);
   for (std::uint64_t offset = 0;;) {
+    // Read straight into the parser's own buffer: no copy of the feed.
+    char* buffer = parser.buffer(kReadBlock);
+    if (buffer == nullptr) {
+      read.feed = Status::Error("the feed is not read: no memory for it");
+      return read;
+    }
     std::size_t got = 0;
-    read.file = file->readAt(offset, block.data(), block.size(), got);
+    read.file = file->readAt(offset, buffer, kReadBlock, got);
     if (!read.file.ok()) return read;
     offset += got;
-    const bool last = got < block.size();
-    read.feed = parser.parse({block.data(), got}, last);
+    const bool last = got < kReadBlock;
+    read.feed = parser.parseBuffer(got, last);
     if (!read.feed.ok() || parser.stopped() || last) return read;
   }
 }

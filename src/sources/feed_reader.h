@@ -40,6 +40,11 @@ class FeedParser {
   // where and why, for a feed that is not well-formed XML, not RSS or
   // Atom, or declares entities. Nothing more after a failure.
   Status parse(std::string_view bytes, bool last);
+  // The same for bytes put straight into the parser's own room: buffer()
+  // gives room for size bytes (REQUIRES: at most 1 GB), which the next
+  // parseBuffer() takes the first size of.
+  char* buffer(std::size_t size);
+  Status parseBuffer(std::size_t size, bool last);
   // The sink ended the reading.
   bool stopped() const;
 
