@@ -113,12 +113,25 @@ TEST(SourcesFileTest, EveryMistakeIsNamedWithItsLine) {
       {"[[quotes]]\nname = 5\n", "sources.toml, line 1: the entry has no \"format\""},
       {"[[quotes]]\nformat = \"classic\"\nname = 5\n",
        "sources.toml, line 3: \"name\" must be text in quotes"},
+      {"[[quotes]]\nname \xC5\xBD \"a\"\n",
+       "sources.toml, line 2: a character beyond ASCII outside text in quotes"},
   };
   for (const Case& c : cases) {
     const SourcesLoad load = Parse(c.text);
     EXPECT_EQ(load.status.message(), c.message) << c.text;
     EXPECT_TRUE(load.sources.classic()) << c.text;
   }
+}
+
+TEST(SourcesFileTest, CharactersBeyondAsciiStandInTextAndComments) {
+  const SourcesLoad load = Parse(
+      "# Kurse \xE2\x80\x94 B\xC3\xB6rse\n[[quotes]]\nname = \"B\xC3\xB6rse\"\n"
+      "url = '''http://x/{ticker}'''\nformat = \"\"\"classic\"\"\"\n"
+      "[[headlines]]\nname = \"say \\\"\xC3\xA9\\\"\"\nurl = 'http://n/{ticker}'\n"
+      "format = \"feed\" # \xC3\xA9\n");
+  ASSERT_TRUE(load.status.ok()) << load.status.message();
+  EXPECT_EQ(load.sources.quotes[0].name, "B\xC3\xB6rse");
+  EXPECT_EQ(load.sources.headlines[0].name, "say \"\xC3\xA9\"");
 }
 
 TEST(SourcesFileTest, NoFileIsTheClassicSetButANamedFileMustBeThere) {
