@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "demo/api_pages.h"
+
 namespace pw::demo {
 
 namespace {
@@ -55,6 +57,10 @@ Page Answer(std::string_view path, const QueryParams& params, const Moment& now,
     return QuotePage(ticker, now, padToBytes);
   }
   if (path == "/cgi-bin/chart.cgi") return ChartPage(Param(params, "symbol"));
+  if (path == "/v7/finance/quote") return JsonQuote(Param(params, "symbols"), now);
+  if (path == "/q/l/") return CsvQuote(Param(params, "s"), now);
+  if (path == "/rss") return RssFeed(Param(params, "s"), now);
+  if (path == "/atom") return AtomFeed(Param(params, "s"), now);
   if (path.starts_with(kNews)) return News(path.substr(kNews.size()));
   if (path.starts_with(kCharts)) return ChartImage(path.substr(kCharts.size()), now.date);
   return NotFoundPage("No such page: " + std::string(path));

@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev  # libcurl's TLS library (--ca-file); in tests the Blowfish reference and https certificates
   libgumbo-dev  # tests: the help page read as a browser reads it
+  libtomlplusplus-dev nlohmann-json3-dev libexpat1-dev  # the sources file and its answers
+  libxml2-utils jq  # the peers of the sources benchmark
   xvfb xauth xdg-utils cups-client curl
   fonts-dejavu-core fonts-liberation
 )

@@ -114,7 +114,7 @@ std::string ShownText(const Settings& defaults) {
 
 constexpr unsigned kGetAndWindow = kReadByWindow | kReadByGet;
 
-const std::array<Option, 8> kOptions = {{
+const std::array<Option, 9> kOptions = {{
     {"--quote-host", "PELLWICK_QUOTE_HOST", "HOST",
      "the quote service: host[:port], or\nhttps://host[:port] for one that speaks https",
      &SetHost<&Settings::quoteHost>, kNeedsHost, &ShownText<&Settings::quoteHost>, kGetAndWindow},
@@ -139,6 +139,9 @@ const std::array<Option, 8> kOptions = {{
     {"--ca-file", "PELLWICK_CA_FILE", "FILE", "PEM certificates trusted besides the system's store",
      &SetText<&Settings::caFile>, kNeedsValue, [](const Settings&) { return std::string("none"); },
      kGetAndWindow},
+    {"--sources", "PELLWICK_SOURCES", "FILE",
+     "the quote and headline sources", &SetText<&Settings::sourcesFile>, kNeedsValue,
+     [](const Settings&) { return std::string("sources.toml, if there"); }, kReadByAll},
     {"--workdir", "PELLWICK_WORKDIR", "DIR", "the working folder", &SetWorkDir, "a folder",
      [](const Settings&) { return std::string("the current folder"); }, kReadByAll},
 }};

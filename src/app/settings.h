@@ -1,7 +1,7 @@
 // The four addresses the program talks to, the size limit of a page, the
-// number of connections of the quote job, a certificate file to trust and
-// the working folder. There is no configuration file: each comes from a
-// command-line option, else an environment variable, else its default.
+// number of connections of the quote job, a certificate file to trust, the
+// sources file and the working folder. Each comes from a command-line
+// option, else an environment variable, else its default.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,9 @@ struct Settings {
   int connections = 1;
   // Certificates (PEM) trusted besides the system's store; empty for none.
   std::string caFile;
+  // The file of quote and headline sources; empty for sources.toml in the
+  // working folder when there is one (none: the classic quote pages).
+  std::string sourcesFile;
   // The WorkDir; empty for the current directory at start.
   std::string workDir;
   // The WorkDir is the user's own folder in the home folder, made when

@@ -1,6 +1,7 @@
 #include "app/workspace.h"
 
 #include "app/list_files.h"
+#include "app/ticker_files.h"
 #include "platform/leftover_temporaries.h"
 #include "platform/process.h"
 
@@ -44,7 +45,12 @@ void RemoveWorkspaceLeftovers(FileSystem& files, const Workspace& workspace) {
   auto isPage = [](std::string_view target) {
     return target.size() > 5 && target.substr(target.size() - 5) == ".html";
   };
-  RemoveLeftoverTemporaries(files, workspace.tickerDir, isPage);
+  // The quote pages, and every other answer and note stored beside them.
+  RemoveLeftoverTemporaries(files, workspace.tickerDir, [](std::string_view target) {
+    for (std::string_view suffix : kTickerFileSuffixes)
+      if (target.size() > suffix.size() && target.ends_with(suffix)) return true;
+    return false;
+  });
   RemoveLeftoverTemporaries(files, workspace.newsDir, isPage);
   // The chart pages and their images.
   RemoveLeftoverTemporaries(files, workspace.chartDir, [&](std::string_view target) {

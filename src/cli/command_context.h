@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/status.h"
+#include "sources/source_set.h"
 
 namespace pw {
 
@@ -24,6 +25,8 @@ struct CommandContext {
   bool errIsTerminal;
   Clock& clock;
   FileSystem& files;
+  // The entries of the sources file; the classic set without one.
+  SourceSet sources;
 
   // "pellwick <command>: " + text + "\n" on standard error.
   void report(std::string_view text) const;

@@ -19,7 +19,7 @@ struct CommandInfo {
   unsigned reads;       // the settings it takes (SettingsReader bits)
 };
 
-const std::array<CommandInfo, 3> kCommands = {{
+const std::array<CommandInfo, 4> kCommands = {{
     {CommandKind::kGet, "get", "get [TICKER...]", "download the quote pages into ticker/",
      "Downloads the quote page of each TICKER, or of every ticker in t_list.txt,\n"
      "into ticker/<ticker>.html by the rules of Get ... in the window: one after\n"
@@ -34,7 +34,9 @@ const std::array<CommandInfo, 3> kCommands = {{
      "print the quotes table of the stored pages",
      "Prints the quotes table of the stored pages of each TICKER, or of every\n"
      "ticker in t_list.txt, byte for byte as the Quotes table saves it: the\n"
-     "plain K file, or with --csv the I file (CSV). Lines end in CR LF.\n"
+     "plain K file, or with --csv the I file (CSV). Lines end in CR LF. With a\n"
+     "sources file, each ticker's stored answer is read by the entry that\n"
+     "stored it; one that gives no row is named on standard error (status 1).\n"
      "  --csv                     the CSV form\n",
      kReadByPageScans},
     {CommandKind::kHeadlines, "headlines", "headlines [--day DD.MM.YYYY] [TICKER...]",
@@ -42,9 +44,21 @@ const std::array<CommandInfo, 3> kCommands = {{
      "Prints the headlines of the stored pages of each TICKER, or of every ticker\n"
      "in t_list.txt, one per line, as the Headlines list shows them. The bytes\n"
      "are the pages' own (Windows-1252); pipe them through\n"
-     "\"iconv -f WINDOWS-1252\" for UTF-8.\n"
+     "\"iconv -f WINDOWS-1252\" for UTF-8. With [[headlines]] in the sources\n"
+     "file, the lines come from each ticker's stored feed; a feed that does not\n"
+     "parse is named on standard error (status 1), and the others go on.\n"
      "  --day DD.MM.YYYY          only the headlines of that day, from 1997 up to\n"
      "                            this year\n",
+     kReadByPageScans},
+    {CommandKind::kCheck, "check", "check [TICKER...]",
+     "check the stored answers against the sources file",
+     "Reads the stored answers of each TICKER, or of every ticker in t_list.txt,\n"
+     "by the entry of the sources file that stored them, and prints one line per\n"
+     "ticker: \"T: ok\", or \"T:\" and what is wrong (no stored answer, no quote\n"
+     "row, a mapped field the answer lacks, a feed that does not parse): the\n"
+     "sign that a service changed its layout. Without a sources file, the\n"
+     "quote pages and their quote rows.\n"
+     "Exit status: 0 when every ticker is ok, 3 otherwise.\n",
      kReadByPageScans},
 }};
 
@@ -167,7 +181,8 @@ std::string CommandHelpText(CommandKind command) {
   }
   text +=
       "\n\"pellwick COMMAND --help\" tells more. A command needs no display. Exit\n"
-      "status: 0 done, 1 failed (standard error says why), 2 a bad command line.\n\n";
+      "status: 0 done, 1 failed (standard error says why), 2 a bad command line\n"
+      "or sources file, 3 a check that found a fault.\n\n";
   return text + SettingsHelpText(kReadByAll);
 }
 

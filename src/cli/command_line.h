@@ -11,10 +11,13 @@
 
 namespace pw {
 
-enum class CommandKind { kWindow, kGet, kQuotes, kHeadlines };
+enum class CommandKind { kWindow, kGet, kQuotes, kHeadlines, kCheck };
 
-// The usage error status: an unknown command or option, a bad value.
+// The usage error status: an unknown command or option, a bad value, a
+// mistake in the sources file.
 inline constexpr int kUsageErrorStatus = 2;
+// check: a stored answer does not read as its entry says.
+inline constexpr int kCheckFaultStatus = 3;
 
 struct CommandLine {
   CommandKind command = CommandKind::kWindow;
@@ -40,7 +43,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
 // Every command and option (kWindow), or one command's.
 std::string CommandHelpText(CommandKind command);
 
-// "get", "quotes", "headlines"; "pellwick" for the window.
+// "get", "quotes", "headlines", "check"; "pellwick" for the window.
 const char* CommandName(CommandKind command);
 
 }  // namespace pw

@@ -5,6 +5,7 @@
 #include "app/file_names.h"
 #include "extract/date_filter.h"
 #include "extract/headline_scan.h"
+#include "sources/stored_answers.h"
 
 namespace pw {
 
@@ -17,6 +18,13 @@ int RunHeadlinesCommand(const CommandContext& context) {
   bool writing = true;
   // Nothing is held but the line in hand: the 1000-entry table is the
   // window's, and the command has none.
+  // With feeds the headlines come from the stored feed, not the page.
+  const auto reportMissing = [&](const std::string& ticker) {
+    if (context.sources.headlines.empty())
+      context.reportNoPage(ticker);
+    else
+      context.report(ticker + ": no stored feed (pellwick get " + ticker + " fetches it)");
+  };
   auto print = [&](HeadlineEntry& entry) {
     if (!writing) return;
     entry.text += '\n';
@@ -25,24 +33,29 @@ int RunHeadlinesCommand(const CommandContext& context) {
   // A ticker asked for by name that has no page is a failure; one of the
   // list never fetched yet is left out, as the window leaves it out.
   std::vector<std::string> missing;
+  std::vector<std::string> unread;
   for (const std::string& ticker : tickers) {
     if (!writing) break;
     // Skipped as the window skips them: no page can be there.
-    const std::string page = TickerPagePath(context.workspace.tickerDir, ticker);
-    if (ticker.empty() || page.empty()) continue;
-    const HeadlineScanResult result =
-        ScanHeadlinePage(context.files, page, ticker, filter, today, INT_MAX, print);
-    if (result.end == HeadlineScanEnd::kNoPage && !context.line.tickers.empty())
+    if (ticker.empty() || TickerPagePath(context.workspace.tickerDir, ticker).empty()) continue;
+    const FeedScanResult result = ScanTickerHeadlines(context.files, context.sources,
+                                                      context.workspace.tickerDir, ticker, filter,
+                                                      today, INT_MAX, print);
+    if (result.scan.end == HeadlineScanEnd::kNoPage && !context.line.tickers.empty())
       missing.push_back(ticker);
-    if (result.end == HeadlineScanEnd::kUnreadable) {
+    if (result.scan.end == HeadlineScanEnd::kUnreadable) {
       const int status = context.finishOutput(1);
-      for (const std::string& t : missing) context.reportNoPage(t);
-      context.report(result.status.message() + "; the headlines before it were printed");
+      for (const std::string& t : missing) reportMissing(t);
+      for (const std::string& problem : unread) context.report(problem);
+      context.report(result.scan.status.message() + "; the headlines before it were printed");
       return status;
     }
+    // The other tickers go on; what the feed gave before its fault is printed.
+    if (!result.feed.ok()) unread.push_back(result.feed.message());
   }
-  const int status = context.finishOutput(missing.empty() ? 0 : 1);
-  for (const std::string& t : missing) context.reportNoPage(t);
+  const int status = context.finishOutput(missing.empty() && unread.empty() ? 0 : 1);
+  for (const std::string& t : missing) reportMissing(t);
+  for (const std::string& problem : unread) context.report(problem);
   return status;
 }
 

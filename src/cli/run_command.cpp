@@ -1,10 +1,12 @@
 #include "cli/run_command.h"
 
 #include "cli/command_context.h"
+#include "cli/check_command.h"
 #include "cli/get_command.h"
 #include "cli/headlines_command.h"
 #include "cli/quotes_command.h"
 #include "platform/posix_file_system.h"
+#include "sources/sources_file.h"
 
 namespace pw {
 
@@ -14,7 +16,7 @@ int RunCommand(const CommandLine& line) {
   SystemClock clock;
   PosixFileSystem files;
   Workspace none;
-  CommandContext context{line, none, out, err, IsTerminal(kStandardError), clock, files};
+  CommandContext context{line, none, out, err, IsTerminal(kStandardError), clock, files, {}};
 
   // A working folder that cannot be used is a wrong value on the command
   // line, like an unknown option.
@@ -31,11 +33,20 @@ int RunCommand(const CommandLine& line) {
   // As the window's start does: a copy killed in a job (a cron job's get,
   // say) leaves nothing behind for long, whichever kind of copy comes next.
   RemoveWorkspaceLeftovers(files, context.workspace);
+  // A mistake in the sources file is one in what the command was told to
+  // do: nothing is read or fetched by a file that is wrong.
+  SourcesLoad sources = LoadSources(files, line.settings, workDir);
+  if (!sources.status.ok()) {
+    context.report(sources.status.message());
+    return kUsageErrorStatus;
+  }
+  context.sources = std::move(sources.sources);
 
   switch (line.command) {
     case CommandKind::kGet: return RunGetCommand(context);
     case CommandKind::kQuotes: return RunQuotesCommand(context);
     case CommandKind::kHeadlines: return RunHeadlinesCommand(context);
+    case CommandKind::kCheck: return RunCheckCommand(context);
     case CommandKind::kWindow: break;
   }
   return kUsageErrorStatus;

@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/http.h"
 #include "platform/shell.h"
+#include "sources/sources_file.h"
 
 namespace pw {
 
@@ -62,6 +63,15 @@ CBrantorDlg& CBrantorApp::createMainWindow() {
   helpKey_ = std::make_unique<HelpKeyFilter>([this] { OnHelp(); });
   QCoreApplication::instance()->installEventFilter(helpKey_.get());
   started_ = window_->InitWorkspace();
+  // A mistake in the sources file is named at once, not only at the first
+  // command that reads it.
+  if (started_) {
+    const SourcesLoad sources =
+        LoadSources(services_.files, settings_, window_->workspace().workDir);
+    if (!sources.status.ok())
+      services_.messages.stop(sources.status.message() +
+                              "\nNothing is read or fetched by it until it is mended.");
+  }
   firstPaintWatch_ = std::make_unique<FirstPaintWatch>(
       window_.get(), [this] { httpPreload_ = std::make_unique<HttpClientPreload>(); });
   return *window_;

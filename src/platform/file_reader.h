@@ -30,4 +30,10 @@ class FileReader {
   std::uint64_t offset_ = 0;
 };
 
+// The whole plain file at path (a link followed) into bytes. A file of
+// more than limit bytes is not read: the message says how large it may be.
+// A missing file gives NotFound.
+Status ReadWholeFile(FileSystem& files, const std::string& path, std::size_t limit,
+                     std::string& bytes);
+
 }  // namespace pw

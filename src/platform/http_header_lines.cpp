@@ -17,11 +17,13 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+}  // namespace
+
 // A name is an HTTP token right at the start of the line and right before
 // the colon: a leading blank would make the line continue the previous
 // header, a blank before the colon makes servers refuse the request. The
 // value may hold any byte but controls.
-bool IsValidLine(std::string_view line) {
+bool IsValidHeaderLine(std::string_view line) {
   std::size_t colon = line.find(':');
   if (colon == std::string_view::npos || colon == 0) return false;
   std::string_view name = line.substr(0, colon);
@@ -38,8 +40,6 @@ bool IsValidLine(std::string_view line) {
   }
   return true;
 }
-
-}  // namespace
 
 std::string_view HeaderName(std::string_view line) {
   std::size_t colon = line.find(':');
@@ -60,7 +60,7 @@ void HeaderLines::addIfNew(std::string_view block) {
     block.remove_prefix(lf == std::string_view::npos ? block.size() : lf + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
-    if (!IsValidLine(line)) throw HttpError("Invalid request header line: " + std::string(line));
+    if (!IsValidHeaderLine(line)) throw HttpError("Invalid request header line: " + std::string(line));
     if (!has(HeaderName(line))) lines_.emplace_back(line);
   }
 }

@@ -25,6 +25,11 @@ class HeaderLines {
   std::vector<std::string> lines_;
 };
 
+// True when line (without its line end) is "Name: value" with an HTTP
+// token right at its start and right before the colon, and no control byte
+// but a tab anywhere: the lines that addIfNew() takes.
+bool IsValidHeaderLine(std::string_view line);
+
 // The name of a "Name: value" line, blanks around it removed; empty when
 // the line has no colon.
 std::string_view HeaderName(std::string_view line);

@@ -1,4 +1,5 @@
-// Percent-encoding of the bytes a caller says cannot stand in a URL.
+// Percent-encoding of the bytes a caller says cannot stand in a URL, and
+// the one rule for a ticker put into a request address.
 #pragma once
 
 #include <string>
@@ -21,5 +22,9 @@ void AppendPercentEncoded(std::string& out, std::string_view bytes, Predicate mu
     }
   }
 }
+
+// The ticker with every byte that cannot stand as itself in a request path
+// or query percent-encoded; all other bytes stay as they are.
+std::string EncodeTickerForPath(std::string_view ticker);
 
 }  // namespace pw

@@ -5,6 +5,7 @@
 
 #include "app/file_names.h"
 #include "extract/quote_row.h"
+#include "sources/stored_answers.h"
 #include "platform/ascii.h"
 #include "platform/atomic_file_writer.h"
 
@@ -33,20 +34,20 @@ constexpr std::string_view kLineEnd = "\r\n";
 }  // namespace
 
 TableFill FillTable(FileSystem& files, std::span<const std::string> tickers,
-                    const std::string& tickerDir) {
+                    const std::string& tickerDir, const SourceSet& sources) {
   TableFill fill;
   fill.lines.emplace_back(kQuotesTableHeader);
   for (const std::string& ticker : tickers) {
     if (ticker.empty() || ticker == kFileListMarker) continue;
     // A ticker that cannot name a file has no page to read.
-    std::string path = TickerPagePath(tickerDir, ticker);
-    if (path.empty()) continue;
-    QuoteRowResult row = GetQuoteRow(files, path);
+    if (TickerPagePath(tickerDir, ticker).empty()) continue;
+    TickerQuoteRow row = ReadTickerQuoteRow(files, sources, tickerDir, ticker);
     if (row.missing) fill.missing.push_back(ticker);
-    if (!row.status.ok()) {
-      fill.status = std::move(row.status);
+    if (!row.file.ok()) {
+      fill.status = std::move(row.file);
       break;
     }
+    if (!row.problem.empty()) fill.problems.push_back(std::move(row.problem));
     if (!row.row.empty()) fill.lines.push_back(row.row.substr(0, row.row.size() - 1));
   }
   return fill;

@@ -10,6 +10,7 @@
 #include "app/app_state.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "sources/source_set.h"
 
 namespace pw {
 
@@ -31,13 +32,17 @@ struct TableFill {
   Status status;
   // The tickers whose page is not there, in batch order; they have no row.
   std::vector<std::string> missing;
+  // "T: why", for each ticker whose stored answer gives no row; the
+  // filling went on past it. Never for a classic page.
+  std::vector<std::string> problems;
 };
 
 // Scans all tickers (a TickerBatch, or a whole list), skipping empty ones
-// and "DateiListe:", and reads each ticker's page in tickerDir (which ends
-// in the separator).
+// and "DateiListe:", and reads each ticker's stored answer in tickerDir
+// (which ends in the separator) by the entry of sources that stored it;
+// with the classic set, each ticker's quote page.
 TableFill FillTable(FileSystem& files, std::span<const std::string> tickers,
-                    const std::string& tickerDir);
+                    const std::string& tickerDir, const SourceSet& sources = SourceSet{});
 
 // Every line followed by CR LF; also the print file.
 std::string PlainTableText(const std::vector<std::string>& lines);

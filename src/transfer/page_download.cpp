@@ -2,37 +2,8 @@
 
 #include "platform/ascii.h"
 #include "platform/atomic_file_writer.h"
-#include "platform/percent_encoding.h"
 
 namespace pw {
-
-namespace {
-
-// The ticker is the value of the s parameter: besides what a URL cannot
-// hold, the bytes that would end the value or start another parameter.
-bool NeedsEscape(unsigned char c) {
-  if (c <= 0x20 || c >= 0x7F) return true;
-  switch (c) {
-    case '#':
-    case '%':
-    case '"':
-    case '<':
-    case '>':
-    case '\\':
-    case '^':
-    case '`':
-    case '{':
-    case '|':
-    case '}':
-    case '&':
-    case '+':
-    case '=':
-    case ';': return true;
-    default: return false;
-  }
-}
-
-}  // namespace
 
 UrlParts SplitUrl(std::string_view url) {
   UrlParts parts;
@@ -115,13 +86,6 @@ Status DownloadPage(HttpSession& session, FileSystem& files, const std::string& 
 
 bool IsHttpUrl(std::string_view url) {
   return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
-}
-
-std::string EncodeTickerForPath(std::string_view ticker) {
-  std::string out;
-  out.reserve(ticker.size());
-  AppendPercentEncoded(out, ticker, NeedsEscape);
-  return out;
 }
 
 }  // namespace pw

@@ -9,6 +9,7 @@
 
 #include "platform/file_system.h"
 #include "platform/http.h"
+#include "platform/percent_encoding.h"
 #include "platform/status.h"
 
 namespace pw {
@@ -56,9 +57,5 @@ Status DownloadPage(HttpSession& session, FileSystem& files, const std::string& 
 
 // True when url begins with "http://" or "https://", in any letter case.
 bool IsHttpUrl(std::string_view url);
-
-// The ticker with every byte that cannot stand as itself in a request path
-// or query percent-encoded; all other bytes stay as they are.
-std::string EncodeTickerForPath(std::string_view ticker);
 
 }  // namespace pw

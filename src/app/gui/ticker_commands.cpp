@@ -7,6 +7,7 @@
 #include "app/gui/add_ticker_dialog.h"
 #include "app/gui/main_window.h"
 #include "app/messages.h"
+#include "app/ticker_files.h"
 #include "app/ticker_removal.h"
 #include "platform/leftover_temporaries.h"
 #include "platform/shell.h"
@@ -55,13 +56,17 @@ void TickerCommands::OnDeleteTicker() {
   std::set<std::string, std::less<>> pageNames;
   list.removeRows(removed);
   for (int row : removed) {
-    // A ticker whose page name would leave TickerDir has no page to go.
-    // The result is not examined: a page that was never stored is fine.
+    // Its quote page and every other answer stored for it, with the note
+    // of which source stored them. A ticker whose names would leave
+    // TickerDir has none to go. The results are not examined: a file that
+    // was never stored is fine.
     const std::string& ticker = lines[static_cast<std::size_t>(row)];
-    const std::string page = TickerPagePath(tickerDir, ticker);
-    if (page.empty()) continue;
-    window_.services().files.removeFile(page);
-    pageNames.insert(page.substr(tickerDir.size()));
+    for (std::string_view suffix : kTickerFileSuffixes) {
+      const std::string file = TickerFilePath(tickerDir, ticker, suffix);
+      if (file.empty()) break;
+      window_.services().files.removeFile(file);
+      pageNames.insert(file.substr(tickerDir.size()));
+    }
   }
   // A rewrite of one of these pages cut short left its temporary behind.
   if (!pageNames.empty())
@@ -78,7 +83,9 @@ void TickerCommands::OnOpenTicker() {
     const std::string text = list.line(row);
     if (text.empty()) continue;
     handled = true;
-    const std::string page = TickerPagePath(window_.workspace().tickerDir, text);
+    // The quote answer the ticker's note names, else its quote page.
+    const std::string page =
+        QuoteAnswerPath(window_.services().files, window_.workspace().tickerDir, text);
     const int code = page.empty() ? kShellFileNotFound : window_.services().shell.open(page);
     if (ShellFailed(code)) window_.ShowShellError(code);
   }

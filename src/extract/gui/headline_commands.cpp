@@ -6,6 +6,8 @@
 #include "app/gui/main_window.h"
 #include "extract/gui/news_filter_dialog.h"
 #include "extract/headline_scan.h"
+#include "sources/sources_file.h"
+#include "sources/stored_answers.h"
 
 namespace pw {
 
@@ -16,6 +18,18 @@ void HeadlineCommands::OnFilterHeadlines() {
     window_.services().messages.stop(kNoTickerToFilterMessage);
     return;
   }
+
+  // The sources file is read at every run, so that a mended one counts at
+  // once; a wrong one reads nothing.
+  SourcesLoad sources =
+      LoadSources(window_.services().files, window_.settings(), window_.workspace().workDir);
+  if (!sources.status.ok()) {
+    window_.services().messages.stop(sources.status.message() +
+                                     "\nNo headlines are read until the sources file is mended.");
+    return;
+  }
+  sources_ = std::move(sources.sources);
+  unparsed_.clear();
 
   AppState& state = window_.state();
   CNewsDlg dialog(state.headlineFilter, window_.services().clock, &window_);
@@ -40,6 +54,11 @@ void HeadlineCommands::OnFilterHeadlines() {
     }
   }
   window_.UpdateListCaptions(CaptionKind::kHeadlines);
+  if (!unparsed_.empty()) {
+    std::string text = "These feeds gave no headlines, or only those before a fault:";
+    for (const std::string& line : unparsed_) text += "\n" + line;
+    window_.services().messages.stop(text);
+  }
 }
 
 Status HeadlineCommands::ExtractHeadlines(const std::string& ticker) {
@@ -53,11 +72,12 @@ Status HeadlineCommands::ExtractHeadlines(const std::string& ticker) {
   // before it failed stays. The records it replaces give their room to the
   // next entries.
   auto add = [&](HeadlineEntry& entry) { headlines.appendSwapping(entry.url, entry.text); };
-  const HeadlineScanResult result =
-      ScanHeadlinePage(window_.services().files, page, ticker, window_.state().headlineFilter,
-                       window_.services().clock.now(), headlines.freeSlots(), add);
-  if (result.tableFull()) window_.services().messages.stop(kHeadlineLimitMessage);
-  if (result.end == HeadlineScanEnd::kUnreadable) return result.status;
+  const FeedScanResult result = ScanTickerHeadlines(
+      window_.services().files, sources_, window_.workspace().tickerDir, ticker,
+      window_.state().headlineFilter, window_.services().clock.now(), headlines.freeSlots(), add);
+  if (!result.feed.ok()) unparsed_.push_back(result.feed.message());
+  if (result.scan.tableFull()) window_.services().messages.stop(kHeadlineLimitMessage);
+  if (result.scan.end == HeadlineScanEnd::kUnreadable) return result.scan.status;
   return Status::Ok();
 }
 

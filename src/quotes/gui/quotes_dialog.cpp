@@ -75,8 +75,13 @@ void CKursDlg::OnInitDialog() {
 }
 
 void CKursDlg::FillTable() {
-  TableFill fill = pw::FillTable(services_.files, batch_, tickerDir_);
+  TableFill fill = pw::FillTable(services_.files, batch_, tickerDir_, sources_);
   for (const std::string& line : fill.lines) AppendLine(table_, line);
+  if (!fill.problems.empty()) {
+    std::string text = "These stored answers gave no line:";
+    for (const std::string& problem : fill.problems) text += "\n" + problem;
+    services_.messages.stop(text);
+  }
   if (!fill.status.ok())
     services_.messages.stop(fill.status.message() + "\nThe table holds the lines before it.");
 }

@@ -7,10 +7,12 @@
 
 #include <QDialog>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_state.h"
 #include "platform/services.h"
+#include "sources/source_set.h"
 
 class QCheckBox;
 class QListWidget;
@@ -37,6 +39,10 @@ class CKursDlg : public QDialog {
   CKursDlg(TickerBatch batch, std::string tickerDir, std::string& printFilePath, Services& services,
            QWidget* parent = nullptr);
 
+  // The entries the table reads the stored answers by; the classic set
+  // unless set before the table is filled.
+  void setSources(SourceSet sources) { sources_ = std::move(sources); }
+
   // Fills the table the first time, then runs the dialog modally.
   int exec() override;
 
@@ -60,6 +66,7 @@ class CKursDlg : public QDialog {
   std::string tickerDir_;
   std::string& printFilePath_;
   Services& services_;
+  SourceSet sources_;
   bool initialised_ = false;
 
   QListWidget* table_ = nullptr;

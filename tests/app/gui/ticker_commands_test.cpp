@@ -311,3 +311,34 @@ TEST(OpenTicker, NothingToOpen) {
 
 }  // namespace
 }  // namespace pw
+
+namespace pw {
+namespace {
+
+TEST(DeleteTicker, EveryStoredAnswerAndItsNoteGoWithThePage) {
+  TickerWindow f({"ABC", "ABCD"});
+  const std::string dir = f.w().workspace().tickerDir;
+  for (const char* suffix : {".csv", ".json", ".xml", ".source"}) {
+    test::WriteFile(dir + "ABC" + suffix, "x");
+    test::WriteFile(dir + "ABCD" + suffix, "x");
+  }
+  test::WriteFile(dir + "ABC.json.tmp0badf00d", "cut short");
+  SelectRows(f.w().tickers().widget(), {0});
+  f.w().runCommand(kIdDeleteTicker);
+  EXPECT_EQ(test::FilesIn(dir), (Strings{"ABCD.csv", "ABCD.html", "ABCD.json", "ABCD.source",
+                                         "ABCD.xml"}));
+}
+
+TEST(OpenTicker, OpensTheQuoteAnswerItsNoteNames) {
+  TickerWindow f({"ABC", "XYZ"});
+  const std::string dir = f.w().workspace().tickerDir;
+  test::WriteFile(dir + "XYZ.json", "{}");
+  test::WriteFile(dir + "XYZ.source", "quotes json api\n");
+  SelectRows(f.w().tickers().widget(), {0, 1});
+  f.w().runCommand(kIdOpenTicker);
+  EXPECT_EQ(f.h.fakes.shell.calls,
+            (std::vector<ShellCall>{{"open", dir + "ABC.html"}, {"open", dir + "XYZ.json"}}));
+}
+
+}  // namespace
+}  // namespace pw

@@ -430,3 +430,45 @@ TEST_F(QuotesTableTest, DialogFollowsItsTemplate) {
 
 }  // namespace
 }  // namespace pw
+
+namespace pw {
+namespace {
+
+constexpr char kJsonSources[] =
+    "[[quotes]]\nname = \"api\"\nurl = \"https://api.example/q?s={ticker}\"\nformat = \"json\"\n"
+    "quote = \"/price\"\nvolume = \"/volume\"\n";
+
+TEST_F(QuotesTableTest, WithASourcesFileTheStoredAnswersAreReadAndOnesWithoutAQuoteNamed) {
+  h_.seed("sources.toml", kJsonSources);
+  h_.seed("ticker/ABC.json", R"({"price": 12.50, "volume": "1,200"})");
+  h_.seed("ticker/BAD.json", R"({"price": "n/a"})");
+  for (const char* t : {"ABC", "BAD"}) AddTicker(t);
+  WithTable([&](CKursDlg& table) {
+    EXPECT_EQ(Lines(table.table()),
+              (std::vector<std::string>{
+                  kHeader, "ABC              12.50                         1,200       "}));
+  });
+  ASSERT_EQ(h_.fakes.messages.shown.size(), 1u);
+  EXPECT_EQ(h_.fakes.messages.shown[0].text,
+            "These stored answers gave no line:\nBAD: the quote \"n/a\" is not a number in the "
+            "answer of \"api\"");
+}
+
+TEST_F(QuotesTableTest, AWrongSourcesFileIsNamedAndNoTableOpens) {
+  h_.seed("sources.toml", "[[quotes]]\nname = \"api\"\nformat = \"yaml\"\n");
+  AddTicker("ABC");
+  // No table opens: the click returns with the message alone.
+  w_.button(kIdQuotes)->click();
+  ASSERT_EQ(h_.fakes.messages.shown.size(), 1u);
+  EXPECT_EQ(h_.fakes.messages.shown[0].kind, ShownMessage::kStop);
+  EXPECT_EQ(h_.fakes.messages.shown[0].text,
+            "sources.toml, line 3: unknown format \"yaml\" for [[quotes]] (classic, csv or json)\n"
+            "The quotes table is not read until the sources file is mended.");
+  // Mended, it counts at once.
+  h_.seed("sources.toml", kJsonSources);
+  h_.seed("ticker/ABC.json", R"({"price": 1})");
+  WithTable([&](CKursDlg& table) { EXPECT_EQ(table.table()->count(), 2); });
+}
+
+}  // namespace
+}  // namespace pw

@@ -1,0 +1,95 @@
+#include "sources/stored_answers.h"
+
+#include "app/file_names.h"
+#include "extract/quote_row.h"
+#include "platform/file_reader.h"
+#include "sources/answer_judge.h"
+
+namespace pw {
+
+StoredAnswer FindStoredAnswer(FileSystem& files, const SourceSet& set, const std::string& tickerDir,
+                              std::string_view ticker, AnswerKind kind) {
+  StoredAnswer found;
+  Provenance provenance;
+  // A note that cannot be read is as good as none: the files tell.
+  (void)ReadProvenance(files, tickerDir, ticker, provenance);
+  if (const std::optional<StoredBy>& by = provenance.of(kind)) {
+    if (const SourceEntry* entry = set.find(kind, by->entry)) {
+      found.entry = entry;
+      found.path = AnswerPath(tickerDir, ticker, *entry);
+      return found;
+    }
+    found.unknownEntry = by->entry;
+  }
+  for (const SourceEntry& entry : set.entries(kind)) {
+    const std::string path = AnswerPath(tickerDir, ticker, entry);
+    if (!path.empty() && files.kindOf(path) != FileKind::kMissing) {
+      found.entry = &entry;
+      found.path = path;
+      break;
+    }
+  }
+  return found;
+}
+
+TickerQuoteRow ReadTickerQuoteRow(FileSystem& files, const SourceSet& set,
+                                  const std::string& tickerDir, const std::string& ticker) {
+  TickerQuoteRow result;
+  std::string path;
+  const SourceEntry* entry = nullptr;
+  if (set.quotes.empty()) {
+    path = TickerPagePath(tickerDir, ticker);
+  } else {
+    const StoredAnswer stored = FindStoredAnswer(files, set, tickerDir, ticker, AnswerKind::kQuotes);
+    entry = stored.entry;
+    path = stored.path;
+  }
+  if (path.empty()) {
+    result.missing = true;
+    return result;
+  }
+  if (entry == nullptr || entry->format == AnswerFormat::kClassic) {
+    QuoteRowResult row = GetQuoteRow(files, path);
+    result.row = std::move(row.row);
+    result.file = std::move(row.status);
+    result.missing = row.missing;
+    return result;
+  }
+  std::string body;
+  if (Status s = ReadWholeFile(files, path, kAnswerReadLimit, body); !s.ok()) {
+    result.missing = s.isNotFound();
+    if (!s.isNotFound()) result.file = std::move(s);
+    return result;
+  }
+  QuoteJudgement judgement = JudgeQuoteAnswer(*entry, ticker, 0, body);
+  result.row = std::move(judgement.row);
+  if (!judgement.failure.empty())
+    result.problem = ticker + ": " + judgement.failure + " in the answer of \"" + entry->name + "\"";
+  return result;
+}
+
+FeedScanResult ScanTickerHeadlines(FileSystem& files, const SourceSet& set,
+                                   const std::string& tickerDir, const std::string& ticker,
+                                   std::string_view filter, const LocalDateTime& today,
+                                   int freeSlots, const HeadlineSink& sink) {
+  FeedScanResult result;
+  if (set.headlines.empty()) {
+    const std::string page = TickerPagePath(tickerDir, ticker);
+    if (page.empty())
+      result.scan.end = HeadlineScanEnd::kNoPage;
+    else
+      result.scan = ScanHeadlinePage(files, page, ticker, filter, today, freeSlots, sink);
+    return result;
+  }
+  const StoredAnswer stored =
+      FindStoredAnswer(files, set, tickerDir, ticker, AnswerKind::kHeadlines);
+  if (stored.entry == nullptr) {
+    result.scan.end = HeadlineScanEnd::kNoPage;
+    return result;
+  }
+  result = ScanFeedHeadlines(files, stored.path, ticker, filter, freeSlots, sink);
+  if (!result.feed.ok()) result.feed = Status::Error(ticker + ": " + result.feed.message());
+  return result;
+}
+
+}  // namespace pw
