@@ -82,6 +82,10 @@ class HeldFile {
   virtual Status append(std::string_view bytes) = 0;
   // The held file for reading from its start; the hold is not touched.
   virtual Status openForReading(std::unique_ptr<ReadableFile>& file) const = 0;
+  // True when path, links followed, leads to this very file (the same
+  // device and inode): a link to it, or another name for it. False when
+  // nothing is at path or it cannot be looked at.
+  virtual bool isReachedBy(const std::string& path) const = 0;
   // Deletes the file, then ends the hold; nothing after the first call.
   virtual void remove() = 0;
 };

@@ -33,6 +33,9 @@ std::string CannotDecryptText(const std::string& portfolioPath);
 std::string CutShortText(const std::string& portfolioPath);
 // Why a portfolio named like the open portfolio's plaintext is refused.
 std::string PlainTempNameText(const std::string& portfolioPath);
+// Why a portfolio that leads to the plaintext plainPath (a link to it, say)
+// is refused.
+std::string PlainTempLinkText(const std::string& portfolioPath, const std::string& plainPath);
 // "No qoutestable <path> found!" (the spelling is the program's own)
 std::string NoQuoteTableText(const std::string& quoteTablePath);
 

@@ -202,6 +202,47 @@ TEST_F(PortfolioSessionTest, APortfolioNamedLikeThePlaintextIsRefusedAndKept) {
   EXPECT_FALSE(plainExists());
 }
 
+// A link, or a link to a link, that leads to the WorkDir's plaintext is
+// that file by another name: saving through it would leave the encrypted
+// portfolio as usaic.tmp, which the next opening removes as a leftover.
+TEST_F(PortfolioSessionTest, APortfolioThatLeadsToThePlaintextIsRefused) {
+  const std::string plain = dir_.file(kPlainTempName);
+  const std::string link = dir_.file("link.dep");
+  struct Case {
+    const char* what;
+    std::string target;  // of link.dep
+  } cases[] = {
+      {"a link by bare name", kPlainTempName},
+      {"a link by full path", plain},
+      {"a link to a link", "chain.dep"},
+  };
+  std::filesystem::create_symlink(kPlainTempName, dir_.file("chain.dep"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(c.target, link);
+    PortfolioSession session(files_);
+    PortfolioOpening o = session.open(dir_.path(), link, "pw", {});
+    EXPECT_EQ(o.status.message(), PlainTempLinkText(link, plain));
+    EXPECT_FALSE(session.isOpen());
+    EXPECT_FALSE(test::PathExists(plain));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+  }
+
+  // Made a link while the manager is open: OK refuses to write through it.
+  PortfolioSession session(files_);
+  PortfolioOpening o = session.open(dir_.path(), portfolio_, "pw", {});
+  ASSERT_TRUE(o.status.ok()) << o.status.message();
+  std::filesystem::remove(portfolio_);
+  std::filesystem::create_symlink(kPlainTempName, portfolio_);
+  const Status saved = session.save("Name: Jo\r\n", o.rows);
+  EXPECT_EQ(saved.message(), PlainTempLinkText(portfolio_, plain));
+  EXPECT_TRUE(session.isOpen());
+  EXPECT_EQ(ReadFile(plain), "");  // still the held plaintext, not a portfolio
+  session.discard();
+  EXPECT_FALSE(test::PathExists(plain));
+}
+
 TEST_F(PortfolioSessionTest, AFailedSaveKeepsTheOldFileAndTheSessionOpen) {
   savePortfolio("pw");
   const std::string before = ReadFile(portfolio_);

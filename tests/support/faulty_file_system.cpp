@@ -68,6 +68,7 @@ class FaultyHeldFile : public HeldFile {
     if (file) file = std::make_unique<FaultyReadableFile>(files_, std::move(file));
     return s;
   }
+  bool isReachedBy(const std::string& path) const override { return real_->isReachedBy(path); }
   void remove() override { real_->remove(); }
 
  private:
