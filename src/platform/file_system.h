@@ -109,6 +109,9 @@ class FileSystem {
   // Creates an empty file; fails when anything is there already (a link
   // included) or the folder cannot take it.
   virtual Status createNewFile(const std::string& path) = 0;
+  // As createNewFile, but readable and writable by the owner alone (0600)
+  // whatever the umask: for a file that holds a secret, encrypted or not.
+  virtual Status createOwnerOnlyFile(const std::string& path) = 0;
   // Deletes a file (a link itself, never a folder).
   virtual Status removeFile(const std::string& path) = 0;
   // Deletes the plain file at path (never through a link) unless a writer

@@ -88,7 +88,7 @@ PortfolioOpening PortfolioSession::open(const std::string& workDir,
 
   std::string plaintext;
   if (files_.kindOf(portfolioPath) != FileKind::kFile) {
-    opening.status = files_.createNewFile(portfolioPath);
+    opening.status = files_.createOwnerOnlyFile(portfolioPath);
     if (opening.status.ok()) opening.notice = NewPortfolioText(portfolioPath);
   } else {
     opening.status = decryptIntoPlain(portfolioPath, plaintext);
@@ -119,8 +119,13 @@ PortfolioOpening PortfolioSession::open(const std::string& workDir,
 Status PortfolioSession::save(std::string_view personalData, const std::vector<std::string>& rows) {
   if (!isOpen()) return Status::Error("The portfolio is not open.");
   if (Status s = checkNotPlain(portfolioPath_); !s.ok()) return s;
+  // Gone since the opening: made anew owner-only, as the opening makes a
+  // new portfolio, since the replacement below keeps the mode it finds.
+  Status s;
+  if (files_.entryKindOf(portfolioPath_) == FileKind::kMissing)
+    s = files_.createOwnerOnlyFile(portfolioPath_);
   std::string plaintext = PortfolioPlaintext(personalData, rows);
-  Status s = plain_->truncate();
+  if (s.ok()) s = plain_->truncate();
   if (s.ok()) s = plain_->append(plaintext);
   WipeSecret(plaintext);
   FileReader reader;

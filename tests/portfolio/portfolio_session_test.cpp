@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -241,6 +242,36 @@ TEST_F(PortfolioSessionTest, APortfolioThatLeadsToThePlaintextIsRefused) {
   EXPECT_EQ(ReadFile(plain), "");  // still the held plaintext, not a portfolio
   session.discard();
   EXPECT_FALSE(test::PathExists(plain));
+}
+
+TEST_F(PortfolioSessionTest, ANewPortfolioIsOwnerOnlyAndASavedOneKeepsItsMode) {
+  const mode_t umask = ::umask(022);  // the usual one, which leaves files readable to all
+  auto modeOf = [this] {              // in octal
+    struct stat st {};
+    if (::stat(portfolio_.c_str(), &st) != 0) return std::string("missing");
+    char text[8];
+    std::snprintf(text, sizeof text, "%o", st.st_mode & 07777);
+    return std::string(text);
+  };
+  PortfolioSession session(files_);
+  PortfolioOpening o = session.open(dir_.path(), portfolio_, "pw", {});
+  ASSERT_TRUE(o.status.ok()) << o.status.message();
+  EXPECT_EQ(modeOf(), "600");  // created at once
+  ASSERT_TRUE(session.save(o.personalData, o.rows).ok());
+  EXPECT_EQ(modeOf(), "600");
+
+  // Shared with a group by its owner: saving keeps that.
+  ASSERT_EQ(::chmod(portfolio_.c_str(), 0640), 0);
+  o = session.open(dir_.path(), portfolio_, "pw", {});
+  ASSERT_TRUE(session.save(o.personalData, o.rows).ok());
+  EXPECT_EQ(modeOf(), "640");
+
+  // Deleted while the manager is open: OK makes it anew, owner-only.
+  o = session.open(dir_.path(), portfolio_, "pw", {});
+  std::filesystem::remove(portfolio_);
+  ASSERT_TRUE(session.save(o.personalData, o.rows).ok());
+  EXPECT_EQ(modeOf(), "600");
+  ::umask(umask);
 }
 
 TEST_F(PortfolioSessionTest, AFailedSaveKeepsTheOldFileAndTheSessionOpen) {

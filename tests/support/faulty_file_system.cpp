@@ -104,6 +104,11 @@ Status FaultyFileSystem::createNewFile(const std::string& path) {
   return real_.createNewFile(path);
 }
 
+Status FaultyFileSystem::createOwnerOnlyFile(const std::string& path) {
+  if (int error = armed(Op::kCreate, path)) return FileFailure("Cannot create", path, error);
+  return real_.createOwnerOnlyFile(path);
+}
+
 Status FaultyFileSystem::openForReading(const std::string& path,
                                         std::unique_ptr<ReadableFile>& file) {
   file.reset();
