@@ -54,7 +54,14 @@ EntryRow MakeEntryRow(const EntryFields& fields) {
     result.status = Status::Error(kInvalidTicker);
     return result;
   }
-  const int pieces = LeadingInt(fields.pieces);
+  // Wherever the count is read back it is an int; a larger one would be
+  // stored as typed and valued as a smaller one.
+  const std::optional<int> count = LeadingIntInRange(fields.pieces);
+  if (!count && LeadingInt(fields.pieces) > 0) {
+    result.status = Status::Error(kTooManyPieces);
+    return result;
+  }
+  const int pieces = count.value_or(0);
   const double quote = CommaDecimal(fields.quote);
   const double value = pieces * quote;
   if (pieces <= 0 || !(quote > 0) || !std::isfinite(value)) {
@@ -75,7 +82,9 @@ std::string ValueEntry(std::string_view row, const std::vector<QuoteRecord>& tab
     if (record.ticker == tokens[0]) match = &record;
   if (!match || !match->quote) return std::string(row);
   const double q = *match->quote;
-  const double value = LeadingInt(tokens[2]) * q;
+  const std::optional<int> pieces = LeadingIntInRange(tokens[2]);
+  if (!pieces) return std::string(row);
+  const double value = *pieces * q;
   if (!std::isfinite(value)) return std::string(row);
 
   const double buy = CommaDecimal(tokens[3]);

@@ -22,6 +22,8 @@ inline constexpr char kChooseOneEmptyField[] =
     "cken Sie auf \"Datei ?\".";
 inline constexpr char kInvalidTicker[] = "Invalid Ticker!";
 inline constexpr char kNumberInputInvalid[] = "Numberinput invalid!";
+inline constexpr char kTooManyPieces[] =
+    "Numberinput invalid!\nA holding can have at most 2147483647 pieces.";
 inline constexpr char kNoEntrySelected[] = "No entry selected to delete!";
 inline constexpr char kDeleteLimitReached[] = "You can only delete up to a max. of 100 entries!";
 

@@ -48,6 +48,7 @@ TEST(EntryDialog, OkBuildsTheUnvaluedRowOrRefusesAndStaysOpen) {
       {" ABC", "01.02.1998", "100", "12,5", kInvalidTicker, ""},  // would vanish when read back
       {"ABC", "01.02.1998", "0", "12,5", kNumberInputInvalid, ""},
       {"ABC", "01.02.1998", "many", "12,5", kNumberInputInvalid, ""},
+      {"ABC", "01.02.1998", "99999999999", "12,5", kTooManyPieces, ""},
       {"ABC", "01.02.1998", "100", "0", kNumberInputInvalid, ""},
       {"ABC", "01.02.1998", "100", "", kNumberInputInvalid, ""},
   };
