@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/ascii.h"
 #include "portfolio/decimal_text.h"
 #include "portfolio/portfolio_texts.h"
 
@@ -17,6 +18,17 @@ constexpr int kQuoteWidth = 11;
 constexpr int kActualWidth = 9;
 constexpr int kChangeWidth = 10;
 constexpr int kValueWidth = 9;
+
+// The buy quote by the rule the quotes table's prices are read with, so
+// that 21 1/4 is 21.25 and not 21; its first comma is a decimal point, and
+// blanks around it are not a fraction's. 0 when it is no price.
+double BuyQuote(std::string_view typed) {
+  std::size_t start = 0;
+  while (start < typed.size() && IsAsciiSpace(typed[start])) ++start;
+  std::string text(TrimTrailingSpace(typed.substr(start)));
+  if (std::size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
+  return ParsePrice(text, 1).value_or(0);
+}
 
 std::string Padded(std::string_view text, int width) {
   return std::string(text) + PadField(text, width);
@@ -62,7 +74,7 @@ EntryRow MakeEntryRow(const EntryFields& fields) {
     return result;
   }
   const int pieces = count.value_or(0);
-  const double quote = CommaDecimal(fields.quote);
+  const double quote = BuyQuote(fields.quote);
   const double value = pieces * quote;
   if (pieces <= 0 || !(quote > 0) || !std::isfinite(value)) {
     result.status = Status::Error(kNumberInputInvalid);

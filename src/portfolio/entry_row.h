@@ -25,7 +25,7 @@ struct EntryFields {
   std::string ticker;
   std::string buyDate;
   std::string pieces;
-  std::string quote;  // decimal point or comma
+  std::string quote;  // decimal point or comma, or a fraction: 21 1/4
 };
 
 struct EntryRow {

@@ -42,6 +42,7 @@ TEST(EntryDialog, OkBuildsTheUnvaluedRowOrRefusesAndStaysOpen) {
   } cases[] = {
       {"ABC", "01.02.1998", "100", "12,5", nullptr, abc},
       {"ABC", "01.02.1998", "100", "12.5", nullptr, abc},
+      {"ABC", "01.02.1998", "100", "12 1/2", nullptr, abc},
       {"ABC", "01.02.1998", "100x", "12,5", nullptr,
        "ABC       01.02.1998  100x    12,500    ?       ??        1250,00"},
       {"", "01.02.1998", "100", "12,5", kInvalidTicker, ""},
