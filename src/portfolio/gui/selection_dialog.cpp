@@ -52,8 +52,10 @@ CDepSel::~CDepSel() {
 }
 
 QLineEdit* CDepSel::makeField(DialogLayout& layout, int id, const char* label, int top) {
-  layout.label(0, QString::fromLatin1(label), {7, top + 2, 62, 8});
-  return layout.edit(id, {70, top, 140, 12});
+  // The longest label, "Name des Depots:", needs about 61 units; the fields
+  // begin 3 units after the labels' room, so that no colon touches one.
+  layout.label(0, QString::fromLatin1(label), {7, top + 2, 64, 8});
+  return layout.edit(id, {74, top, 136, 12});
 }
 
 QLineEdit* CDepSel::field(int id) const {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/gui/dialog_units.h"
 #include "portfolio/portfolio_texts.h"
 #include "portfolio_gui_support.h"
 #include "support/fake_services.h"
@@ -43,6 +46,33 @@ TEST_F(SelectionDialogTest, OpensWithTheDefaultQuotesTableAMaskedPasswordAndTheT
   EXPECT_EQ(test::TabWalk(dialog_, 6),
             (std::vector<std::string>{"edit1034", "edit1035", "edit1037", "button1040", "button1",
                                       "button2", "edit1034"}));
+}
+
+// Each label's text, as drawn at 96 dpi, fits its label and ends at least
+// an average character's width before its field begins.
+TEST_F(SelectionDialogTest, EveryLabelEndsClearOfItsField) {
+  dialog_.show();
+  ASSERT_EQ(dialog_.logicalDpiX(), 96);
+  const int gap = DialogUnits(dialog_.font()).x(4);
+  const struct {
+    const char* label;
+    int field;
+  } rows[] = {{"Name des Depots:", CDepSel::kIdPortfolioName},
+              {"Password:", CDepSel::kIdPassword},
+              {"Quotestable:", CDepSel::kIdQuoteTable}};
+  const QList<QLabel*> labels = dialog_.findChildren<QLabel*>();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    auto it = std::find_if(labels.begin(), labels.end(),
+                           [&](QLabel* l) { return l->text() == QString::fromLatin1(row.label); });
+    ASSERT_NE(it, labels.end());
+    const QLabel& label = **it;
+    const int textWidth = label.fontMetrics().horizontalAdvance(label.text());
+    const int textEnd = label.x() + label.contentsRect().left() + textWidth;
+    EXPECT_LE(textWidth, label.contentsRect().width());
+    EXPECT_LE(textEnd + gap, dialog_.field(row.field)->x())
+        << "text ends at " << textEnd << ", field starts at " << dialog_.field(row.field)->x();
+  }
 }
 
 TEST_F(SelectionDialogTest, OkHandsOverTheThreeTextsOnlyWhenNoneIsEmpty) {
