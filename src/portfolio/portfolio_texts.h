@@ -12,6 +12,8 @@ inline constexpr char kPlainTempName[] = "usaic.tmp";
 inline constexpr char kSelectPortfolioCaption[] = "Select Portfolio";
 inline constexpr char kPortfolioManagerCaption[] = "Portfolio Manager";
 inline constexpr char kNewEntryCaption[] = "New Portfolio Entry";
+// Asks a new portfolio's password a second time.
+inline constexpr char kRepeatPasswordCaption[] = "Repeat password";
 // Above the manager's list, in its fixed-pitch font.
 inline constexpr char kEntryListHeader[] =
     "Ticker    BuyDate     Piece   Quote     Actual [%]           Value";
@@ -20,6 +22,8 @@ inline constexpr char kSelectionInputError[] = "Eingabefehler im DepotAuswahl-Di
 inline constexpr char kChooseOneEmptyField[] =
     "L\xF6schen Sie genau ein Dateiname-Eingabefeld\nund dr\xFC"
     "cken Sie auf \"Datei ?\".";
+inline constexpr char kPasswordsDiffer[] =
+    "The two passwords differ.\nType the password of the new portfolio again.";
 inline constexpr char kInvalidTicker[] = "Invalid Ticker!";
 inline constexpr char kNumberInputInvalid[] = "Numberinput invalid!";
 inline constexpr char kTooManyPieces[] =

@@ -6,6 +6,7 @@
 
 #include "platform/gui/dialog_layout.h"
 #include "platform/gui/text.h"
+#include "portfolio/gui/repeat_password_dialog.h"
 #include "portfolio/portfolio_texts.h"
 #include "portfolio/wipe_secret.h"
 
@@ -86,9 +87,11 @@ void CDepSel::accept() {
                            FromQString(quoteTable_->text())};
   Status s = CheckSelection(typed);
   if (s.ok() && !FitsCp1252(password_->text())) s = Status::Error(kPasswordOutsideCodePage);
-  if (!s.ok()) {
+  const bool confirmed =
+      s.ok() && (!IsNewPortfolio(services_.files, typed.portfolioPath) || confirmNewPassword());
+  if (!confirmed) {
     WipeSecret(typed.password);
-    services_.messages.stop(s.message());
+    if (!s.ok()) services_.messages.stop(s.message());
     return;
   }
   selection_.portfolioPath = typed.portfolioPath;
@@ -97,6 +100,17 @@ void CDepSel::accept() {
   WipeSecret(typed.password);
   selection_.quoteTablePath = typed.quoteTablePath;
   QDialog::accept();
+}
+
+bool CDepSel::confirmNewPassword() {
+  RepeatPasswordDialog repeat(this);
+  if (repeat.exec() != QDialog::Accepted) return false;
+  if (repeat.matches(password_->text())) return true;
+  // Either may be the mistyped one: both are typed again.
+  services_.messages.stop(kPasswordsDiffer);
+  password_->clear();
+  password_->setFocus();
+  return false;
 }
 
 void CDepSel::OnChooseFile() {
