@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/gui/dialog_layout.h"
+#include "portfolio/gui/secret_field.h"
 #include "portfolio/portfolio_texts.h"
 
 namespace pw {
@@ -28,7 +29,7 @@ RepeatPasswordDialog::RepeatPasswordDialog(QWidget* parent)
 }
 
 RepeatPasswordDialog::~RepeatPasswordDialog() {
-  password_->clear();
+  WipeSecretField(password_);
 }
 
 bool RepeatPasswordDialog::matches(const QString& typed) const {

@@ -7,6 +7,7 @@
 #include "platform/gui/dialog_layout.h"
 #include "platform/gui/text.h"
 #include "portfolio/gui/repeat_password_dialog.h"
+#include "portfolio/gui/secret_field.h"
 #include "portfolio/portfolio_texts.h"
 #include "portfolio/wipe_secret.h"
 
@@ -49,7 +50,7 @@ CDepSel::CDepSel(PortfolioSelection& selection, Services& services,
 }
 
 CDepSel::~CDepSel() {
-  password_->clear();
+  WipeSecretField(password_);
 }
 
 QLineEdit* CDepSel::makeField(DialogLayout& layout, int id, const char* label, int top) {
@@ -108,7 +109,7 @@ bool CDepSel::confirmNewPassword() {
   if (repeat.matches(password_->text())) return true;
   // Either may be the mistyped one: both are typed again.
   services_.messages.stop(kPasswordsDiffer);
-  password_->clear();
+  WipeSecretField(password_);
   password_->setFocus();
   return false;
 }
