@@ -230,18 +230,26 @@ TEST_F(PortfolioSessionTest, APortfolioThatLeadsToThePlaintextIsRefused) {
     EXPECT_TRUE(std::filesystem::is_symlink(link));
   }
 
-  // Made a link while the manager is open: OK refuses to write through it.
-  PortfolioSession session(files_);
-  PortfolioOpening o = session.open(dir_.path(), portfolio_, "pw", {});
-  ASSERT_TRUE(o.status.ok()) << o.status.message();
-  std::filesystem::remove(portfolio_);
-  std::filesystem::create_symlink(kPlainTempName, portfolio_);
-  const Status saved = session.save("Name: Jo\r\n", o.rows);
-  EXPECT_EQ(saved.message(), PlainTempLinkText(portfolio_, plain));
-  EXPECT_TRUE(session.isOpen());
-  EXPECT_EQ(ReadFile(plain), "");  // still the held plaintext, not a portfolio
-  session.discard();
-  EXPECT_FALSE(test::PathExists(plain));
+  // Made a link, or another name, while the manager is open: OK refuses to
+  // write through it.
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "a hard link" : "a link");
+    PortfolioSession session(files_);
+    PortfolioOpening o = session.open(dir_.path(), portfolio_, "pw", {});
+    ASSERT_TRUE(o.status.ok()) << o.status.message();
+    std::filesystem::remove(portfolio_);
+    if (hard)
+      std::filesystem::create_hard_link(plain, portfolio_);
+    else
+      std::filesystem::create_symlink(kPlainTempName, portfolio_);
+    const Status saved = session.save("Name: Jo\r\n", o.rows);
+    EXPECT_EQ(saved.message(), PlainTempLinkText(portfolio_, plain));
+    EXPECT_TRUE(session.isOpen());
+    EXPECT_EQ(ReadFile(plain), "");  // still the held plaintext, not a portfolio
+    session.discard();
+    EXPECT_FALSE(test::PathExists(plain));
+    std::filesystem::remove(portfolio_);
+  }
 }
 
 TEST_F(PortfolioSessionTest, ANewPortfolioIsOwnerOnlyAndASavedOneKeepsItsMode) {
