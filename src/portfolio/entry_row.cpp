@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/ascii.h"
 #include "portfolio/decimal_text.h"

@@ -45,8 +45,9 @@ EntryRow MakeEntryRow(const EntryFields& fields);
 // row with its Actual, [%] and Value columns computed from the last record
 // of table whose ticker equals the row's first blank-separated token
 // (exactly, case-sensitively). Unchanged when no record matches, the
-// matching one has no quote, or the piece count is past 2147483647. A buy quote of 0 (or none)
-// gives "??" as the change, since there is nothing to compare with; "inf" or "nan" never appear.
+// matching one has no quote, or the piece count is past 2147483647. A buy
+// quote of 0 (or none) gives "??" as the change, since there is nothing to
+// compare with; "inf" or "nan" never appear.
 std::string ValueEntry(std::string_view row, const std::vector<QuoteRecord>& table);
 
 }  // namespace pw

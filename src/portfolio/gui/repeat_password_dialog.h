@@ -2,8 +2,8 @@
 // so that a mistyped one is caught before it becomes the key for good.
 // One masked field, OK and Cancel. User-interface thread only.
 //
-// The text stays in the widget, never in our own copies; the field is
-// cleared when the dialog goes.
+// The text stays in the widget, never in copies of ours; the field is
+// overwritten and emptied when the dialog goes (WipeSecretField).
 #pragma once
 
 #include <QDialog>
