@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace pw {
@@ -35,9 +36,11 @@ inline std::string_view TrimTrailingSpace(std::string_view text) {
   return text.substr(0, end);
 }
 
-// The C library's leading-integer rule (white space, optional sign, digits
-// up to the first other byte; none gives 0), clamped to the int range.
-inline int LeadingInt(std::string_view text) {
+namespace ascii_detail {
+
+// The leading integer, its magnitude capped a little past the int range so
+// that a long digit string cannot overflow.
+inline long long LeadingWide(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && IsAsciiSpace(text[i])) ++i;
   bool negative = false;
@@ -48,9 +51,25 @@ inline int LeadingInt(std::string_view text) {
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     if (value > -(static_cast<long long>(INT_MAX) + 2)) value = value * 10 - (text[i] - '0');
   }
-  if (!negative) value = -value;
+  return negative ? value : -value;
+}
+
+}  // namespace ascii_detail
+
+// The C library's leading-integer rule (white space, optional sign, digits
+// up to the first other byte; none gives 0), clamped to the int range.
+inline int LeadingInt(std::string_view text) {
+  const long long value = ascii_detail::LeadingWide(text);
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+// LeadingInt, or nothing when the number lies outside the int range, where
+// LeadingInt would clamp it.
+inline std::optional<int> LeadingIntInRange(std::string_view text) {
+  const long long value = ascii_detail::LeadingWide(text);
+  if (value > INT_MAX || value < INT_MIN) return std::nullopt;
   return static_cast<int>(value);
 }
 

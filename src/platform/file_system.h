@@ -95,6 +95,10 @@ class HeldFile {
   virtual Status append(std::string_view bytes) = 0;
   // The held file for reading from its start; the hold is not touched.
   virtual Status openForReading(std::unique_ptr<ReadableFile>& file) const = 0;
+  // True when path, links followed, leads to this very file (the same
+  // device and inode): a link to it, or another name for it. False when
+  // nothing is at path or it cannot be looked at.
+  virtual bool isReachedBy(const std::string& path) const = 0;
   // Deletes the file, then ends the hold; nothing after the first call.
   virtual void remove() = 0;
 };
@@ -118,6 +122,9 @@ class FileSystem {
   // Creates an empty file; fails when anything is there already (a link
   // included) or the folder cannot take it.
   virtual Status createNewFile(const std::string& path) = 0;
+  // As createNewFile, but readable and writable by the owner alone (0600)
+  // whatever the umask: for a file that holds a secret, encrypted or not.
+  virtual Status createOwnerOnlyFile(const std::string& path) = 0;
   // Deletes a file (a link itself, never a folder).
   virtual Status removeFile(const std::string& path) = 0;
   // Deletes the plain file at path (never through a link) unless a writer

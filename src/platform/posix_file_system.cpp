@@ -69,11 +69,30 @@ Status PosixFileSystem::createDirectory(const std::string& path) {
   return FileFailure("Cannot create the folder", path, error);
 }
 
-Status PosixFileSystem::createNewFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+namespace {
+
+Status CreateEmptyFile(const std::string& path, mode_t mode, bool exactMode) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) return FileFailure("Cannot create", path, errno);
+  // The umask may take bits away; the owner still needs to read and write.
+  if (exactMode && ::fchmod(fd, mode) != 0) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(path.c_str());
+    return FileFailure("Cannot create", path, error);
+  }
   ::close(fd);
   return Status::Ok();
+}
+
+}  // namespace
+
+Status PosixFileSystem::createNewFile(const std::string& path) {
+  return CreateEmptyFile(path, 0666, false);
+}
+
+Status PosixFileSystem::createOwnerOnlyFile(const std::string& path) {
+  return CreateEmptyFile(path, 0600, true);
 }
 
 Status PosixFileSystem::removeFile(const std::string& path) {

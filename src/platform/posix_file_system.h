@@ -14,6 +14,7 @@ class PosixFileSystem : public FileSystem {
   Status setCurrentDirectory(const std::string& dir) override;
   Status createDirectory(const std::string& path) override;
   Status createNewFile(const std::string& path) override;
+  Status createOwnerOnlyFile(const std::string& path) override;
   Status removeFile(const std::string& path) override;
   bool removeUnlessInUse(const std::string& path) override;
   Status listFolder(const std::string& dir, std::vector<std::string>& names) override;

@@ -55,6 +55,13 @@ class PosixHeldFile : public HeldFile {
     return Status::Ok();
   }
 
+  bool isReachedBy(const std::string& path) const override {
+    struct stat held {
+    }, named{};
+    return fd_ >= 0 && ::fstat(fd_, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  }
+
   void remove() override {
     if (fd_ < 0) return;
     // Unlinked while still locked, so no other copy takes it for a leftover.

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
+#include "platform/ascii.h"
 #include "portfolio/decimal_text.h"
 #include "portfolio/portfolio_texts.h"
 
@@ -17,6 +19,17 @@ constexpr int kQuoteWidth = 11;
 constexpr int kActualWidth = 9;
 constexpr int kChangeWidth = 10;
 constexpr int kValueWidth = 9;
+
+// The buy quote by the rule the quotes table's prices are read with, so
+// that 21 1/4 is 21.25 and not 21; its first comma is a decimal point, and
+// blanks around it are not a fraction's. 0 when it is no price.
+double BuyQuote(std::string_view typed) {
+  std::size_t start = 0;
+  while (start < typed.size() && IsAsciiSpace(typed[start])) ++start;
+  std::string text(TrimTrailingSpace(typed.substr(start)));
+  if (std::size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
+  return ParsePrice(text, 1).value_or(0);
+}
 
 std::string Padded(std::string_view text, int width) {
   return std::string(text) + PadField(text, width);
@@ -54,8 +67,15 @@ EntryRow MakeEntryRow(const EntryFields& fields) {
     result.status = Status::Error(kInvalidTicker);
     return result;
   }
-  const int pieces = LeadingInt(fields.pieces);
-  const double quote = CommaDecimal(fields.quote);
+  // Wherever the count is read back it is an int; a larger one would be
+  // stored as typed and valued as a smaller one.
+  const std::optional<int> count = LeadingIntInRange(fields.pieces);
+  if (!count && LeadingInt(fields.pieces) > 0) {
+    result.status = Status::Error(kTooManyPieces);
+    return result;
+  }
+  const int pieces = count.value_or(0);
+  const double quote = BuyQuote(fields.quote);
   const double value = pieces * quote;
   if (pieces <= 0 || !(quote > 0) || !std::isfinite(value)) {
     result.status = Status::Error(kNumberInputInvalid);
@@ -75,7 +95,9 @@ std::string ValueEntry(std::string_view row, const std::vector<QuoteRecord>& tab
     if (record.ticker == tokens[0]) match = &record;
   if (!match || !match->quote) return std::string(row);
   const double q = *match->quote;
-  const double value = LeadingInt(tokens[2]) * q;
+  const std::optional<int> pieces = LeadingIntInRange(tokens[2]);
+  if (!pieces) return std::string(row);
+  const double value = *pieces * q;
   if (!std::isfinite(value)) return std::string(row);
 
   const double buy = CommaDecimal(tokens[3]);

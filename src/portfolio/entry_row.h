@@ -25,7 +25,7 @@ struct EntryFields {
   std::string ticker;
   std::string buyDate;
   std::string pieces;
-  std::string quote;  // decimal point or comma
+  std::string quote;  // decimal point or comma, or a fraction: 21 1/4
 };
 
 struct EntryRow {
@@ -38,15 +38,16 @@ struct EntryRow {
 // The OK check and row of the entry dialog: the ticker must be non-empty
 // and must not begin with a blank (such a row would be dropped when the
 // portfolio is read back); pieces (the leading integer) and quote must be
-// greater than 0.
+// greater than 0, and pieces at most 2147483647 (kTooManyPieces), the
+// largest count the rows are read back with.
 EntryRow MakeEntryRow(const EntryFields& fields);
 
 // row with its Actual, [%] and Value columns computed from the last record
 // of table whose ticker equals the row's first blank-separated token
-// (exactly, case-sensitively). Unchanged when no record matches or the
-// matching one has no quote. A buy quote of 0 (or none) gives "??" as the
-// change, since there is nothing to compare with; "inf" or "nan" never
-// appear.
+// (exactly, case-sensitively). Unchanged when no record matches, the
+// matching one has no quote, or the piece count is past 2147483647. A buy
+// quote of 0 (or none) gives "??" as the change, since there is nothing to
+// compare with; "inf" or "nan" never appear.
 std::string ValueEntry(std::string_view row, const std::vector<QuoteRecord>& table);
 
 }  // namespace pw

@@ -15,6 +15,18 @@ Status CheckSelection(const PortfolioSelection& selection) {
   return Status::Ok();
 }
 
+bool IsNewPortfolio(FileSystem& files, const std::string& path) {
+  switch (files.kindOf(path)) {
+    case FileKind::kMissing: return true;
+    case FileKind::kFile: break;
+    default: return false;  // the opening says why it cannot be one
+  }
+  std::unique_ptr<ReadableFile> file;
+  char byte;
+  std::size_t got = 1;
+  return files.openForReading(path, file).ok() && file->readAt(0, &byte, 1, got).ok() && got == 0;
+}
+
 std::optional<ChosenFileField> FieldForChosenFile(const std::string& portfolioName,
                                                   const std::string& quoteTableName) {
   if (portfolioName.empty() == quoteTableName.empty()) return std::nullopt;

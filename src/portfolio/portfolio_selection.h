@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/file_system.h"
 #include "platform/status.h"
 
 namespace pw {
@@ -20,6 +21,12 @@ struct PortfolioSelection {
 // OK: all three texts non-empty; otherwise the stop message
 // "Eingabefehler im DepotAuswahl-Dialog!" and the dialog stays open.
 Status CheckSelection(const PortfolioSelection& selection);
+
+// True when opening path makes a new portfolio, whose key the password
+// becomes: nothing is there (or a link that leads nowhere), or an empty
+// file (what a new portfolio that was cancelled leaves). Relative to the
+// current directory.
+bool IsNewPortfolio(FileSystem& files, const std::string& path);
 
 enum class ChosenFileField { kPortfolio, kQuoteTable };
 

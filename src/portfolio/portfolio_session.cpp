@@ -38,6 +38,27 @@ Status PortfolioSession::decryptIntoPlain(const std::string& portfolioPath,
   return s;
 }
 
+Status PortfolioSession::holdPlain(const std::string& workDir) {
+  Status error;
+  switch (files_.hold(workDir + kPathSeparator + kPlainTempName, plain_, error)) {
+    case HeldFile::Hold::kHeld: return Status::Ok();
+    case HeldFile::Hold::kBusy:
+      return Status::Error("Another copy of Pellwick has a portfolio open in " + workDir +
+                           " (it holds " + kPlainTempName +
+                           "). Close its Portfolio Manager first.");
+    case HeldFile::Hold::kFailed: break;
+  }
+  return error;
+}
+
+Status PortfolioSession::checkNotPlain(const std::string& portfolioPath) const {
+  // A portfolio that is the plaintext by another name (a link to it)
+  // would be written over by it, or saved as it and then removed with it.
+  if (plain_->isReachedBy(portfolioPath))
+    return Status::Error(PlainTempLinkText(portfolioPath, plain_->path()));
+  return Status::Ok();
+}
+
 PortfolioOpening PortfolioSession::open(const std::string& workDir,
                                         const std::string& portfolioPath, std::string_view password,
                                         const std::vector<QuoteRecord>& table) {
@@ -47,30 +68,27 @@ PortfolioOpening PortfolioSession::open(const std::string& workDir,
     opening.status = Status::Error("No password given for the portfolio " + portfolioPath + ".");
     return opening;
   }
-  // That name is the plaintext's: a portfolio of that name would be taken
-  // for a leftover and removed, or written over by its own plaintext.
+  // That name is the plaintext's, in whatever folder: refused alike, so
+  // that no portfolio is ever taken for a leftover.
   const std::size_t slash = portfolioPath.rfind(kPathSeparator);
   if (portfolioPath.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
                             kPlainTempName) == 0) {
     opening.status = Status::Error(PlainTempNameText(portfolioPath));
     return opening;
   }
-  const std::string plainPath = workDir + kPathSeparator + kPlainTempName;
-  Status error;
-  switch (files_.hold(plainPath, plain_, error)) {
-    case HeldFile::Hold::kHeld: break;
-    case HeldFile::Hold::kBusy:
-      opening.status =
-          Status::Error("Another copy of Pellwick has a portfolio open in " + workDir +
-                        " (it holds " + kPlainTempName + "). Close its Portfolio Manager first.");
-      return opening;
-    case HeldFile::Hold::kFailed: opening.status = error; return opening;
+  opening.status = holdPlain(workDir);
+  if (!opening.status.ok()) return opening;
+  // Only now that the plaintext exists does a link to it lead somewhere.
+  opening.status = checkNotPlain(portfolioPath);
+  if (!opening.status.ok()) {
+    discard();
+    return opening;
   }
   password_.assign(password);
 
   std::string plaintext;
   if (files_.kindOf(portfolioPath) != FileKind::kFile) {
-    opening.status = files_.createNewFile(portfolioPath);
+    opening.status = files_.createOwnerOnlyFile(portfolioPath);
     if (opening.status.ok()) opening.notice = NewPortfolioText(portfolioPath);
   } else {
     opening.status = decryptIntoPlain(portfolioPath, plaintext);
@@ -100,8 +118,14 @@ PortfolioOpening PortfolioSession::open(const std::string& workDir,
 
 Status PortfolioSession::save(std::string_view personalData, const std::vector<std::string>& rows) {
   if (!isOpen()) return Status::Error("The portfolio is not open.");
+  if (Status s = checkNotPlain(portfolioPath_); !s.ok()) return s;
+  // Gone since the opening: made anew owner-only, as the opening makes a
+  // new portfolio, since the replacement below keeps the mode it finds.
+  Status s;
+  if (files_.entryKindOf(portfolioPath_) == FileKind::kMissing)
+    s = files_.createOwnerOnlyFile(portfolioPath_);
   std::string plaintext = PortfolioPlaintext(personalData, rows);
-  Status s = plain_->truncate();
+  if (s.ok()) s = plain_->truncate();
   if (s.ok()) s = plain_->append(plaintext);
   WipeSecret(plaintext);
   FileReader reader;

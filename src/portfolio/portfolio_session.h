@@ -44,13 +44,16 @@ class PortfolioSession {
   // typed (relative to the current directory). password: its bytes, in
   // Windows-1252; must not be empty. Entry rows are valued against table
   // (empty when no quotes table was loaded). A portfolio file of 0 bytes
-  // opens as a new, empty portfolio.
+  // opens as a new, empty portfolio. Refused: a portfolio named usaic.tmp
+  // (in any folder), and one that leads to the WorkDir's usaic.tmp by
+  // another name (a link, compared by device and inode).
   PortfolioOpening open(const std::string& workDir, const std::string& portfolioPath,
                         std::string_view password, const std::vector<QuoteRecord>& table);
   bool isOpen() const { return plain_ != nullptr; }
 
   // OK: writes personalData (its line ends as typed) and rows (in list
-  // order) and encrypts them over the portfolio file. Ok closes the
+  // order) and encrypts them over the portfolio file, unless it has become
+  // a link to usaic.tmp meanwhile. Ok closes the
   // session. Otherwise the stop message; the session stays open so that
   // the manager can stay open with every edit, and the portfolio file is
   // as it was.
@@ -61,6 +64,8 @@ class PortfolioSession {
   void discard();
 
  private:
+  Status holdPlain(const std::string& workDir);
+  Status checkNotPlain(const std::string& portfolioPath) const;
   Status decryptIntoPlain(const std::string& portfolioPath, std::string& plaintext);
   FileSystem& files_;
   std::unique_ptr<HeldFile> plain_;  // usaic.tmp while open

@@ -22,6 +22,12 @@ std::string PlainTempNameText(const std::string& portfolioPath) {
          " is the name of the open portfolio's plain text.\nPlease choose another name.";
 }
 
+std::string PlainTempLinkText(const std::string& portfolioPath, const std::string& plainPath) {
+  return "The portfolio \"" + portfolioPath + "\" cannot be used: it leads to " + plainPath +
+         ", where the open portfolio's plain text lies, and would be deleted with it.\nPlease "
+         "choose another name.";
+}
+
 std::string NoQuoteTableText(const std::string& quoteTablePath) {
   return "No qoutestable " + quoteTablePath + " found!";
 }

@@ -11,6 +11,8 @@ namespace pw {
 inline constexpr char kSelectPortfolioCaption[] = "Select Portfolio";
 inline constexpr char kPortfolioManagerCaption[] = "Portfolio Manager";
 inline constexpr char kNewEntryCaption[] = "New Portfolio Entry";
+// Asks a new portfolio's password a second time.
+inline constexpr char kRepeatPasswordCaption[] = "Repeat password";
 // Above the manager's list, in its fixed-pitch font.
 inline constexpr char kEntryListHeader[] =
     "Ticker    BuyDate     Piece   Quote     Actual [%]           Value";
@@ -19,8 +21,12 @@ inline constexpr char kSelectionInputError[] = "Eingabefehler im DepotAuswahl-Di
 inline constexpr char kChooseOneEmptyField[] =
     "L\xF6schen Sie genau ein Dateiname-Eingabefeld\nund dr\xFC"
     "cken Sie auf \"Datei ?\".";
+inline constexpr char kPasswordsDiffer[] =
+    "The two passwords differ.\nType the password of the new portfolio again.";
 inline constexpr char kInvalidTicker[] = "Invalid Ticker!";
 inline constexpr char kNumberInputInvalid[] = "Numberinput invalid!";
+inline constexpr char kTooManyPieces[] =
+    "Numberinput invalid!\nA holding can have at most 2147483647 pieces.";
 inline constexpr char kNoEntrySelected[] = "No entry selected to delete!";
 inline constexpr char kDeleteLimitReached[] = "You can only delete up to a max. of 100 entries!";
 
@@ -32,6 +38,9 @@ std::string CannotDecryptText(const std::string& portfolioPath);
 std::string CutShortText(const std::string& portfolioPath);
 // Why a portfolio named like the open portfolio's plaintext is refused.
 std::string PlainTempNameText(const std::string& portfolioPath);
+// Why a portfolio that leads to the plaintext plainPath (a link to it, say)
+// is refused.
+std::string PlainTempLinkText(const std::string& portfolioPath, const std::string& plainPath);
 // "No qoutestable <path> found!" (the spelling is the program's own)
 std::string NoQuoteTableText(const std::string& quoteTablePath);
 

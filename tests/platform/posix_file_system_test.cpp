@@ -89,6 +89,24 @@ TEST_F(PosixFileSystemTest, KindsCreationRemovalAndListing) {
   EXPECT_TRUE(files_.listFolder(dir_.file("missing"), names).isNotFound());
 }
 
+TEST_F(PosixFileSystemTest, AnOwnerOnlyFileIsExactly0600WhateverTheUmask) {
+  for (mode_t umask : {mode_t{0}, mode_t{022}, mode_t{0277}}) {
+    SCOPED_TRACE(umask);
+    const mode_t before = ::umask(umask);
+    const std::string path = dir_.file("secret" + std::to_string(umask));
+    const Status made = files_.createOwnerOnlyFile(path);
+    ::umask(before);
+    ASSERT_TRUE(made.ok()) << made.message();
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_size, 0);
+  }
+  for (const char* taken : {"page.html", "dangling", "folder"})
+    EXPECT_FALSE(files_.createOwnerOnlyFile(dir_.file(taken)).ok()) << taken;
+  EXPECT_EQ(files_.kindOf(dir_.file("nowhere")), FileKind::kMissing);  // not made through a link
+}
+
 TEST_F(PosixFileSystemTest, EnteringAFolderMakesItsNamesBare) {
   std::string before;
   ASSERT_TRUE(files_.currentDirectory(before).ok());

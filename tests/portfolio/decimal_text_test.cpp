@@ -4,23 +4,35 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace pw {
 namespace {
 
 TEST(DecimalText, ReadsLeadingNumbersAsTheCLibraryDoes) {
   struct IntCase {
-    const char* text;
+    std::string text;
     int value;
+    bool inRange;  // LeadingIntInRange gives the value, else nothing
   } ints[] = {
-      {" -12x", -12},
-      {"+7", 7},
-      {"x1", 0},
-      {"", 0},
-      {"99999999999", std::numeric_limits<int>::max()},
-      {"-99999999999", std::numeric_limits<int>::min()},
+      {" -12x", -12, true},
+      {"+7", 7, true},
+      {"x1", 0, true},
+      {"", 0, true},
+      {"00000000000000000002147483647", std::numeric_limits<int>::max(), true},
+      {"-2147483648", std::numeric_limits<int>::min(), true},
+      {"2147483648", std::numeric_limits<int>::max(), false},
+      {"-2147483649", std::numeric_limits<int>::min(), false},
+      {"99999999999", std::numeric_limits<int>::max(), false},
+      {"-99999999999", std::numeric_limits<int>::min(), false},
+      {std::string(5000, '9'), std::numeric_limits<int>::max(), false},
   };
-  for (const IntCase& c : ints) EXPECT_EQ(LeadingInt(c.text), c.value) << c.text;
+  for (const IntCase& c : ints) {
+    EXPECT_EQ(LeadingInt(c.text), c.value) << c.text;
+    EXPECT_EQ(LeadingIntInRange(c.text), c.inRange ? std::optional<int>(c.value) : std::nullopt)
+        << c.text;
+  }
 
   const double inf = std::numeric_limits<double>::infinity();
   struct DecimalCase {

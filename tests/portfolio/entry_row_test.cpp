@@ -121,6 +121,20 @@ TEST(PortfolioRows, EntryDialogChecksAndBuildsTheUnvaluedRow) {
       {"product rounded",
        {"ABC", "d", "3", "0,335"},
        "ABC·······d···········3·······0,335·····?·······??···········1,01"},
+      // Buy quotes are read as the quotes table's prices are, fractions
+      // included.
+      {"a fraction",
+       {"ABC", "d", "100", "21 1/4"},
+       "ABC·······d···········100·····21,250····?·······??········2125,00"},
+      {"a fraction alone",
+       {"ABC", "d", "100", "1/2"},
+       "ABC·······d···········100·····0,500·····?·······??··········50,00"},
+      {"blanks around a fraction",
+       {"ABC", "d", "100", " 21\t1/4  "},
+       "ABC·······d···········100·····21,250····?·······??········2125,00"},
+      {"a fraction with a zero denominator", {"ABC", "d", "100", "21 1/0"}, kNumberInputInvalid},
+      {"text after the number", {"ABC", "d", "100", "21 EUR"}, kNumberInputInvalid},
+      {"a negative fraction", {"ABC", "d", "100", "-1 1/4"}, kNumberInputInvalid},
       {"empty ticker", {"", "01.02.1998", "x", "x"}, kInvalidTicker},
       {"ticker starting with a blank", {" ABC", "d", "1", "1"}, kInvalidTicker},
       {"no pieces", {"ABC", "d", "0", "1"}, kNumberInputInvalid},
@@ -129,6 +143,17 @@ TEST(PortfolioRows, EntryDialogChecksAndBuildsTheUnvaluedRow) {
       {"quote 0", {"ABC", "d", "1", "0"}, kNumberInputInvalid},
       {"quote not a number", {"ABC", "d", "1", "abc"}, kNumberInputInvalid},
       {"value beyond any number", {"ABC", "d", "1000", "1e308"}, kNumberInputInvalid},
+      // The count is an int wherever it is read back; a larger one would be
+      // stored as typed and valued as 2147483647.
+      {"most pieces",
+       {"ABC", "d", "2147483647", "1"},
+       "ABC·······d···········21474836471,000·····?·······??·······2147483647,00"},
+      {"leading zeros",
+       {"ABC", "d", "000000000000001", "2"},
+       "ABC·······d···········0000000000000012,000·····?·······??···········2,00"},
+      {"one piece too many", {"ABC", "d", "2147483648", "1"}, kTooManyPieces},
+      {"pieces beyond the arithmetic", {"ABC", "d", "99999999999", "1"}, kTooManyPieces},
+      {"a huge negative count", {"ABC", "d", "-99999999999", "1"}, kNumberInputInvalid},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -163,6 +188,11 @@ TEST(PortfolioRows, ValueEntryTakesTheLastExactMatch) {
        Blanks("ABC·······d···········2·······13,250····13,250··0,00········26,50")},
       {"a loss", Blanks("ZERO······d············1·······4,000·····?·······??···········4,00"),
        Blanks("ZERO······d···········1·······4,000·····2,000···-50,00·······2,00")},
+      // Stored by an older copy that took any count (which runs into the
+      // buy quote): not valued as a smaller count.
+      {"pieces beyond the arithmetic",
+       Blanks("ABC·······d···········999999999991,000·····?·······??·······2147483647,00"),
+       Blanks("ABC·······d···········999999999991,000·····?·······??·······2147483647,00")},
   };
   for (const Case& c : cases) EXPECT_EQ(Dots(ValueEntry(c.row, table)), Dots(c.expected)) << c.what;
 }

@@ -1,8 +1,12 @@
 #include "portfolio/portfolio_selection.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/posix_file_system.h"
 #include "portfolio/portfolio_texts.h"
+#include "support/temp_dir.h"
 
 namespace pw {
 namespace {
@@ -24,6 +28,25 @@ TEST(PortfolioSelection, OkNeedsAllThreeTexts) {
       EXPECT_EQ(s.message(), kSelectionInputError);
     }
   }
+}
+
+// New: the opening makes a portfolio there whose key the password becomes.
+TEST(PortfolioSelection, ANewPortfolioIsNothingALinkToNothingOrAnEmptyFile) {
+  test::ScopedTempDir dir;
+  test::WriteFile(dir.file("empty.dep"), "");
+  test::WriteFile(dir.file("saved.dep"), "x");
+  ASSERT_EQ(::symlink("nowhere", dir.file("dangling.dep").c_str()), 0);
+  ASSERT_EQ(::symlink("saved.dep", dir.file("link.dep").c_str()), 0);
+  ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0755), 0);
+  PosixFileSystem files;
+  struct Case {
+    const char* name;
+    bool isNew;
+  } cases[] = {
+      {"missing.dep", true}, {"dangling.dep", true}, {"empty.dep", true},
+      {"saved.dep", false},  {"link.dep", false},    {"folder", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsNewPortfolio(files, dir.file(c.name)), c.isNew) << c.name;
 }
 
 TEST(PortfolioSelection, FileQuestionFillsTheOneEmptyNameField) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -200,6 +201,85 @@ TEST_F(PortfolioSessionTest, APortfolioNamedLikeThePlaintextIsRefusedAndKept) {
   PortfolioSession session(files_);
   EXPECT_FALSE(session.open(dir_.path(), dir_.file(kPlainTempName), "pw", {}).status.ok());
   EXPECT_FALSE(plainExists());
+}
+
+// A link, or a link to a link, that leads to the WorkDir's plaintext is
+// that file by another name: saving through it would leave the encrypted
+// portfolio as usaic.tmp, which the next opening removes as a leftover.
+TEST_F(PortfolioSessionTest, APortfolioThatLeadsToThePlaintextIsRefused) {
+  const std::string plain = dir_.file(kPlainTempName);
+  const std::string link = dir_.file("link.dep");
+  struct Case {
+    const char* what;
+    std::string target;  // of link.dep
+  } cases[] = {
+      {"a link by bare name", kPlainTempName},
+      {"a link by full path", plain},
+      {"a link to a link", "chain.dep"},
+  };
+  std::filesystem::create_symlink(kPlainTempName, dir_.file("chain.dep"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(c.target, link);
+    PortfolioSession session(files_);
+    PortfolioOpening o = session.open(dir_.path(), link, "pw", {});
+    EXPECT_EQ(o.status.message(), PlainTempLinkText(link, plain));
+    EXPECT_FALSE(session.isOpen());
+    EXPECT_FALSE(test::PathExists(plain));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+  }
+
+  // Made a link, or another name, while the manager is open: OK refuses to
+  // write through it.
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "a hard link" : "a link");
+    PortfolioSession session(files_);
+    PortfolioOpening o = session.open(dir_.path(), portfolio_, "pw", {});
+    ASSERT_TRUE(o.status.ok()) << o.status.message();
+    std::filesystem::remove(portfolio_);
+    if (hard)
+      std::filesystem::create_hard_link(plain, portfolio_);
+    else
+      std::filesystem::create_symlink(kPlainTempName, portfolio_);
+    const Status saved = session.save("Name: Jo\r\n", o.rows);
+    EXPECT_EQ(saved.message(), PlainTempLinkText(portfolio_, plain));
+    EXPECT_TRUE(session.isOpen());
+    EXPECT_EQ(ReadFile(plain), "");  // still the held plaintext, not a portfolio
+    session.discard();
+    EXPECT_FALSE(test::PathExists(plain));
+    std::filesystem::remove(portfolio_);
+  }
+}
+
+TEST_F(PortfolioSessionTest, ANewPortfolioIsOwnerOnlyAndASavedOneKeepsItsMode) {
+  const mode_t umask = ::umask(022);  // the usual one, which leaves files readable to all
+  auto modeOf = [this] {              // in octal
+    struct stat st {};
+    if (::stat(portfolio_.c_str(), &st) != 0) return std::string("missing");
+    char text[8];
+    std::snprintf(text, sizeof text, "%o", st.st_mode & 07777);
+    return std::string(text);
+  };
+  PortfolioSession session(files_);
+  PortfolioOpening o = session.open(dir_.path(), portfolio_, "pw", {});
+  ASSERT_TRUE(o.status.ok()) << o.status.message();
+  EXPECT_EQ(modeOf(), "600");  // created at once
+  ASSERT_TRUE(session.save(o.personalData, o.rows).ok());
+  EXPECT_EQ(modeOf(), "600");
+
+  // Shared with a group by its owner: saving keeps that.
+  ASSERT_EQ(::chmod(portfolio_.c_str(), 0640), 0);
+  o = session.open(dir_.path(), portfolio_, "pw", {});
+  ASSERT_TRUE(session.save(o.personalData, o.rows).ok());
+  EXPECT_EQ(modeOf(), "640");
+
+  // Deleted while the manager is open: OK makes it anew, owner-only.
+  o = session.open(dir_.path(), portfolio_, "pw", {});
+  std::filesystem::remove(portfolio_);
+  ASSERT_TRUE(session.save(o.personalData, o.rows).ok());
+  EXPECT_EQ(modeOf(), "600");
+  ::umask(umask);
 }
 
 TEST_F(PortfolioSessionTest, AFailedSaveKeepsTheOldFileAndTheSessionOpen) {

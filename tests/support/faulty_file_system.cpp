@@ -68,6 +68,7 @@ class FaultyHeldFile : public HeldFile {
     if (file) file = std::make_unique<FaultyReadableFile>(files_, std::move(file));
     return s;
   }
+  bool isReachedBy(const std::string& path) const override { return real_->isReachedBy(path); }
   void remove() override { real_->remove(); }
 
  private:
@@ -101,6 +102,11 @@ int FaultyFileSystem::armed(Op op, const std::string& path) {
 Status FaultyFileSystem::createNewFile(const std::string& path) {
   if (int error = armed(Op::kCreate, path)) return FileFailure("Cannot create", path, error);
   return real_.createNewFile(path);
+}
+
+Status FaultyFileSystem::createOwnerOnlyFile(const std::string& path) {
+  if (int error = armed(Op::kCreate, path)) return FileFailure("Cannot create", path, error);
+  return real_.createOwnerOnlyFile(path);
 }
 
 Status FaultyFileSystem::openForReading(const std::string& path,

@@ -19,7 +19,8 @@ class FaultyFileSystem : public FileSystem {
   enum class Op {
     kOpen,    // openForReading of the path
     kRead,    // every read of a file opened at the path
-    kCreate,  // the temporary of a replacement of the path, createNewFile, hold
+    kCreate,  // the temporary of a replacement of the path, createNewFile, createOwnerOnlyFile,
+              // hold
     kWrite,   // the writes to a replacement of the path, and to a held file
     kRename,  // the commit of a replacement of the path
   };
@@ -38,6 +39,7 @@ class FaultyFileSystem : public FileSystem {
   }
   Status createDirectory(const std::string& path) override { return real_.createDirectory(path); }
   Status createNewFile(const std::string& path) override;
+  Status createOwnerOnlyFile(const std::string& path) override;
   Status removeFile(const std::string& path) override { return real_.removeFile(path); }
   bool removeUnlessInUse(const std::string& path) override { return real_.removeUnlessInUse(path); }
   Status listFolder(const std::string& dir, std::vector<std::string>& names) override {

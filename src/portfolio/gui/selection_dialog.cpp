@@ -6,6 +6,8 @@
 
 #include "platform/gui/dialog_layout.h"
 #include "platform/gui/text.h"
+#include "portfolio/gui/repeat_password_dialog.h"
+#include "portfolio/gui/secret_field.h"
 #include "portfolio/portfolio_texts.h"
 #include "portfolio/wipe_secret.h"
 
@@ -48,12 +50,14 @@ CDepSel::CDepSel(PortfolioSelection& selection, Services& services,
 }
 
 CDepSel::~CDepSel() {
-  password_->clear();
+  WipeSecretField(password_);
 }
 
 QLineEdit* CDepSel::makeField(DialogLayout& layout, int id, const char* label, int top) {
-  layout.label(0, QString::fromLatin1(label), {7, top + 2, 62, 8});
-  return layout.edit(id, {70, top, 140, 12});
+  // The longest label, "Name des Depots:", needs about 61 units; the fields
+  // begin 3 units after the labels' room, so that no colon touches one.
+  layout.label(0, QString::fromLatin1(label), {7, top + 2, 64, 8});
+  return layout.edit(id, {74, top, 136, 12});
 }
 
 QLineEdit* CDepSel::field(int id) const {
@@ -84,9 +88,11 @@ void CDepSel::accept() {
                            FromQString(quoteTable_->text())};
   Status s = CheckSelection(typed);
   if (s.ok() && !FitsCp1252(password_->text())) s = Status::Error(kPasswordOutsideCodePage);
-  if (!s.ok()) {
+  const bool confirmed =
+      s.ok() && (!IsNewPortfolio(services_.files, typed.portfolioPath) || confirmNewPassword());
+  if (!confirmed) {
     WipeSecret(typed.password);
-    services_.messages.stop(s.message());
+    if (!s.ok()) services_.messages.stop(s.message());
     return;
   }
   selection_.portfolioPath = typed.portfolioPath;
@@ -95,6 +101,17 @@ void CDepSel::accept() {
   WipeSecret(typed.password);
   selection_.quoteTablePath = typed.quoteTablePath;
   QDialog::accept();
+}
+
+bool CDepSel::confirmNewPassword() {
+  RepeatPasswordDialog repeat(this);
+  if (repeat.exec() != QDialog::Accepted) return false;
+  if (repeat.matches(password_->text())) return true;
+  // Either may be the mistyped one: both are typed again.
+  services_.messages.stop(kPasswordsDiffer);
+  WipeSecretField(password_);
+  password_->setFocus();
+  return false;
 }
 
 void CDepSel::OnChooseFile() {

@@ -6,7 +6,8 @@
 //
 // The password is masked, never shown or logged, and refused when it has
 // a character outside Windows-1252 (the bytes every copy of the program
-// takes as the key).
+// takes as the key). For a new portfolio it is asked a second time
+// (RepeatPasswordDialog) before OK ends the dialog.
 #pragma once
 
 #include <QDialog>
@@ -58,6 +59,10 @@ class CDepSel : public QDialog {
 
  private:
   QLineEdit* makeField(DialogLayout& layout, int id, const char* label, int top);
+  // The password typed again in "Repeat password". False, this dialog
+  // staying open, when that is cancelled or differs (then said, and the
+  // password field emptied).
+  bool confirmNewPassword();
 
   PortfolioSelection& selection_;
   Services& services_;

@@ -42,12 +42,14 @@ TEST(EntryDialog, OkBuildsTheUnvaluedRowOrRefusesAndStaysOpen) {
   } cases[] = {
       {"ABC", "01.02.1998", "100", "12,5", nullptr, abc},
       {"ABC", "01.02.1998", "100", "12.5", nullptr, abc},
+      {"ABC", "01.02.1998", "100", "12 1/2", nullptr, abc},
       {"ABC", "01.02.1998", "100x", "12,5", nullptr,
        "ABC       01.02.1998  100x    12,500    ?       ??        1250,00"},
       {"", "01.02.1998", "100", "12,5", kInvalidTicker, ""},
       {" ABC", "01.02.1998", "100", "12,5", kInvalidTicker, ""},  // would vanish when read back
       {"ABC", "01.02.1998", "0", "12,5", kNumberInputInvalid, ""},
       {"ABC", "01.02.1998", "many", "12,5", kNumberInputInvalid, ""},
+      {"ABC", "01.02.1998", "99999999999", "12,5", kTooManyPieces, ""},
       {"ABC", "01.02.1998", "100", "0", kNumberInputInvalid, ""},
       {"ABC", "01.02.1998", "100", "", kNumberInputInvalid, ""},
   };

@@ -19,6 +19,7 @@
 #include "portfolio/entry_row.h"
 #include "portfolio/gui/entry_dialog.h"
 #include "portfolio/gui/manager_dialog.h"
+#include "portfolio/gui/repeat_password_dialog.h"
 #include "portfolio/gui/selection_dialog.h"
 #include "portfolio/portfolio_texts.h"
 #include "portfolio/row_list.h"
@@ -44,8 +45,9 @@ class PortfolioCommandTest : public ::testing::Test {
   }
 
   // Presses Portfolio; the selection dialog gets name (when not null),
-  // password and OK; the manager, when it opens, is handed to inManager,
-  // which must close it. Returns whether the manager opened.
+  // password and OK, and "Repeat password" for a new portfolio the same
+  // password; the manager, when it opens, is handed to inManager, which
+  // must close it. Returns whether the manager opened.
   bool runPortfolio(const char* name, const QString& password,
                     const std::function<void(CDepRun&)>& inManager) {
     bool opened = false;
@@ -65,6 +67,9 @@ class PortfolioCommandTest : public ::testing::Test {
           ADD_FAILURE() << "the manager stayed open";
           manager->reject();
         }
+      } else if (auto* again = qobject_cast<RepeatPasswordDialog*>(d)) {
+        again->field()->setText(password);
+        again->button(RepeatPasswordDialog::kIdOk)->click();
       } else if (!qobject_cast<CDepAdd*>(d)) {
         ADD_FAILURE() << "an unexpected dialog opened";
         d->reject();
@@ -125,6 +130,36 @@ TEST_F(PortfolioCommandTest, ANewPortfolioIsSavedThenOpensValuedAndCancelLeavesI
                          TotalRow(2200)}));
   EXPECT_TRUE(h_.fakes.messages.shown.empty());
   EXPECT_EQ(test::ReadFile(h_.dir.file("depot.dep")), saved);
+  EXPECT_FALSE(plainExists());
+}
+
+TEST_F(PortfolioCommandTest, ANewPortfoliosPasswordTypedOtherwiseTheSecondTimeOpensNothing) {
+  int selections = 0;
+  bool managerOpened = false;
+  test::ModalWatch watch([&](QDialog* d) {
+    if (auto* select = qobject_cast<CDepSel*>(d)) {
+      ++selections;
+      select->field(CDepSel::kIdPortfolioName)->setText(QStringLiteral("depot.dep"));
+      select->field(CDepSel::kIdPassword)->setText(QStringLiteral("geheim"));
+      select->button(CDepSel::kIdOk)->click();
+      // Back in Select Portfolio, which the user now leaves.
+      EXPECT_TRUE(select->isVisible());
+      EXPECT_EQ(select->field(CDepSel::kIdPassword)->text(), QString());
+      select->button(CDepSel::kIdCancel)->click();
+    } else if (auto* again = qobject_cast<RepeatPasswordDialog*>(d)) {
+      again->field()->setText(QStringLiteral("gehiem"));
+      again->button(RepeatPasswordDialog::kIdOk)->click();
+    } else {
+      managerOpened = true;
+      d->reject();
+    }
+  });
+  h_.window().button(kIdPortfolio)->click();
+  EXPECT_EQ(selections, 1);
+  EXPECT_FALSE(managerOpened);
+  EXPECT_EQ(h_.fakes.messages.shown,
+            (std::vector<ShownMessage>{{ShownMessage::kStop, kPasswordsDiffer}}));
+  EXPECT_FALSE(std::filesystem::exists(h_.dir.file("depot.dep")));
   EXPECT_FALSE(plainExists());
 }
 

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/gui/dialog_units.h"
+#include "portfolio/gui/repeat_password_dialog.h"
 #include "portfolio/portfolio_texts.h"
 #include "portfolio_gui_support.h"
 #include "support/fake_services.h"
@@ -45,6 +49,33 @@ TEST_F(SelectionDialogTest, OpensWithTheDefaultQuotesTableAMaskedPasswordAndTheT
                                       "button2", "edit1034"}));
 }
 
+// Each label's text, as drawn at 96 dpi, fits its label and ends at least
+// an average character's width before its field begins.
+TEST_F(SelectionDialogTest, EveryLabelEndsClearOfItsField) {
+  dialog_.show();
+  ASSERT_EQ(dialog_.logicalDpiX(), 96);
+  const int gap = DialogUnits(dialog_.font()).x(4);
+  const struct {
+    const char* label;
+    int field;
+  } rows[] = {{"Name des Depots:", CDepSel::kIdPortfolioName},
+              {"Password:", CDepSel::kIdPassword},
+              {"Quotestable:", CDepSel::kIdQuoteTable}};
+  const QList<QLabel*> labels = dialog_.findChildren<QLabel*>();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    auto it = std::find_if(labels.begin(), labels.end(),
+                           [&](QLabel* l) { return l->text() == QString::fromLatin1(row.label); });
+    ASSERT_NE(it, labels.end());
+    const QLabel& label = **it;
+    const int textWidth = label.fontMetrics().horizontalAdvance(label.text());
+    const int textEnd = label.x() + label.contentsRect().left() + textWidth;
+    EXPECT_LE(textWidth, label.contentsRect().width());
+    EXPECT_LE(textEnd + gap, dialog_.field(row.field)->x())
+        << "text ends at " << textEnd << ", field starts at " << dialog_.field(row.field)->x();
+  }
+}
+
 TEST_F(SelectionDialogTest, OkHandsOverTheThreeTextsOnlyWhenNoneIsEmpty) {
   struct Case {
     QString name, password, table;
@@ -60,6 +91,13 @@ TEST_F(SelectionDialogTest, OkHandsOverTheThreeTextsOnlyWhenNoneIsEmpty) {
                          "e\xE2\x82\xAC"),
        QStringLiteral("K.txt"), nullptr},
   };
+  // d.dep is new: its password is asked again, and given.
+  test::ModalWatch repeat([this](QDialog* d) {
+    auto* again = qobject_cast<RepeatPasswordDialog*>(d);
+    ASSERT_NE(again, nullptr);
+    again->field()->setText(dialog_.field(CDepSel::kIdPassword)->text());
+    again->button(RepeatPasswordDialog::kIdOk)->click();
+  });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString() + "|" + c.table.toStdString());
     fakes_.messages.shown.clear();
@@ -86,6 +124,69 @@ TEST_F(SelectionDialogTest, OkHandsOverTheThreeTextsOnlyWhenNoneIsEmpty) {
                 "e\x80");  // Windows-1252 bytes
       EXPECT_EQ(selection_.quoteTablePath, "K.txt");
     }
+  }
+}
+
+// A new portfolio's password becomes its key at the first OK in the
+// manager: it is typed twice, so that a slip of a finger is caught.
+TEST_F(SelectionDialogTest, ANewPortfolioAsksForThePasswordAgainAndAMismatchGoesBack) {
+  test::ScopedTempDir dir;
+  test::WriteFile(dir.file("empty.dep"), "");
+  test::WriteFile(dir.file("saved.dep"), "some encrypted bytes");
+  struct Case {
+    const char* what;
+    std::string name;
+    QString again;  // typed in "Repeat password"; empty: Cancel
+    bool asked;     // "Repeat password" opened
+    bool accepted;  // the selection dialog ended with OK
+    const char* message;
+  } cases[] = {
+      {"new, typed alike", dir.file("new.dep"), QStringLiteral("pw"), true, true, nullptr},
+      {"new, typed otherwise", dir.file("new.dep"), QStringLiteral("wp"), true, false,
+       kPasswordsDiffer},
+      {"new, repeat cancelled", dir.file("new.dep"), QString(), true, false, nullptr},
+      {"an empty file is new too", dir.file("empty.dep"), QStringLiteral("pw"), true, true,
+       nullptr},
+      {"a saved portfolio", dir.file("saved.dep"), QString(), false, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes_.messages.shown.clear();
+    selection_ = {};
+    int asked = 0;
+    test::ModalWatch repeat([&](QDialog* d) {
+      auto* again = qobject_cast<RepeatPasswordDialog*>(d);
+      ASSERT_NE(again, nullptr);
+      ++asked;
+      EXPECT_EQ(again->windowTitle(), QStringLiteral("Repeat password"));
+      EXPECT_EQ(again->findChildren<QLineEdit*>().size(), 1);
+      EXPECT_EQ(again->field()->echoMode(), QLineEdit::Password);
+      EXPECT_EQ(QApplication::focusWidget(), again->field());
+      EXPECT_TRUE(again->button(RepeatPasswordDialog::kIdOk)->isDefault());
+      if (c.again.isEmpty()) {
+        again->button(RepeatPasswordDialog::kIdCancel)->click();
+      } else {
+        again->field()->setText(c.again);
+        again->button(RepeatPasswordDialog::kIdOk)->click();
+      }
+    });
+    dialog_.show();
+    QApplication::setActiveWindow(&dialog_);
+    fill(QString::fromStdString(c.name), QStringLiteral("pw"), QStringLiteral("K.txt"));
+    dialog_.button(CDepSel::kIdOk)->click();
+    EXPECT_EQ(asked, c.asked ? 1 : 0);
+    EXPECT_EQ(dialog_.isVisible(), !c.accepted);
+    EXPECT_EQ(selection_.password, c.accepted ? "pw" : "");
+    if (c.message) {
+      EXPECT_EQ(fakes_.messages.shown, (Shown{{ShownMessage::kStop, c.message}}));
+    } else {
+      EXPECT_TRUE(fakes_.messages.shown.empty());
+    }
+    // Back in Select Portfolio after a mismatch, the password is typed anew.
+    if (!c.accepted) {
+      EXPECT_EQ(text(CDepSel::kIdPassword), c.message ? "" : "pw");
+    }
+    EXPECT_FALSE(test::PathExists(dir.file("new.dep")));  // nothing made yet
   }
 }
 
