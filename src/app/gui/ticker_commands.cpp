@@ -79,8 +79,10 @@ void TickerCommands::OnOpenTicker() {
     if (text.empty()) continue;
     handled = true;
     const std::string page = TickerPagePath(window_.workspace().tickerDir, text);
-    const int code = page.empty() ? kShellFileNotFound : window_.services().shell.open(page);
-    if (ShellFailed(code)) window_.ShowShellError(code);
+    if (page.empty())
+      window_.ShowShellError({kShellFileNotFound});
+    else
+      window_.services().shell.open(page, window_.shellReport());
   }
   if (handled)
     window_.DeselectAllTickers();

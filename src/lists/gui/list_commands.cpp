@@ -59,9 +59,12 @@ void ListCommands::handOverSelectedNews(Verb verb) {
   for (int row : rows) {
     const std::string path = ArticlePath(window_.workspace().newsDir, list.record(row).fileName);
     // A name that would leave NewsDir is not handed to the shell at all.
-    int code = kShellFileNotFound;
-    if (!path.empty()) code = verb == Verb::kOpen ? shell.open(path) : shell.print(path);
-    if (ShellFailed(code)) window_.ShowShellError(code);
+    if (path.empty())
+      window_.ShowShellError({kShellFileNotFound});
+    else if (verb == Verb::kOpen)
+      shell.open(path, window_.shellReport());
+    else
+      shell.print(path, window_.shellReport());
   }
 }
 

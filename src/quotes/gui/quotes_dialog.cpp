@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <utility>
 
+#include "app/gui/shell_failure.h"
 #include "app/messages.h"
 #include "platform/gui/dialog_layout.h"
 #include "platform/gui/list_lines.h"
@@ -108,9 +109,12 @@ void CKursDlg::PrintTable() {
     services_.messages.stop(s.message() + "\nThe table was not printed.");
     return;
   }
-  // The file stays for the printing program; Exit removes it.
-  const int code = services_.shell.print(printFilePath_);
-  if (ShellFailed(code)) ShowShellError(code);
+  // The file stays for the printing program; Exit removes it. The outcome
+  // may come after the dialog has closed: it is shown all the same.
+  MessageBoxes& messages = services_.messages;
+  services_.shell.print(printFilePath_, [&messages](const ShellResult& result) {
+    if (result.failed()) messages.stop(ShellFailureText(result));
+  });
 }
 
 void CKursDlg::CloseTable() {
@@ -119,8 +123,8 @@ void CKursDlg::CloseTable() {
   accept();
 }
 
-void CKursDlg::ShowShellError(int code) {
-  services_.messages.stop(ShellErrorText(code));
+void CKursDlg::ShowShellError(const ShellResult& result) {
+  services_.messages.stop(ShellFailureText(result));
 }
 
 }  // namespace pw

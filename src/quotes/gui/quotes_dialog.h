@@ -11,6 +11,7 @@
 
 #include "app/app_state.h"
 #include "platform/services.h"
+#include "platform/shell.h"
 
 class QCheckBox;
 class QListWidget;
@@ -47,7 +48,7 @@ class CKursDlg : public QDialog {
   void FillTable();
   void SaveTable();
   void PrintTable();
-  void ShowShellError(int code);
+  void ShowShellError(const ShellResult& result);
 
   QListWidget* table() const { return table_; }
   QCheckBox* importFormatBox() const { return importFormat_; }

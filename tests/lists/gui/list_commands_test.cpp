@@ -5,14 +5,18 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/gui/main_window.h"
+#include "platform/gui/event_loop_delivery.h"
 #include "platform/gui/list_lines.h"
 #include "platform/gui/text.h"
+#include "support/desktop_programs.h"
 #include "support/gui/main_window_fixture.h"
 
 namespace pw {
@@ -112,13 +116,44 @@ TEST(ViewAndPrintNews, FailureIsReportedAndTheNextEntryStillGoes) {
     SCOPED_TRACE(verb);
     NewsWindow f(3);
     SelectRows(f.w().news().widget(), {0, 2});
-    f.h.fakes.shell.results = {31, kShellSuccess};
+    f.h.fakes.shell.results = {{31}, {kShellSuccess}};
     f.w().button(id)->click();
     EXPECT_EQ(f.h.fakes.shell.calls, (std::vector<ShellCall>{{verb, f.newsDir() + "news0.html"},
                                                              {verb, f.newsDir() + "news2.html"}}));
     EXPECT_EQ(f.shown(), (Shown{{ShownMessage::kStop,
                                  "File has no linked program to process this action. Create a link "
                                  "in Explorer-Desktop-Options."}}));
+  }
+}
+
+// The desktop's own programs, started for real: what they say when they
+// fail reaches the user once they have ended, through the event loop.
+TEST(ViewAndPrintNews, FailingDesktopProgramIsReportedInItsOwnWords) {
+  test::DesktopPrograms programs;
+  programs.add("xdg-open", "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3");
+  programs.add("lp", "echo 'lp: Error - No default destination.' >&2\nexit 1");
+  for (auto [id, verb] : {std::pair{kIdViewNews, "open"}, std::pair{kIdPrintNews, "print"}}) {
+    SCOPED_TRACE(verb);
+    MainWindowHarness h;
+    DesktopShell shell(h.fakes.files, EventLoopDelivery());
+    h.shell = &shell;
+    h.seed("n_list.txt", NewsListFile({{"first", "news0.html"}, {"second", "news1.html"}}));
+    h.start();
+    const std::string newsDir = h.window().workspace().newsDir;
+    WriteFile(newsDir + "news0.html", "<html>first</html>");
+    WriteFile(newsDir + "news1.html", "<html>second</html>");
+    SelectRows(h.window().news().widget(), {0, 1});
+    h.window().button(id)->click();
+    EXPECT_TRUE(h.fakes.messages.shown.empty());  // the click did not wait
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.fakes.messages.shown.size() == 2; }, 10000));
+    const std::string view = "xdg-open: no method available for opening '" + newsDir;
+    const Shown expected =
+        id == kIdViewNews ? Shown{{ShownMessage::kStop, view + "news0.html'"},
+                                  {ShownMessage::kStop, view + "news1.html'"}}
+                          : Shown{{ShownMessage::kStop, "lp: Error - No default destination."},
+                                  {ShownMessage::kStop, "lp: Error - No default destination."}};
+    std::multiset<ShownMessage> got(h.fakes.messages.shown.begin(), h.fakes.messages.shown.end());
+    EXPECT_EQ(got, std::multiset<ShownMessage>(expected.begin(), expected.end()));
   }
 }
 

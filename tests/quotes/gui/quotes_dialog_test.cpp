@@ -360,7 +360,7 @@ TEST_F(QuotesTableTest, FailingPrintShowsTheShellErrorAndKeepsTheFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     h_.fakes.messages.shown.clear();
-    h_.fakes.shell.results = {c.code};
+    h_.fakes.shell.results = {{c.code}};
     WithTable([&](CKursDlg& table) {
       Press(table, CKursDlg::kIdPrint);
       EXPECT_TRUE(table.isVisible());
@@ -368,6 +368,20 @@ TEST_F(QuotesTableTest, FailingPrintShowsTheShellErrorAndKeepsTheFile) {
     EXPECT_EQ(h_.fakes.messages.shown, (std::vector<ShownMessage>{{ShownMessage::kStop, c.text}}));
     EXPECT_TRUE(test::FileExists(Path("tmpkurs.txt")));
   }
+}
+
+TEST_F(QuotesTableTest, PrintThatFailsAfterTheTableHasClosedIsStillReported) {
+  h_.fakes.shell.deferred = true;  // lp still runs when the table closes
+  h_.fakes.shell.results = {{kShellProgramFailed, "lp: Error - No default destination."}};
+  WithTable([&](CKursDlg& table) {
+    Press(table, CKursDlg::kIdPrint);
+    Press(table, CKursDlg::kIdExitTable);
+  });
+  EXPECT_TRUE(h_.fakes.messages.shown.empty());
+  h_.fakes.shell.finish();
+  EXPECT_EQ(
+      h_.fakes.messages.shown,
+      (std::vector<ShownMessage>{{ShownMessage::kStop, "lp: Error - No default destination."}}));
 }
 
 TEST_F(QuotesTableTest, PrintFileThatCannotBeWrittenIsReportedAndNotPrinted) {
