@@ -156,7 +156,7 @@ class QuietMessages : public pw::MessageBoxes {
 class NoShell : public pw::Shell {
  public:
   void open(const std::string&, pw::ShellDone done) override { done({}); }
-  void print(const std::string&, pw::ShellDone done) override { done({}); }
+  void print(std::string, const std::string&, pw::ShellDone done) override { done({}); }
 };
 
 class NoFileDialogs : public pw::FileDialogs {

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev  # libcurl's TLS library (--ca-file); in tests the Blowfish reference and https certificates
   xvfb xauth xdg-utils cups-client curl
+  poppler-utils  # the tests read back the documents sent to the printer (pdftotext)
   fonts-dejavu-core fonts-liberation
 )
 if [ "${1:-}" = --fuzz ]; then packages+=(clang libclang-rt-dev); fi

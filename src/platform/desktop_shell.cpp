@@ -119,12 +119,14 @@ int AboveStandardStreams(int fd) {
   return moved;
 }
 
-// The child's descriptors: stdin from /dev/null, stderr into errFd,
-// stdout as ours; none of our other files and sockets.
-int PrepareActions(posix_spawn_file_actions_t& actions, int errFd) {
+// The child's descriptors: stdin from input (or /dev/null), stderr into
+// errFd, stdout as ours; none of our other files and sockets.
+int PrepareActions(posix_spawn_file_actions_t& actions, int input, int errFd) {
   if (posix_spawn_file_actions_init(&actions) != 0) return -1;
-  if (posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) != 0 ||
-      posix_spawn_file_actions_adddup2(&actions, errFd, 2) != 0) {
+  const int inputSet =
+      input >= 0 ? posix_spawn_file_actions_adddup2(&actions, input, 0)
+                 : posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (inputSet != 0 || posix_spawn_file_actions_adddup2(&actions, errFd, 2) != 0) {
     posix_spawn_file_actions_destroy(&actions);
     return -1;
   }
@@ -134,12 +136,12 @@ int PrepareActions(posix_spawn_file_actions_t& actions, int errFd) {
   return 0;
 }
 
-// Starts program with one argument; the pid, or -1 with the shell's code
-// in code.
-pid_t Spawn(const std::string& program, std::string argument, int errFd, int& code) {
+// Starts program; the pid, or -1 with the shell's code in code.
+pid_t Spawn(const std::string& program, std::vector<std::string> args, int input, int errFd,
+            int& code) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
-  if (PrepareActions(actions, errFd) != 0) {
+  if (PrepareActions(actions, input, errFd) != 0) {
     code = kShellOutOfResources;
     return -1;
   }
@@ -158,10 +160,12 @@ pid_t Spawn(const std::string& program, std::string argument, int errFd, int& co
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-  std::string programCopy = program;
-  char* argv[] = {programCopy.data(), argument.data(), nullptr};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_t pid = -1;
-  const int error = posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv, environ);
+  const int error =
+      posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (error != 0) {
@@ -169,6 +173,29 @@ pid_t Spawn(const std::string& program, std::string argument, int errFd, int& co
     return -1;
   }
   return pid;
+}
+
+// The document in a file without a name, read from its start; -1 when no
+// such file can be had or written.
+int DocumentFile(const std::string& pdf) {
+  Status error;
+  const int fd = AboveStandardStreams(CreateAnonymousFile(error));
+  if (fd < 0) return -1;
+  std::string_view rest = pdf;
+  while (!rest.empty()) {
+    const ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      return -1;
+    }
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (::lseek(fd, 0, SEEK_SET) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 // Waits for the program, then hands its outcome on unless the shell has
@@ -202,14 +229,6 @@ DesktopShell::~DesktopShell() {
 }
 
 void DesktopShell::open(const std::string& target, ShellDone done) {
-  launch(openProgram_, target, std::move(done));
-}
-
-void DesktopShell::print(const std::string& target, ShellDone done) {
-  launch(printProgram_, target, std::move(done));
-}
-
-void DesktopShell::launch(const std::string& program, const std::string& target, ShellDone done) {
   std::string argument = target;
   if (!IsAddress(target)) {
     if (target.empty() || files_.kindOf(target) == FileKind::kMissing) {
@@ -220,6 +239,23 @@ void DesktopShell::launch(const std::string& program, const std::string& target,
     // A file named "-x" must not read as an option of the program.
     if (argument.front() == '-') argument = "./" + argument;
   }
+  launch(openProgram_, {openProgram_, std::move(argument)}, -1, std::move(done));
+}
+
+void DesktopShell::print(std::string pdf, const std::string& title, ShellDone done) {
+  const int document = DocumentFile(pdf);
+  pdf.clear();
+  if (document < 0) {
+    done({kShellOutOfResources});
+    return;
+  }
+  launch(printProgram_, {printProgram_, "-t", title}, document, std::move(done));
+  // lp holds the document now, as its standard input.
+  ::close(document);
+}
+
+void DesktopShell::launch(const std::string& program, std::vector<std::string> args, int input,
+                          ShellDone done) {
   Status error;
   const int errFd = AboveStandardStreams(CreateAnonymousFile(error));
   if (errFd < 0) {
@@ -227,7 +263,7 @@ void DesktopShell::launch(const std::string& program, const std::string& target,
     return;
   }
   int code = kShellSuccess;
-  const pid_t pid = Spawn(program, std::move(argument), errFd, code);
+  const pid_t pid = Spawn(program, std::move(args), input, errFd, code);
   if (pid < 0) {
     ::close(errFd);
     done({code});

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -48,27 +49,33 @@ using ShellDone = std::function<void(const ShellResult&)>;
 class Shell {
  public:
   virtual ~Shell() = default;
-  // target is a file path or a web address ("scheme://..."). done is told
-  // within the call when the request cannot start, else once the program
-  // has ended, on the thread the shell delivers to. The caller never
-  // waits for the program.
+  // done is told within the call when a request cannot start, else once
+  // the program has ended, on the thread the shell delivers to. The caller
+  // never waits for the program.
+  //
+  // target is a file path or a web address ("scheme://...").
   virtual void open(const std::string& target, ShellDone done) = 0;
-  virtual void print(const std::string& target, ShellDone done) = 0;
+  // Prints a PDF document; title names the job in the printer's queue.
+  virtual void print(std::string pdf, const std::string& title, ShellDone done) = 0;
 };
 
 // Runs a completion on the thread that asks the shell (the window's, by
 // its event loop). Called on a thread of the shell's own.
 using ShellDelivery = std::function<void(std::function<void()>)>;
 
-// "open" runs xdg-open, "print" runs lp, each with the target as one
-// argument (never through a shell), standard input from /dev/null and
-// standard error kept for the outcome. A thread of the shell's own waits
-// for each program; the window never does.
+// "open" runs xdg-open with the target as its one argument, standard input
+// from /dev/null. "print" runs lp -t TITLE with the document on its
+// standard input, from a file without a name (platform/anonymous_file.h):
+// lp has taken the document once it has read it, and nothing is left
+// behind however either program ends. Arguments never pass through a
+// shell; standard error is kept for the outcome. A thread of the shell's
+// own waits for each program; the window never does.
 //
 // A target holding "://" after a scheme name is an address and is passed
 // on unchecked; any other target is a path that must exist (2 when its
 // folder exists, 3 when not). A program that cannot be run gives 31, one
-// that ends with another status than 0 kShellProgramFailed.
+// that ends with another status than 0 kShellProgramFailed, a temporary
+// file that cannot be had 0.
 class DesktopShell : public Shell {
  public:
   // The programs are looked up in PATH unless they hold a '/'. Paths are
@@ -81,12 +88,14 @@ class DesktopShell : public Shell {
   DesktopShell& operator=(const DesktopShell&) = delete;
 
   void open(const std::string& target, ShellDone done) override;
-  void print(const std::string& target, ShellDone done) override;
+  void print(std::string pdf, const std::string& title, ShellDone done) override;
 
   struct Deliveries;
 
  private:
-  void launch(const std::string& program, const std::string& target, ShellDone done);
+  // Runs program with args (args[0] included) and input as its standard
+  // input (-1: /dev/null); input stays the caller's.
+  void launch(const std::string& program, std::vector<std::string> args, int input, ShellDone done);
 
   FileSystem& files_;
   std::shared_ptr<Deliveries> deliveries_;

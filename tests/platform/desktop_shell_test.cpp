@@ -146,12 +146,10 @@ TEST_F(DesktopShellTest, MissingTargetsGiveFileOrPathNotFoundAtOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
-    for (bool print : {false, true}) {
-      const std::size_t before = outcomes_.count();
-      print ? shell.print(c.target, outcomes_.done()) : shell.open(c.target, outcomes_.done());
-      ASSERT_EQ(outcomes_.count(), before + 1);  // told within the call
-      EXPECT_EQ(outcomes_.wait(before), ShellResult{c.code});
-    }
+    const std::size_t before = outcomes_.count();
+    shell.open(c.target, outcomes_.done());
+    ASSERT_EQ(outcomes_.count(), before + 1);  // told within the call
+    EXPECT_EQ(outcomes_.wait(before), ShellResult{c.code});
   }
   EXPECT_FALSE(std::filesystem::exists(out_));
 }
@@ -160,7 +158,7 @@ TEST_F(DesktopShellTest, MissingProgramGivesNoAssociation) {
   DesktopShell shell(files_, RunAtOnce, "pellwick-no-such-program",
                      dir_.file("no-such-print-program"));
   shell.open(page(), outcomes_.done());
-  shell.print(page(), outcomes_.done());
+  shell.print("%PDF-", "page", outcomes_.done());
   shell.open("http://quotes.test/", outcomes_.done());
   ASSERT_EQ(outcomes_.count(), 3u);
   for (std::size_t i = 0; i < 3; ++i)
@@ -174,8 +172,9 @@ TEST_F(DesktopShellTest, TargetReachesTheProgramAsOneArgument) {
 
   shell.open(odd, outcomes_.done());
   EXPECT_EQ(recorded(), odd + "\n");
-  shell.print(odd, outcomes_.done());
-  EXPECT_EQ(recorded(), odd + "\n");
+  // The title is the value of -t, whatever it begins with.
+  shell.print("%PDF-", "-d printer; $(touch x)", outcomes_.done());
+  EXPECT_EQ(recorded(), "-t\n-d printer; $(touch x)\n");
   // Addresses are not looked for on disk.
   shell.open("http://quotes.test/q?s=A&d=v1 x", outcomes_.done());
   EXPECT_EQ(recorded(), "http://quotes.test/q?s=A&d=v1 x\n");
@@ -231,7 +230,7 @@ TEST_F(DesktopShellTest, FailingProgramIsToldWithItsOwnWords) {
     DesktopShell shell(files_, RunAtOnce);
     Outcomes outcomes;
     shell.open(page(), outcomes.done());
-    shell.print(page(), outcomes.done());
+    shell.print("%PDF-", "page", outcomes.done());
     ShellResult expectedPrint = c.expected;
     if (expectedPrint.message.rfind("xdg-open ", 0) == 0) expectedPrint.message.replace(0, 8, "lp");
     EXPECT_EQ(outcomes.wait(0), c.expected);
@@ -256,7 +255,7 @@ TEST_F(DesktopShellTest, OutcomeComesWhenTheProgramEndsWithoutAnyWait) {
   // Runs until the test writes to the FIFO.
   program("lp", "read line < " + fifo + "\necho \"lp: $line\" >&2\nexit 1");
   DesktopShell shell(files_, RunAtOnce);
-  shell.print(page(), outcomes_.done());
+  shell.print("%PDF-", "page", outcomes_.done());
   EXPECT_EQ(outcomes_.count(), 0u);  // print returned while lp runs
   ASSERT_TRUE(WriteFifo(fifo, "stopped\n"));
   EXPECT_EQ(outcomes_.wait(), (ShellResult{kShellProgramFailed, "lp: stopped"}));
@@ -290,6 +289,29 @@ TEST_F(DesktopShellTest, OutcomeAfterTheShellHasGoneIsDropped) {
   // Time for an outcome that was not dropped to come.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(outcomes_.count(), 0u);
+}
+
+TEST_F(DesktopShellTest, PrintHandsTheDocumentOverAndLeavesNothingBehind) {
+  // Every byte value, and line ends that must not be turned into others.
+  std::string pdf = "%PDF-1.4\r\n";
+  for (int b = 0; b < 256; ++b) pdf += static_cast<char>(b);
+  pdf += std::string(300000, 'x') + "\n%%EOF\n";
+  const std::string temporary = dir_.file("tmp");
+  ASSERT_EQ(::mkdir(temporary.c_str(), 0700), 0);
+  test::ScopedEnv tmpdir("TMPDIR", temporary);
+  // lp as it is: the job's title, the document from standard input.
+  const std::string args = dir_.file("args"), document = dir_.file("document");
+  const std::string listing = dir_.file("listing");
+  program("lp", "printf '%s\\n' \"$@\" > " + args + "\nls -A " + temporary + " > " + listing +
+                    "\ncat > " + document);
+  DesktopShell shell(files_, RunAtOnce);
+  shell.print(pdf, "news0.html", outcomes_.done());
+  EXPECT_EQ(outcomes_.wait(), ShellResult{});
+  EXPECT_EQ(ReadFile(args), "-t\nnews0.html\n");
+  EXPECT_EQ(ReadFile(document), pdf);
+  // The document had no name, not even while lp read it.
+  EXPECT_EQ(ReadFile(listing), "");
+  EXPECT_TRUE(test::FilesIn(temporary).empty());
 }
 
 TEST_F(DesktopShellTest, ProgramReadsNothingFromOurStandardInput) {

@@ -46,8 +46,9 @@ void FakeShell::open(const std::string& target, ShellDone done) {
   answer(std::move(done));
 }
 
-void FakeShell::print(const std::string& target, ShellDone done) {
-  calls.push_back({"print", target});
+void FakeShell::print(std::string pdf, const std::string& title, ShellDone done) {
+  calls.push_back({"print", title});
+  printed.push_back(std::move(pdf));
   answer(std::move(done));
 }
 

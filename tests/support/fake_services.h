@@ -44,8 +44,8 @@ class FakeFileDialogs : public FileDialogs {
 };
 
 struct ShellCall {
-  std::string verb;  // "open" or "print"
-  std::string target;
+  std::string verb;    // "open" or "print"
+  std::string target;  // for "print", the job's title
   bool operator==(const ShellCall&) const = default;
 };
 
@@ -55,11 +55,12 @@ struct ShellCall {
 class FakeShell : public Shell {
  public:
   void open(const std::string& target, ShellDone done) override;
-  void print(const std::string& target, ShellDone done) override;
+  void print(std::string pdf, const std::string& title, ShellDone done) override;
   // Tells every outcome held back, in the order of the requests.
   void finish();
 
   std::vector<ShellCall> calls;
+  std::vector<std::string> printed;  // the documents, in order
   std::deque<ShellResult> results;
   bool deferred = false;
 

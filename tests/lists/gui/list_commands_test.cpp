@@ -1,6 +1,7 @@
 #include "lists/gui/list_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QLabel>
 #include <QListWidget>
@@ -18,6 +19,8 @@
 #include "platform/gui/text.h"
 #include "support/desktop_programs.h"
 #include "support/gui/main_window_fixture.h"
+#include "support/pdf_text.h"
+#include "support/scoped_env.h"
 
 namespace pw {
 namespace {
@@ -118,12 +121,96 @@ TEST(ViewAndPrintNews, FailureIsReportedAndTheNextEntryStillGoes) {
     SelectRows(f.w().news().widget(), {0, 2});
     f.h.fakes.shell.results = {{31}, {kShellSuccess}};
     f.w().button(id)->click();
-    EXPECT_EQ(f.h.fakes.shell.calls, (std::vector<ShellCall>{{verb, f.newsDir() + "news0.html"},
-                                                             {verb, f.newsDir() + "news2.html"}}));
+    // Print names the job by the article's file.
+    const std::string folder = id == kIdViewNews ? f.newsDir() : "";
+    EXPECT_EQ(f.h.fakes.shell.calls, (std::vector<ShellCall>{{verb, folder + "news0.html"},
+                                                             {verb, folder + "news2.html"}}));
     EXPECT_EQ(f.shown(), (Shown{{ShownMessage::kStop,
                                  "File has no linked program to process this action. Create a link "
                                  "in Explorer-Desktop-Options."}}));
   }
+}
+
+TEST(PrintNews, PrintsThePageAsLaidOutInTheEncodingItDeclares) {
+  MainWindowHarness h;
+  h.seed(
+      "n_list.txt",
+      NewsListFile({{"plain", "news0.html"}, {"utf-8", "news1.html"}, {"koi8-r", "news2.html"}}));
+  h.start();
+  const std::string newsDir = h.window().workspace().newsDir;
+  WriteFile(newsDir + "news0.html",
+            "<html><head><title>Markets</title></head><body><p>Caf\xe9 \x93up\x94</p></body>");
+  WriteFile(newsDir + "news1.html", "<meta charset=utf-8><p>Caf\xc3\xa9 \xe2\x82\xac 10</p>");
+  WriteFile(newsDir + "news2.html",
+            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">"
+            "<p>\xf0\xd2\xc9\xd7\xc5\xd4</p>");
+  h.window().runCommand(kIdSelectAllNews);
+  h.window().runCommand(kIdPrintNews);
+  EXPECT_EQ(h.fakes.shell.calls,
+            (std::vector<ShellCall>{
+                {"print", "news0.html"}, {"print", "news1.html"}, {"print", "news2.html"}}));
+  const char* expected[] = {"Café “up”", "Café € 10", "Привет"};
+  ASSERT_EQ(h.fakes.shell.printed.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const std::string& pdf = h.fakes.shell.printed[i];
+    ASSERT_TRUE(test::LooksLikePdf(pdf));
+    const std::string text = test::PdfText(pdf);
+    EXPECT_NE(text.find(expected[i]), std::string::npos) << text;
+    for (const char* source : {"<p>", "meta", "charset", "Markets"})
+      EXPECT_EQ(text.find(source), std::string::npos) << source;
+  }
+  EXPECT_TRUE(h.fakes.messages.shown.empty());
+}
+
+TEST(PrintNews, ArticleThatCannotBeReadIsNamedAndTheNextStillGoes) {
+  MainWindowHarness h;
+  h.settings.maxPageBytes = 1 << 20;
+  h.seed("n_list.txt", NewsListFile({{"gone", "news0.html"},
+                                     {"too large", "news1.html"},
+                                     {"a folder", "news2.html"},
+                                     {"fine", "news3.html"}}));
+  h.start();
+  const std::string newsDir = h.window().workspace().newsDir;
+  test::WriteLongFile(newsDir + "news1.html", "<p>", 'x', 1 << 20, "</p>");
+  ASSERT_EQ(::mkdir((newsDir + "news2.html").c_str(), 0777), 0);
+  WriteFile(newsDir + "news3.html", "<p>fine</p>");
+  h.window().runCommand(kIdSelectAllNews);
+  h.window().runCommand(kIdPrintNews);
+  EXPECT_EQ(h.fakes.shell.calls, (std::vector<ShellCall>{{"print", "news3.html"}}));
+  const Shown& shown = h.fakes.messages.shown;
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], (ShownMessage{ShownMessage::kStop, "File not found."}));
+  EXPECT_EQ(shown[1], (ShownMessage{ShownMessage::kStop,
+                                    "Cannot read " + newsDir +
+                                        "news1.html: larger than 1 MB, the size limit "
+                                        "(--max-page-mb)\nThe article was not printed."}));
+  EXPECT_EQ(shown[2].kind, ShownMessage::kStop);
+  EXPECT_NE(shown[2].text.find(newsDir + "news2.html"), std::string::npos) << shown[2].text;
+}
+
+// lp as the desktop has it, started for real: it gets the laid-out page
+// on its standard input, and no file is left anywhere.
+TEST(PrintNews, RealLpGetsTheDocumentAndNothingIsLeftBehind) {
+  test::DesktopPrograms programs;
+  const std::string args = programs.file("args"), document = programs.file("document");
+  programs.add("lp", "printf '%s\\n' \"$@\" > " + args + "\ncat > " + document + ".part\nmv " +
+                         document + ".part " + document);
+  MainWindowHarness h;
+  test::ScopedTempDir temporary;
+  test::ScopedEnv tmpdir("TMPDIR", temporary.path());
+  DesktopShell shell(h.fakes.files, EventLoopDelivery());
+  h.shell = &shell;
+  h.seed("n_list.txt", NewsListFile({{"first", "news0.html"}}));
+  h.start();
+  WriteFile(h.window().workspace().newsDir + "news0.html", "<h1>Shares up</h1>");
+  SelectRows(h.window().news().widget(), {0});
+  h.window().runCommand(kIdPrintNews);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return test::FileExists(document); }, 10000));
+  EXPECT_EQ(ReadFile(args), "-t\nnews0.html\n");
+  EXPECT_NE(test::PdfText(ReadFile(document)).find("Shares up"), std::string::npos);
+  EXPECT_EQ(test::FilesIn(temporary.path()), std::vector<std::string>{});
+  EXPECT_TRUE(h.fakes.messages.shown.empty());
 }
 
 // The desktop's own programs, started for real: what they say when they
