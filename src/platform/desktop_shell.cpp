@@ -161,6 +161,7 @@ pid_t Spawn(const std::string& program, std::vector<std::string> args, int input
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
@@ -200,8 +201,8 @@ int DocumentFile(const std::string& pdf) {
 
 // Waits for the program, then hands its outcome on unless the shell has
 // gone meanwhile. Owns errFd.
-void Watch(std::shared_ptr<DesktopShell::Deliveries> deliveries, pid_t pid, std::string program,
-           int errFd, ShellDone done) {
+void Watch(const std::shared_ptr<DesktopShell::Deliveries>& deliveries, pid_t pid,
+           const std::string& program, int errFd, ShellDone done) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

@@ -47,8 +47,8 @@ TEST(DeclaredCharset, FindsWhatThePageDeclaresInItsHead) {
        "<?xml version='1.0'?><!DOCTYPE html><meta charset=utf-8>", "utf-8"},
       {"metadata is no meta", "<metadata charset=koi8-r><meta charset=utf-8>", "utf-8"},
       {"byte order mark wins", "\xEF\xBB\xBF<meta charset=koi8-r>", "utf-8"},
-      {"UTF-16 byte order marks", "\xFF\xFE<\0m\0", "utf-16le"},
-      {"UTF-16BE byte order mark", "\xFE\xFF\0<", "utf-16be"},
+      {"UTF-16LE byte order mark", std::string("\xFF\xFE<\0m\0", 6), "utf-16le"},
+      {"UTF-16BE byte order mark", std::string("\xFE\xFF\0<", 4), "utf-16be"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
