@@ -155,8 +155,8 @@ class QuietMessages : public pw::MessageBoxes {
 
 class NoShell : public pw::Shell {
  public:
-  int open(const std::string&) override { return pw::kShellSuccess; }
-  int print(const std::string&) override { return pw::kShellSuccess; }
+  void open(const std::string&, pw::ShellDone done) override { done({}); }
+  void print(std::string, const std::string&, pw::ShellDone done) override { done({}); }
 };
 
 class NoFileDialogs : public pw::FileDialogs {

@@ -14,6 +14,7 @@ packages=(
   libtomlplusplus-dev nlohmann-json3-dev libexpat1-dev  # the sources file and its answers
   libxml2-utils jq  # the peers of the sources benchmark
   xvfb xauth xdg-utils cups-client curl
+  poppler-utils  # the tests read back the documents sent to the printer (pdftotext)
   fonts-dejavu-core fonts-liberation
 )
 if [ "${1:-}" = --fuzz ]; then packages+=(clang libclang-rt-dev); fi

@@ -78,7 +78,6 @@ struct AppState {
   std::string headlineFilter;  // "Alle" or a date key yymmdd; empty at start
   std::string messageText;     // what CMessage shows next
   std::string newTickerText;   // CAddTick's hand-over, empty between uses
-  std::string printFilePath;   // the quotes table's last print file
 
   TransferFlags flags;
   CurrentTickerSlot currentTicker;

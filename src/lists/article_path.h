@@ -3,6 +3,7 @@
 // only when it names one file inside NewsDir.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,12 @@ namespace pw {
 // newsDir (ending in the separator) + fileName, or empty when fileName is
 // not a bare file name (empty, "..", holding a separator, ...).
 std::string ArticlePath(const std::string& newsDir, std::string_view fileName);
+
+// The bytes of the article at path (an ArticlePath), when it holds at most
+// limit of them. The status names the file: NotFound when nothing is
+// there, an error for a file that cannot be read or is larger.
+Status ReadArticle(FileSystem& files, const std::string& path, std::uint64_t limit,
+                   std::string& bytes);
 
 // Deletes the article file of a record. A name that is not a bare file
 // name deletes nothing; a file that is gone or cannot be deleted is

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/gui/main_window.h"
+#include "app/gui/shell_failure.h"
 #include "app/messages.h"
 #include "main/commands.h"
 #include "main/help_key.h"
@@ -94,12 +95,18 @@ void CBrantorApp::OnHelp() {
   if ((page.empty() || services_.files.kindOf(page) == FileKind::kMissing) &&
       !installedHelpPage_.empty() && services_.files.kindOf(installedHelpPage_) == FileKind::kFile)
     page = installedHelpPage_;
-  const int code = page.empty() ? kShellFileNotFound : services_.shell.open(page);
-  if (ShellFailed(code)) ShowShellError(code);
+  if (page.empty()) {
+    ShowShellError({kShellFileNotFound});
+    return;
+  }
+  // The application object outlives the event loop that tells the outcome.
+  services_.shell.open(page, [this](const ShellResult& result) {
+    if (result.failed()) ShowShellError(result);
+  });
 }
 
-void CBrantorApp::ShowShellError(int code) {
-  services_.messages.stop(ShellErrorText(code));
+void CBrantorApp::ShowShellError(const ShellResult& result) {
+  services_.messages.stop(ShellFailureText(result));
 }
 
 }  // namespace pw

@@ -10,6 +10,7 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "platform/services.h"
+#include "platform/shell.h"
 
 class QObject;
 
@@ -41,7 +42,7 @@ class CBrantorApp {
   void OnHelp();
   // The help page installed with the program; empty for none.
   void setInstalledHelpPage(std::string path) { installedHelpPage_ = std::move(path); }
-  void ShowShellError(int code);
+  void ShowShellError(const ShellResult& result);
 
   AppState& state() { return state_; }
   CBrantorDlg* mainWindow() { return window_.get(); }

@@ -10,6 +10,7 @@
 #include "app/workspace.h"
 #include "main/brantor_app.h"
 #include "platform/clock.h"
+#include "platform/gui/event_loop_delivery.h"
 #include "platform/gui/first_paint_report.h"
 #include "platform/gui/qt_ctrl_key.h"
 #include "platform/gui/qt_file_dialogs.h"
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  pw::DesktopShell shell(files);
+  pw::DesktopShell shell(files, pw::EventLoopDelivery());
   pw::QtFileDialogs fileDialogs;
   pw::QtCtrlKey ctrlKey;
   pw::SystemClock clock;

@@ -18,8 +18,6 @@ inline constexpr char kQuotesTableHeader[] =
     "Ticker  Time     Quote      Change    Rel.[%]  Volume";
 inline constexpr char kQuotesCsvHeader[] =
     "\"Ticker\",\"Time\",\"Quote\",\"Change\",\"Rel.[%]\",\"Volume\"";
-// Written in the current directory by Print and deleted by Exit.
-inline constexpr char kPrintFileName[] = "tmpkurs.txt";
 // A batch entry that is never a ticker.
 inline constexpr char kFileListMarker[] = "DateiListe:";
 

@@ -19,7 +19,7 @@ done
 [ -x "$prefix/bin/pellwick" ] || fail "bin/pellwick cannot be run"
 
 entry="$prefix/share/applications/pellwick.desktop"
-grep -qx "Exec=\"$prefix/bin/pellwick\" --home-workdir" "$entry" || fail "Exec line: $(grep ^Exec= "$entry")"
+grep -qx "Exec=\"$prefix/bin/pellwick\" --home-workdir --all-commands" "$entry" || fail "Exec line: $(grep ^Exec= "$entry")"
 grep -qx "Icon=pellwick" "$entry" || fail "no Icon line"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$entry"; fi
 
@@ -27,6 +27,14 @@ if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$ent
 # Without a display the window program itself answers: pellwick found it.
 out=$(env -i PATH=/usr/bin:/bin "$prefix/bin/pellwick" 2>&1) && fail "the window started without a display"
 echo "$out" | grep -q "no graphical display" || fail "the window program was not found: $out"
+# The menu entry's own options are taken: without a display the window
+# program says so instead of refusing an option.
+options=$(sed -n 's/^Exec="[^"]*" //p' "$entry")
+mkdir "$tmp/home"
+out=$(env -i HOME="$tmp/home" PATH=/usr/bin:/bin "$prefix/bin/pellwick" $options 2>&1) &&
+  fail "the menu entry's window started without a display"
+echo "$out" | grep -q "no graphical display" || fail "the menu entry's options: $out"
+rm -rf "$tmp/home"
 # The menu's working folder, made on first start.
 env -i HOME="$tmp/home" PATH=/usr/bin:/bin sh -c 'mkdir "$HOME" && "$0" --home-workdir quotes' \
   "$prefix/bin/pellwick" >/dev/null || fail "--home-workdir quotes"

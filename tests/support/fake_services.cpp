@@ -1,5 +1,7 @@
 #include "support/fake_services.h"
 
+#include <utility>
+
 namespace pw::test {
 
 namespace {
@@ -7,13 +9,6 @@ namespace {
 void Record(FakeMessageBoxes& boxes, ShownMessage::Kind kind, std::string_view text) {
   boxes.shown.push_back({kind, std::string(text)});
   if (boxes.onShow) boxes.onShow(boxes.shown.back());
-}
-
-int Next(std::deque<int>& results) {
-  if (results.empty()) return kShellSuccess;
-  int r = results.front();
-  results.pop_front();
-  return r;
 }
 
 }  // namespace
@@ -46,14 +41,32 @@ std::optional<std::string> FakeFileDialogs::open(const std::string& proposedName
   return saveAs(proposedName);
 }
 
-int FakeShell::open(const std::string& target) {
+void FakeShell::open(const std::string& target, ShellDone done) {
   calls.push_back({"open", target});
-  return Next(results);
+  answer(std::move(done));
 }
 
-int FakeShell::print(const std::string& target) {
-  calls.push_back({"print", target});
-  return Next(results);
+void FakeShell::print(std::string pdf, const std::string& title, ShellDone done) {
+  calls.push_back({"print", title});
+  printed.push_back(std::move(pdf));
+  answer(std::move(done));
+}
+
+void FakeShell::answer(ShellDone done) {
+  ShellResult result;
+  if (!results.empty()) {
+    result = results.front();
+    results.pop_front();
+  }
+  if (deferred)
+    pending_.emplace_back(std::move(done), std::move(result));
+  else
+    done(result);
+}
+
+void FakeShell::finish() {
+  auto pending = std::exchange(pending_, {});
+  for (auto& [done, result] : pending) done(result);
 }
 
 bool FakeCtrlKey::pressedSinceLastQuery() {

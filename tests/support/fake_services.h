@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services.h"
@@ -17,7 +18,7 @@ namespace pw::test {
 struct ShownMessage {
   enum Kind { kStop, kInformation, kQuestion } kind;
   std::string text;
-  bool operator==(const ShownMessage&) const = default;
+  auto operator<=>(const ShownMessage&) const = default;
 };
 
 // Records every message; question() answers from a queue (OK when empty).
@@ -43,19 +44,29 @@ class FakeFileDialogs : public FileDialogs {
 };
 
 struct ShellCall {
-  std::string verb;  // "open" or "print"
-  std::string target;
+  std::string verb;    // "open" or "print"
+  std::string target;  // for "print", the job's title
   bool operator==(const ShellCall&) const = default;
 };
 
-// Records the requests; answers with results (kShellSuccess when empty).
+// Records the requests and tells their outcomes from results, in order
+// (success when empty): within the call, or, with deferred set, only at
+// finish(), as a program that is still running would.
 class FakeShell : public Shell {
  public:
-  int open(const std::string& target) override;
-  int print(const std::string& target) override;
+  void open(const std::string& target, ShellDone done) override;
+  void print(std::string pdf, const std::string& title, ShellDone done) override;
+  // Tells every outcome held back, in the order of the requests.
+  void finish();
 
   std::vector<ShellCall> calls;
-  std::deque<int> results;
+  std::vector<std::string> printed;  // the documents, in order
+  std::deque<ShellResult> results;
+  bool deferred = false;
+
+ private:
+  void answer(ShellDone done);
+  std::vector<std::pair<ShellDone, ShellResult>> pending_;
 };
 
 // Pressed when a test says so; each query consumes one press.

@@ -16,6 +16,7 @@
 #include "app/gui/link_button.h"
 #include "app/gui/message_dialog.h"
 #include "app/gui/pictures.h"
+#include "app/gui/shell_failure.h"
 #include "app/gui/status_bar.h"
 #include "app/list_files.h"
 #include "app/messages.h"
@@ -315,8 +316,14 @@ void CBrantorDlg::ShowElapsed(ElapsedMode mode) {
   }
 }
 
-void CBrantorDlg::ShowShellError(int code) {
-  services_.messages.stop(ShellErrorText(code));
+void CBrantorDlg::ShowShellError(const ShellResult& result) {
+  services_.messages.stop(ShellFailureText(result));
+}
+
+ShellDone CBrantorDlg::shellReport() {
+  return [this](const ShellResult& result) {
+    if (result.failed()) ShowShellError(result);
+  };
 }
 
 void CBrantorDlg::DeselectAllTickers() {
@@ -368,8 +375,7 @@ void CBrantorDlg::reject() {
 void CBrantorDlg::OnSysCommand(int id) {
   if (id == kSysMaximize) return;  // the window has one size
   if ((id & ~0xF) == kSysHomepage) {
-    int code = services_.shell.open(settings_.homepage);
-    if (ShellFailed(code)) ShowShellError(code);
+    services_.shell.open(settings_.homepage, shellReport());
   } else if ((id & ~0xF) == kSysAbout) {
     // A window of its own rather than a child of this one, yet kept above it.
     CProgDlg about;
@@ -379,8 +385,7 @@ void CBrantorDlg::OnSysCommand(int id) {
 }
 
 void CBrantorDlg::OnLinkButton() {
-  int code = services_.shell.open(settings_.linkSite);
-  if (ShellFailed(code)) ShowShellError(code);
+  services_.shell.open(settings_.linkSite, shellReport());
 }
 
 void CBrantorDlg::changeEvent(QEvent* event) {

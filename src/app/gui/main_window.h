@@ -152,7 +152,11 @@ class CBrantorDlg : public QDialog {
   // finish between two reports.
   void StepProgress(int total, int steps = 1);
   void ShowElapsed(ElapsedMode mode);
-  void ShowShellError(int code);
+  void ShowShellError(const ShellResult& result);
+  // A shell request's report: ShowShellError when it failed. The shell
+  // tells it once the program has ended, so the window must outlive the
+  // requests it makes (it lives as long as the event loop runs).
+  ShellDone shellReport();
   void DeselectAllTickers();
   // Paints what the downloads report on, the progress bar and the status
   // bar, at once. Not the whole window: painting all of it costs more than

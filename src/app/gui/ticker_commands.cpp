@@ -86,8 +86,10 @@ void TickerCommands::OnOpenTicker() {
     // The quote answer the ticker's note names, else its quote page.
     const std::string page =
         QuoteAnswerPath(window_.services().files, window_.workspace().tickerDir, text);
-    const int code = page.empty() ? kShellFileNotFound : window_.services().shell.open(page);
-    if (ShellFailed(code)) window_.ShowShellError(code);
+    if (page.empty())
+      window_.ShowShellError({kShellFileNotFound});
+    else
+      window_.services().shell.open(page, window_.shellReport());
   }
   if (handled)
     window_.DeselectAllTickers();

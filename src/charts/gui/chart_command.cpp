@@ -112,8 +112,7 @@ void ChartCommand::openPages() {
     // An empty line, or a ticker that cannot be a file name: no page was
     // made for it, and its skip was reported already.
     if (page.empty()) continue;
-    const int code = w.services().shell.open(page);
-    if (ShellFailed(code)) w.ShowShellError(code);
+    w.services().shell.open(page, w.shellReport());
   }
 }
 

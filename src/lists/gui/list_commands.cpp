@@ -5,8 +5,12 @@
 
 #include "app/gui/main_window.h"
 #include "app/messages.h"
+#include "lists/article_charset.h"
 #include "lists/article_path.h"
 #include "lists/news_delete.h"
+#include "platform/gui/charset_text.h"
+#include "platform/gui/pdf_document.h"
+#include "platform/gui/text.h"
 #include "platform/shell.h"
 
 namespace pw {
@@ -55,14 +59,34 @@ void ListCommands::handOverSelectedNews(Verb verb) {
     messages.stop(verb == Verb::kOpen ? "No news selected to open!" : "No news selected to print!");
     return;
   }
-  Shell& shell = window_.services().shell;
   for (int row : rows) {
-    const std::string path = ArticlePath(window_.workspace().newsDir, list.record(row).fileName);
+    const std::string& fileName = list.record(row).fileName;
+    const std::string path = ArticlePath(window_.workspace().newsDir, fileName);
     // A name that would leave NewsDir is not handed to the shell at all.
-    int code = kShellFileNotFound;
-    if (!path.empty()) code = verb == Verb::kOpen ? shell.open(path) : shell.print(path);
-    if (ShellFailed(code)) window_.ShowShellError(code);
+    if (path.empty())
+      window_.ShowShellError({kShellFileNotFound});
+    else if (verb == Verb::kOpen)
+      window_.services().shell.open(path, window_.shellReport());
+    else
+      printArticle(path, fileName);
   }
+}
+
+void ListCommands::printArticle(const std::string& path, const std::string& fileName) {
+  Services& services = window_.services();
+  std::string bytes;
+  if (Status s = ReadArticle(services.files, path, window_.settings().maxPageBytes, bytes);
+      !s.ok()) {
+    if (s.isNotFound())
+      window_.ShowShellError({kShellFileNotFound});
+    else
+      services.messages.stop(s.message() + "\nThe article was not printed.");
+    return;
+  }
+  // The printer gets the page as a browser shows it, not its source.
+  const QString page = DecodeCharset(bytes, DeclaredCharset(bytes));
+  bytes.clear();
+  services.shell.print(HtmlToPdf(page, ToQString(fileName)), fileName, window_.shellReport());
 }
 
 void ListCommands::OnDeleteNews() {

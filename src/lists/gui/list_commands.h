@@ -1,8 +1,11 @@
 // The commands under the Headlines list and the Newslist: Select All on
-// either list, View News, Print News, Delete News and Delete All. They
+// either list, View News, Print News (the article laid out as a PDF, in
+// the encoding its page declares), Delete News and Delete All. They
 // move data between the main window's lists and the Qt-free logic in
 // lists/. User-interface thread only.
 #pragma once
+
+#include <string>
 
 namespace pw {
 
@@ -23,6 +26,8 @@ class ListCommands {
  private:
   enum class Verb { kOpen, kPrint };
   void handOverSelectedNews(Verb verb);
+  // Lays the article out as a browser would and hands it to the printer.
+  void printArticle(const std::string& path, const std::string& fileName);
 
   CBrantorDlg& window_;
 };

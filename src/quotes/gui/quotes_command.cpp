@@ -22,8 +22,7 @@ void QuotesCommand::OnQuotes() {
   for (int i = 0; i < tickers.count() && i < kTickerBatchSize; ++i)
     batch[static_cast<std::size_t>(i)] = tickers.line(i);
 
-  CKursDlg dialog(std::move(batch), window_.workspace().tickerDir, window_.state().printFilePath,
-                  window_.services());
+  CKursDlg dialog(std::move(batch), window_.workspace().tickerDir, window_.services());
   dialog.setSources(std::move(sources.sources));
   dialog.exec();
 }

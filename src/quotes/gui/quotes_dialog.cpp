@@ -1,25 +1,29 @@
 #include "quotes/gui/quotes_dialog.h"
 
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QStringList>
+#include <cstdio>
 #include <utility>
 
+#include "app/gui/shell_failure.h"
 #include "app/messages.h"
 #include "platform/gui/dialog_layout.h"
 #include "platform/gui/list_lines.h"
+#include "platform/gui/pdf_document.h"
+#include "platform/gui/text.h"
 #include "platform/shell.h"
 #include "quotes/gui/multi_line_check_box.h"
 #include "quotes/quotes_table.h"
 
 namespace pw {
 
-CKursDlg::CKursDlg(TickerBatch batch, std::string tickerDir, std::string& printFilePath,
-                   Services& services, QWidget* parent)
+CKursDlg::CKursDlg(TickerBatch batch, std::string tickerDir, Services& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       batch_(std::move(batch)),
       tickerDir_(std::move(tickerDir)),
-      printFilePath_(printFilePath),
       services_(services) {
   setWindowTitle(QStringLiteral("Quotestable"));
   // A fixed-pitch font, so that the columns line up.
@@ -101,31 +105,32 @@ void CKursDlg::SaveTable() {
 }
 
 void CKursDlg::PrintTable() {
-  // Where the process is now: the save-as dialog may have moved it.
-  std::string folder;
-  if (!services_.files.currentDirectory(folder).ok()) {
-    services_.messages.stop("Cannot read the current folder.\nThe table was not printed.");
-    return;
-  }
-  printFilePath_ = folder + kPathSeparator + kPrintFileName;
-  if (Status s = pw::SaveTable(services_.files, printFilePath_, tableLines(), TableFormat::kPlain);
-      !s.ok()) {
-    services_.messages.stop(s.message() + "\nThe table was not printed.");
-    return;
-  }
-  // The file stays for the printing program; Exit removes it.
-  const int code = services_.shell.print(printFilePath_);
-  if (ShellFailed(code)) ShowShellError(code);
+  QStringList lines;
+  for (const std::string& line : tableLines()) lines.append(ToQString(line));
+  const LocalDateTime today = services_.clock.now();
+  char title[64];
+  std::snprintf(title, sizeof title, "Quotestable %02d.%02d.%04d", today.day, today.month,
+                today.year);
+  // The outcome may come after the dialog has closed: it is shown all the
+  // same.
+  QPointer<CKursDlg> self(this);
+  MessageBoxes& messages = services_.messages;
+  services_.shell.print(LinesToPdf(QString::fromLatin1(title), lines), "Quotestable",
+                        [self, &messages](const ShellResult& result) {
+                          if (!result.failed()) return;
+                          if (self)
+                            self->ShowShellError(result);
+                          else
+                            messages.stop(ShellFailureText(result));
+                        });
 }
 
 void CKursDlg::CloseTable() {
-  // Nothing printed yet, or the file already gone: nothing to report.
-  if (!printFilePath_.empty()) services_.files.removeFile(printFilePath_);
   accept();
 }
 
-void CKursDlg::ShowShellError(int code) {
-  services_.messages.stop(ShellErrorText(code));
+void CKursDlg::ShowShellError(const ShellResult& result) {
+  services_.messages.stop(ShellFailureText(result));
 }
 
 }  // namespace pw

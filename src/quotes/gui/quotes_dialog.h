@@ -1,6 +1,6 @@
 // CKursDlg (template 132): the quotes table of a batch of tickers, one
 // fixed-width line per stored quote page under the header, saved as plain
-// text or CSV and printed through the shell. The list box is the table's
+// text or CSV and printed through the shell as a laid-out PDF. The list box is the table's
 // only store; each line keeps its bytes beside its text, so the files get
 // the bytes of the pages, not a re-encoding. User-interface thread only.
 #pragma once
@@ -12,6 +12,7 @@
 
 #include "app/app_state.h"
 #include "platform/services.h"
+#include "platform/shell.h"
 #include "sources/source_set.h"
 
 class QCheckBox;
@@ -34,10 +35,8 @@ class CKursDlg : public QDialog {
   };
 
   // batch is the dialog's own copy; tickerDir ends in the separator.
-  // printFilePath is the process-wide PrintFilePath, which outlives the
-  // dialog. REQUIRES: printFilePath and services outlive the dialog.
-  CKursDlg(TickerBatch batch, std::string tickerDir, std::string& printFilePath, Services& services,
-           QWidget* parent = nullptr);
+  // REQUIRES: services outlive the dialog, and the shell's outcomes.
+  CKursDlg(TickerBatch batch, std::string tickerDir, Services& services, QWidget* parent = nullptr);
 
   // The entries the table reads the stored answers by; the classic set
   // unless set before the table is filled.
@@ -47,13 +46,14 @@ class CKursDlg : public QDialog {
   int exec() override;
 
   void OnInitDialog();
-  // Exit: deletes the last print file and ends with OK. Esc and the close
-  // box end the dialog without touching it.
+  // Exit: ends with OK; Esc and the close box end it with Cancel.
   void CloseTable();
   void FillTable();
   void SaveTable();
+  // The table under a title line with today's date, laid out as a PDF and
+  // handed to the printer; nothing is written beside the saved tables.
   void PrintTable();
-  void ShowShellError(int code);
+  void ShowShellError(const ShellResult& result);
 
   QListWidget* table() const { return table_; }
   QCheckBox* importFormatBox() const { return importFormat_; }
@@ -64,7 +64,6 @@ class CKursDlg : public QDialog {
  private:
   TickerBatch batch_;
   std::string tickerDir_;
-  std::string& printFilePath_;
   Services& services_;
   SourceSet sources_;
   bool initialised_ = false;

@@ -513,7 +513,7 @@ TEST(MainWindowShell, HomepageLinkAndErrors) {
   h.settings.homepage = "http://home.example/";
   h.settings.linkSite = "http://link.example/";
   CBrantorDlg& w = h.start();
-  h.fakes.shell.results = {kShellSuccess, 31, 5};
+  h.fakes.shell.results = {{kShellSuccess}, {31}, {5}};
   w.OnSysCommand(kSysHomepage + 3);  // the low four bits do not matter
   w.OnLinkButton();
   w.OnLinkButton();
@@ -579,7 +579,7 @@ TEST(MainWindowHelp, F1OpensHelpPageUnlessModifierHeld) {
   press(Qt::ShiftModifier);
   press(Qt::AltModifier);
   EXPECT_TRUE(h.fakes.shell.calls.empty());
-  h.fakes.shell.results = {2};
+  h.fakes.shell.results = {{2}};
   press(Qt::NoModifier);
   ASSERT_EQ(h.fakes.shell.calls.size(), 1u);
   EXPECT_EQ(h.fakes.shell.calls[0], (ShellCall{"open", h.dir.path() + "/pellwick.html"}));

@@ -290,7 +290,7 @@ TEST(TickerPages, NamesLeavingTickerDirAreNeverTouched) {
 TEST(OpenTicker, OpensEachSelectedPageThenClearsTheSelection) {
   TickerWindow f({"IBM", "MSFT", "SAP"});
   SelectRows(f.w().tickers().widget(), {0, 2});
-  f.h.fakes.shell.results = {2, kShellSuccess};
+  f.h.fakes.shell.results = {{2}, {kShellSuccess}};
   f.w().runCommand(kIdOpenTicker);
   EXPECT_EQ(f.h.fakes.shell.calls,
             (std::vector<ShellCall>{{"open", f.page("IBM")}, {"open", f.page("SAP")}}));

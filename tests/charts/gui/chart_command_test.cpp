@@ -250,7 +250,7 @@ TEST(ChartCommandTest, EverySelectedTickerWithAPageIsOpenedAlsoWithoutImages) {
   ASSERT_EQ(w.tickers().lines(), (Lines{"", "A/B", "ABC", "NOIMG", "ZED"}));
   SelectRows(w.tickers().widget(), {0, 1, 2, 3, 4});
   // The first open fails: it is reported, and the others still go.
-  h.fakes.shell.results = {kShellNoAssociation};
+  h.fakes.shell.results = {{kShellNoAssociation}};
   std::vector<int> progress;
   QObject probe;
   QObject::connect(test::ProgressBar(w), &QProgressBar::valueChanged, &probe,

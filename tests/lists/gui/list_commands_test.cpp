@@ -1,19 +1,26 @@
 #include "lists/gui/list_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/gui/main_window.h"
+#include "platform/gui/event_loop_delivery.h"
 #include "platform/gui/list_lines.h"
 #include "platform/gui/text.h"
+#include "support/desktop_programs.h"
 #include "support/gui/main_window_fixture.h"
+#include "support/pdf_text.h"
+#include "support/scoped_env.h"
 
 namespace pw {
 namespace {
@@ -112,13 +119,128 @@ TEST(ViewAndPrintNews, FailureIsReportedAndTheNextEntryStillGoes) {
     SCOPED_TRACE(verb);
     NewsWindow f(3);
     SelectRows(f.w().news().widget(), {0, 2});
-    f.h.fakes.shell.results = {31, kShellSuccess};
+    f.h.fakes.shell.results = {{31}, {kShellSuccess}};
     f.w().button(id)->click();
-    EXPECT_EQ(f.h.fakes.shell.calls, (std::vector<ShellCall>{{verb, f.newsDir() + "news0.html"},
-                                                             {verb, f.newsDir() + "news2.html"}}));
+    // Print names the job by the article's file.
+    const std::string folder = id == kIdViewNews ? f.newsDir() : "";
+    EXPECT_EQ(f.h.fakes.shell.calls, (std::vector<ShellCall>{{verb, folder + "news0.html"},
+                                                             {verb, folder + "news2.html"}}));
     EXPECT_EQ(f.shown(), (Shown{{ShownMessage::kStop,
                                  "File has no linked program to process this action. Create a link "
                                  "in Explorer-Desktop-Options."}}));
+  }
+}
+
+TEST(PrintNews, PrintsThePageAsLaidOutInTheEncodingItDeclares) {
+  MainWindowHarness h;
+  h.seed(
+      "n_list.txt",
+      NewsListFile({{"plain", "news0.html"}, {"utf-8", "news1.html"}, {"koi8-r", "news2.html"}}));
+  h.start();
+  const std::string newsDir = h.window().workspace().newsDir;
+  WriteFile(newsDir + "news0.html",
+            "<html><head><title>Markets</title></head><body><p>Caf\xe9 \x93up\x94</p></body>");
+  WriteFile(newsDir + "news1.html", "<meta charset=utf-8><p>Caf\xc3\xa9 \xe2\x82\xac 10</p>");
+  WriteFile(newsDir + "news2.html",
+            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">"
+            "<p>\xf0\xd2\xc9\xd7\xc5\xd4</p>");
+  h.window().runCommand(kIdSelectAllNews);
+  h.window().runCommand(kIdPrintNews);
+  EXPECT_EQ(h.fakes.shell.calls,
+            (std::vector<ShellCall>{
+                {"print", "news0.html"}, {"print", "news1.html"}, {"print", "news2.html"}}));
+  const char* expected[] = {"Café “up”", "Café € 10", "Привет"};
+  ASSERT_EQ(h.fakes.shell.printed.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const std::string& pdf = h.fakes.shell.printed[i];
+    ASSERT_TRUE(test::LooksLikePdf(pdf));
+    const std::string text = test::PdfText(pdf);
+    EXPECT_NE(text.find(expected[i]), std::string::npos) << text;
+    for (const char* source : {"<p>", "meta", "charset", "Markets"})
+      EXPECT_EQ(text.find(source), std::string::npos) << source;
+  }
+  EXPECT_TRUE(h.fakes.messages.shown.empty());
+}
+
+TEST(PrintNews, ArticleThatCannotBeReadIsNamedAndTheNextStillGoes) {
+  MainWindowHarness h;
+  h.settings.maxPageBytes = 1 << 20;
+  h.seed("n_list.txt", NewsListFile({{"gone", "news0.html"},
+                                     {"too large", "news1.html"},
+                                     {"a folder", "news2.html"},
+                                     {"fine", "news3.html"}}));
+  h.start();
+  const std::string newsDir = h.window().workspace().newsDir;
+  test::WriteLongFile(newsDir + "news1.html", "<p>", 'x', 1 << 20, "</p>");
+  ASSERT_EQ(::mkdir((newsDir + "news2.html").c_str(), 0777), 0);
+  WriteFile(newsDir + "news3.html", "<p>fine</p>");
+  h.window().runCommand(kIdSelectAllNews);
+  h.window().runCommand(kIdPrintNews);
+  EXPECT_EQ(h.fakes.shell.calls, (std::vector<ShellCall>{{"print", "news3.html"}}));
+  const Shown& shown = h.fakes.messages.shown;
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], (ShownMessage{ShownMessage::kStop, "File not found."}));
+  EXPECT_EQ(shown[1], (ShownMessage{ShownMessage::kStop,
+                                    "Cannot read " + newsDir +
+                                        "news1.html: larger than 1 MB, the size limit "
+                                        "(--max-page-mb)\nThe article was not printed."}));
+  EXPECT_EQ(shown[2].kind, ShownMessage::kStop);
+  EXPECT_NE(shown[2].text.find(newsDir + "news2.html"), std::string::npos) << shown[2].text;
+}
+
+// lp as the desktop has it, started for real: it gets the laid-out page
+// on its standard input, and no file is left anywhere.
+TEST(PrintNews, RealLpGetsTheDocumentAndNothingIsLeftBehind) {
+  test::DesktopPrograms programs;
+  const std::string args = programs.file("args"), document = programs.file("document");
+  programs.add("lp", "printf '%s\\n' \"$@\" > " + args + "\ncat > " + document + ".part\nmv " +
+                         document + ".part " + document);
+  MainWindowHarness h;
+  test::ScopedTempDir temporary;
+  test::ScopedEnv tmpdir("TMPDIR", temporary.path());
+  DesktopShell shell(h.fakes.files, EventLoopDelivery());
+  h.shell = &shell;
+  h.seed("n_list.txt", NewsListFile({{"first", "news0.html"}}));
+  h.start();
+  WriteFile(h.window().workspace().newsDir + "news0.html", "<h1>Shares up</h1>");
+  SelectRows(h.window().news().widget(), {0});
+  h.window().runCommand(kIdPrintNews);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return test::FileExists(document); }, 10000));
+  EXPECT_EQ(ReadFile(args), "-t\nnews0.html\n");
+  EXPECT_NE(test::PdfText(ReadFile(document)).find("Shares up"), std::string::npos);
+  EXPECT_EQ(test::FilesIn(temporary.path()), std::vector<std::string>{});
+  EXPECT_TRUE(h.fakes.messages.shown.empty());
+}
+
+// The desktop's own programs, started for real: what they say when they
+// fail reaches the user once they have ended, through the event loop.
+TEST(ViewAndPrintNews, FailingDesktopProgramIsReportedInItsOwnWords) {
+  test::DesktopPrograms programs;
+  programs.add("xdg-open", "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3");
+  programs.add("lp", "echo 'lp: Error - No default destination.' >&2\nexit 1");
+  for (auto [id, verb] : {std::pair{kIdViewNews, "open"}, std::pair{kIdPrintNews, "print"}}) {
+    SCOPED_TRACE(verb);
+    MainWindowHarness h;
+    DesktopShell shell(h.fakes.files, EventLoopDelivery());
+    h.shell = &shell;
+    h.seed("n_list.txt", NewsListFile({{"first", "news0.html"}, {"second", "news1.html"}}));
+    h.start();
+    const std::string newsDir = h.window().workspace().newsDir;
+    WriteFile(newsDir + "news0.html", "<html>first</html>");
+    WriteFile(newsDir + "news1.html", "<html>second</html>");
+    SelectRows(h.window().news().widget(), {0, 1});
+    h.window().button(id)->click();
+    EXPECT_TRUE(h.fakes.messages.shown.empty());  // the click did not wait
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.fakes.messages.shown.size() == 2; }, 10000));
+    const std::string view = "xdg-open: no method available for opening '" + newsDir;
+    const Shown expected =
+        id == kIdViewNews ? Shown{{ShownMessage::kStop, view + "news0.html'"},
+                                  {ShownMessage::kStop, view + "news1.html'"}}
+                          : Shown{{ShownMessage::kStop, "lp: Error - No default destination."},
+                                  {ShownMessage::kStop, "lp: Error - No default destination."}};
+    std::multiset<ShownMessage> got(h.fakes.messages.shown.begin(), h.fakes.messages.shown.end());
+    EXPECT_EQ(got, std::multiset<ShownMessage>(expected.begin(), expected.end()));
   }
 }
 

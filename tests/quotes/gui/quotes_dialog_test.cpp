@@ -24,6 +24,7 @@
 #include "platform/gui/text.h"
 #include "platform/line_reader.h"
 #include "support/gui/main_window_fixture.h"
+#include "support/pdf_text.h"
 #include "support/real_files.h"
 
 namespace pw {
@@ -276,111 +277,79 @@ TEST_F(QuotesTableTest, RawBytesOfTheCellsReachTheFilesUnchanged) {
     EXPECT_EQ(Lines(table.table()), (std::vector<std::string>{kHeader, line}));
     EXPECT_EQ(table.table()->item(1)->text(), ToQString(line));
     Press(table, CKursDlg::kIdSave);
-    Press(table, CKursDlg::kIdPrint);
   });
   EXPECT_EQ(ReadFile(Path("raw.txt")), PlainFile({kHeader, line}));
-  EXPECT_EQ(ReadFile(Path("tmpkurs.txt")), PlainFile({kHeader, line}));
 }
 
-TEST_F(QuotesTableTest, PrintThenExitDeletesThePrintFile) {
+TEST_F(QuotesTableTest, PrintSendsTheTableUnderATitleWithTheDateAndWritesNoFile) {
   Page("ABC", kAbcPage);
+  Page("XYZ", kXyzPage);
   AddTicker("ABC");
-  const std::string printFile = Path("tmpkurs.txt");
+  AddTicker("XYZ");
+  h_.fakes.clock.date = {2024, 3, 5, 9, 30, 0};
+  const std::set<std::string> before = Tree(h_.dir.path());
   int result = -1;
   WithTable([&](CKursDlg& table) {
     Press(table, CKursDlg::kIdPrint);
-    EXPECT_EQ(ReadFile(printFile), PlainFile({kHeader, kAbcLine}));
     EXPECT_TRUE(table.isVisible());
+    EXPECT_EQ(Tree(h_.dir.path()), before);
     Press(table, CKursDlg::kIdExitTable);
-    EXPECT_FALSE(table.isVisible());
     result = table.result();
   });
-  EXPECT_EQ(h_.fakes.shell.calls, (std::vector<ShellCall>{{"print", printFile}}));
-  EXPECT_EQ(h_.state().printFilePath, printFile);
   EXPECT_EQ(result, QDialog::Accepted);
-  EXPECT_FALSE(test::FileExists(printFile));
+  EXPECT_EQ(h_.fakes.shell.calls, (std::vector<ShellCall>{{"print", "Quotestable"}}));
+  ASSERT_EQ(h_.fakes.shell.printed.size(), 1u);
+  ASSERT_TRUE(test::LooksLikePdf(h_.fakes.shell.printed[0]));
+  EXPECT_EQ(test::PdfWords(h_.fakes.shell.printed[0])
+                .rfind("Quotestable 05.03.2024\n"
+                       "Ticker Time Quote Change Rel.[%] Volume\n"
+                       "ABC 4:01PM 12 1/2 +1/4 +2.04% 1,234,500\n"
+                       "XYZ 10:15AM 3 1/8 -1/16 -1.96% 20,000\n",
+                       0),
+            0u)
+      << test::PdfText(h_.fakes.shell.printed[0]);
+  EXPECT_EQ(Tree(h_.dir.path()), before);
   EXPECT_TRUE(h_.fakes.messages.shown.empty());
 }
 
-TEST_F(QuotesTableTest, PrintThenCloseBoxOrEscKeepsThePrintFileUntilALaterExit) {
+TEST_F(QuotesTableTest, FailingPrintShowsTheShellErrorAndTheTableStaysOpen) {
   struct Case {
-    const char* name;
-    std::function<void(QDialog&)> leave;
-  };
-  const Case cases[] = {
-      {"close box", [](QDialog& d) { d.close(); }},
-      {"Esc",
-       [](QDialog& d) {
-         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-         QApplication::sendEvent(&d, &esc);
-       }},
-  };
-  const std::string printFile = Path("tmpkurs.txt");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    WithTable([&](CKursDlg& table) {
-      Press(table, CKursDlg::kIdPrint);
-      c.leave(table);
-      EXPECT_FALSE(table.isVisible());
-      EXPECT_EQ(table.result(), QDialog::Rejected);
-    });
-    EXPECT_TRUE(test::FileExists(printFile));
-    // The next table's Exit removes what this one printed.
-    WithTable([&](CKursDlg& table) { Press(table, CKursDlg::kIdExitTable); });
-    EXPECT_FALSE(test::FileExists(printFile));
-  }
-}
-
-TEST_F(QuotesTableTest, PrintGoesWhereTheProcessIsAtThatMoment) {
-  // As after a save-as dialog that moved the process to another folder.
-  ASSERT_EQ(::mkdir(Path("elsewhere").c_str(), 0777), 0);
-  const std::string printFile = Path("elsewhere/tmpkurs.txt");
-  WithTable([&](CKursDlg& table) {
-    ASSERT_EQ(::chdir(Path("elsewhere").c_str()), 0);
-    Press(table, CKursDlg::kIdPrint);
-    ASSERT_EQ(::chdir(h_.dir.path().c_str()), 0);
-    EXPECT_EQ(ReadFile(printFile), PlainFile({kHeader}));
-    Press(table, CKursDlg::kIdExitTable);
-  });
-  EXPECT_EQ(h_.fakes.shell.calls, (std::vector<ShellCall>{{"print", printFile}}));
-  EXPECT_FALSE(test::FileExists(printFile));
-}
-
-TEST_F(QuotesTableTest, FailingPrintShowsTheShellErrorAndKeepsTheFile) {
-  struct Case {
-    int code;
+    ShellResult result;
     const char* text;
   };
   const Case cases[] = {
-      {31,
+      {{31},
        "File has no linked program to process this action. Create a link in "
        "Explorer-Desktop-Options."},
-      {5, "Unknown errorcode returned."},
+      {{0}, "System is overloaded in memory or resources."},
+      {{5}, "Unknown errorcode returned."},
+      {{kShellProgramFailed, "lp: Error - No default destination."},
+       "lp: Error - No default destination."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(c.text);
     h_.fakes.messages.shown.clear();
-    h_.fakes.shell.results = {c.code};
+    h_.fakes.shell.results = {c.result};
     WithTable([&](CKursDlg& table) {
       Press(table, CKursDlg::kIdPrint);
       EXPECT_TRUE(table.isVisible());
     });
     EXPECT_EQ(h_.fakes.messages.shown, (std::vector<ShownMessage>{{ShownMessage::kStop, c.text}}));
-    EXPECT_TRUE(test::FileExists(Path("tmpkurs.txt")));
   }
 }
 
-TEST_F(QuotesTableTest, PrintFileThatCannotBeWrittenIsReportedAndNotPrinted) {
-  ASSERT_EQ(::mkdir(Path("tmpkurs.txt").c_str(), 0777), 0);
+TEST_F(QuotesTableTest, PrintThatFailsAfterTheTableHasClosedIsStillReported) {
+  h_.fakes.shell.deferred = true;  // lp still runs when the table closes
+  h_.fakes.shell.results = {{kShellProgramFailed, "lp: Error - No default destination."}};
   WithTable([&](CKursDlg& table) {
     Press(table, CKursDlg::kIdPrint);
-    EXPECT_TRUE(table.isVisible());
+    Press(table, CKursDlg::kIdExitTable);
   });
-  ASSERT_EQ(h_.fakes.messages.shown.size(), 1u);
-  EXPECT_EQ(h_.fakes.messages.shown[0].kind, ShownMessage::kStop);
-  EXPECT_NE(h_.fakes.messages.shown[0].text.find("tmpkurs.txt"), std::string::npos);
-  EXPECT_TRUE(h_.fakes.shell.calls.empty());
-  EXPECT_TRUE(test::DirectoryExists(Path("tmpkurs.txt")));
+  EXPECT_TRUE(h_.fakes.messages.shown.empty());
+  h_.fakes.shell.finish();
+  EXPECT_EQ(
+      h_.fakes.messages.shown,
+      (std::vector<ShownMessage>{{ShownMessage::kStop, "lp: Error - No default destination."}}));
 }
 
 TEST_F(QuotesTableTest, DialogFollowsItsTemplate) {

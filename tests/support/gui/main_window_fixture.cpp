@@ -29,9 +29,9 @@ MainWindowHarness::~MainWindowHarness() {
 }
 
 CBrantorDlg& MainWindowHarness::start() {
-  services_ = std::make_unique<Services>(Services{fakes.shell, fakes.messages, fakes.fileDialogs,
-                                                  ctrlKey ? *ctrlKey : fakes.ctrlKey, fakes.clock,
-                                                  fakes.files});
+  services_ = std::make_unique<Services>(
+      Services{shell ? *shell : fakes.shell, fakes.messages, fakes.fileDialogs,
+               ctrlKey ? *ctrlKey : fakes.ctrlKey, fakes.clock, fakes.files});
   app = std::make_unique<CBrantorApp>(*services_, settings);
   return app->createMainWindow();
 }

@@ -32,6 +32,9 @@ class MainWindowHarness {
   // When set before start(), the window asks this Ctrl key instead of
   // fakes.ctrlKey.
   CtrlKey* ctrlKey = nullptr;
+  // When set before start(), the window hands its requests to this shell
+  // (a real DesktopShell, say) instead of fakes.shell.
+  Shell* shell = nullptr;
   Settings settings;
   std::unique_ptr<CBrantorApp> app;
 
