@@ -1,5 +1,7 @@
 #include "app/list_files.h"
 
+#include <algorithm>
+
 #include "platform/atomic_file_writer.h"
 #include "platform/line_reader.h"
 
@@ -87,6 +89,32 @@ NewsListLoad LoadNewsList(FileSystem& files, const std::string& path,
   return result;
 }
 
+NewsEntriesLoad ReadNewsEntries(FileSystem& files, const std::string& path) {
+  NewsEntriesLoad result;
+  LineReader reader;
+  result.status = reader.open(files, path);
+  if (result.status.isNotFound()) {
+    result.status = Status::Ok();
+    return result;
+  }
+  if (!result.status.ok()) {
+    result.readWhole = false;
+    return result;
+  }
+  std::string display;
+  std::string file;
+  // The pairs as LoadNewsList reads them.
+  while (reader.next(display)) {
+    bool gotFile = reader.next(file);
+    if (!gotFile) file.clear();
+    if (!display.empty()) result.entries.push_back({file, display});
+    if (!gotFile) break;
+  }
+  result.status = reader.status();
+  result.readWhole = result.status.ok();
+  return result;
+}
+
 Status SaveTickerList(FileSystem& files, const std::string& path,
                       const std::vector<std::string>& tickers) {
   std::string contents;
@@ -99,9 +127,14 @@ Status SaveTickerList(FileSystem& files, const std::string& path,
 
 Status SaveNewsList(FileSystem& files, const std::string& path,
                     const std::array<NewsRecord, kNewsCapacity>& newsTable, int count) {
+  const auto n = static_cast<std::size_t>(std::clamp(count, 0, kNewsCapacity));
+  return SaveNewsEntries(files, path, std::span<const NewsRecord>(newsTable.data(), n));
+}
+
+Status SaveNewsEntries(FileSystem& files, const std::string& path,
+                       std::span<const NewsRecord> entries) {
   std::string contents;
-  for (int j = 0; j < count && j < kNewsCapacity; ++j) {
-    const NewsRecord& r = newsTable[static_cast<std::size_t>(j)];
+  for (const NewsRecord& r : entries) {
     contents += r.text;
     contents += "\r\n";
     contents += r.fileName;

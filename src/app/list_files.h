@@ -2,6 +2,7 @@
 // Lines end in CR LF; bytes are kept as they are.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,22 @@ struct NewsListLoad {
 NewsListLoad LoadNewsList(FileSystem& files, const std::string& path,
                           std::array<NewsRecord, kNewsCapacity>& newsTable);
 
+// Every entry of the file, without the Newslist's limit, for the commands
+// without a window; a missing file is an empty list and nothing is made.
+struct NewsEntriesLoad {
+  std::vector<NewsRecord> entries;
+  Status status;
+  bool readWhole = true;
+};
+NewsEntriesLoad ReadNewsEntries(FileSystem& files, const std::string& path);
+
 // Both are written beside the target and renamed over it, so a failed
 // write leaves the old file.
 Status SaveTickerList(FileSystem& files, const std::string& path,
                       const std::vector<std::string>& tickers);
 Status SaveNewsList(FileSystem& files, const std::string& path,
                     const std::array<NewsRecord, kNewsCapacity>& newsTable, int count);
+Status SaveNewsEntries(FileSystem& files, const std::string& path,
+                       std::span<const NewsRecord> entries);
 
 }  // namespace pw

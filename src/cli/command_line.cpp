@@ -19,7 +19,7 @@ struct CommandInfo {
   unsigned reads;       // the settings it takes (SettingsReader bits)
 };
 
-const std::array<CommandInfo, 4> kCommands = {{
+const std::array<CommandInfo, 6> kCommands = {{
     {CommandKind::kGet, "get", "get [TICKER...]", "download the quote pages into ticker/",
      "Downloads the quote page of each TICKER, or of every ticker in t_list.txt,\n"
      "into ticker/<ticker>.html by the rules of Get ... in the window: one after\n"
@@ -39,7 +39,7 @@ const std::array<CommandInfo, 4> kCommands = {{
      "stored it; one that gives no row is named on standard error (status 1).\n"
      "  --csv                     the CSV form\n",
      kReadByPageScans},
-    {CommandKind::kHeadlines, "headlines", "headlines [--day DD.MM.YYYY] [TICKER...]",
+    {CommandKind::kHeadlines, "headlines", "headlines [--day DD.MM.YYYY] [--urls] [TICKER...]",
      "print the headlines of the stored pages",
      "Prints the headlines of the stored pages of each TICKER, or of every ticker\n"
      "in t_list.txt, one per line, as the Headlines list shows them. The bytes\n"
@@ -48,7 +48,9 @@ const std::array<CommandInfo, 4> kCommands = {{
      "file, the lines come from each ticker's stored feed; a feed that does not\n"
      "parse is named on standard error (status 1), and the others go on.\n"
      "  --day DD.MM.YYYY          only the headlines of that day, from 1997 up to\n"
-     "                            this year\n",
+     "                            this year\n"
+     "  --urls                    each line followed by a tab and the article's\n"
+     "                            address, as \"pellwick news get\" reads them\n",
      kReadByPageScans},
     {CommandKind::kCheck, "check", "check [TICKER...]",
      "check the stored answers against the sources file",
@@ -60,9 +62,41 @@ const std::array<CommandInfo, 4> kCommands = {{
      "quote pages and their quote rows.\n"
      "Exit status: 0 when every ticker is ok, 3 otherwise.\n",
      kReadByPageScans},
+    {CommandKind::kNewsGet, "news get", "news get < LINES", "store the articles of headlines",
+     "Reads lines of a headline's text, a tab and the article's address (what\n"
+     "\"pellwick headlines --urls\" prints) from standard input and stores each\n"
+     "article as Get News ... does: news/news<n>.html with the pictures and style\n"
+     "sheets it needs in news/news<n>_files/, its code taken out, a Newslist entry\n"
+     "in n_list.txt (written after every article) and its text in the search\n"
+     "index. A headline already in the news list is passed over. Prints each\n"
+     "entry it stored: its text, a tab, and its file. It does not run while a\n"
+     "Pellwick window in the same folder has the news list open.\n"
+     "Exit status: 0 when every article was stored; 1 otherwise, with why on\n"
+     "standard error.\n",
+     kReadByGet},
+    {CommandKind::kNewsSearch, "news search",
+     "news search WORDS... [--ticker T] [--day DD.MM.YYYY]", "search the stored articles",
+     "Prints the Newslist entries whose article holds every WORD, best match\n"
+     "first: the entry's text, a tab, and its file. Letter case and accents do\n"
+     "not count; a word matches whole words (\"merger\" does not find\n"
+     "\"mergers\"), and an argument of several words (\"Acme Corp\") matches them\n"
+     "in that order. The search index news/index.sqlite is built from the\n"
+     "articles when it is missing or damaged.\n"
+     "  --ticker T                only the entries of ticker T\n"
+     "  --day DD.MM.YYYY          only the entries of that day\n",
+     kReadByPageScans},
 }};
 
-const CommandInfo* FindCommand(const std::string& word) {
+// The command named by the words from first on; words is how many name it.
+const CommandInfo* FindCommand(const std::vector<std::string>& args, std::size_t first,
+                               std::size_t& words) {
+  words = 1;
+  std::string word = args[first];
+  // "news" names a group of commands by its second word.
+  if (word == "news" && first + 1 < args.size()) {
+    word += " " + args[first + 1];
+    words = 2;
+  }
   for (const CommandInfo& c : kCommands)
     if (word == c.name) return &c;
   return nullptr;
@@ -92,7 +126,22 @@ void ParseCommandArgs(const std::vector<std::string>& args, std::size_t first,
       optionsEnded = true;
     } else if (!optionsEnded && line.command == CommandKind::kQuotes && arg == "--csv") {
       line.csv = true;
-    } else if (!optionsEnded && line.command == CommandKind::kHeadlines &&
+    } else if (!optionsEnded && line.command == CommandKind::kHeadlines && arg == "--urls") {
+      line.urls = true;
+    } else if (!optionsEnded && line.command == CommandKind::kNewsSearch &&
+               (arg == "--ticker" || arg.rfind("--ticker=", 0) == 0)) {
+      if (arg == "--ticker" && i + 1 >= args.size()) {
+        line.error = "--ticker needs a ticker";
+        return;
+      }
+      line.ticker = arg == "--ticker" ? args[++i] : arg.substr(9);
+      if (line.ticker.empty()) {
+        line.error = "--ticker needs a ticker";
+        return;
+      }
+    } else if (!optionsEnded &&
+               (line.command == CommandKind::kHeadlines ||
+                line.command == CommandKind::kNewsSearch) &&
                (arg == "--day" || arg.rfind("--day=", 0) == 0)) {
       std::string day;
       if (arg == "--day") {
@@ -114,6 +163,11 @@ void ParseCommandArgs(const std::vector<std::string>& args, std::size_t first,
     } else if (!optionsEnded && !arg.empty() && arg.front() == '-') {
       line.error =
           "unknown option " + arg + " of " + name + " (pellwick " + name + " --help lists them)";
+      return;
+    } else if (line.command == CommandKind::kNewsSearch) {
+      line.words.push_back(arg);
+    } else if (line.command == CommandKind::kNewsGet) {
+      line.error = "news get takes no arguments: it reads its lines from standard input";
       return;
     } else if (!UsableTicker(arg)) {
       line.error = "\"" + arg + "\" cannot be a ticker: it cannot name a file in ticker/";
@@ -145,13 +199,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
   // The command word comes first; the window's toolkit options start
   // with a single '-'.
   if (!rest.empty() && !rest.front().empty() && rest.front().front() != '-') {
-    const CommandInfo* command = FindCommand(rest.front());
+    std::size_t words = 1;
+    const CommandInfo* command = FindCommand(rest, 0, words);
     if (!command) {
-      line.error = "unknown command " + rest.front() + " (pellwick --help lists them)";
+      line.error = rest.front() == "news"
+                       ? std::string("news needs get or search (pellwick --help lists them)")
+                       : "unknown command " + rest.front() + " (pellwick --help lists them)";
       return line;
     }
     line.command = command->kind;
-    ParseCommandArgs(rest, 1, today, line);
+    ParseCommandArgs(rest, words, today, line);
+    if (line.error.empty() && line.command == CommandKind::kNewsSearch && line.words.empty() &&
+        !line.help)
+      line.error = "news search needs the words to look for";
     return line;
   }
   for (const std::string& arg : rest) {
@@ -176,6 +236,11 @@ std::string CommandHelpText(CommandKind command) {
       "Commands:\n";
   for (const CommandInfo& c : kCommands) {
     std::string usage = std::string("  ") + c.usage;
+    // A long usage has its summary on the next line, in the column.
+    if (usage.size() >= 44) {
+      text += usage + "\n";
+      usage.clear();
+    }
     usage.resize(44, ' ');
     text += usage + c.summary + "\n";
   }

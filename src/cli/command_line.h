@@ -11,7 +11,7 @@
 
 namespace pw {
 
-enum class CommandKind { kWindow, kGet, kQuotes, kHeadlines, kCheck };
+enum class CommandKind { kWindow, kGet, kQuotes, kHeadlines, kCheck, kNewsGet, kNewsSearch };
 
 // The usage error status: an unknown command or option, a bad value, a
 // mistake in the sources file.
@@ -25,8 +25,12 @@ struct CommandLine {
   bool help = false;     // the command's help (all of it for the window)
   bool version = false;  // --version, wherever it stands
   bool csv = false;      // quotes --csv
-  // headlines --day: the date key; empty for every headline.
+  // headlines --day, news search --day: the date key; empty for every day.
   std::string dayKey;
+  bool urls = false;  // headlines --urls
+  // news search: the words, as given, and --ticker.
+  std::vector<std::string> words;
+  std::string ticker;
   // As given; empty for every ticker of "t_list.txt".
   std::vector<std::string> tickers;
   // The window's: what is left for the toolkit (its own "-name" options).
@@ -43,7 +47,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
 // Every command and option (kWindow), or one command's.
 std::string CommandHelpText(CommandKind command);
 
-// "get", "quotes", "headlines", "check"; "pellwick" for the window.
+// "get", "quotes", "headlines", "check", "news get", "news search";
+// "pellwick" for the window.
 const char* CommandName(CommandKind command);
 
 }  // namespace pw

@@ -27,6 +27,8 @@ int RunHeadlinesCommand(const CommandContext& context) {
   };
   auto print = [&](HeadlineEntry& entry) {
     if (!writing) return;
+    // For "news get": the address after a tab, which no headline holds.
+    if (context.line.urls) entry.text += '\t' + entry.url;
     entry.text += '\n';
     writing = context.out.write(entry.text).ok();
   };

@@ -1,4 +1,4 @@
-// "pellwick headlines [--day DD.MM.YYYY] [TICKER...]": the Headlines list's
+// "pellwick headlines [--day DD.MM.YYYY] [--urls] [TICKER...]": the Headlines list's
 // lines for the stored pages on standard output, one per line, in the
 // pages' own bytes (Windows-1252), like every file Pellwick keeps.
 #pragma once

@@ -4,6 +4,7 @@
 #include "cli/check_command.h"
 #include "cli/get_command.h"
 #include "cli/headlines_command.h"
+#include "cli/news_commands.h"
 #include "cli/quotes_command.h"
 #include "platform/posix_file_system.h"
 #include "sources/sources_file.h"
@@ -47,6 +48,8 @@ int RunCommand(const CommandLine& line) {
     case CommandKind::kQuotes: return RunQuotesCommand(context);
     case CommandKind::kHeadlines: return RunHeadlinesCommand(context);
     case CommandKind::kCheck: return RunCheckCommand(context);
+    case CommandKind::kNewsGet: return RunNewsGetCommand(context);
+    case CommandKind::kNewsSearch: return RunNewsSearchCommand(context);
     case CommandKind::kWindow: break;
   }
   return kUsageErrorStatus;

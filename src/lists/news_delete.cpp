@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/row_removal.h"
-#include "lists/article_path.h"
 
 namespace pw {
 
@@ -27,15 +26,6 @@ NewsRemoval PlanNewsRemoval(const std::vector<std::string>& lines,
   }
   std::sort(removal.rows.begin(), removal.rows.end());
   return removal;
-}
-
-void DeleteAllNewsEntries(FileSystem& files, const std::string& newsDir,
-                          std::span<NewsRecord> table, std::size_t count) {
-  count = std::min(count, table.size());
-  for (std::size_t k = 0; k < count; ++k) {
-    DeleteArticleFile(files, newsDir, table[k].fileName);
-    table[k] = NewsRecord{};
-  }
 }
 
 }  // namespace pw

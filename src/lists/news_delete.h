@@ -1,6 +1,5 @@
-// The logic of Delete News and Delete All: which texts one run takes,
-// which entries the passes remove for them, and the emptying of the whole
-// table.
+// The logic of Delete News: which texts one run takes, and which entries
+// the passes remove for them.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +8,6 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "platform/file_system.h"
 
 namespace pw {
 
@@ -37,10 +35,5 @@ struct NewsRemoval {
 NewsRemoval PlanNewsRemoval(const std::vector<std::string>& lines,
                             std::span<const NewsRecord> table,
                             const std::vector<std::string>& texts);
-
-// Delete All: deletes the article files of the first count records (as
-// DeleteArticleFile) and empties the records.
-void DeleteAllNewsEntries(FileSystem& files, const std::string& newsDir,
-                          std::span<NewsRecord> table, std::size_t count);
 
 }  // namespace pw

@@ -1,5 +1,6 @@
 #include "main/commands.h"
 
+#include <QAction>
 #include <functional>
 #include <utility>
 
@@ -31,7 +32,8 @@ Commands::Commands(CBrantorDlg& window)
       quotes_(window),
       portfolio_(window),
       transfers_(window),
-      charts_(window, transfers_.gate(), transfers_.sessions()) {
+      charts_(window, transfers_.gate(), transfers_.sessions()),
+      newsSearch_(window) {
   const std::pair<int, std::function<void()>> buttons[] = {
       {kIdAddTicker, [this] { tickers_.OnAddTicker(); }},
       {kIdDeleteTicker, [this] { tickers_.OnDeleteTicker(); }},
@@ -56,12 +58,16 @@ Commands::Commands(CBrantorDlg& window)
     window_.setCommandHandler(id, handler);
     wired_.push_back(id);
   }
+  menuCommands_.push_back(window_.addWindowMenuCommand(QStringLiteral("&Search News ..."),
+                                                      QKeySequence(Qt::CTRL | Qt::Key_F),
+                                                      [this] { newsSearch_.OnSearchNews(); }));
   // While a download runs, Exit cancels it and waits for its end; every
   // download goes through the one gate.
   window_.setExitGuard([this] { return transfers_.gate().allowExit(); });
 }
 
 Commands::~Commands() {
+  for (const QPointer<QAction>& action : menuCommands_) delete action.data();
   window_.setExitGuard(nullptr);
   for (int id : wired_) window_.setCommandHandler(id, nullptr);
 }

@@ -5,9 +5,12 @@
 // --all-commands). User-interface thread only.
 #pragma once
 
+#include <QAction>
+#include <QPointer>
 #include <vector>
 
 #include "app/gui/ticker_commands.h"
+#include "archive/gui/news_search_command.h"
 #include "charts/gui/chart_command.h"
 #include "extract/gui/headline_commands.h"
 #include "lists/gui/list_commands.h"
@@ -38,7 +41,9 @@ class Commands {
   PortfolioCommand portfolio_;
   TransferCommands transfers_;
   ChartCommand charts_;     // a download: shares the gate and the sessions
+  NewsSearchCommand newsSearch_;
   std::vector<int> wired_;  // the ids given a handler
+  std::vector<QPointer<QAction>> menuCommands_;  // the window menu's
 };
 
 }  // namespace pw

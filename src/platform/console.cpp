@@ -57,4 +57,53 @@ Status OutputStream::writeOut(std::string_view bytes) {
   return status_;
 }
 
+bool InputLines::fill() {
+  if (ended_ || !status_.ok()) return false;
+  if (at_ > 0) {
+    buffer_.erase(0, at_);
+    at_ = 0;
+  }
+  char chunk[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    if (n > 0) {
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+      return true;
+    }
+    if (n == 0) {
+      ended_ = true;
+      return false;
+    }
+    if (errno == EINTR) continue;
+    status_ = Status::Error(std::string("Cannot read standard input: ") + std::strerror(errno));
+    return false;
+  }
+}
+
+bool InputLines::next(std::string& line) {
+  for (;;) {
+    const std::size_t lf = buffer_.find('\n', at_);
+    if (lf != std::string::npos) {
+      std::size_t end = lf;
+      if (end > at_ && buffer_[end - 1] == '\r') --end;
+      line.assign(buffer_, at_, end - at_);
+      at_ = lf + 1;
+      return true;
+    }
+    if (buffer_.size() - at_ > maxLine_) {
+      status_ = Status::Error("A line of standard input is longer than " +
+                              std::to_string(maxLine_) + " bytes.");
+      return false;
+    }
+    if (!fill()) {
+      if (!status_.ok() || at_ >= buffer_.size()) return false;
+      std::size_t end = buffer_.size();
+      if (buffer_[end - 1] == '\r') --end;
+      line.assign(buffer_, at_, end - at_);
+      at_ = buffer_.size();
+      return true;
+    }
+  }
+}
+
 }  // namespace pw

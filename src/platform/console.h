@@ -10,6 +10,7 @@
 
 namespace pw {
 
+inline constexpr int kStandardInput = 0;
 inline constexpr int kStandardOutput = 1;
 inline constexpr int kStandardError = 2;
 
@@ -45,6 +46,30 @@ class OutputStream {
   std::string buffer_;
   Status status_;
   bool readerGone_ = false;
+};
+
+// The lines of a file descriptor it does not own (standard input, a
+// pipe), one at a time: a line ends at a line feed, a carriage return
+// before it goes with it, and a last line without one still counts. A line
+// longer than maxLine ends the reading with an error. One thread at a time.
+class InputLines {
+ public:
+  explicit InputLines(int fd, std::size_t maxLine = 1 << 20) : fd_(fd), maxLine_(maxLine) {}
+
+  // The next line; false at the end or after a failure (see status()).
+  bool next(std::string& line);
+  // Ok, or why the reading ended early.
+  const Status& status() const { return status_; }
+
+ private:
+  bool fill();
+
+  int fd_;
+  std::size_t maxLine_;
+  std::string buffer_;
+  std::size_t at_ = 0;
+  bool ended_ = false;
+  Status status_;
 };
 
 }  // namespace pw

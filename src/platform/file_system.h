@@ -127,6 +127,9 @@ class FileSystem {
   virtual Status createOwnerOnlyFile(const std::string& path) = 0;
   // Deletes a file (a link itself, never a folder).
   virtual Status removeFile(const std::string& path) = 0;
+  // Deletes an empty folder; a link in its place is not followed (and not
+  // deleted), a folder that still holds a name is not deleted.
+  virtual Status removeFolder(const std::string& path) = 0;
   // Deletes the plain file at path (never through a link) unless a writer
   // holds it: a replacement's temporary while it is written, the held
   // file. True when it went.

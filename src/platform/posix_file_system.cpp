@@ -100,6 +100,12 @@ Status PosixFileSystem::removeFile(const std::string& path) {
   return FileFailure("Cannot delete", path, errno);
 }
 
+Status PosixFileSystem::removeFolder(const std::string& path) {
+  // rmdir never follows a link at the path's end: it fails with ENOTDIR.
+  if (::rmdir(path.c_str()) == 0) return Status::Ok();
+  return FileFailure("Cannot delete the folder", path, errno);
+}
+
 bool PosixFileSystem::removeUnlessInUse(const std::string& path) {
   // O_NONBLOCK: a FIFO of that name must not hang the open.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

@@ -16,6 +16,7 @@ class PosixFileSystem : public FileSystem {
   Status createNewFile(const std::string& path) override;
   Status createOwnerOnlyFile(const std::string& path) override;
   Status removeFile(const std::string& path) override;
+  Status removeFolder(const std::string& path) override;
   bool removeUnlessInUse(const std::string& path) override;
   Status listFolder(const std::string& dir, std::vector<std::string>& names) override;
   Status openForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) override;

@@ -234,27 +234,5 @@ TEST(DeleteArticleFile, DeletesInsideNewsDirOnlyAndIgnoresMissingFiles) {
   EXPECT_TRUE(test::DirectoryExists(f.newsDir));
 }
 
-TEST(DeleteAllNewsEntries, DeletesTheFilesAndEmptiesTheRecordsInUse) {
-  NewsFolder f;
-  std::array<NewsRecord, kNewsCapacity> table;
-  table[0] = {"news0.html", "A"};
-  table[1] = {"../sentinel.txt", "B"};
-  table[2] = {f.sentinel, "C"};
-  table[3] = {"", "D"};
-  table[4] = {"gone.html", "E"};
-  table[5] = {"news5.html", "past the list"};
-  WriteFile(f.newsDir + "news0.html", "x");
-  WriteFile(f.newsDir + "news5.html", "x");
-  DeleteAllNewsEntries(test::RealFiles(), f.newsDir, table, 5);
-  for (std::size_t k = 0; k < 5; ++k) {
-    EXPECT_EQ(table[k].fileName, "") << k;
-    EXPECT_EQ(table[k].text, "") << k;
-  }
-  EXPECT_EQ(table[5].fileName, "news5.html");
-  EXPECT_FALSE(test::FileExists(f.newsDir + "news0.html"));
-  EXPECT_TRUE(test::FileExists(f.newsDir + "news5.html"));
-  EXPECT_TRUE(test::FileExists(f.sentinel));
-}
-
 }  // namespace
 }  // namespace pw

@@ -41,6 +41,7 @@ class FaultyFileSystem : public FileSystem {
   Status createNewFile(const std::string& path) override;
   Status createOwnerOnlyFile(const std::string& path) override;
   Status removeFile(const std::string& path) override { return real_.removeFile(path); }
+  Status removeFolder(const std::string& path) override { return real_.removeFolder(path); }
   bool removeUnlessInUse(const std::string& path) override { return real_.removeUnlessInUse(path); }
   Status listFolder(const std::string& dir, std::vector<std::string>& names) override {
     return real_.listFolder(dir, names);

@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/gui/link_button.h"
 #include "app/gui/message_dialog.h"
@@ -19,6 +21,7 @@
 #include "app/gui/shell_failure.h"
 #include "app/gui/status_bar.h"
 #include "app/list_files.h"
+#include "app/news_list_lock.h"
 #include "app/messages.h"
 #include "platform/gui/text.h"
 #include "platform/gui/window_stacking.h"
@@ -212,9 +215,10 @@ bool CBrantorDlg::InitWorkspace() {
   notice += LoadNotice(tickers.status, tickers.readWhole, kTickerListFile, "ticker list");
   tickers_->assign(std::move(tickers.tickers));
 
+  notice += holdNewsList();
   NewsListLoad news =
       LoadNewsList(services_.files, WorkPath(workspace(), kNewsListFile), state_.newsTable);
-  keepNewsFile_ = !news.readWhole;
+  keepNewsFile_ = keepNewsFile_ || !news.readWhole;
   notice += LoadNotice(news.status, news.readWhole, kNewsListFile, "news list");
   // The records are in the table already; each line shows its record.
   for (std::size_t k = 0; k < news.lines.size(); ++k) news_->append(state_.newsTable[k]);
@@ -222,6 +226,37 @@ bool CBrantorDlg::InitWorkspace() {
   UpdateListCaptions(CaptionKind::kAll);
   if (!notice.empty()) services_.messages.stop(notice + "Pellwick goes on.");
   return true;
+}
+
+std::string CBrantorDlg::holdNewsList() {
+  // A search elsewhere holds the list for a moment only; "news get" for as
+  // long as it adds to it, and another window for as long as it runs.
+  constexpr int kTries = 20;
+  Status error;
+  for (int i = 0; i < kTries; ++i) {
+    const HeldFile::Hold hold = HoldNewsList(services_.files, workspace(), newsListHold_, error);
+    if (hold != HeldFile::Hold::kBusy) {
+      // A list that cannot be held (a read-only folder) is the window's as before.
+      holdsNewsList_ = true;
+      return {};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  keepNewsFile_ = true;
+  return std::string("Another copy of Pellwick is working on the news list of this folder "
+                     "(pellwick news get, or a second window).\nPellwick leaves ") +
+         kNewsListFile + " as it is at Exit, so changes to the news list are not saved.\n";
+}
+
+QAction* CBrantorDlg::addWindowMenuCommand(const QString& text, const QKeySequence& key,
+                                           std::function<void()> handler) {
+  QAction* action = systemMenu_->addAction(text);
+  action->setShortcut(key);
+  // The key works while the window has the focus, the menu closed or not.
+  action->setShortcutContext(Qt::WindowShortcut);
+  addAction(action);
+  connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+  return action;
 }
 
 void CBrantorDlg::setCommandHandler(int id, std::function<void()> handler) {

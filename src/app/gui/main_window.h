@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QKeySequence>
 #include <QMargins>
 #include <array>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "platform/gui/dialog_layout.h"
 #include "platform/services.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -139,6 +141,14 @@ class CBrantorDlg : public QDialog {
   QRect clientRect() const { return rect().marginsRemoved(clientMargins_); }
   // The window menu (About, Homepage), opened at a global position.
   void showSystemMenu(const QPoint& globalPos);
+  // A command of the window menu, below the others, and its key, which
+  // works while the window is active. The window owns the item; deleting
+  // it takes the command and the key away again.
+  QAction* addWindowMenuCommand(const QString& text, const QKeySequence& key,
+                                std::function<void()> handler);
+  // True while this window holds the folder's news list (another copy was
+  // not working on it at start): its Newslist is the list as it stands.
+  bool holdsNewsList() const { return holdsNewsList_; }
 
   // Status bar parts 0 (ticker) and 1 (time), Windows-1252 text.
   void setStatusText(int part, const std::string& text);
@@ -207,6 +217,12 @@ class CBrantorDlg : public QDialog {
   std::map<int, std::function<void()>> handlers_;
   std::function<bool()> exitGuard_;
 
+  // The hold on the news list (app/news_list_lock.h), and the notice when
+  // another copy has it.
+  std::string holdNewsList();
+
+  std::unique_ptr<HeldFile> newsListHold_;
+  bool holdsNewsList_ = false;
   bool keepTickerFile_ = false;     // t_list.txt was not read whole: never written
   bool keepNewsFile_ = false;       // n_list.txt likewise
   int progressCount_ = 0;           // ProgressCount

@@ -27,6 +27,13 @@ void NewsList::selectAll() {
   SelectAllRows(widget_);
 }
 
+void NewsList::selectOnly(const std::vector<int>& rows) {
+  widget_->clearSelection();
+  for (int row : rows)
+    if (QListWidgetItem* item = widget_->item(row)) item->setSelected(true);
+  if (!rows.empty()) widget_->scrollToItem(widget_->item(rows.front()));
+}
+
 void NewsList::append(NewsRecord record) {
   const auto k = static_cast<std::size_t>(count());
   AppendLine(widget_, record.text);

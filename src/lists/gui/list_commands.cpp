@@ -5,6 +5,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/messages.h"
+#include "archive/article_archive.h"
 #include "lists/article_charset.h"
 #include "lists/article_path.h"
 #include "lists/news_delete.h"
@@ -109,18 +110,23 @@ void ListCommands::OnDeleteNews() {
 
   const NewsRemoval removal = PlanNewsRemoval(list.lines(), list.records(), collection.texts);
   list.removeRows(removal.rows);
-  for (const std::string& fileName : removal.fileNames)
-    DeleteArticleFile(window_.services().files, window_.workspace().newsDir, fileName);
+  deleteArticles(removal.fileNames);
   window_.UpdateListCaptions(CaptionKind::kNews);
 }
 
 void ListCommands::OnDeleteAllNews() {
   if (!window_.services().messages.question(kReallyDeleteText)) return;
   NewsList& list = window_.news();
-  DeleteAllNewsEntries(window_.services().files, window_.workspace().newsDir, list.records(),
-                       list.records().size());
+  std::vector<std::string> fileNames;
+  for (const NewsRecord& r : list.records()) fileNames.push_back(r.fileName);
   list.clear();
+  deleteArticles(fileNames);
   window_.UpdateListCaptions(CaptionKind::kNews);
+}
+
+void ListCommands::deleteArticles(const std::vector<std::string>& fileNames) {
+  // Each page with the folder of its files and its place in the search index.
+  DeleteStoredArticles(window_.services().files, window_.workspace().newsDir, fileNames);
 }
 
 }  // namespace pw

@@ -1,11 +1,13 @@
 // The commands under the Headlines list and the Newslist: Select All on
 // either list, View News, Print News (the article laid out as a PDF, in
-// the encoding its page declares), Delete News and Delete All. They
+// the encoding its page declares), Delete News and Delete All (each page
+// with its files and its place in the search index). They
 // move data between the main window's lists and the Qt-free logic in
 // lists/. User-interface thread only.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace pw {
 
@@ -28,6 +30,7 @@ class ListCommands {
   void handOverSelectedNews(Verb verb);
   // Lays the article out as a browser would and hands it to the printer.
   void printArticle(const std::string& path, const std::string& fileName);
+  void deleteArticles(const std::vector<std::string>& fileNames);
 
   CBrantorDlg& window_;
 };

@@ -4,6 +4,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/messages.h"
+#include "archive/article_archive.h"
 #include "transfer/gui/event_wait.h"
 #include "transfer/gui/transfer_gate.h"
 #include "transfer/gui/transfer_texts.h"
@@ -126,7 +127,16 @@ bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::stri
   if (body.file.ok() && body.cutShort)
     failures_.push_back("Only the start of " + url + " came (kept as " + fileName +
                         "): " + body.failure);
-  if (body.file.ok() && !body.tooLarge) return true;
+  if (body.file.ok() && !body.tooLarge) {
+    // The page without its code, with its pictures and style sheets.
+    const std::uint64_t limit = w.settings().maxPageBytes;
+    const ArchiveOutcome archived =
+        CompleteStoredArticle(session, w.services().files, {newsDir, fileName, url, text},
+                              ResourceLimits{.mostFileBytes = limit}, limit);
+    for (const std::string& note : archived.notes) failures_.push_back(fileName + ": " + note);
+    if (archived.page.ok()) return true;
+    body.file = archived.page;
+  }
   news.takeBack();
   // Too large: skipped like an article that cannot be fetched, and the run
   // goes on.

@@ -213,10 +213,12 @@ TEST(MainWindowExit, FullDiskOrRefusedRenameLeavesTheListFileAsItWas) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(ReadFile(h.dir.file("t_list.txt")), "IBM\r\n");
     EXPECT_EQ(ReadFile(h.dir.file("n_list.txt")), "IBM - news\r\nnews0.html\r\n");
-    int entries = 0;  // the two list files and the two folders: no temporary left
+    // The two list files, the two folders and the news list's lock: no
+    // temporary left.
+    int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(h.dir.path()))
       ++entries;
-    EXPECT_EQ(entries, 4);
+    EXPECT_EQ(entries, 5);
   }
 }
 
@@ -534,8 +536,8 @@ TEST(MainWindowMenu, AboutAndHomepageItems) {
   QStringList texts;
   for (QAction* a : test::SystemMenu(w)->actions())
     if (!a->isSeparator()) texts << a->text();
-  EXPECT_EQ(texts,
-            (QStringList{QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage")}));
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage"),
+                                QStringLiteral("&Search News ...")}));
   EXPECT_TRUE(test::SystemMenu(w)->actions().front()->isSeparator());
   w.show();
   QApplication::setActiveWindow(&w);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include "archive/article_rewrite.h"
 #include "support/gui/main_window_fixture.h"
 #include "support/gui/posted_ctrl_key.h"
 #include "support/raw_http_server.h"
@@ -27,6 +28,11 @@ using test::NewsRows;
 using test::RawHttpServer;
 using test::RawResponse;
 using test::ReadFile;
+
+// A stored body without markup: the page's policy, then the body.
+std::string Stored(const std::string& body) {
+  return std::string(kStoredPagePolicy) + body;
+}
 using test::RequestLine;
 using test::RequestLines;
 using test::SelectRows;
@@ -88,7 +94,7 @@ TEST(GetNewsTest, CtrlDuringTheThirdOfFiveCompletesItAndFetchesNoMore) {
   EXPECT_EQ(
       NewsRows(w),
       (Rows{{"Story 1", "news0.html"}, {"Story 2", "news1.html"}, {"Story 3", "news2.html"}}));
-  EXPECT_EQ(ReadFile(w.workspace().newsDir + "news2.html"), "article 3");
+  EXPECT_EQ(ReadFile(w.workspace().newsDir + "news2.html"), Stored("article 3"));
   EXPECT_EQ(h.fakes.messages.shown, (Messages{kCanceled}));
   EXPECT_EQ(progress, (std::vector<int>{20, 40, 60, 0}));
   EXPECT_EQ(NewsCaption(w), "Newslist [3]:    ");
@@ -139,7 +145,7 @@ TEST(GetNewsTest, ArticleTakesTheLowestFreeNumber) {
   SelectAllHeadlines(w);
   w.button(kIdGetNews)->click();
   EXPECT_EQ(NewsRows(w), (Rows{{"First", "news3.html"}, {"Second", "news6.html"}}));
-  EXPECT_EQ(ReadFile(dir + "news3.html"), "ok");
+  EXPECT_EQ(ReadFile(dir + "news3.html"), Stored("ok"));
   EXPECT_EQ(ReadFile(dir + "news5.html"), "kept");
   EXPECT_EQ(h.fakes.messages.shown, (Messages{kCompleted}));
   EXPECT_EQ(NewsCaption(w), "Newslist [2]:    ");
@@ -209,8 +215,8 @@ TEST(GetNewsTest, FailingArticlesAreSkippedAndNamedAfterTheRunAndDoNotStopTheOth
       NewsRows(w),
       (Rows{{"Fine", "news0.html"}, {"Cut short", "news1.html"}, {"Also fine", "news2.html"}}));
   const std::string dir = w.workspace().newsDir;
-  EXPECT_EQ(ReadFile(dir + "news1.html"), std::string(1500, 'c'));
-  EXPECT_EQ(ReadFile(dir + "news2.html"), "body 2");
+  EXPECT_EQ(ReadFile(dir + "news1.html"), Stored(std::string(1500, 'c')));
+  EXPECT_EQ(ReadFile(dir + "news2.html"), Stored("body 2"));
   EXPECT_FALSE(test::FileExists(dir + "news3.html"));
   ExpectIdle(w);
 }
@@ -229,7 +235,7 @@ TEST(GetNewsTest, HttpsArticlesAreVerifiedAndOneThatFailsIsNamedAfterTheRun) {
   w.button(kIdGetNews)->click();
 
   EXPECT_EQ(NewsRows(w), (Rows{{"Secure", "news0.html"}, {"Plain", "news1.html"}}));
-  EXPECT_EQ(ReadFile(w.workspace().newsDir + "news0.html"), "secure /s.html");
+  EXPECT_EQ(ReadFile(w.workspace().newsDir + "news0.html"), Stored("secure /s.html"));
   ASSERT_EQ(h.fakes.messages.shown.size(), 2u);
   EXPECT_EQ(h.fakes.messages.shown[0], kCompleted);
   const ShownMessage& failed = h.fakes.messages.shown[1];
@@ -259,7 +265,7 @@ TEST(GetNewsTest, ArticlePastTheSizeLimitIsSkippedAndNamedLikeOneThatCannotBeFet
   EXPECT_EQ(server.requests().size(), 3u);
   EXPECT_EQ(NewsRows(w), (Rows{{"Just fits", "news0.html"}}));
   const std::string dir = w.workspace().newsDir;
-  EXPECT_EQ(ReadFile(dir + "news0.html"), std::string(20000, 'c'));
+  EXPECT_EQ(ReadFile(dir + "news0.html"), Stored(std::string(20000, 'c')));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
                           std::filesystem::directory_iterator()),
             1);

@@ -1,0 +1,303 @@
+#include "archive/news_index.h"
+
+#include <map>
+#include <set>
+
+#include "archive/text_extraction.h"
+#include "lists/article_path.h"
+
+namespace pw {
+
+namespace {
+
+// The index's version; an index of another one is built anew.
+constexpr int kIndexVersion = 1;
+
+constexpr char kSchema[] =
+    "CREATE TABLE article(id INTEGER PRIMARY KEY, file BLOB NOT NULL UNIQUE, "
+    "entry BLOB NOT NULL);"
+    "CREATE VIRTUAL TABLE article_text USING fts5(body, "
+    "tokenize = 'unicode61 remove_diacritics 2');";
+
+// What a file of the index leaves beside it while it is written.
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
+
+std::string Phrase(std::string_view word) {
+  std::string out = "\"";
+  for (char c : word) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string MatchExpression(const std::vector<std::string>& words) {
+  std::string query;
+  for (const std::string& w : words) {
+    if (!query.empty()) query += ' ';
+    query += Phrase(w);
+  }
+  return query;
+}
+
+// The entries that can name an article, the first of each file name.
+std::vector<NewsRecord> IndexableEntries(std::span<const NewsRecord> entries) {
+  std::vector<NewsRecord> out;
+  std::set<std::string> seen;
+  for (const NewsRecord& e : entries)
+    if (!ArticlePath("/", e.fileName).empty() && seen.insert(e.fileName).second) out.push_back(e);
+  return out;
+}
+
+}  // namespace
+
+Status NewsIndex::fail(int code, const char* what) {
+  damaged_ = IsDamage(code);
+  return Status::Error(std::string("Cannot ") + what + " the search index " + path_ + ": " +
+                       db_.error(code));
+}
+
+Status NewsIndex::openFile(const std::string& path, bool create) {
+  path_ = path;
+  damaged_ = false;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX |
+                    (create ? SQLITE_OPEN_CREATE : 0);
+  if (int code = db_.open(path, flags); code != SQLITE_OK) return fail(code, "open");
+  sqlite3_busy_timeout(db_.get(), 10000);
+  // What the index holds can be made again, so it is not synced to the
+  // disk at every change; a file damaged by a power failure is rebuilt.
+  if (int code = db_.exec("PRAGMA synchronous = OFF"); code != SQLITE_OK) return fail(code, "open");
+  return Status::Ok();
+}
+
+Status NewsIndex::checkSchema() {
+  SqliteStatement version;
+  int code = version.prepare(db_, "PRAGMA user_version");
+  if (code == SQLITE_OK) code = version.step();
+  if (code != SQLITE_ROW) return fail(code, "read");
+  SqliteStatement tables;
+  code = tables.prepare(db_,
+                        "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
+                        "name IN ('article', 'article_text')");
+  if (code == SQLITE_OK) code = tables.step();
+  if (code != SQLITE_ROW) return fail(code, "read");
+  if (version.intAt(0) != kIndexVersion || tables.intAt(0) != 2) {
+    damaged_ = true;
+    return Status::Error(path_ + " is not a search index of this version of Pellwick.");
+  }
+  return Status::Ok();
+}
+
+Status NewsIndex::open(FileSystem& files, const std::string& newsDir) {
+  db_.close();
+  path_ = newsDir + kNewsIndexFile;
+  damaged_ = false;
+  switch (files.entryKindOf(path_)) {
+    case FileKind::kMissing: return Status::NotFound("There is no search index " + path_ + ".");
+    case FileKind::kDirectory: return Status::Error(path_ + " is a folder, not the search index.");
+    case FileKind::kOther:
+      damaged_ = true;
+      return Status::Error(path_ + " is a link or no plain file; it is not followed.");
+    case FileKind::kFile: break;
+  }
+  if (Status s = openFile(path_, false); !s.ok()) return s;
+  return checkSchema();
+}
+
+Status NewsIndex::rebuild(FileSystem& files, const std::string& newsDir,
+                          std::span<const NewsRecord> entries, std::uint64_t limit, int& skipped) {
+  db_.close();
+  skipped = 0;
+  path_ = newsDir + kNewsIndexFile;
+  if (files.entryKindOf(path_) == FileKind::kDirectory)
+    return Status::Error(path_ + " is a folder, not the search index.");
+  // A link there goes itself; what it names is never touched.
+  files.removeFile(path_);
+  for (const char* companion : kCompanions) files.removeFile(path_ + companion);
+  if (Status s = openFile(path_, true); !s.ok()) return s;
+  int code = db_.exec(kSchema);
+  if (code == SQLITE_OK) code = db_.exec("PRAGMA cache_size = -65536; BEGIN");
+  if (code != SQLITE_OK) return fail(code, "build");
+
+  const std::vector<NewsRecord> indexable = IndexableEntries(entries);
+  std::vector<std::string> names;
+  names.reserve(indexable.size());
+  for (const NewsRecord& e : indexable) names.push_back(e.fileName);
+  Status failed;
+  ExtractArticleTexts(files, newsDir, names, limit,
+                      [&](std::size_t i, const Status& read, std::string& text) {
+                        if (!failed.ok()) return;
+                        if (!read.ok()) {
+                          ++skipped;
+                          return;
+                        }
+                        failed = insert(indexable[i], text);
+                      });
+  if (!failed.ok()) {
+    db_.exec("ROLLBACK");
+    return failed;
+  }
+  // Only a complete index carries the version, so a build cut short is
+  // taken for no index and made again.
+  code = db_.exec("PRAGMA user_version = 1; COMMIT");
+  if (code != SQLITE_OK) return fail(code, "build");
+  return Status::Ok();
+}
+
+Status NewsIndex::insert(const NewsRecord& entry, std::string_view text) {
+  SqliteStatement row;
+  int code = row.prepare(db_, "INSERT INTO article(file, entry) VALUES(?1, ?2)");
+  if (code != SQLITE_OK) return fail(code, "write");
+  row.bindBlob(1, entry.fileName);
+  row.bindBlob(2, entry.text);
+  if (code = row.step(); code != SQLITE_DONE) return fail(code, "write");
+  SqliteStatement body;
+  code = body.prepare(db_, "INSERT INTO article_text(rowid, body) VALUES(?1, ?2)");
+  if (code != SQLITE_OK) return fail(code, "write");
+  body.bindInt(1, sqlite3_last_insert_rowid(db_.get()));
+  body.bindText(2, text);
+  if (code = body.step(); code != SQLITE_DONE) return fail(code, "write");
+  return Status::Ok();
+}
+
+Status NewsIndex::put(const NewsRecord& entry, std::string_view text) {
+  int code = db_.exec("BEGIN IMMEDIATE");
+  if (code != SQLITE_OK) return fail(code, "write");
+  Status s = removeRows({entry.fileName});
+  if (s.ok()) s = insert(entry, text);
+  code = db_.exec(s.ok() ? "COMMIT" : "ROLLBACK");
+  if (s.ok() && code != SQLITE_OK) return fail(code, "write");
+  return s;
+}
+
+Status NewsIndex::remove(const std::vector<std::string>& fileNames) {
+  int code = db_.exec("BEGIN IMMEDIATE");
+  if (code != SQLITE_OK) return fail(code, "write");
+  Status s = removeRows(fileNames);
+  code = db_.exec(s.ok() ? "COMMIT" : "ROLLBACK");
+  if (s.ok() && code != SQLITE_OK) return fail(code, "write");
+  return s;
+}
+
+Status NewsIndex::removeRows(const std::vector<std::string>& fileNames) {
+  SqliteStatement find;
+  SqliteStatement text;
+  SqliteStatement row;
+  int code = find.prepare(db_, "SELECT id FROM article WHERE file = ?1");
+  if (code == SQLITE_OK) code = text.prepare(db_, "DELETE FROM article_text WHERE rowid = ?1");
+  if (code == SQLITE_OK) code = row.prepare(db_, "DELETE FROM article WHERE id = ?1");
+  if (code != SQLITE_OK) return fail(code, "write");
+  for (const std::string& name : fileNames) {
+    find.reset();
+    find.bindBlob(1, name);
+    code = find.step();
+    if (code == SQLITE_DONE) continue;
+    if (code != SQLITE_ROW) return fail(code, "read");
+    const std::int64_t id = find.intAt(0);
+    for (SqliteStatement* s : {&text, &row}) {
+      s->reset();
+      s->bindInt(1, id);
+      if (code = s->step(); code != SQLITE_DONE) return fail(code, "write");
+    }
+  }
+  return Status::Ok();
+}
+
+Status NewsIndex::sync(FileSystem& files, const std::string& newsDir,
+                       std::span<const NewsRecord> entries, std::uint64_t limit) {
+  std::map<std::string, std::string> indexed;  // file name, entry text
+  SqliteStatement rows;
+  int code = rows.prepare(db_, "SELECT file, entry FROM article");
+  while (code == SQLITE_OK || code == SQLITE_ROW) {
+    if (code == SQLITE_ROW)
+      indexed.emplace(std::string(rows.bytesAt(0)), std::string(rows.bytesAt(1)));
+    code = rows.step();
+  }
+  if (code != SQLITE_DONE) return fail(code, "read");
+
+  std::vector<NewsRecord> missing;
+  std::vector<std::string> gone;
+  const std::vector<NewsRecord> indexable = IndexableEntries(entries);
+  std::set<std::string> listed;
+  for (const NewsRecord& e : indexable) {
+    listed.insert(e.fileName);
+    auto it = indexed.find(e.fileName);
+    if (it == indexed.end()) missing.push_back(e);
+  }
+  for (const auto& [file, text] : indexed)
+    if (!listed.count(file)) gone.push_back(file);
+  std::vector<NewsRecord> renamed;
+  for (const NewsRecord& e : indexable) {
+    auto it = indexed.find(e.fileName);
+    if (it != indexed.end() && it->second != e.text) renamed.push_back(e);
+  }
+  if (missing.empty() && gone.empty() && renamed.empty()) return Status::Ok();
+
+  if (code = db_.exec("BEGIN IMMEDIATE"); code != SQLITE_OK) return fail(code, "write");
+  Status s = removeRows(gone);
+  SqliteStatement rename;
+  if (s.ok() && !renamed.empty()) {
+    code = rename.prepare(db_, "UPDATE article SET entry = ?2 WHERE file = ?1");
+    for (const NewsRecord& e : renamed) {
+      if (code != SQLITE_OK && code != SQLITE_DONE) break;
+      rename.reset();
+      rename.bindBlob(1, e.fileName);
+      rename.bindBlob(2, e.text);
+      code = rename.step();
+    }
+    if (code != SQLITE_OK && code != SQLITE_DONE) s = fail(code, "write");
+  }
+  std::vector<std::string> names;
+  for (const NewsRecord& e : missing) names.push_back(e.fileName);
+  if (s.ok())
+    ExtractArticleTexts(files, newsDir, names, limit,
+                        [&](std::size_t i, const Status& read, std::string& text) {
+                          // An article that cannot be read is tried again next time.
+                          if (s.ok() && read.ok()) s = insert(missing[i], text);
+                        });
+  code = db_.exec(s.ok() ? "COMMIT" : "ROLLBACK");
+  if (s.ok() && code != SQLITE_OK) return fail(code, "write");
+  return s;
+}
+
+bool NewsIndex::hasSearchableWord(const std::vector<std::string>& words) {
+  // The index's own tokenizer decides, on a table of its own in memory.
+  if (db_.exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp.query_words USING fts5(w, "
+               "tokenize = 'unicode61 remove_diacritics 2');"
+               "CREATE VIRTUAL TABLE IF NOT EXISTS temp.query_terms USING "
+               "fts5vocab(temp, query_words, row);"
+               "DELETE FROM temp.query_words") != SQLITE_OK)
+    return true;
+  SqliteStatement add;
+  if (add.prepare(db_, "INSERT INTO temp.query_words(w) VALUES(?1)") != SQLITE_OK) return true;
+  for (const std::string& w : words) {
+    add.reset();
+    add.bindText(1, w);
+    add.step();
+  }
+  SqliteStatement count;
+  if (count.prepare(db_, "SELECT count(*) FROM temp.query_terms") != SQLITE_OK ||
+      count.step() != SQLITE_ROW)
+    return true;
+  return count.intAt(0) > 0;
+}
+
+Status NewsIndex::search(const std::vector<std::string>& words, std::vector<NewsRecord>& matches) {
+  matches.clear();
+  SqliteStatement query;
+  int code = query.prepare(db_,
+                           "SELECT a.file, a.entry FROM article_text JOIN article a "
+                           "ON a.id = article_text.rowid WHERE article_text MATCH ?1 "
+                           "ORDER BY article_text.rank, a.id");
+  if (code != SQLITE_OK) return fail(code, "search");
+  query.bindText(1, MatchExpression(words));
+  while ((code = query.step()) == SQLITE_ROW)
+    matches.push_back({std::string(query.bytesAt(0)), std::string(query.bytesAt(1))});
+  if (code != SQLITE_DONE) {
+    matches.clear();
+    return fail(code, "search");
+  }
+  return Status::Ok();
+}
+
+}  // namespace pw

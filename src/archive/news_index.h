@@ -1,0 +1,75 @@
+// news/index.sqlite: the full-text index (SQLite FTS5) of the stored
+// articles' visible text, with the Newslist entry of each, so that a
+// search names entries, best match first (FTS5's bm25 ranking). The index
+// holds nothing that the articles and the Newslist do not: a missing or
+// damaged one is built anew from them, and losing it loses nothing.
+//
+// The file is opened through SQLite's own file layer, never through a link
+// (SQLITE_OPEN_NOFOLLOW), which stands in here for the FileSystem's
+// Links::kReplace; the links and leftovers around it are removed through
+// the FileSystem. SQLite locks the file, so copies of the program in the
+// same folder may use it at once. One NewsIndex is used by one thread.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_state.h"
+#include "archive/sqlite_db.h"
+#include "platform/file_system.h"
+#include "platform/status.h"
+
+namespace pw {
+
+inline constexpr char kNewsIndexFile[] = "index.sqlite";
+
+class NewsIndex {
+ public:
+  // Opens newsDir's index as it is, making nothing. NotFound when there is
+  // none; an error, with damaged() set, for a file that is no index of
+  // this version, or a link in its place.
+  Status open(FileSystem& files, const std::string& newsDir);
+  // Replaces whatever is at the index's place by an index of entries'
+  // articles (each read up to limit bytes). An article that cannot be read
+  // is left out; skipped counts them.
+  Status rebuild(FileSystem& files, const std::string& newsDir,
+                 std::span<const NewsRecord> entries, std::uint64_t limit, int& skipped);
+  // Brings an open index in step with entries: articles of entries that
+  // it lacks are read and added, entries whose text changed are renamed,
+  // and what no entry names any more goes.
+  Status sync(FileSystem& files, const std::string& newsDir, std::span<const NewsRecord> entries,
+              std::uint64_t limit);
+  // Adds or replaces the article of entry, its visible text given.
+  Status put(const NewsRecord& entry, std::string_view text);
+  // Takes the articles of fileNames out; names not there are passed over.
+  Status remove(const std::vector<std::string>& fileNames);
+
+  // True for the words (UTF-8) that hold something the index can match,
+  // not only blanks and punctuation. REQUIRES: open.
+  bool hasSearchableWord(const std::vector<std::string>& words);
+  // The entries whose article holds every word (letter case and accents
+  // ignored; each word as a whole, several words of one argument as a
+  // phrase), best match first, ties in the order the articles came in.
+  Status search(const std::vector<std::string>& words, std::vector<NewsRecord>& matches);
+
+  // Set when the last failure came from a damaged file.
+  bool damaged() const { return damaged_; }
+  bool isOpen() const { return db_.isOpen(); }
+  void close() { db_.close(); }
+
+ private:
+  Status fail(int code, const char* what);
+  Status openFile(const std::string& path, bool create);
+  Status checkSchema();
+  Status insert(const NewsRecord& entry, std::string_view text);
+  Status removeRows(const std::vector<std::string>& fileNames);
+
+  std::string path_;
+  SqliteDb db_;
+  bool damaged_ = false;
+};
+
+}  // namespace pw

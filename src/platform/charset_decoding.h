@@ -1,0 +1,32 @@
+// Bytes in the character encoding a page declares, as UTF-8: for the logic
+// that reads pages without Qt (the news search index). Pure functions; any
+// thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pw {
+
+// True for an empty label and for the labels that web browsers read as
+// Windows-1252: iso-8859-1, us-ascii and their aliases (the Encoding
+// Standard's list). label in ASCII lower case, as DeclaredCharset gives it.
+bool IsWindows1252Label(std::string_view label);
+
+// bytes decoded as label says ("utf-8", "koi8-r", "shift_jis", ...), as
+// UTF-8. Windows-1252 stands in for the labels above and for one that no
+// converter of this system knows. A byte order mark of the encoding is not
+// part of the text; a byte sequence the encoding does not allow becomes
+// U+FFFD, so the result is always valid UTF-8.
+std::string DecodeToUtf8(std::string_view bytes, std::string_view label);
+
+// True when bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// values past U+10FFFF).
+bool IsUtf8(std::string_view bytes);
+
+// Windows-1252 bytes as UTF-8: each byte one character, the five bytes the
+// code page leaves open as the C1 controls of their value, as browsers
+// read them.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+}  // namespace pw
