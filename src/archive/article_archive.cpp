@@ -58,6 +58,8 @@ ArchiveOutcome CompleteStoredArticle(HttpSession& session, FileSystem& files,
     outcome.notes.push_back("the page could not be read as HTML within the parser's bounds "
                             "(too large or nested too deeply); it is kept as text");
 
+  for (const std::string& reference : rewrite.unfetchable())
+    outcome.notes.push_back(reference + ": not fetched, neither http nor https");
   FetchedResources fetched =
       FetchResources(session, files, folder, folderName, rewrite.resources(), limits);
   outcome.notes.insert(outcome.notes.end(), fetched.skipped.begin(), fetched.skipped.end());

@@ -16,6 +16,9 @@ namespace {
 // one only takes bytes out, and no real page needs a second.
 constexpr int kCleanupReadings = 16;
 
+// Unfetchable references named for one page at most.
+constexpr std::size_t kMostNamed = 20;
+
 char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
@@ -248,6 +251,8 @@ std::size_t PolicyPlace(const HtmlTree& tree) {
   const GumboNode* head = ChildElement(html, GUMBO_TAG_HEAD);
   if (head && head->v.element.original_tag.length > 0 && Within(tree, head->v.element.original_tag))
     return tree.offsetOf(head->v.element.original_tag.data) + head->v.element.original_tag.length;
+  // Never before a byte order mark, which only counts at the very start.
+  const std::size_t mark = tree.bytes().substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   std::size_t first = tree.bytes().size();
   WalkTree(html, [&](const GumboNode* node) {
     if (node == html) return true;
@@ -261,7 +266,7 @@ std::size_t PolicyPlace(const HtmlTree& tree) {
       first = std::min(first, tree.offsetOf(piece->data));
     return true;
   });
-  return first;
+  return std::max(first, mark);
 }
 
 // The first base element's address, resolved against the page's.
@@ -345,9 +350,16 @@ void ArticleRewrite::read(std::string_view pageAddress) {
   std::map<std::string, std::size_t> known;
   auto site = [&](const GumboAttribute& a, std::string_view reference, ResourceKind kind,
                   std::string descriptor) {
-    const std::string address = FetchableAddress(ResolveReference(base, CleanUrlValue(reference)));
+    const std::string cleaned = CleanUrlValue(reference);
+    const std::string address = FetchableAddress(ResolveReference(base, cleaned));
+    if (address.empty()) {
+      const std::string scheme = SchemeOf(cleaned);
+      if (!scheme.empty() && scheme != "data" && unfetchable_.size() < kMostNamed)
+        unfetchable_.push_back(cleaned);
+      return;
+    }
     // An address with bytes that were not text cannot be known for sure.
-    if (address.empty() || address.find("\xEF\xBF\xBD") != std::string::npos) return;
+    if (address.find("\xEF\xBF\xBD") != std::string::npos) return;
     if (a.original_value.length == 0 || !Within(tree, a.original_value)) return;
     auto [it, added] = known.emplace(address, resources_.size());
     if (added) resources_.push_back({address, kind});
@@ -399,6 +411,7 @@ void ArticleRewrite::read(std::string_view pageAddress) {
     fixed_.clear();
     sites_.clear();
     resources_.clear();
+    unfetchable_.clear();
     return;
   }
   const std::size_t policy = PolicyPlace(tree);

@@ -54,6 +54,9 @@ class ArticleRewrite {
   // sheets (link rel=stylesheet) the page refers to over http or https,
   // each once, in the order of their first reference.
   const std::vector<ArticleResource>& resources() const { return resources_; }
+  // The references of those kinds that name neither http nor https (nor
+  // data:, which holds the file itself): not fetched, and left as they are.
+  const std::vector<std::string>& unfetchable() const { return unfetchable_; }
 
   // The page to store: code taken out, and every reference to an address
   // that localRefs names replaced by its local reference (a relative
@@ -76,6 +79,7 @@ class ArticleRewrite {
   std::vector<PageEdit> fixed_;
   std::vector<Site> sites_;
   std::vector<ArticleResource> resources_;
+  std::vector<std::string> unfetchable_;
 };
 
 // The edits that take out what would run code from page, as the rewrite

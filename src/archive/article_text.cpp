@@ -67,6 +67,7 @@ void Separate(std::string& text) {
 
 void AppendTitle(const GumboNode* document, std::string& text) {
   WalkTree(document, [&](const GumboNode* node) {
+    if (node->type == GUMBO_NODE_DOCUMENT) return true;
     const GumboElement* e = ElementOf(node);
     if (!e) return false;
     if (e->tag == GUMBO_TAG_BODY) return false;

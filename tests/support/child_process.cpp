@@ -45,7 +45,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args,
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(
+      &actions, 0, options.inFile.empty() ? "/dev/null" : options.inFile.c_str(), O_RDONLY, 0);
   if (options.outFile.empty())
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
   else

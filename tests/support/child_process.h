@@ -1,6 +1,6 @@
 // A program run as a child process, the way a shell or a script runs it:
 // its arguments, exactly the environment given, standard input from
-// /dev/null, standard output and standard error each read through a pipe
+// /dev/null (or a file), standard output and standard error each read through a pipe
 // (or standard error on a terminal).
 #pragma once
 
@@ -27,6 +27,8 @@ struct ChildOptions {
   bool sigpipeIgnored = false;
   // Standard output into this file (such as /dev/full) instead of a pipe.
   std::string outFile;
+  // Standard input from this file instead of /dev/null.
+  std::string inFile;
 };
 
 class ChildProcess {

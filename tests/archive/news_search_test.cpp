@@ -1,0 +1,188 @@
+#include "archive/news_search.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "archive/news_index.h"
+#include "support/real_files.h"
+#include "support/temp_dir.h"
+
+namespace pw {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+constexpr std::uint64_t kLimit = std::uint64_t{64} << 20;
+
+// A news folder with articles and the Newslist's entries for them.
+struct Archive {
+  Archive() { std::filesystem::create_directory(newsDir); }
+  void add(const std::string& text, const std::string& body) {
+    const std::string file = "news" + std::to_string(entries.size()) + ".html";
+    WriteFile(newsDir + file, "<html><body><p>" + body + "</p></body></html>");
+    entries.push_back({file, text});
+  }
+  NewsSearchResult search(std::vector<std::string> words, bool listStands = true,
+                          const std::string& ticker = {}, const std::string& day = {}) {
+    return SearchNews(test::RealFiles(), newsDir, entries, listStands,
+                      {std::move(words), ticker, day}, kLimit);
+  }
+  std::vector<std::string> files(std::vector<std::string> words, bool listStands = true) {
+    std::vector<std::string> names;
+    for (const NewsRecord& m : search(std::move(words), listStands).matches)
+      names.push_back(m.fileName);
+    return names;
+  }
+
+  test::ScopedTempDir dir;
+  std::string newsDir = dir.file("news") + "/";
+  std::vector<NewsRecord> entries;
+};
+
+// FTS5's bm25 with k1 = 1.2 and b = 0.75 over five articles of 14 words in
+// all (average length 2.8); "merger" and "acme" stand in two each, so both
+// have idf = ln((5 - 2 + 0.5) / (2 + 0.5)) = ln 1.4.
+//   merger: news0 (twice in 3 words) 2 * 2.2 / (2 + 1.2 * (0.25 + 0.75 * 3 / 2.8)) = 1.348
+//           news1 (once in 4 words)  2.2 / (1 + 1.2 * (0.25 + 0.75 * 4 / 2.8))    = 0.851
+//   acme:   news2 (once in 2 words)  2.2 / (1 + 1.2 * (0.25 + 0.75 * 2 / 2.8))    = 1.132
+//           news0 (once in 3 words)  2.2 / (1 + 1.2 * (0.25 + 0.75 * 3 / 2.8))    = 0.972
+TEST(NewsSearch, RanksAsWorkedOutByHand) {
+  Archive a;
+  a.add("980608: ACME - Acme merger", "merger merger Acme");
+  a.add("980608: GLBX - Talks", "Merger talks continue today");
+  a.add("980609: ACME - Profit", "ACME profit");
+  a.add("980609: OIL - Oil", "oil prices rise");
+  a.add("980610: BANK - Bank", "bank earnings");
+  EXPECT_EQ(a.files({"merger"}), (std::vector<std::string>{"news0.html", "news1.html"}));
+  EXPECT_EQ(a.files({"acme"}), (std::vector<std::string>{"news2.html", "news0.html"}));
+  // Every word must stand in the article.
+  EXPECT_EQ(a.files({"MERGER", "acme"}), (std::vector<std::string>{"news0.html"}));
+  EXPECT_EQ(a.files({"zebra"}), (std::vector<std::string>{}));
+  const NewsSearchResult r = a.search({"merger"});
+  ASSERT_EQ(r.matches.size(), 2u);
+  EXPECT_EQ(r.matches[0].text, "980608: ACME - Acme merger");
+}
+
+TEST(NewsSearch, WordsMatchWholeWithoutCaseOrAccentsAndPhrasesInOrder) {
+  Archive a;
+  a.add("980608: A - 1", "La fusi\xF3n de Acme Corp");  // Windows-1252, undeclared
+  a.add("980608: B - 2", "Corp Acme mergers");
+  EXPECT_EQ(a.files({"FUSION"}), (std::vector<std::string>{"news0.html"}));
+  EXPECT_EQ(a.files({"Acme Corp"}), (std::vector<std::string>{"news0.html"}));
+  EXPECT_EQ(a.files({"merger"}), (std::vector<std::string>{}));
+  // A quote inside a word is the word's own, not the search language's;
+  // the shorter article comes first.
+  EXPECT_EQ(a.files({"\"Acme"}), (std::vector<std::string>{"news1.html", "news0.html"}));
+  EXPECT_EQ(a.files({"acme OR zebra"}), (std::vector<std::string>{}));
+}
+
+TEST(NewsSearch, NarrowsToATickerAndADay) {
+  Archive a;
+  a.add("980608: ACME - first", "merger");
+  a.add("980609: ACME - second", "merger");
+  a.add("980608: GLBX - third", "merger");
+  a.add("??????: ACME - undated", "merger");
+  std::vector<std::string> names;
+  for (const NewsRecord& m : a.search({"merger"}, true, "ACME", "980608").matches)
+    names.push_back(m.fileName);
+  EXPECT_EQ(names, (std::vector<std::string>{"news0.html"}));
+  EXPECT_EQ(a.search({"merger"}, true, "ACM").matches.size(), 0u);
+  EXPECT_EQ(a.search({"merger"}, true, {}, "980609").matches.size(), 1u);
+}
+
+TEST(NewsSearch, OnlyPunctuationIsNothingToSearchFor) {
+  Archive a;
+  a.add("980608: A - x", "a b c");
+  for (std::vector<std::string> words :
+       {std::vector<std::string>{"!!!"}, {"\"", "--"}, {"\xE2\x80\x94"}}) {
+    const NewsSearchResult r = a.search(words);
+    EXPECT_TRUE(r.status.ok());
+    EXPECT_TRUE(r.noWords) << words[0];
+  }
+}
+
+TEST(NewsSearch, TheIndexIsBuiltAgainWhenItsFileIsDeleted) {
+  Archive a;
+  a.add("980608: A - x", "merger");
+  a.add("980608: B - y", "acme");
+  NewsSearchResult first = a.search({"merger"});
+  EXPECT_TRUE(first.rebuilt);
+  ASSERT_TRUE(test::FileExists(a.newsDir + kNewsIndexFile));
+  EXPECT_FALSE(a.search({"merger"}).rebuilt);
+  std::filesystem::remove(a.newsDir + kNewsIndexFile);
+  NewsSearchResult again = a.search({"merger"});
+  EXPECT_TRUE(again.rebuilt);
+  EXPECT_FALSE(again.damaged);
+  ASSERT_EQ(again.matches.size(), 1u);
+  EXPECT_EQ(again.matches[0].fileName, "news0.html");
+}
+
+TEST(NewsSearch, ADamagedIndexIsBuiltAgainAndNothingOutsideIsTouched) {
+  Archive a;
+  a.add("980608: A - x", "merger");
+  a.search({"merger"});
+  const std::string index = a.newsDir + kNewsIndexFile;
+  const std::string whole = ReadFile(index);
+  const std::string outside = a.dir.file("elsewhere.db");
+  WriteFile(outside, "not ours");
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+  } cases[] = {
+      {"garbage", [&] { WriteFile(index, "this is no database at all"); }},
+      {"cut short", [&] { WriteFile(index, whole.substr(0, whole.size() / 2)); }},
+      {"pages overwritten",
+       [&] {
+         std::string broken = whole;
+         for (std::size_t i = 4096; i < broken.size(); ++i) broken[i] = '\x55';
+         WriteFile(index, broken);
+       }},
+      {"a link to a file outside",
+       [&] {
+         std::filesystem::remove(index);
+         std::filesystem::create_symlink(outside, index);
+       }},
+  };
+  for (const auto& c : cases) {
+    c.damage();
+    const NewsSearchResult r = a.search({"merger"});
+    EXPECT_TRUE(r.status.ok()) << c.what << ": " << r.status.message();
+    EXPECT_TRUE(r.rebuilt) << c.what;
+    ASSERT_EQ(r.matches.size(), 1u) << c.what;
+    EXPECT_EQ(ReadFile(outside), "not ours");
+    EXPECT_FALSE(std::filesystem::is_symlink(index)) << c.what;
+  }
+}
+
+TEST(NewsSearch, FollowsTheListThatStandsAndOnlyThat) {
+  Archive a;
+  a.add("980608: A - x", "merger");
+  a.add("980608: B - y", "merger");
+  a.search({"merger"});
+  // A window elsewhere keeps the index: the saved list, older, does not change it.
+  std::vector<NewsRecord> saved = {a.entries[0]};
+  std::swap(saved, a.entries);
+  EXPECT_EQ(a.files({"merger"}, false), (std::vector<std::string>{"news0.html", "news1.html"}));
+  // The list stands: what it lacks goes, what it gained comes, a new text is taken.
+  WriteFile(a.newsDir + "news7.html", "<p>merger late</p>");
+  a.entries.push_back({"news7.html", "980609: C - late"});
+  a.entries[0].text = "980608: A - renamed";
+  const NewsSearchResult r = a.search({"merger"});
+  ASSERT_EQ(r.matches.size(), 2u);
+  EXPECT_EQ(r.matches[0].text, "980608: A - renamed");
+  EXPECT_EQ(r.matches[1].fileName, "news7.html");
+}
+
+TEST(NewsSearch, AnEntryThatNamesNoArticleIsLeftOut) {
+  Archive a;
+  a.add("980608: A - x", "merger");
+  a.entries.push_back({"../outside.html", "980608: B - y"});
+  a.entries.push_back({"missing.html", "980608: C - z"});
+  WriteFile(a.dir.file("outside.html"), "<p>merger</p>");
+  EXPECT_EQ(a.files({"merger"}), (std::vector<std::string>{"news0.html"}));
+}
+
+}  // namespace
+}  // namespace pw
