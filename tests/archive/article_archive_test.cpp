@@ -1,0 +1,260 @@
+#include "archive/article_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "archive/article_rewrite.h"
+#include "archive/news_index.h"
+#include "archive/news_search.h"
+#include "support/faulty_file_system.h"
+#include "support/raw_http_server.h"
+#include "support/real_files.h"
+#include "support/temp_dir.h"
+#include "transfer/transfer_session.h"
+
+namespace pw {
+namespace {
+
+using test::RawHttpServer;
+using test::RawRequest;
+using test::RawResponse;
+using test::ReadFile;
+using test::WriteFile;
+
+const std::string kPolicy(kStoredPagePolicy);
+
+NewsQuery Merger() {
+  NewsQuery q;
+  q.words = {"merger"};
+  return q;
+}
+constexpr std::uint64_t kPageLimit = std::uint64_t{64} << 20;
+
+// A news folder, a server with the article's files, and the article
+// stored as Get News ... leaves it before the archive's part.
+class ArchiveTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(newsDir);
+    server.setHandler([this](const RawRequest& r) { return answer(r.target); });
+  }
+
+  RawResponse answer(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = files.find(path);
+    if (it == files.end()) return RawResponse::WithStatus(404, "Not Found", "no such file");
+    return it->second;
+  }
+  void serve(const std::string& path, RawResponse response) {
+    std::lock_guard<std::mutex> lock(mutex);
+    files.insert_or_assign(path, std::move(response));
+  }
+  // How often path was asked for.
+  std::size_t asked(const std::string& path) const {
+    std::size_t n = 0;
+    for (const std::string& line : test::RequestLines(server))
+      if (line == "GET " + path + " HTTP/1.1") ++n;
+    return n;
+  }
+
+  ArchiveOutcome complete(const std::string& page, ResourceLimits limits = {},
+                          FileSystem& fs = test::RealFiles()) {
+    WriteFile(newsDir + "news3.html", page);
+    std::shared_ptr<HttpSession> session = OpenHttpSession();
+    return CompleteStoredArticle(*session, fs,
+                                 {newsDir, "news3.html", server.url("/a/story.html"),
+                                  "980608: ACME - Story"},
+                                 limits, kPageLimit);
+  }
+  std::string stored() const { return ReadFile(newsDir + "news3.html"); }
+  std::vector<std::string> folder() const { return test::FilesIn(newsDir + "news3_files"); }
+
+  std::mutex mutex;
+  std::map<std::string, RawResponse> files;
+  RawHttpServer server;
+  test::ScopedTempDir dir;
+  std::string newsDir = dir.file("news") + "/";
+};
+
+TEST_F(ArchiveTest, ImagesAndStyleSheetsComeOnceEachAndThePageRefersToThem) {
+  serve("/s.css", RawResponse::Ok("p { color: red }"));
+  serve("/a/p.png", RawResponse::Ok("PNG picture"));
+  serve("/a/b.gif", RawResponse::Ok("GIF picture"));
+  serve("/cdn/q.jpg", RawResponse::Ok("JPEG picture"));
+  const ArchiveOutcome outcome = complete(
+      "<html><head><link rel=stylesheet href=\"/s.css\"><script src=\"/x.js\"></script></head>"
+      "<body onload=\"go()\"><img src=\"p.png\"><img src=\"./p.png\" srcset=\"b.gif 2x\">"
+      "<img srcset=\"/cdn/q.jpg 640w, /cdn/r.jpg 1280w\"><a href=\"next.html\">n</a>"
+      "</body></html>");
+  ASSERT_TRUE(outcome.page.ok()) << outcome.page.message();
+  EXPECT_TRUE(outcome.notes.empty()) << outcome.notes.front();
+  EXPECT_EQ(stored(),
+            "<html><head>" + kPolicy +
+                "<link rel=stylesheet href=\"news3_files/0.css\"></head>"
+                "<body ><img src=\"news3_files/1.png\"><img src=\"news3_files/1.png\" "
+                "srcset=\"news3_files/2.gif 2x\"><img srcset=\"news3_files/3.jpg 640w\">"
+                "<a href=\"next.html\">n</a></body></html>");
+  EXPECT_EQ(folder(), (std::vector<std::string>{"0.css", "1.png", "2.gif", "3.jpg"}));
+  EXPECT_EQ(ReadFile(newsDir + "news3_files/1.png"), "PNG picture");
+  for (const char* path : {"/s.css", "/a/p.png", "/a/b.gif", "/cdn/q.jpg"})
+    EXPECT_EQ(asked(path), 1u) << path;
+  // Scripts are not fetched, nor the other candidates of a srcset.
+  EXPECT_EQ(asked("/x.js"), 0u);
+  EXPECT_EQ(asked("/cdn/r.jpg"), 0u);
+}
+
+TEST_F(ArchiveTest, AFileThatFailsOrPassesALimitIsSkippedAndTheArticleStays) {
+  serve("/a/ok.png", RawResponse::Ok("fine"));
+  serve("/a/big.png", RawResponse::Ok(std::string(3000, 'b')));
+  serve("/a/cut.png", RawResponse::ResetMidBody("half"));
+  ResourceLimits limits;
+  limits.mostFileBytes = 2000;
+  const ArchiveOutcome outcome =
+      complete("<img src=ok.png><img src=missing.png><img src=big.png><img src=cut.png>"
+               "<img src=\"http://127.0.0.1:" + std::to_string(test::RefusedPort()) + "/x.png\">",
+               limits);
+  ASSERT_TRUE(outcome.page.ok());
+  EXPECT_EQ(folder(), std::vector<std::string>{"0.png"});
+  ASSERT_EQ(outcome.notes.size(), 4u);
+  std::string notes;
+  for (const std::string& n : outcome.notes) notes += n + "\n";
+  EXPECT_NE(notes.find("missing.png: the server answered 404"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("big.png: larger than"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("cut.png"), std::string::npos) << notes;
+  // The references of what was not stored stay as they were.
+  EXPECT_NE(stored().find("<img src=missing.png><img src=big.png>"), std::string::npos);
+}
+
+TEST_F(ArchiveTest, AFileOfAGigabyteStopsAtTheArticlesBudget) {
+  std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n";
+  RawResponse endless = RawResponse::Raw(head);
+  const std::string megabyte(1 << 20, 'g');
+  for (int i = 0; i < 24; ++i) endless.send(megabyte);
+  endless.hang();
+  serve("/a/huge.png", endless);
+  serve("/a/small.png", RawResponse::Ok("small"));
+  const ArchiveOutcome outcome = complete("<img src=huge.png><img src=small.png>");
+  ASSERT_TRUE(outcome.page.ok());
+  EXPECT_EQ(folder(), std::vector<std::string>{"1.png"});
+  ASSERT_EQ(outcome.notes.size(), 1u);
+  EXPECT_NE(outcome.notes[0].find("would pass 20 MB"), std::string::npos) << outcome.notes[0];
+  EXPECT_EQ(test::FilesIn(newsDir + "news3_files").size(), 1u);  // no temporary left
+}
+
+TEST_F(ArchiveTest, APageOfAHundredThousandImagesGetsItsFirstFifty) {
+  std::string page;
+  for (int i = 0; i < 100000; ++i) page += "<img src=\"i" + std::to_string(i) + ".png\">";
+  serve("/a/i0.png", RawResponse::Ok("first"));
+  const ArchiveOutcome outcome = complete(page);
+  ASSERT_TRUE(outcome.page.ok());
+  EXPECT_EQ(test::RequestLines(server).size(), 50u);
+  EXPECT_EQ(folder(), std::vector<std::string>{"0.png"});
+  ASSERT_FALSE(outcome.notes.empty());
+  EXPECT_EQ(outcome.notes[0], "the page refers to 100000 files; only the first 50 are fetched");
+}
+
+TEST_F(ArchiveTest, ReferencesThatAreNoWebAddressesFetchNothingAndTouchNothing) {
+  WriteFile(newsDir + "news0.html", "an older article");
+  const std::string outside = dir.file("secret.txt");
+  WriteFile(outside, "secret");
+  const ArchiveOutcome outcome =
+      complete("<img src=\"file://" + outside + "\"><img src=\"javascript:alert(1)\">"
+               "<img src=\"../../news/news0.html\"><link rel=stylesheet href=\"../n_list.txt\">");
+  ASSERT_TRUE(outcome.page.ok());
+  // Relative references are the server's: asked for there, never read here.
+  EXPECT_EQ(asked("/news/news0.html"), 1u);
+  EXPECT_EQ(asked("/n_list.txt"), 1u);
+  EXPECT_FALSE(test::PathExists(newsDir + "news3_files"));
+  EXPECT_EQ(ReadFile(newsDir + "news0.html"), "an older article");
+  EXPECT_EQ(ReadFile(outside), "secret");
+  ASSERT_EQ(outcome.notes.size(), 3u);
+  EXPECT_EQ(outcome.notes[0], "file://" + outside + ": not fetched, neither http nor https");
+  EXPECT_EQ(stored().find("javascript"), std::string::npos);
+}
+
+TEST_F(ArchiveTest, AnOldFolderOrALinkInItsPlaceMakesWayForTheNewFiles) {
+  serve("/a/p.png", RawResponse::Ok("new"));
+  const std::string elsewhere = dir.file("elsewhere");
+  std::filesystem::create_directory(elsewhere);
+  WriteFile(elsewhere + "/0.png", "not ours");
+  std::filesystem::create_directory_symlink(elsewhere, newsDir + "news3_files");
+  ASSERT_TRUE(complete("<img src=p.png>").page.ok());
+  EXPECT_FALSE(std::filesystem::is_symlink(newsDir + "news3_files"));
+  EXPECT_EQ(ReadFile(newsDir + "news3_files/0.png"), "new");
+  EXPECT_EQ(ReadFile(elsewhere + "/0.png"), "not ours");
+  WriteFile(newsDir + "news3_files/old.gif", "left by a copy that was killed");
+  ASSERT_TRUE(complete("<img src=p.png>").page.ok());
+  EXPECT_EQ(folder(), std::vector<std::string>{"0.png"});
+}
+
+TEST_F(ArchiveTest, APageThatCannotBeWrittenGoesWithItsFolder) {
+  serve("/a/p.png", RawResponse::Ok("png"));
+  test::FaultyFileSystem faulty;
+  faulty.fail(test::FaultyFileSystem::Op::kWrite, newsDir + "news3.html", ENOSPC);
+  const ArchiveOutcome outcome = complete("<script>x</script><img src=p.png>", {}, faulty);
+  EXPECT_FALSE(outcome.page.ok());
+  EXPECT_NE(outcome.page.message().find(std::strerror(ENOSPC)), std::string::npos);
+  EXPECT_FALSE(test::PathExists(newsDir + "news3.html"));
+  EXPECT_FALSE(test::PathExists(newsDir + "news3_files"));
+}
+
+TEST_F(ArchiveTest, TheIndexLearnsOfStoredAndDeletedArticles) {
+  WriteFile(newsDir + "news0.html", "<p>older merger news</p>");
+  const std::vector<NewsRecord> list = {{"news0.html", "980607: ACME - Older"}};
+  // The first search builds the index.
+  ASSERT_EQ(SearchNews(test::RealFiles(), newsDir, list, false, Merger(), kPageLimit)
+                .matches.size(),
+            1u);
+  serve("/a/p.png", RawResponse::Ok("png"));
+  ASSERT_TRUE(complete("<p>Acme <b>merger</b></p><img src=p.png>").page.ok());
+  // The list as saved does not know of the new article; the index does.
+  std::vector<NewsRecord> matches =
+      SearchNews(test::RealFiles(), newsDir, list, false, Merger(), kPageLimit).matches;
+  ASSERT_EQ(matches.size(), 2u);
+  EXPECT_EQ(matches[0].fileName, "news3.html");
+  EXPECT_EQ(matches[0].text, "980608: ACME - Story");
+
+  DeleteStoredArticles(test::RealFiles(), newsDir, {"news3.html", "../outside", ""});
+  EXPECT_FALSE(test::PathExists(newsDir + "news3.html"));
+  EXPECT_FALSE(test::PathExists(newsDir + "news3_files"));
+  matches = SearchNews(test::RealFiles(), newsDir, list, false, Merger(), kPageLimit).matches;
+  ASSERT_EQ(matches.size(), 1u);
+  EXPECT_EQ(matches[0].fileName, "news0.html");
+}
+
+TEST(DeleteStoredArticles, ALinkInPlaceOfTheFolderGoesAndWhatItNamesStays) {
+  test::ScopedTempDir dir;
+  const std::string newsDir = dir.file("news") + "/";
+  std::filesystem::create_directory(newsDir);
+  std::filesystem::create_directory(dir.file("keep"));
+  WriteFile(dir.file("keep/0.png"), "kept");
+  WriteFile(newsDir + "news1.html", "x");
+  std::filesystem::create_directory_symlink(dir.file("keep"), newsDir + "news1_files");
+  DeleteStoredArticles(test::RealFiles(), newsDir, {"news1.html"});
+  EXPECT_FALSE(test::PathExists(newsDir + "news1.html"));
+  EXPECT_FALSE(std::filesystem::is_symlink(newsDir + "news1_files"));
+  EXPECT_EQ(ReadFile(dir.file("keep/0.png")), "kept");
+}
+
+TEST(ResourceExtension, KnownImageExtensionsElseImgAndCssForStyleSheets) {
+  const struct {
+    const char* address;
+    ResourceKind kind;
+    const char* extension;
+  } cases[] = {
+      {"http://h/a/Photo.JPG", ResourceKind::kImage, "jpg"},
+      {"http://h/a.png?v=2", ResourceKind::kImage, "png"},
+      {"http://h/a.php?img=x.png", ResourceKind::kImage, "img"},
+      {"http://h/../../etc/passwd", ResourceKind::kImage, "img"},
+      {"http://h/x.html", ResourceKind::kImage, "img"},
+      {"http://h/style.php", ResourceKind::kStyleSheet, "css"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ResourceExtension({c.address, c.kind}), c.extension) << c.address;
+}
+
+}  // namespace
+}  // namespace pw
