@@ -31,7 +31,9 @@ void NewsList::selectOnly(const std::vector<int>& rows) {
   widget_->clearSelection();
   for (int row : rows)
     if (QListWidgetItem* item = widget_->item(row)) item->setSelected(true);
-  if (!rows.empty()) widget_->scrollToItem(widget_->item(rows.front()));
+  if (rows.empty()) return;
+  widget_->setCurrentItem(widget_->item(rows.front()), QItemSelectionModel::NoUpdate);
+  widget_->scrollToItem(widget_->item(rows.front()));
 }
 
 void NewsList::append(NewsRecord record) {

@@ -29,8 +29,8 @@ class NewsList {
   std::vector<std::string> lines() const;
   std::vector<int> selectedRows() const;
   void selectAll();
-  // Exactly rows selected (each below count()), the first of them scrolled
-  // into view.
+  // Exactly rows selected (each below count()), the first of them the
+  // current line, scrolled into view.
   void selectOnly(const std::vector<int>& rows);
 
   // The record's text becomes the next line. REQUIRES: count() below

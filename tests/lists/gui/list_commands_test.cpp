@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/gui/main_window.h"
+#include "archive/news_search.h"
 #include "platform/gui/event_loop_delivery.h"
 #include "platform/gui/list_lines.h"
 #include "platform/gui/text.h"
@@ -364,6 +365,34 @@ TEST(DeleteAllNews, DeletesEveryFileAndEmptiesTheTable) {
   f.w().runCommand(kIdDeleteAllNews);  // empty list: asks, then the caption only
   EXPECT_EQ(f.shown().size(), 3u);
   EXPECT_EQ(f.caption(), "Newslist [0]:    ");
+}
+
+TEST(DeleteNews, ThePagesGoWithTheFoldersOfTheirFilesAndTheirPlaceInTheIndex) {
+  NewsWindow f(3);
+  for (int i = 0; i < 3; ++i) {
+    const std::string folder = f.newsDir() + "news" + std::to_string(i) + "_files";
+    std::filesystem::create_directory(folder);
+    WriteFile(folder + "/0.png", "picture");
+    WriteFile(f.newsDir() + "news" + std::to_string(i) + ".html", "<p>merger</p>");
+  }
+  NewsQuery merger;
+  merger.words = {"merger"};
+  auto found = [&] {
+    const NewsSearchResult r = SearchNews(f.h.fakes.files, f.newsDir(), f.w().news().records(),
+                                          false, merger, std::uint64_t{1} << 20);
+    return r.matches.size();
+  };
+  ASSERT_EQ(found(), 3u);
+  SelectRows(f.w().news().widget(), {1});
+  f.w().runCommand(kIdDeleteNews);
+  EXPECT_FALSE(test::PathExists(f.newsDir() + "news1.html"));
+  EXPECT_FALSE(test::PathExists(f.newsDir() + "news1_files"));
+  EXPECT_TRUE(test::FileExists(f.newsDir() + "news0_files/0.png"));
+  EXPECT_EQ(found(), 2u);
+
+  f.w().runCommand(kIdDeleteAllNews);
+  EXPECT_EQ(test::FilesIn(f.newsDir()), std::vector<std::string>{"index.sqlite"});
+  EXPECT_EQ(found(), 0u);
 }
 
 // File names in n_list.txt that do not name a file inside NewsDir: nothing

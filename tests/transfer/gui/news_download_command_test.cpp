@@ -172,6 +172,34 @@ TEST(GetNewsTest, HeadlineAlreadyListedInAnyCaseIsRefusedAndTheRunGoesOn) {
   ExpectIdle(w);
 }
 
+TEST(GetNewsTest, AnArticleComesWithItsPicturesWithoutItsScriptsAndIsFoundBySearch) {
+  MainWindowHarness h;
+  RawHttpServer server;
+  server.setHandler([](const test::RawRequest& r) {
+    if (r.target == "/a/story.html")
+      return RawResponse::Ok("<p onclick=\"steal()\">Acme merger</p><script>steal()</script>"
+                             "<img src=\"p.png\"><img src=\"gone.png\">");
+    if (r.target == "/a/p.png") return RawResponse::Ok("PNG");
+    return RawResponse::WithStatus(404, "Not Found", "no");
+  });
+  CBrantorDlg& w = h.start();
+  AddHeadline(w, "Acme merger", server.url("/a/story.html"));
+  SelectAllHeadlines(w);
+  ModalAnswers dialogs;
+  w.button(kIdGetNews)->click();
+  EXPECT_EQ(NewsRows(w), (Rows{{"Acme merger", "news0.html"}}));
+  const std::string dir = w.workspace().newsDir;
+  EXPECT_EQ(ReadFile(dir + "news0.html"),
+            Stored("<p >Acme merger</p><img src=\"news0_files/0.png\"><img src=\"gone.png\">"));
+  EXPECT_EQ(ReadFile(dir + "news0_files/0.png"), "PNG");
+  ASSERT_EQ(h.fakes.messages.shown.size(), 2u);
+  EXPECT_EQ(h.fakes.messages.shown[0], kCompleted);
+  EXPECT_NE(h.fakes.messages.shown[1].text.find("news0.html: " + server.url("/a/gone.png") +
+                                                ": the server answered 404"),
+            std::string::npos)
+      << h.fakes.messages.shown[1].text;
+}
+
 TEST(GetNewsTest, FailingArticlesAreSkippedAndNamedAfterTheRunAndDoNotStopTheOthers) {
   MainWindowHarness h;
   RawHttpServer server;
