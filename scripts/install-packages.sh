@@ -10,7 +10,8 @@ packages=(
   qt6-base-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev  # libcurl's TLS library (--ca-file); in tests the Blowfish reference and https certificates
-  libgumbo-dev  # tests: the help page read as a browser reads it
+  libgumbo-dev  # stored articles read as a browser reads them; the tests read the help page so
+  libsqlite3-dev  # the full-text index of the stored articles (FTS5)
   libtomlplusplus-dev nlohmann-json3-dev libexpat1-dev  # the sources file and its answers
   libxml2-utils jq  # the peers of the sources benchmark
   xvfb xauth xdg-utils cups-client curl

@@ -266,6 +266,9 @@ std::size_t PolicyPlace(const HtmlTree& tree) {
       first = std::min(first, tree.offsetOf(piece->data));
     return true;
   });
+  // A page of nothing the parser keeps: at its start, since at its end an
+  // unclosed tag would take the policy in.
+  if (first == tree.bytes().size()) first = mark;
   return std::max(first, mark);
 }
 
@@ -291,11 +294,12 @@ std::string PreparedPage(std::string_view page, std::string& charset) {
   // Pages in an encoding whose bytes are no ASCII superset are read by the
   // parser after a conversion, and kept as UTF-8 under a byte order mark,
   // which every browser obeys.
+  std::string converted;
   if (charset == "utf-16le" || charset == "utf-16be" || charset == "iso-2022-jp" ||
       charset == "csiso2022jp") {
-    const std::string declared = charset;
+    converted = "\xEF\xBB\xBF" + DecodeToUtf8(page, charset);
     charset = "utf-8";
-    return "\xEF\xBB\xBF" + DecodeToUtf8(page, declared);
+    page = converted;
   }
   // No text holds an escape byte; without them no browser takes the page
   // for ISO-2022-JP and reads tags the parser did not see.

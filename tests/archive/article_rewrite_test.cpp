@@ -46,6 +46,8 @@ TEST(ArticleRewrite, TakesOutWhatRunsCodeAndKeepsTheRest) {
       {"noscript in head", "<head><noscript><style>x</style></noscript></head>b",
        "<head>@</head>b"},
       {"nothing to take", "<p class=x>plain &amp; text</p>", "@<p class=x>plain &amp; text</p>"},
+      // At the end, the policy would close the tag and become its attributes.
+      {"only an unclosed tag", "<iframe srcdoc=e", "@<iframe srcdoc=e"},
   };
   for (const auto& c : cases) {
     std::string stored = c.stored;
