@@ -120,8 +120,13 @@ std::set<std::string> Lines(const std::string& path, bool secondField) {
 
 }  // namespace
 
-int main() {
-  const std::string work = pw::bench::MakeTempDir("pw-news-search-bench");
+// With a folder named, the articles are made there and kept, for a look
+// at them or a profiler's run; without, in a temporary folder removed at
+// the end.
+int main(int argc, char** argv) {
+  const bool keep = argc > 1;
+  const std::string work = keep ? std::string(argv[1]) : pw::bench::MakeTempDir("pw-news-search-bench");
+  std::filesystem::create_directories(work);
   const std::string news = work + "/news";
   std::filesystem::create_directory(news);
   std::mt19937 rng(1998);
@@ -176,6 +181,6 @@ int main() {
               buildMs / grepMs, buildMs, grepMs);
   std::printf("index: %.0f MB\n",
               static_cast<double>(std::filesystem::file_size(news + "/index.sqlite")) / 1e6);
-  std::filesystem::remove_all(work);
+  if (!keep) std::filesystem::remove_all(work);
   return 0;
 }

@@ -289,25 +289,36 @@ std::string BaseAddress(const HtmlTree& tree, std::string_view pageAddress, bool
   return base;
 }
 
-std::string PreparedPage(std::string_view page, std::string& charset) {
-  charset = DeclaredCharset(page);
-  // Pages in an encoding whose bytes are no ASCII superset are read by the
-  // parser after a conversion, and kept as UTF-8 under a byte order mark,
-  // which every browser obeys.
-  std::string converted;
-  if (charset == "utf-16le" || charset == "utf-16be" || charset == "iso-2022-jp" ||
-      charset == "csiso2022jp") {
-    converted = "\xEF\xBB\xBF" + DecodeToUtf8(page, charset);
-    charset = "utf-8";
-    page = converted;
-  }
-  // No text holds an escape byte; without them no browser takes the page
-  // for ISO-2022-JP and reads tags the parser did not see.
+bool NoAsciiSuperset(std::string_view charset) {
+  return charset == "utf-16le" || charset == "utf-16be" || charset == "iso-2022-jp" ||
+         charset == "csiso2022jp";
+}
+
+std::string WithoutEscapes(std::string_view page) {
   std::string out;
   out.reserve(page.size());
   for (char c : page)
     if (c != '\x1B') out += c;
   return out;
+}
+
+std::string PreparedPage(std::string_view page, std::string& charset) {
+  // Pages in an encoding whose bytes are no ASCII superset are read by the
+  // parser after a conversion, and kept as UTF-8 under a byte order mark,
+  // which every browser obeys. No other text holds an escape byte; without
+  // them no browser takes the page for ISO-2022-JP and reads tags the
+  // parser did not see. The escapes may have hidden a declaration, so the
+  // page is looked at once more without them.
+  std::string prepared(page);
+  for (int look = 0; look < 2; ++look) {
+    charset = DeclaredCharset(prepared);
+    if (NoAsciiSuperset(charset)) {
+      prepared = "\xEF\xBB\xBF" + DecodeToUtf8(prepared, charset);
+      charset = "utf-8";
+    }
+    prepared = WithoutEscapes(prepared);
+  }
+  return prepared;
 }
 
 }  // namespace

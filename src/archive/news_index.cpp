@@ -1,5 +1,6 @@
 #include "archive/news_index.h"
 
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -17,7 +18,11 @@ constexpr char kSchema[] =
     "CREATE TABLE article(id INTEGER PRIMARY KEY, file BLOB NOT NULL UNIQUE, "
     "entry BLOB NOT NULL);"
     "CREATE VIRTUAL TABLE article_text USING fts5(body, "
-    "tokenize = 'unicode61 remove_diacritics 2');";
+    "tokenize = 'unicode61 remove_diacritics 2');"
+    "CREATE TABLE state(name TEXT PRIMARY KEY, value BLOB NOT NULL);";
+
+// What follows an article that came or went: the list is no longer known.
+constexpr char kForgetList[] = "DELETE FROM state WHERE name = 'list'";
 
 // What a file of the index leaves beside it while it is written.
 constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
@@ -40,6 +45,27 @@ std::string MatchExpression(const std::vector<std::string>& words) {
   return query;
 }
 
+// FNV-1a over the entries as n_list.txt writes them: a search whose list
+// has not changed since the last one need not compare it row by row.
+std::string ListDigest(std::span<const NewsRecord> entries) {
+  std::uint64_t h = 0xcbf29ce484222325u;
+  auto add = [&h](std::string_view bytes) {
+    for (char c : bytes) {
+      h ^= static_cast<unsigned char>(c);
+      h *= 0x100000001b3u;
+    }
+    h ^= '\n';
+    h *= 0x100000001b3u;
+  };
+  for (const NewsRecord& e : entries) {
+    add(e.text);
+    add(e.fileName);
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
+
 // The entries that can name an article, the first of each file name.
 std::vector<NewsRecord> IndexableEntries(std::span<const NewsRecord> entries) {
   std::vector<NewsRecord> out;
@@ -51,6 +77,22 @@ std::vector<NewsRecord> IndexableEntries(std::span<const NewsRecord> entries) {
 
 }  // namespace
 
+struct NewsIndex::Statements {
+  SqliteStatement row;
+  SqliteStatement text;
+};
+
+NewsIndex::NewsIndex() = default;
+
+NewsIndex::~NewsIndex() {
+  closeDb();
+}
+
+void NewsIndex::closeDb() {
+  statements_.reset();
+  db_.close();
+}
+
 Status NewsIndex::fail(int code, const char* what) {
   damaged_ = IsDamage(code);
   return Status::Error(std::string("Cannot ") + what + " the search index " + path_ + ": " +
@@ -58,6 +100,7 @@ Status NewsIndex::fail(int code, const char* what) {
 }
 
 Status NewsIndex::openFile(const std::string& path, bool create) {
+  closeDb();
   path_ = path;
   damaged_ = false;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX |
@@ -78,10 +121,10 @@ Status NewsIndex::checkSchema() {
   SqliteStatement tables;
   code = tables.prepare(db_,
                         "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
-                        "name IN ('article', 'article_text')");
+                        "name IN ('article', 'article_text', 'state')");
   if (code == SQLITE_OK) code = tables.step();
   if (code != SQLITE_ROW) return fail(code, "read");
-  if (version.intAt(0) != kIndexVersion || tables.intAt(0) != 2) {
+  if (version.intAt(0) != kIndexVersion || tables.intAt(0) != 3) {
     damaged_ = true;
     return Status::Error(path_ + " is not a search index of this version of Pellwick.");
   }
@@ -89,7 +132,7 @@ Status NewsIndex::checkSchema() {
 }
 
 Status NewsIndex::open(FileSystem& files, const std::string& newsDir) {
-  db_.close();
+  closeDb();
   path_ = newsDir + kNewsIndexFile;
   damaged_ = false;
   switch (files.entryKindOf(path_)) {
@@ -106,7 +149,7 @@ Status NewsIndex::open(FileSystem& files, const std::string& newsDir) {
 
 Status NewsIndex::rebuild(FileSystem& files, const std::string& newsDir,
                           std::span<const NewsRecord> entries, std::uint64_t limit, int& skipped) {
-  db_.close();
+  closeDb();
   skipped = 0;
   path_ = newsDir + kNewsIndexFile;
   if (files.entryKindOf(path_) == FileKind::kDirectory)
@@ -137,6 +180,10 @@ Status NewsIndex::rebuild(FileSystem& files, const std::string& newsDir,
     db_.exec("ROLLBACK");
     return failed;
   }
+  if (Status s = storeListDigest(ListDigest(entries)); !s.ok()) {
+    db_.exec("ROLLBACK");
+    return s;
+  }
   // Only a complete index carries the version, so a build cut short is
   // taken for no index and made again.
   code = db_.exec("PRAGMA user_version = 1; COMMIT");
@@ -145,18 +192,45 @@ Status NewsIndex::rebuild(FileSystem& files, const std::string& newsDir,
 }
 
 Status NewsIndex::insert(const NewsRecord& entry, std::string_view text) {
-  SqliteStatement row;
-  int code = row.prepare(db_, "INSERT INTO article(file, entry) VALUES(?1, ?2)");
-  if (code != SQLITE_OK) return fail(code, "write");
+  if (!statements_) {
+    auto made = std::make_unique<Statements>();
+    int code = made->row.prepare(db_, "INSERT INTO article(file, entry) VALUES(?1, ?2)");
+    if (code == SQLITE_OK)
+      code = made->text.prepare(db_, "INSERT INTO article_text(rowid, body) VALUES(?1, ?2)");
+    if (code != SQLITE_OK) return fail(code, "write");
+    statements_ = std::move(made);
+  }
+  SqliteStatement& row = statements_->row;
+  row.reset();
   row.bindBlob(1, entry.fileName);
   row.bindBlob(2, entry.text);
-  if (code = row.step(); code != SQLITE_DONE) return fail(code, "write");
-  SqliteStatement body;
-  code = body.prepare(db_, "INSERT INTO article_text(rowid, body) VALUES(?1, ?2)");
-  if (code != SQLITE_OK) return fail(code, "write");
+  if (int code = row.step(); code != SQLITE_DONE) return fail(code, "write");
+  SqliteStatement& body = statements_->text;
+  body.reset();
   body.bindInt(1, sqlite3_last_insert_rowid(db_.get()));
   body.bindText(2, text);
-  if (code = body.step(); code != SQLITE_DONE) return fail(code, "write");
+  if (int code = body.step(); code != SQLITE_DONE) return fail(code, "write");
+  return Status::Ok();
+}
+
+Status NewsIndex::storedListDigest(std::string& digest) {
+  digest.clear();
+  SqliteStatement read;
+  int code = read.prepare(db_, "SELECT value FROM state WHERE name = 'list'");
+  if (code == SQLITE_OK) code = read.step();
+  if (code == SQLITE_ROW) digest = std::string(read.bytesAt(0));
+  if (code != SQLITE_ROW && code != SQLITE_DONE) return fail(code, "read");
+  return Status::Ok();
+}
+
+Status NewsIndex::storeListDigest(const std::string& digest) {
+  SqliteStatement write;
+  int code = write.prepare(db_, "INSERT OR REPLACE INTO state(name, value) VALUES('list', ?1)");
+  if (code == SQLITE_OK) {
+    write.bindBlob(1, digest);
+    code = write.step();
+  }
+  if (code != SQLITE_DONE) return fail(code, "write");
   return Status::Ok();
 }
 
@@ -165,6 +239,7 @@ Status NewsIndex::put(const NewsRecord& entry, std::string_view text) {
   if (code != SQLITE_OK) return fail(code, "write");
   Status s = removeRows({entry.fileName});
   if (s.ok()) s = insert(entry, text);
+  if (s.ok() && (code = db_.exec(kForgetList)) != SQLITE_OK) s = fail(code, "write");
   code = db_.exec(s.ok() ? "COMMIT" : "ROLLBACK");
   if (s.ok() && code != SQLITE_OK) return fail(code, "write");
   return s;
@@ -174,6 +249,7 @@ Status NewsIndex::remove(const std::vector<std::string>& fileNames) {
   int code = db_.exec("BEGIN IMMEDIATE");
   if (code != SQLITE_OK) return fail(code, "write");
   Status s = removeRows(fileNames);
+  if (s.ok() && (code = db_.exec(kForgetList)) != SQLITE_OK) s = fail(code, "write");
   code = db_.exec(s.ok() ? "COMMIT" : "ROLLBACK");
   if (s.ok() && code != SQLITE_OK) return fail(code, "write");
   return s;
@@ -205,6 +281,11 @@ Status NewsIndex::removeRows(const std::vector<std::string>& fileNames) {
 
 Status NewsIndex::sync(FileSystem& files, const std::string& newsDir,
                        std::span<const NewsRecord> entries, std::uint64_t limit) {
+  const std::string digest = ListDigest(entries);
+  std::string stored;
+  if (Status s = storedListDigest(stored); !s.ok()) return s;
+  if (stored == digest) return Status::Ok();
+
   std::map<std::string, std::string> indexed;  // file name, entry text
   SqliteStatement rows;
   int code = rows.prepare(db_, "SELECT file, entry FROM article");
@@ -231,8 +312,6 @@ Status NewsIndex::sync(FileSystem& files, const std::string& newsDir,
     auto it = indexed.find(e.fileName);
     if (it != indexed.end() && it->second != e.text) renamed.push_back(e);
   }
-  if (missing.empty() && gone.empty() && renamed.empty()) return Status::Ok();
-
   if (code = db_.exec("BEGIN IMMEDIATE"); code != SQLITE_OK) return fail(code, "write");
   Status s = removeRows(gone);
   SqliteStatement rename;
@@ -249,12 +328,21 @@ Status NewsIndex::sync(FileSystem& files, const std::string& newsDir,
   }
   std::vector<std::string> names;
   for (const NewsRecord& e : missing) names.push_back(e.fileName);
+  bool allRead = true;
   if (s.ok())
     ExtractArticleTexts(files, newsDir, names, limit,
                         [&](std::size_t i, const Status& read, std::string& text) {
-                          // An article that cannot be read is tried again next time.
+                          allRead = allRead && read.ok();
                           if (s.ok() && read.ok()) s = insert(missing[i], text);
                         });
+  // Known as in step only when nothing is left to look for: an article that
+  // could not be read is tried again by the next search.
+  if (s.ok()) {
+    if (allRead)
+      s = storeListDigest(digest);
+    else if ((code = db_.exec(kForgetList)) != SQLITE_OK)
+      s = fail(code, "write");
+  }
   code = db_.exec(s.ok() ? "COMMIT" : "ROLLBACK");
   if (s.ok() && code != SQLITE_OK) return fail(code, "write");
   return s;

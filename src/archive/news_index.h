@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,7 +59,12 @@ class NewsIndex {
   // Set when the last failure came from a damaged file.
   bool damaged() const { return damaged_; }
   bool isOpen() const { return db_.isOpen(); }
-  void close() { db_.close(); }
+  void close() { closeDb(); }
+
+  NewsIndex();
+  ~NewsIndex();
+  NewsIndex(const NewsIndex&) = delete;
+  NewsIndex& operator=(const NewsIndex&) = delete;
 
  private:
   Status fail(int code, const char* what);
@@ -66,9 +72,17 @@ class NewsIndex {
   Status checkSchema();
   Status insert(const NewsRecord& entry, std::string_view text);
   Status removeRows(const std::vector<std::string>& fileNames);
+  // The list the index was last brought in step with, as a digest; empty
+  // once an article came or went since.
+  Status storedListDigest(std::string& digest);
+  Status storeListDigest(const std::string& digest);
+  void closeDb();
 
   std::string path_;
   SqliteDb db_;
+  // Prepared once per connection; finalized before it closes.
+  struct Statements;
+  std::unique_ptr<Statements> statements_;
   bool damaged_ = false;
 };
 

@@ -56,15 +56,16 @@ NewsSearchResult SearchNews(FileSystem& files, const std::string& newsDir,
     result.status = s;
     return result;
   }
-  if (!index.hasSearchableWord(query.words)) {
-    result.noWords = true;
-    return result;
-  }
   std::vector<NewsRecord> matches;
   s = index.search(query.words, matches);
   if (!s.ok() && (s = mend(s)).ok()) s = index.search(query.words, matches);
   if (!s.ok()) {
     result.status = s;
+    return result;
+  }
+  // Words that found something hold something to search for.
+  if (matches.empty() && !index.hasSearchableWord(query.words)) {
+    result.noWords = true;
     return result;
   }
   for (NewsRecord& m : matches)

@@ -14,7 +14,8 @@ namespace pw {
 
 namespace {
 
-// Texts waiting for the caller at most; about a megabyte of them.
+// Texts the workers may be ahead of the caller at most; about a megabyte
+// of them.
 constexpr std::size_t kAhead = 64;
 
 struct Extracted {
@@ -36,6 +37,45 @@ Extracted Extract(FileSystem& files, const std::string& newsDir, const std::stri
   return e;
 }
 
+// The results between the workers and the caller: slot i % kAhead holds
+// text i until the caller has taken it.
+class Results {
+ public:
+  explicit Results(std::size_t count) : count_(count), slots_(kAhead) {}
+
+  // The next index to work on, once its slot is free; nothing when none is left.
+  std::optional<std::size_t> claim() {
+    std::unique_lock lock(mutex_);
+    if (claimed_ >= count_) return std::nullopt;
+    const std::size_t i = claimed_++;
+    free_.wait(lock, [&] { return i < taken_ + kAhead; });
+    return i;
+  }
+  void put(std::size_t i, Extracted e) {
+    std::lock_guard lock(mutex_);
+    slots_[i % kAhead] = std::move(e);
+    if (i == taken_) ready_.notify_one();
+  }
+  Extracted take() {
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [&] { return slots_[taken_ % kAhead].has_value(); });
+    Extracted e = std::move(*slots_[taken_ % kAhead]);
+    slots_[taken_ % kAhead].reset();
+    ++taken_;
+    free_.notify_all();
+    return e;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable free_;
+  std::condition_variable ready_;
+  const std::size_t count_;
+  std::size_t claimed_ = 0;
+  std::size_t taken_ = 0;
+  std::vector<std::optional<Extracted>> slots_;
+};
+
 }  // namespace
 
 void ExtractArticleTexts(FileSystem& files, const std::string& newsDir,
@@ -51,44 +91,17 @@ void ExtractArticleTexts(FileSystem& files, const std::string& newsDir,
     }
     return;
   }
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::deque<std::optional<Extracted>> window;  // results from `done` on
-  std::size_t claimed = 0;
-  std::size_t done = 0;
-  bool stop = false;
-  auto work = [&] {
-    std::unique_lock lock(mutex);
-    for (;;) {
-      changed.wait(lock, [&] { return stop || claimed >= count || claimed < done + kAhead; });
-      if (stop || claimed >= count) return;
-      const std::size_t i = claimed++;
-      if (window.size() <= i - done) window.resize(i - done + 1);
-      lock.unlock();
-      Extracted e = Extract(files, newsDir, fileNames[i], limit);
-      lock.lock();
-      window[i - done] = std::move(e);
-      changed.notify_all();
-    }
-  };
-  std::vector<std::thread> threads;
-  for (std::size_t t = 0; t < workers; ++t) threads.emplace_back(work);
-  {
-    std::unique_lock lock(mutex);
-    while (done < count) {
-      changed.wait(lock, [&] { return !window.empty() && window.front().has_value(); });
-      Extracted e = std::move(*window.front());
-      window.pop_front();
-      const std::size_t i = done++;
-      changed.notify_all();
-      lock.unlock();
-      take(i, e.status, e.text);
-      lock.lock();
-    }
-    stop = true;
-    changed.notify_all();
+  Results results(count);
+  std::vector<std::jthread> threads;
+  for (std::size_t t = 0; t < workers; ++t)
+    threads.emplace_back([&] {
+      while (std::optional<std::size_t> i = results.claim())
+        results.put(*i, Extract(files, newsDir, fileNames[*i], limit));
+    });
+  for (std::size_t i = 0; i < count; ++i) {
+    Extracted e = results.take();
+    take(i, e.status, e.text);
   }
-  for (std::thread& t : threads) t.join();
 }
 
 }  // namespace pw

@@ -172,8 +172,8 @@ std::string DecodeToUtf8(std::string_view bytes, std::string_view label) {
   }
   if (label == "utf-8" || label == "utf8" || label == "unicode-1-1-utf-8") {
     if (StartsWith(bytes, "\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    if (IsUtf8(bytes)) return std::string(bytes);
     std::string out;
-    // Checked by the converter, so that what the index is given is text.
     if (IconvToUtf8(bytes, "UTF-8", out)) return out;
     return std::string(bytes);
   }
