@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -33,8 +33,8 @@ const char kNeedle[] = "zeppelin";
 class Vocabulary {
  public:
   explicit Vocabulary(std::mt19937& rng) {
-    const char* syllables[] = {"ka", "to", "mer", "ger", "an", "sil", "ver", "bo", "ra", "ne",
-                               "qui", "st", "ol", "en", "tri", "ump", "ha", "lo", "di", "vest"};
+    const char* syllables[] = {"ka",  "to", "mer", "ger", "an",  "sil", "ver", "bo", "ra", "ne",
+                               "qui", "st", "ol",  "en",  "tri", "ump", "ha",  "lo", "di", "vest"};
     while (words_.size() < 20000) {
       std::string w;
       const int parts = 1 + static_cast<int>(rng() % 4);
@@ -76,7 +76,8 @@ std::string Sentence(std::mt19937& rng, const Vocabulary& v, bool needle) {
 std::string Article(std::mt19937& rng, const Vocabulary& v, int n, bool needle) {
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>" +
-      Sentence(rng, v, false) + "</title>\n<link rel=\"stylesheet\" href=\"/css/site.css\">\n"
+      Sentence(rng, v, false) +
+      "</title>\n<link rel=\"stylesheet\" href=\"/css/site.css\">\n"
       "<style>body{font-family:serif}.nav a{margin:0 4px}.story p{line-height:1.5}</style>\n"
       "<script>window.dataLayer=window.dataLayer||[];function track(e){dataLayer.push(e)}";
   while (page.size() < 6000) page += "track({event:'view',id:" + std::to_string(rng()) + "});";
@@ -125,7 +126,8 @@ std::set<std::string> Lines(const std::string& path, bool secondField) {
 // the end.
 int main(int argc, char** argv) {
   const bool keep = argc > 1;
-  const std::string work = keep ? std::string(argv[1]) : pw::bench::MakeTempDir("pw-news-search-bench");
+  const std::string work =
+      keep ? std::string(argv[1]) : pw::bench::MakeTempDir("pw-news-search-bench");
   std::filesystem::create_directories(work);
   const std::string news = work + "/news";
   std::filesystem::create_directory(news);
@@ -137,8 +139,8 @@ int main(int argc, char** argv) {
     const std::string page = Article(rng, vocabulary, i, i % kNeedleEvery == 7);
     bytes += page.size();
     std::ofstream(news + "/news" + std::to_string(i) + ".html", std::ios::binary) << page;
-    list += "980608: T" + std::to_string(i % 50) + " - Story " + std::to_string(i) +
-            "\r\nnews" + std::to_string(i) + ".html\r\n";
+    list += "980608: T" + std::to_string(i % 50) + " - Story " + std::to_string(i) + "\r\nnews" +
+            std::to_string(i) + ".html\r\n";
   }
   std::ofstream(work + "/n_list.txt", std::ios::binary) << list;
   std::printf("%d articles, %.0f MB, \"%s\" in %d of them\n", kArticles,
@@ -173,12 +175,14 @@ int main(int argc, char** argv) {
     std::printf("warning: the search found %zu articles, grep %zu\n", ourFiles.size(),
                 grepFiles.size());
 
-  std::printf("news search, index in place: %.3f x grep -ril (goal at most 0.05; ours %.1f ms, "
-              "peer %.1f ms)\n",
-              searchMs / grepMs, searchMs, grepMs);
-  std::printf("news search, index built first: %.2f x grep -ril (goal at most 5; ours %.1f ms, "
-              "peer %.1f ms)\n",
-              buildMs / grepMs, buildMs, grepMs);
+  std::printf(
+      "news search, index in place: %.3f x grep -ril (goal at most 0.05; ours %.1f ms, "
+      "peer %.1f ms)\n",
+      searchMs / grepMs, searchMs, grepMs);
+  std::printf(
+      "news search, index built first: %.2f x grep -ril (goal at most 5; ours %.1f ms, "
+      "peer %.1f ms)\n",
+      buildMs / grepMs, buildMs, grepMs);
   std::printf("index: %.0f MB\n",
               static_cast<double>(std::filesystem::file_size(news + "/index.sqlite")) / 1e6);
   if (!keep) std::filesystem::remove_all(work);

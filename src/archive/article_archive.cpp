@@ -48,15 +48,16 @@ ArchiveOutcome CompleteStoredArticle(HttpSession& session, FileSystem& files,
   // The code goes at once, before anything else is fetched, so that the
   // page as it came is never there to be viewed for long.
   if (outcome.page.ok())
-    outcome.page = WriteFileAtomically(files, path, AtomicFileWriter::Links::kReplace,
-                                       rewrite.apply({}));
+    outcome.page =
+        WriteFileAtomically(files, path, AtomicFileWriter::Links::kReplace, rewrite.apply({}));
   if (!outcome.page.ok()) {
     if (!path.empty()) files.removeFile(path);
     return outcome;
   }
   if (!rewrite.readable())
-    outcome.notes.push_back("the page could not be read as HTML within the parser's bounds "
-                            "(too large or nested too deeply); it is kept as text");
+    outcome.notes.push_back(
+        "the page could not be read as HTML within the parser's bounds "
+        "(too large or nested too deeply); it is kept as text");
 
   for (const std::string& reference : rewrite.unfetchable())
     outcome.notes.push_back(reference + ": not fetched, neither http nor https");

@@ -354,75 +354,102 @@ ArticleRewrite::ArticleRewrite(std::string_view page, std::string_view pageAddre
   read(pageAddress);
 }
 
+// One reading of the page, the first: what runs code, what the page
+// refers to, and the links a base element made relative.
+class ArticleRewrite::Reading {
+ public:
+  Reading(ArticleRewrite& rewrite, const HtmlTree& tree, std::string base, bool hasBase)
+      : r_(rewrite), tree_(tree), base_(std::move(base)), hasBase_(hasBase) {}
+
+  // False when the element's children need no look.
+  bool element(const GumboNode* node, int templates) {
+    const GumboElement* e = ElementOf(node);
+    if (!e) return true;
+    if (!FindElementCode(tree_, *e, r_.fixed_, lost)) return false;
+    if (!IsHtml(*e) || templates > 0 || node->type == GUMBO_NODE_TEMPLATE) return true;
+    if (e->tag == GUMBO_TAG_IMG) {
+      if (const GumboAttribute* src = FindAttribute(*e, "src"); src && !IsCodeAttribute(*e, *src))
+        site(*src, src->value, ResourceKind::kImage, {});
+      const GumboAttribute* srcset = FindAttribute(*e, "srcset");
+      if (srcset && !IsCodeAttribute(*e, *srcset)) {
+        SrcsetCandidate first = FirstCandidate(srcset->value);
+        if (!first.address.empty())
+          site(*srcset, first.address, ResourceKind::kImage, std::move(first.descriptor));
+      }
+    } else if (e->tag == GUMBO_TAG_LINK) {
+      const GumboAttribute* rel = FindAttribute(*e, "rel");
+      const GumboAttribute* href = FindAttribute(*e, "href");
+      if (rel && href && HasToken(rel->value, "stylesheet") && !IsCodeAttribute(*e, *href))
+        site(*href, href->value, ResourceKind::kStyleSheet, {});
+    } else if (hasBase_ && (e->tag == GUMBO_TAG_A || e->tag == GUMBO_TAG_AREA)) {
+      keepLeading(*e);
+    }
+    return true;
+  }
+
+  bool lost = false;  // code whose bytes cannot be found
+
+ private:
+  void site(const GumboAttribute& a, std::string_view reference, ResourceKind kind,
+            std::string descriptor) {
+    const std::string cleaned = CleanUrlValue(reference);
+    const std::string address = FetchableAddress(ResolveReference(base_, cleaned));
+    if (address.empty()) {
+      const std::string scheme = SchemeOf(cleaned);
+      if (!scheme.empty() && scheme != "data" && r_.unfetchable_.size() < kMostNamed)
+        r_.unfetchable_.push_back(cleaned);
+      return;
+    }
+    // An address with bytes that were not text cannot be known for sure.
+    if (address.find("\xEF\xBF\xBD") != std::string::npos) return;
+    if (a.original_value.length == 0 || !Within(tree_, a.original_value)) return;
+    auto [it, added] = known_.emplace(address, r_.resources_.size());
+    if (added) r_.resources_.push_back({address, kind});
+    const std::size_t begin = tree_.offsetOf(a.original_value.data);
+    r_.sites_.push_back({begin, begin + a.original_value.length, it->second,
+                         descriptor.empty() ? std::string() : " " + descriptor});
+  }
+
+  // Without its base element a relative link would lead into the news
+  // folder; it keeps leading where the page meant.
+  void keepLeading(const GumboElement& e) {
+    const GumboAttribute* href = FindAttribute(e, "href");
+    const std::string cleaned = href ? CleanUrlValue(href->value) : std::string();
+    if (cleaned.empty() || cleaned[0] == '#' || !SchemeOf(cleaned).empty() ||
+        href->original_value.length == 0 || !Within(tree_, href->original_value))
+      return;
+    const std::size_t begin = tree_.offsetOf(href->original_value.data);
+    r_.fixed_.push_back({begin, begin + href->original_value.length,
+                         QuotedValue(ResolveReference(base_, cleaned))});
+  }
+
+  ArticleRewrite& r_;
+  const HtmlTree& tree_;
+  const std::string base_;
+  const bool hasBase_;
+  std::map<std::string, std::size_t> known_;  // address, its resource
+};
+
 void ArticleRewrite::read(std::string_view pageAddress) {
   HtmlTree tree(page_);
   if (!tree.parsed()) return;
   bool hasBase = false;
   std::string base = BaseAddress(tree, pageAddress, hasBase);
   if (base.empty()) base = std::string(pageAddress);
-
-  bool lost = false;
-  std::map<std::string, std::size_t> known;
-  auto site = [&](const GumboAttribute& a, std::string_view reference, ResourceKind kind,
-                  std::string descriptor) {
-    const std::string cleaned = CleanUrlValue(reference);
-    const std::string address = FetchableAddress(ResolveReference(base, cleaned));
-    if (address.empty()) {
-      const std::string scheme = SchemeOf(cleaned);
-      if (!scheme.empty() && scheme != "data" && unfetchable_.size() < kMostNamed)
-        unfetchable_.push_back(cleaned);
-      return;
-    }
-    // An address with bytes that were not text cannot be known for sure.
-    if (address.find("\xEF\xBF\xBD") != std::string::npos) return;
-    if (a.original_value.length == 0 || !Within(tree, a.original_value)) return;
-    auto [it, added] = known.emplace(address, resources_.size());
-    if (added) resources_.push_back({address, kind});
-    const std::size_t begin = tree.offsetOf(a.original_value.data);
-    sites_.push_back({begin, begin + a.original_value.length, it->second,
-                      descriptor.empty() ? std::string() : " " + descriptor});
-  };
+  Reading reading(*this, tree, std::move(base), hasBase);
+  // What a template holds is not shown: its code goes, nothing is fetched.
   int templates = 0;
   WalkTree(
       tree.document(),
       [&](const GumboNode* node) {
-        const GumboElement* e = ElementOf(node);
-        if (!e) return true;
-        if (!FindElementCode(tree, *e, fixed_, lost)) return false;
+        if (!reading.element(node, templates)) return false;
         if (node->type == GUMBO_NODE_TEMPLATE) ++templates;
-        if (!IsHtml(*e) || templates > 0) return true;
-        if (e->tag == GUMBO_TAG_IMG) {
-          const GumboAttribute* src = FindAttribute(*e, "src");
-          if (src && !IsCodeAttribute(*e, *src)) site(*src, src->value, ResourceKind::kImage, {});
-          const GumboAttribute* srcset = FindAttribute(*e, "srcset");
-          if (srcset && !IsCodeAttribute(*e, *srcset)) {
-            SrcsetCandidate first = FirstCandidate(srcset->value);
-            if (!first.address.empty())
-              site(*srcset, first.address, ResourceKind::kImage, std::move(first.descriptor));
-          }
-        } else if (e->tag == GUMBO_TAG_LINK) {
-          const GumboAttribute* rel = FindAttribute(*e, "rel");
-          const GumboAttribute* href = FindAttribute(*e, "href");
-          if (rel && href && HasToken(rel->value, "stylesheet") && !IsCodeAttribute(*e, *href))
-            site(*href, href->value, ResourceKind::kStyleSheet, {});
-        } else if (hasBase && (e->tag == GUMBO_TAG_A || e->tag == GUMBO_TAG_AREA)) {
-          // Without its base element a relative link would lead into the
-          // news folder; it keeps leading where the page meant.
-          const GumboAttribute* href = FindAttribute(*e, "href");
-          const std::string cleaned = href ? CleanUrlValue(href->value) : std::string();
-          if (!cleaned.empty() && cleaned[0] != '#' && SchemeOf(cleaned).empty() &&
-              href->original_value.length > 0 && Within(tree, href->original_value)) {
-            const std::size_t begin = tree.offsetOf(href->original_value.data);
-            fixed_.push_back({begin, begin + href->original_value.length,
-                              QuotedValue(ResolveReference(base, cleaned))});
-          }
-        }
         return true;
       },
       [&](const GumboNode* node) {
         if (node->type == GUMBO_NODE_TEMPLATE) --templates;
       });
-  if (lost) {
+  if (reading.lost) {
     fixed_.clear();
     sites_.clear();
     resources_.clear();
@@ -439,7 +466,8 @@ std::string ArticleRewrite::apply(const std::map<std::string, std::string>& loca
   std::vector<PageEdit> edits = fixed_;
   for (const Site& s : sites_) {
     auto it = localRefs.find(resources_[s.resource].address);
-    if (it != localRefs.end()) edits.push_back({s.begin, s.end, QuotedValue(it->second + s.descriptor)});
+    if (it != localRefs.end())
+      edits.push_back({s.begin, s.end, QuotedValue(it->second + s.descriptor)});
   }
   std::string page = ApplyEdits(page_, std::move(edits));
   for (int reading = 0; reading < kCleanupReadings; ++reading) {

@@ -71,6 +71,7 @@ class ArticleRewrite {
     std::string descriptor;  // srcset: the first candidate's, with its blank
   };
 
+  class Reading;
   void read(std::string_view pageAddress);
 
   std::string page_;     // the page after its encoding step (see the .cpp)

@@ -24,7 +24,7 @@ bool IsVoid(std::string_view name) {
 
 // Elements that the parser closes at the next start tag of their kind.
 bool ClosesItsKind(std::string_view name) {
-  static constexpr std::string_view kNames[] = {"p",  "li", "dt", "dd", "tr",
+  static constexpr std::string_view kNames[] = {"p",  "li", "dt",     "dd",      "tr",
                                                 "td", "th", "option", "optgroup"};
   for (std::string_view n : kNames)
     if (name == n) return true;
@@ -35,8 +35,7 @@ std::string LowerName(std::string_view bytes, std::size_t at) {
   std::string name;
   while (at < bytes.size() && name.size() < 16) {
     char c = bytes[at];
-    if (c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f')
-      break;
+    if (c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') break;
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
     name += c;
     ++at;

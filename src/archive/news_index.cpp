@@ -279,13 +279,14 @@ Status NewsIndex::removeRows(const std::vector<std::string>& fileNames) {
   return Status::Ok();
 }
 
-Status NewsIndex::sync(FileSystem& files, const std::string& newsDir,
-                       std::span<const NewsRecord> entries, std::uint64_t limit) {
-  const std::string digest = ListDigest(entries);
-  std::string stored;
-  if (Status s = storedListDigest(stored); !s.ok()) return s;
-  if (stored == digest) return Status::Ok();
+// What an index lacks, holds too much of, or names otherwise than a list.
+struct NewsIndex::SyncPlan {
+  std::vector<NewsRecord> missing;
+  std::vector<std::string> gone;
+  std::vector<NewsRecord> renamed;
+};
 
+Status NewsIndex::planSync(std::span<const NewsRecord> entries, SyncPlan& plan) {
   std::map<std::string, std::string> indexed;  // file name, entry text
   SqliteStatement rows;
   int code = rows.prepare(db_, "SELECT file, entry FROM article");
@@ -295,45 +296,55 @@ Status NewsIndex::sync(FileSystem& files, const std::string& newsDir,
     code = rows.step();
   }
   if (code != SQLITE_DONE) return fail(code, "read");
-
-  std::vector<NewsRecord> missing;
-  std::vector<std::string> gone;
-  const std::vector<NewsRecord> indexable = IndexableEntries(entries);
   std::set<std::string> listed;
-  for (const NewsRecord& e : indexable) {
+  for (NewsRecord& e : IndexableEntries(entries)) {
     listed.insert(e.fileName);
     auto it = indexed.find(e.fileName);
-    if (it == indexed.end()) missing.push_back(e);
+    if (it == indexed.end())
+      plan.missing.push_back(std::move(e));
+    else if (it->second != e.text)
+      plan.renamed.push_back(std::move(e));
   }
   for (const auto& [file, text] : indexed)
-    if (!listed.count(file)) gone.push_back(file);
-  std::vector<NewsRecord> renamed;
-  for (const NewsRecord& e : indexable) {
-    auto it = indexed.find(e.fileName);
-    if (it != indexed.end() && it->second != e.text) renamed.push_back(e);
+    if (!listed.count(file)) plan.gone.push_back(file);
+  return Status::Ok();
+}
+
+Status NewsIndex::rename(const std::vector<NewsRecord>& entries) {
+  SqliteStatement update;
+  int code = update.prepare(db_, "UPDATE article SET entry = ?2 WHERE file = ?1");
+  for (const NewsRecord& e : entries) {
+    if (code != SQLITE_OK && code != SQLITE_DONE) break;
+    update.reset();
+    update.bindBlob(1, e.fileName);
+    update.bindBlob(2, e.text);
+    code = update.step();
   }
-  if (code = db_.exec("BEGIN IMMEDIATE"); code != SQLITE_OK) return fail(code, "write");
-  Status s = removeRows(gone);
-  SqliteStatement rename;
-  if (s.ok() && !renamed.empty()) {
-    code = rename.prepare(db_, "UPDATE article SET entry = ?2 WHERE file = ?1");
-    for (const NewsRecord& e : renamed) {
-      if (code != SQLITE_OK && code != SQLITE_DONE) break;
-      rename.reset();
-      rename.bindBlob(1, e.fileName);
-      rename.bindBlob(2, e.text);
-      code = rename.step();
-    }
-    if (code != SQLITE_OK && code != SQLITE_DONE) s = fail(code, "write");
-  }
+  if (code != SQLITE_OK && code != SQLITE_DONE) return fail(code, "write");
+  return Status::Ok();
+}
+
+Status NewsIndex::sync(FileSystem& files, const std::string& newsDir,
+                       std::span<const NewsRecord> entries, std::uint64_t limit) {
+  const std::string digest = ListDigest(entries);
+  std::string stored;
+  if (Status s = storedListDigest(stored); !s.ok()) return s;
+  if (stored == digest) return Status::Ok();
+  SyncPlan plan;
+  if (Status s = planSync(entries, plan); !s.ok()) return s;
+
+  int code = db_.exec("BEGIN IMMEDIATE");
+  if (code != SQLITE_OK) return fail(code, "write");
+  Status s = removeRows(plan.gone);
+  if (s.ok()) s = rename(plan.renamed);
   std::vector<std::string> names;
-  for (const NewsRecord& e : missing) names.push_back(e.fileName);
+  for (const NewsRecord& e : plan.missing) names.push_back(e.fileName);
   bool allRead = true;
   if (s.ok())
     ExtractArticleTexts(files, newsDir, names, limit,
                         [&](std::size_t i, const Status& read, std::string& text) {
                           allRead = allRead && read.ok();
-                          if (s.ok() && read.ok()) s = insert(missing[i], text);
+                          if (s.ok() && read.ok()) s = insert(plan.missing[i], text);
                         });
   // Known as in step only when nothing is left to look for: an article that
   // could not be read is tried again by the next search.

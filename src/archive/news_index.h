@@ -36,8 +36,8 @@ class NewsIndex {
   // Replaces whatever is at the index's place by an index of entries'
   // articles (each read up to limit bytes). An article that cannot be read
   // is left out; skipped counts them.
-  Status rebuild(FileSystem& files, const std::string& newsDir,
-                 std::span<const NewsRecord> entries, std::uint64_t limit, int& skipped);
+  Status rebuild(FileSystem& files, const std::string& newsDir, std::span<const NewsRecord> entries,
+                 std::uint64_t limit, int& skipped);
   // Brings an open index in step with entries: articles of entries that
   // it lacks are read and added, entries whose text changed are renamed,
   // and what no entry names any more goes.
@@ -72,6 +72,9 @@ class NewsIndex {
   Status checkSchema();
   Status insert(const NewsRecord& entry, std::string_view text);
   Status removeRows(const std::vector<std::string>& fileNames);
+  struct SyncPlan;
+  Status planSync(std::span<const NewsRecord> entries, SyncPlan& plan);
+  Status rename(const std::vector<NewsRecord>& entries);
   // The list the index was last brought in step with, as a digest; empty
   // once an article came or went since.
   Status storedListDigest(std::string& digest);

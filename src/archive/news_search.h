@@ -25,7 +25,7 @@ struct NewsQuery {
 };
 
 struct NewsSearchResult {
-  Status status;        // the index could not be opened, built or read
+  Status status;         // the index could not be opened, built or read
   bool noWords = false;  // the words hold nothing to search for
   // The index was missing or damaged and was built anew; damaged tells
   // which, for a notice.

@@ -43,8 +43,7 @@ class ResourceRun {
   FetchedResources run() {
     if (resources_.size() > last_)
       result_.skipped.push_back("the page refers to " + std::to_string(resources_.size()) +
-                                " files; only the first " + std::to_string(last_) +
-                                " are fetched");
+                                " files; only the first " + std::to_string(last_) + " are fetched");
     try {
       group_ = session_.openGroup();
     } catch (const HttpError& e) {

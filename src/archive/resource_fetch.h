@@ -20,10 +20,10 @@
 namespace pw {
 
 struct ResourceLimits {
-  std::size_t mostFiles = 50;                     // fetched per article
-  std::uint64_t mostBytes = std::uint64_t{20} << 20;  // stored per article
+  std::size_t mostFiles = 50;                          // fetched per article
+  std::uint64_t mostBytes = std::uint64_t{20} << 20;   // stored per article
   std::uint64_t mostFileBytes = kDefaultMaxBodyBytes;  // per file (--max-page-mb)
-  int atOnce = 6;  // requests in flight
+  int atOnce = 6;                                      // requests in flight
 };
 
 struct FetchedResources {

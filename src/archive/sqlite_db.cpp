@@ -37,8 +37,8 @@ void SqliteStatement::bindBlob(int index, std::string_view bytes) {
 }
 
 void SqliteStatement::bindText(int index, std::string_view text) {
-  sqlite3_bind_text64(stmt_, index, text.empty() ? "" : text.data(), text.size(),
-                      SQLITE_TRANSIENT, SQLITE_UTF8);
+  sqlite3_bind_text64(stmt_, index, text.empty() ? "" : text.data(), text.size(), SQLITE_TRANSIENT,
+                      SQLITE_UTF8);
 }
 
 void SqliteStatement::bindInt(int index, std::int64_t value) {

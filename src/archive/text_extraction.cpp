@@ -78,9 +78,10 @@ class Results {
 
 }  // namespace
 
-void ExtractArticleTexts(FileSystem& files, const std::string& newsDir,
-                         const std::vector<std::string>& fileNames, std::uint64_t limit,
-                         const std::function<void(std::size_t, const Status&, std::string&)>& take) {
+void ExtractArticleTexts(
+    FileSystem& files, const std::string& newsDir, const std::vector<std::string>& fileNames,
+    std::uint64_t limit,
+    const std::function<void(std::size_t, const Status&, std::string&)>& take) {
   const std::size_t count = fileNames.size();
   const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t workers = std::min<std::size_t>({hardware, 16, count / 4 + 1});

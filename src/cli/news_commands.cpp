@@ -35,8 +35,7 @@ bool SplitHeadlineLine(const std::string& line, HeadlineLine& headline) {
 // end the transfer in flight by closing the session.
 class NewsGetRun {
  public:
-  NewsGetRun(const CommandContext& context, std::vector<NewsRecord>& entries,
-             HttpSession& session)
+  NewsGetRun(const CommandContext& context, std::vector<NewsRecord>& entries, HttpSession& session)
       : context_(context), entries_(entries), session_(session) {}
 
   // Stores the articles of the lines until they end, the run has to
@@ -116,11 +115,10 @@ bool NewsGetRun::fetch(const HeadlineLine& headline) {
   if (body.cutShort)
     fail("Only the start of " + headline.address + " came (kept as " + entry.fileName +
          "): " + body.failure);
-  const ArchiveOutcome outcome =
-      CompleteStoredArticle(session_, context_.files, {newsDir, entry.fileName, headline.address,
-                                                       entry.text},
-                            ResourceLimits{.mostFileBytes = context_.line.settings.maxPageBytes},
-                            context_.line.settings.maxPageBytes);
+  const ArchiveOutcome outcome = CompleteStoredArticle(
+      session_, context_.files, {newsDir, entry.fileName, headline.address, entry.text},
+      ResourceLimits{.mostFileBytes = context_.line.settings.maxPageBytes},
+      context_.line.settings.maxPageBytes);
   for (const std::string& note : outcome.notes) problems_.push_back(entry.fileName + ": " + note);
   if (!outcome.page.ok()) {
     fail("The article could not be stored. " + outcome.page.message());
@@ -222,9 +220,8 @@ int RunNewsSearchCommand(const CommandContext& context) {
   // While a window holds the list, n_list.txt is what it was when the
   // window started; the index, which the window keeps, stands instead.
   const bool listStands = !NewsListHeldElsewhere(context.files, context.workspace);
-  const NewsSearchResult result =
-      SearchNews(context.files, context.workspace.newsDir, list.entries, listStands, query,
-                 context.line.settings.maxPageBytes);
+  const NewsSearchResult result = SearchNews(context.files, context.workspace.newsDir, list.entries,
+                                             listStands, query, context.line.settings.maxPageBytes);
   if (result.damaged)
     context.report("the search index was damaged; it was built anew from the articles");
   if (!result.status.ok()) {

@@ -59,8 +59,8 @@ Commands::Commands(CBrantorDlg& window)
     wired_.push_back(id);
   }
   menuCommands_.push_back(window_.addWindowMenuCommand(QStringLiteral("&Search News ..."),
-                                                      QKeySequence(Qt::CTRL | Qt::Key_F),
-                                                      [this] { newsSearch_.OnSearchNews(); }));
+                                                       QKeySequence(Qt::CTRL | Qt::Key_F),
+                                                       [this] { newsSearch_.OnSearchNews(); }));
   // While a download runs, Exit cancels it and waits for its end; every
   // download goes through the one gate.
   window_.setExitGuard([this] { return transfers_.gate().allowExit(); });

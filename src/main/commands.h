@@ -43,7 +43,8 @@ class Commands {
   ChartCommand charts_;     // a download: shares the gate and the sessions
   NewsSearchCommand newsSearch_;
   std::vector<int> wired_;  // the ids given a handler
-  std::vector<QPointer<QAction>> menuCommands_;  // the window menu's
+  // The window menu's commands, taken off again with the others.
+  std::vector<QPointer<QAction>> menuCommands_;
 };
 
 }  // namespace pw

@@ -64,10 +64,9 @@ class ArchiveTest : public testing::Test {
                           FileSystem& fs = test::RealFiles()) {
     WriteFile(newsDir + "news3.html", page);
     std::shared_ptr<HttpSession> session = OpenHttpSession();
-    return CompleteStoredArticle(*session, fs,
-                                 {newsDir, "news3.html", server.url("/a/story.html"),
-                                  "980608: ACME - Story"},
-                                 limits, kPageLimit);
+    return CompleteStoredArticle(
+        *session, fs, {newsDir, "news3.html", server.url("/a/story.html"), "980608: ACME - Story"},
+        limits, kPageLimit);
   }
   std::string stored() const { return ReadFile(newsDir + "news3.html"); }
   std::vector<std::string> folder() const { return test::FilesIn(newsDir + "news3_files"); }
@@ -91,12 +90,11 @@ TEST_F(ArchiveTest, ImagesAndStyleSheetsComeOnceEachAndThePageRefersToThem) {
       "</body></html>");
   ASSERT_TRUE(outcome.page.ok()) << outcome.page.message();
   EXPECT_TRUE(outcome.notes.empty()) << outcome.notes.front();
-  EXPECT_EQ(stored(),
-            "<html><head>" + kPolicy +
-                "<link rel=stylesheet href=\"news3_files/0.css\"></head>"
-                "<body ><img src=\"news3_files/1.png\"><img src=\"news3_files/1.png\" "
-                "srcset=\"news3_files/2.gif 2x\"><img srcset=\"news3_files/3.jpg 640w\">"
-                "<a href=\"next.html\">n</a></body></html>");
+  EXPECT_EQ(stored(), "<html><head>" + kPolicy +
+                          "<link rel=stylesheet href=\"news3_files/0.css\"></head>"
+                          "<body ><img src=\"news3_files/1.png\"><img src=\"news3_files/1.png\" "
+                          "srcset=\"news3_files/2.gif 2x\"><img srcset=\"news3_files/3.jpg 640w\">"
+                          "<a href=\"next.html\">n</a></body></html>");
   EXPECT_EQ(folder(), (std::vector<std::string>{"0.css", "1.png", "2.gif", "3.jpg"}));
   EXPECT_EQ(ReadFile(newsDir + "news3_files/1.png"), "PNG picture");
   for (const char* path : {"/s.css", "/a/p.png", "/a/b.gif", "/cdn/q.jpg"})
@@ -112,10 +110,11 @@ TEST_F(ArchiveTest, AFileThatFailsOrPassesALimitIsSkippedAndTheArticleStays) {
   serve("/a/cut.png", RawResponse::ResetMidBody("half"));
   ResourceLimits limits;
   limits.mostFileBytes = 2000;
-  const ArchiveOutcome outcome =
-      complete("<img src=ok.png><img src=missing.png><img src=big.png><img src=cut.png>"
-               "<img src=\"http://127.0.0.1:" + std::to_string(test::RefusedPort()) + "/x.png\">",
-               limits);
+  const ArchiveOutcome outcome = complete(
+      "<img src=ok.png><img src=missing.png><img src=big.png><img src=cut.png>"
+      "<img src=\"http://127.0.0.1:" +
+          std::to_string(test::RefusedPort()) + "/x.png\">",
+      limits);
   ASSERT_TRUE(outcome.page.ok());
   EXPECT_EQ(folder(), std::vector<std::string>{"0.png"});
   ASSERT_EQ(outcome.notes.size(), 4u);
@@ -161,7 +160,8 @@ TEST_F(ArchiveTest, ReferencesThatAreNoWebAddressesFetchNothingAndTouchNothing) 
   const std::string outside = dir.file("secret.txt");
   WriteFile(outside, "secret");
   const ArchiveOutcome outcome =
-      complete("<img src=\"file://" + outside + "\"><img src=\"javascript:alert(1)\">"
+      complete("<img src=\"file://" + outside +
+               "\"><img src=\"javascript:alert(1)\">"
                "<img src=\"../../news/news0.html\"><link rel=stylesheet href=\"../n_list.txt\">");
   ASSERT_TRUE(outcome.page.ok());
   // Relative references are the server's: asked for there, never read here.
@@ -205,9 +205,8 @@ TEST_F(ArchiveTest, TheIndexLearnsOfStoredAndDeletedArticles) {
   WriteFile(newsDir + "news0.html", "<p>older merger news</p>");
   const std::vector<NewsRecord> list = {{"news0.html", "980607: ACME - Older"}};
   // The first search builds the index.
-  ASSERT_EQ(SearchNews(test::RealFiles(), newsDir, list, false, Merger(), kPageLimit)
-                .matches.size(),
-            1u);
+  ASSERT_EQ(
+      SearchNews(test::RealFiles(), newsDir, list, false, Merger(), kPageLimit).matches.size(), 1u);
   serve("/a/p.png", RawResponse::Ok("png"));
   ASSERT_TRUE(complete("<p>Acme <b>merger</b></p><img src=p.png>").page.ok());
   // The list as saved does not know of the new article; the index does.

@@ -36,8 +36,7 @@ TEST(ArticleRewrite, TakesOutWhatRunsCodeAndKeepsTheRest) {
        "@<iframe ></iframe>"},
       {"svg animation", "<svg><a><animate attributeName=href values=\"javascript:x\"/></a></svg>",
        "@<svg><a><animate attributeName=href /></a></svg>"},
-      {"meta refresh", "<p>x<meta http-equiv=Refresh content=\"0;url=javascript:y\">",
-       "@<p>x"},
+      {"meta refresh", "<p>x<meta http-equiv=Refresh content=\"0;url=javascript:y\">", "@<p>x"},
       // A browser with scripts on reads a noscript's content as text up to
       // the first "</noscript": with the element gone, it reads the rest as
       // the parser did.
@@ -71,8 +70,9 @@ TEST(ArticleRewrite, AScriptMadeByTakingOneOutGoesInTheNextReading) {
 }
 
 TEST(ArticleRewrite, ThePolicyGoesRightAfterTheHeadTag) {
-  EXPECT_EQ(Stored("<!DOCTYPE html><html><head><title>T</title></head><body>x</body></html>"),
-            "<!DOCTYPE html><html><head>" + kPolicy + "<title>T</title></head><body>x</body></html>");
+  EXPECT_EQ(
+      Stored("<!DOCTYPE html><html><head><title>T</title></head><body>x</body></html>"),
+      "<!DOCTYPE html><html><head>" + kPolicy + "<title>T</title></head><body>x</body></html>");
   EXPECT_EQ(Stored("<!DOCTYPE html>\n<title>T</title>x"),
             "<!DOCTYPE html>\n" + kPolicy + "<title>T</title>x");
 }

@@ -48,14 +48,15 @@ class NewsCommandsTest : public testing::Test {
 };
 
 TEST_F(NewsCommandsTest, HeadlinesWithTheirAddressesAreStoredAsGetNewsStoresThem) {
-  w.page("ACME", StockPage("ACME", "1", {{server.url("/n/980608a.html"), "Acme merger"},
-                                         {server.url("/n/980608b.html"), "Caf\xE9 opens"}}));
+  w.page("ACME", StockPage("ACME", "1",
+                           {{server.url("/n/980608a.html"), "Acme merger"},
+                            {server.url("/n/980608b.html"), "Caf\xE9 opens"}}));
   const ProgramEnd headlines = w.run({"headlines", "--urls", "ACME"});
   ASSERT_EQ(headlines.exitCode, 0) << headlines.err;
   // The date is looked for from the address's first digit: the server's.
   EXPECT_EQ(headlines.out, "??????: ACME - Acme merger\t" + server.url("/n/980608a.html") +
-                               "\n??????: ACME - Caf\xE9 opens\t" +
-                               server.url("/n/980608b.html") + "\n");
+                               "\n??????: ACME - Caf\xE9 opens\t" + server.url("/n/980608b.html") +
+                               "\n");
   w.file("n_list.txt", "Older\r\nnews0.html\r\n");
   w.file("news/news0.html", "old");
 
@@ -168,7 +169,8 @@ TEST_F(NewsCommandsTest, SearchRefusesWhatIsNothingToLookFor) {
   const ProgramEnd none = w.run({"news", "search", "--ticker", "A"});
   EXPECT_EQ(none.exitCode, 2);
   EXPECT_EQ(none.err, "pellwick news search: news search needs the words to look for\n");
-  EXPECT_EQ(w.run({"news"}).err, "pellwick: news needs get or search (pellwick --help lists them)\n");
+  EXPECT_EQ(w.run({"news"}).err,
+            "pellwick: news needs get or search (pellwick --help lists them)\n");
   EXPECT_EQ(w.run({"news", "get", "extra"}).exitCode, 2);
   EXPECT_EQ(w.run({"news", "search", "x", "--day", "1.2.98"}).exitCode, 2);
 }

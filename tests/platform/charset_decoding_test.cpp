@@ -39,9 +39,9 @@ TEST(Cp1252ToUtf8, EveryByteAsTheCodePageHasItAndTheOpenOnesAsC1Controls) {
 
 TEST(IsUtf8, AgreesWithTheConverterOnRandomBytes) {
   std::mt19937 rng(5);
-  const char interesting[] = {'\x00', 'a',    '\x7F', '\x80', '\xBF', '\xC0', '\xC1', '\xC2',
-                              '\xDF', '\xE0', '\xED', '\xEF', '\xF0', '\xF4', '\xF5', '\xFF',
-                              '\x9F', '\xA0', '\x8F', '\x90'};
+  const char interesting[] = {'\x00', 'a',    '\x7F', '\x80', '\xBF', '\xC0', '\xC1',
+                              '\xC2', '\xDF', '\xE0', '\xED', '\xEF', '\xF0', '\xF4',
+                              '\xF5', '\xFF', '\x9F', '\xA0', '\x8F', '\x90'};
   for (int round = 0; round < 20000; ++round) {
     std::string s;
     const int length = static_cast<int>(rng() % 8);
@@ -54,9 +54,17 @@ TEST(DecodeToUtf8, TakesTheLabelAndFallsBackToWindows1252) {
   EXPECT_EQ(DecodeToUtf8("\xE9", ""), "\xC3\xA9");
   EXPECT_EQ(DecodeToUtf8("\xE9", "iso-8859-1"), "\xC3\xA9");
   EXPECT_EQ(DecodeToUtf8("\xE9", "no-such-encoding"), "\xC3\xA9");
-  EXPECT_EQ(DecodeToUtf8("\xEF\xBB\xBF" "a\xFF" "b", "utf-8"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(DecodeToUtf8("\xEF\xBB\xBF"
+                         "a\xFF"
+                         "b",
+                         "utf-8"),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(DecodeToUtf8("\xA4", "iso-8859-15"), "\xE2\x82\xAC");
-  EXPECT_EQ(DecodeToUtf8(std::string("\xFF\xFE" "a\0\x3D\xD8\x00\xDE", 8), "utf-16le"),
+  EXPECT_EQ(DecodeToUtf8(std::string("\xFF\xFE"
+                                     "a\0\x3D\xD8\x00\xDE",
+                                     8),
+                         "utf-16le"),
             "a\xF0\x9F\x98\x80");
   EXPECT_EQ(DecodeToUtf8(std::string("\0a\xD8\x3D", 4), "utf-16be"), "a\xEF\xBF\xBD");
 }

@@ -21,8 +21,8 @@
 #include "app/gui/shell_failure.h"
 #include "app/gui/status_bar.h"
 #include "app/list_files.h"
-#include "app/news_list_lock.h"
 #include "app/messages.h"
+#include "app/news_list_lock.h"
 #include "platform/gui/text.h"
 #include "platform/gui/window_stacking.h"
 #include "platform/shell.h"
@@ -243,8 +243,9 @@ std::string CBrantorDlg::holdNewsList() {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   keepNewsFile_ = true;
-  return std::string("Another copy of Pellwick is working on the news list of this folder "
-                     "(pellwick news get, or a second window).\nPellwick leaves ") +
+  return std::string(
+             "Another copy of Pellwick is working on the news list of this folder "
+             "(pellwick news get, or a second window).\nPellwick leaves ") +
          kNewsListFile + " as it is at Exit, so changes to the news list are not saved.\n";
 }
 

@@ -34,9 +34,8 @@ ProgramEnd Pellwick(const std::string& workDir, const std::vector<std::string>& 
 
 TEST(NewsBesideTheWindow, NewsGetStopsWhileTheWindowHasTheListAndSearchSeesTheWindowsArticles) {
   test::RawHttpServer server;
-  server.setHandler([](const test::RawRequest& r) {
-    return RawResponse::Ok("<p>" + r.target + " merger</p>");
-  });
+  server.setHandler(
+      [](const test::RawRequest& r) { return RawResponse::Ok("<p>" + r.target + " merger</p>"); });
   MainWindowHarness h;
   h.seed("n_list.txt", "Old\r\nnews0.html\r\n");
   CBrantorDlg& w = h.start();

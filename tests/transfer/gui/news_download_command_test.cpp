@@ -177,8 +177,9 @@ TEST(GetNewsTest, AnArticleComesWithItsPicturesWithoutItsScriptsAndIsFoundBySear
   RawHttpServer server;
   server.setHandler([](const test::RawRequest& r) {
     if (r.target == "/a/story.html")
-      return RawResponse::Ok("<p onclick=\"steal()\">Acme merger</p><script>steal()</script>"
-                             "<img src=\"p.png\"><img src=\"gone.png\">");
+      return RawResponse::Ok(
+          "<p onclick=\"steal()\">Acme merger</p><script>steal()</script>"
+          "<img src=\"p.png\"><img src=\"gone.png\">");
     if (r.target == "/a/p.png") return RawResponse::Ok("PNG");
     return RawResponse::WithStatus(404, "Not Found", "no");
   });
