@@ -10,21 +10,38 @@ namespace pw {
 
 namespace {
 
+// Pages of any size that were stored are read back for their removal.
+constexpr std::uint64_t kLargestStoredPage = std::uint64_t{1} << 30;
+
+// A damaged index goes; the next search builds it anew.
+void DropIfDamaged(FileSystem& files, const std::string& newsDir, NewsIndex& index) {
+  if (!index.damaged()) return;
+  index.close();
+  files.removeFile(newsDir + kNewsIndexFile);
+}
+
 // The index learns of the article when there is one; a missing one is
-// built by the next search, from every article at once.
-void IndexArticle(FileSystem& files, const StoredArticle& article, std::string_view page,
+// built by the next search, from every article at once. The text is the
+// stored page's, which the article's removal reads again.
+void IndexArticle(FileSystem& files, const StoredArticle& article, std::string_view stored,
                   std::vector<std::string>& notes) {
   NewsIndex index;
   Status s = index.open(files, article.newsDir);
   if (s.isNotFound()) return;
-  if (s.ok()) s = index.put({article.fileName, article.text}, ArticleText(page));
+  if (s.ok()) s = index.put({article.fileName, article.text}, ArticleText(stored));
   if (s.ok()) return;
-  if (index.damaged()) {
-    // Built anew by the next search.
-    index.close();
-    files.removeFile(article.newsDir + kNewsIndexFile);
-  }
+  DropIfDamaged(files, article.newsDir, index);
   notes.push_back("not in the search index yet: " + s.message());
+}
+
+// What the page refers to that will not be fetched, or cannot be read.
+void NoteWhatIsLeft(const ArticleRewrite& rewrite, std::vector<std::string>& notes) {
+  if (!rewrite.readable())
+    notes.push_back(
+        "the page could not be read as HTML within the parser's bounds "
+        "(too large or nested too deeply); it is kept as text");
+  for (const std::string& reference : rewrite.unfetchable())
+    notes.push_back(reference + ": not fetched, neither http nor https");
 }
 
 }  // namespace
@@ -47,54 +64,44 @@ ArchiveOutcome CompleteStoredArticle(HttpSession& session, FileSystem& files,
   const ArticleRewrite rewrite(page, article.address);
   // The code goes at once, before anything else is fetched, so that the
   // page as it came is never there to be viewed for long.
+  std::string stored = rewrite.apply({});
   if (outcome.page.ok())
-    outcome.page =
-        WriteFileAtomically(files, path, AtomicFileWriter::Links::kReplace, rewrite.apply({}));
+    outcome.page = WriteFileAtomically(files, path, AtomicFileWriter::Links::kReplace, stored);
   if (!outcome.page.ok()) {
     if (!path.empty()) files.removeFile(path);
     return outcome;
   }
-  if (!rewrite.readable())
-    outcome.notes.push_back(
-        "the page could not be read as HTML within the parser's bounds "
-        "(too large or nested too deeply); it is kept as text");
-
-  for (const std::string& reference : rewrite.unfetchable())
-    outcome.notes.push_back(reference + ": not fetched, neither http nor https");
+  NoteWhatIsLeft(rewrite, outcome.notes);
   FetchedResources fetched =
       FetchResources(session, files, folder, folderName, rewrite.resources(), limits);
   outcome.notes.insert(outcome.notes.end(), fetched.skipped.begin(), fetched.skipped.end());
   if (!fetched.localRefs.empty()) {
-    outcome.page = WriteFileAtomically(files, path, AtomicFileWriter::Links::kReplace,
-                                       rewrite.apply(fetched.localRefs));
+    stored = rewrite.apply(fetched.localRefs);
+    outcome.page = WriteFileAtomically(files, path, AtomicFileWriter::Links::kReplace, stored);
     if (!outcome.page.ok()) {
       files.removeFile(path);
       RemoveArticleFolder(files, folder);
       return outcome;
     }
   }
-  IndexArticle(files, article, page, outcome.notes);
+  IndexArticle(files, article, stored, outcome.notes);
   return outcome;
 }
 
 void DeleteStoredArticles(FileSystem& files, const std::string& newsDir,
                           const std::vector<std::string>& fileNames) {
-  std::vector<std::string> deleted;
-  for (const std::string& name : fileNames) {
-    if (ArticlePath(newsDir, name).empty()) continue;
+  std::vector<std::string> names;
+  for (const std::string& name : fileNames)
+    if (!ArticlePath(newsDir, name).empty()) names.push_back(name);
+  if (names.empty()) return;
+  // Out of the index first: it needs each page's text.
+  NewsIndex index;
+  Status s = index.open(files, newsDir);
+  if (s.ok()) s = index.remove(names, StoredTextOf(files, newsDir, kLargestStoredPage));
+  if (!s.ok()) DropIfDamaged(files, newsDir, index);
+  for (const std::string& name : names) {
     DeleteArticleFile(files, newsDir, name);
     RemoveArticleFolder(files, newsDir + ArticleFolderName(name));
-    deleted.push_back(name);
-  }
-  if (deleted.empty()) return;
-  NewsIndex index;
-  if (Status s = index.open(files, newsDir); s.ok()) {
-    if (!index.remove(deleted).ok() && index.damaged()) {
-      index.close();
-      files.removeFile(newsDir + kNewsIndexFile);
-    }
-  } else if (index.damaged()) {
-    files.removeFile(newsDir + kNewsIndexFile);
   }
 }
 

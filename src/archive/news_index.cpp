@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "archive/article_text.h"
 #include "archive/text_extraction.h"
 #include "lists/article_path.h"
 
@@ -14,12 +15,18 @@ namespace {
 // The index's version; an index of another one is built anew.
 constexpr int kIndexVersion = 1;
 
+// text_digest: of the text the article was indexed with, so that its
+// removal gives exactly that text or none.
 constexpr char kSchema[] =
     "CREATE TABLE article(id INTEGER PRIMARY KEY, file BLOB NOT NULL UNIQUE, "
-    "entry BLOB NOT NULL);"
-    "CREATE VIRTUAL TABLE article_text USING fts5(body, "
+    "entry BLOB NOT NULL, text_digest INTEGER NOT NULL);"
+    "CREATE VIRTUAL TABLE article_text USING fts5(body, content = '', "
     "tokenize = 'unicode61 remove_diacritics 2');"
     "CREATE TABLE state(name TEXT PRIMARY KEY, value BLOB NOT NULL);";
+
+// Articles left behind past which the index is built anew: a quarter of
+// those indexed, and some.
+constexpr std::int64_t kLeftBehindAllowance = 50;
 
 // What follows an article that came or went: the list is no longer known.
 constexpr char kForgetList[] = "DELETE FROM state WHERE name = 'list'";
@@ -45,22 +52,38 @@ std::string MatchExpression(const std::vector<std::string>& words) {
   return query;
 }
 
-// FNV-1a over the entries as n_list.txt writes them: a search whose list
-// has not changed since the last one need not compare it row by row.
-std::string ListDigest(std::span<const NewsRecord> entries) {
-  std::uint64_t h = 0xcbf29ce484222325u;
-  auto add = [&h](std::string_view bytes) {
+// FNV-1a: a digest, no protection against anyone.
+class Fnv {
+ public:
+  void add(std::string_view bytes) {
     for (char c : bytes) {
-      h ^= static_cast<unsigned char>(c);
-      h *= 0x100000001b3u;
+      h_ ^= static_cast<unsigned char>(c);
+      h_ *= 0x100000001b3u;
     }
-    h ^= '\n';
-    h *= 0x100000001b3u;
-  };
-  for (const NewsRecord& e : entries) {
-    add(e.text);
-    add(e.fileName);
   }
+  std::uint64_t value() const { return h_; }
+
+ private:
+  std::uint64_t h_ = 0xcbf29ce484222325u;
+};
+
+std::int64_t TextDigest(std::string_view text) {
+  Fnv f;
+  f.add(text);
+  return static_cast<std::int64_t>(f.value());
+}
+
+// Over the entries as n_list.txt writes them: a search whose list has not
+// changed since the last one need not compare it row by row.
+std::string ListDigest(std::span<const NewsRecord> entries) {
+  Fnv f;
+  for (const NewsRecord& e : entries) {
+    f.add(e.text);
+    f.add("\r\n");
+    f.add(e.fileName);
+    f.add("\r\n");
+  }
+  const std::uint64_t h = f.value();
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
   return hex;
@@ -81,6 +104,15 @@ struct NewsIndex::Statements {
   SqliteStatement row;
   SqliteStatement text;
 };
+
+NewsIndex::TextOf StoredTextOf(FileSystem& files, const std::string& newsDir, std::uint64_t limit) {
+  return [&files, newsDir, limit](const std::string& fileName) -> std::optional<std::string> {
+    std::string page;
+    const std::string path = ArticlePath(newsDir, fileName);
+    if (path.empty() || !ReadArticle(files, path, limit, page).ok()) return std::nullopt;
+    return ArticleText(page);
+  };
+}
 
 NewsIndex::NewsIndex() = default;
 
@@ -159,7 +191,12 @@ Status NewsIndex::rebuild(FileSystem& files, const std::string& newsDir,
   for (const char* companion : kCompanions) files.removeFile(path_ + companion);
   if (Status s = openFile(path_, true); !s.ok()) return s;
   int code = db_.exec(kSchema);
-  if (code == SQLITE_OK) code = db_.exec("PRAGMA cache_size = -65536; BEGIN");
+  // A build holds more of the index in memory before it writes a part of
+  // it out, so that fewer parts are merged on the way.
+  if (code == SQLITE_OK)
+    code = db_.exec(
+        "PRAGMA cache_size = -65536; BEGIN;"
+        "INSERT INTO article_text(article_text, rank) VALUES('hashsize', 67108864)");
   if (code != SQLITE_OK) return fail(code, "build");
 
   const std::vector<NewsRecord> indexable = IndexableEntries(entries);
@@ -184,6 +221,8 @@ Status NewsIndex::rebuild(FileSystem& files, const std::string& newsDir,
     db_.exec("ROLLBACK");
     return s;
   }
+  // The default again for the additions to come, each written out at once.
+  db_.exec("INSERT INTO article_text(article_text, rank) VALUES('hashsize', 1048576)");
   // Only a complete index carries the version, so a build cut short is
   // taken for no index and made again.
   code = db_.exec("PRAGMA user_version = 1; COMMIT");
@@ -194,7 +233,8 @@ Status NewsIndex::rebuild(FileSystem& files, const std::string& newsDir,
 Status NewsIndex::insert(const NewsRecord& entry, std::string_view text) {
   if (!statements_) {
     auto made = std::make_unique<Statements>();
-    int code = made->row.prepare(db_, "INSERT INTO article(file, entry) VALUES(?1, ?2)");
+    int code =
+        made->row.prepare(db_, "INSERT INTO article(file, entry, text_digest) VALUES(?1, ?2, ?3)");
     if (code == SQLITE_OK)
       code = made->text.prepare(db_, "INSERT INTO article_text(rowid, body) VALUES(?1, ?2)");
     if (code != SQLITE_OK) return fail(code, "write");
@@ -204,6 +244,7 @@ Status NewsIndex::insert(const NewsRecord& entry, std::string_view text) {
   row.reset();
   row.bindBlob(1, entry.fileName);
   row.bindBlob(2, entry.text);
+  row.bindInt(3, TextDigest(text));
   if (int code = row.step(); code != SQLITE_DONE) return fail(code, "write");
   SqliteStatement& body = statements_->text;
   body.reset();
@@ -237,7 +278,8 @@ Status NewsIndex::storeListDigest(const std::string& digest) {
 Status NewsIndex::put(const NewsRecord& entry, std::string_view text) {
   int code = db_.exec("BEGIN IMMEDIATE");
   if (code != SQLITE_OK) return fail(code, "write");
-  Status s = removeRows({entry.fileName});
+  // The page of an article indexed before under this name is gone.
+  Status s = removeRows({entry.fileName}, nullptr);
   if (s.ok()) s = insert(entry, text);
   if (s.ok() && (code = db_.exec(kForgetList)) != SQLITE_OK) s = fail(code, "write");
   code = db_.exec(s.ok() ? "COMMIT" : "ROLLBACK");
@@ -245,38 +287,99 @@ Status NewsIndex::put(const NewsRecord& entry, std::string_view text) {
   return s;
 }
 
-Status NewsIndex::remove(const std::vector<std::string>& fileNames) {
+Status NewsIndex::remove(const std::vector<std::string>& fileNames, const TextOf& textOf) {
   int code = db_.exec("BEGIN IMMEDIATE");
   if (code != SQLITE_OK) return fail(code, "write");
-  Status s = removeRows(fileNames);
+  Status s = removeRows(fileNames, textOf);
   if (s.ok() && (code = db_.exec(kForgetList)) != SQLITE_OK) s = fail(code, "write");
   code = db_.exec(s.ok() ? "COMMIT" : "ROLLBACK");
   if (s.ok() && code != SQLITE_OK) return fail(code, "write");
   return s;
 }
 
-Status NewsIndex::removeRows(const std::vector<std::string>& fileNames) {
+Status NewsIndex::readCount(const char* sql, std::int64_t& count) {
+  count = 0;
+  SqliteStatement read;
+  int code = read.prepare(db_, sql);
+  if (code == SQLITE_OK) code = read.step();
+  if (code == SQLITE_ROW) count = read.intAt(0);
+  if (code != SQLITE_ROW && code != SQLITE_DONE) return fail(code, "read");
+  return Status::Ok();
+}
+
+Status NewsIndex::addLeftBehind(std::int64_t count) {
+  SqliteStatement write;
+  int code = write.prepare(db_,
+                           "INSERT INTO state(name, value) VALUES('left behind', ?1) "
+                           "ON CONFLICT(name) DO UPDATE SET value = value + ?1");
+  if (code == SQLITE_OK) {
+    write.bindInt(1, count);
+    code = write.step();
+  }
+  if (code != SQLITE_DONE) return fail(code, "write");
+  return Status::Ok();
+}
+
+// Nothing is left: every word goes at once, those left behind too.
+Status NewsIndex::removeAll() {
+  const int code = db_.exec(
+      "DELETE FROM article; INSERT INTO article_text(article_text) VALUES('delete-all');"
+      "DELETE FROM state WHERE name = 'left behind'");
+  if (code != SQLITE_OK) return fail(code, "write");
+  return Status::Ok();
+}
+
+Status NewsIndex::removeRows(const std::vector<std::string>& fileNames, const TextOf& textOf) {
   SqliteStatement find;
-  SqliteStatement text;
+  SqliteStatement words;
   SqliteStatement row;
-  int code = find.prepare(db_, "SELECT id FROM article WHERE file = ?1");
-  if (code == SQLITE_OK) code = text.prepare(db_, "DELETE FROM article_text WHERE rowid = ?1");
+  int code = find.prepare(db_, "SELECT id, text_digest FROM article WHERE file = ?1");
+  if (code == SQLITE_OK)
+    code = words.prepare(
+        db_, "INSERT INTO article_text(article_text, rowid, body) VALUES('delete', ?1, ?2)");
   if (code == SQLITE_OK) code = row.prepare(db_, "DELETE FROM article WHERE id = ?1");
   if (code != SQLITE_OK) return fail(code, "write");
+  std::vector<std::pair<std::int64_t, std::int64_t>> found;  // id, text digest
+  std::vector<const std::string*> names;
   for (const std::string& name : fileNames) {
     find.reset();
     find.bindBlob(1, name);
     code = find.step();
     if (code == SQLITE_DONE) continue;
     if (code != SQLITE_ROW) return fail(code, "read");
-    const std::int64_t id = find.intAt(0);
-    for (SqliteStatement* s : {&text, &row}) {
-      s->reset();
-      s->bindInt(1, id);
-      if (code = s->step(); code != SQLITE_DONE) return fail(code, "write");
-    }
+    found.emplace_back(find.intAt(0), find.intAt(1));
+    names.push_back(&name);
   }
-  return Status::Ok();
+  std::int64_t indexed = 0;
+  if (Status s = readCount("SELECT count(*) FROM article", indexed); !s.ok()) return s;
+  // All of them (Delete All): no page need be read.
+  if (!found.empty() && static_cast<std::int64_t>(found.size()) == indexed) return removeAll();
+  std::int64_t leftBehind = 0;
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    const auto [id, digest] = found[k];
+    std::optional<std::string> text = textOf ? textOf(*names[k]) : std::nullopt;
+    if (text && TextDigest(*text) == digest) {
+      words.reset();
+      words.bindInt(1, id);
+      words.bindText(2, *text);
+      if (code = words.step(); code != SQLITE_DONE) return fail(code, "write");
+    } else {
+      ++leftBehind;
+    }
+    row.reset();
+    row.bindInt(1, id);
+    if (code = row.step(); code != SQLITE_DONE) return fail(code, "write");
+  }
+  return leftBehind > 0 ? addLeftBehind(leftBehind) : Status::Ok();
+}
+
+bool NewsIndex::wantsRebuild() {
+  std::int64_t leftBehind = 0;
+  std::int64_t indexed = 0;
+  if (!readCount("SELECT value FROM state WHERE name = 'left behind'", leftBehind).ok() ||
+      !readCount("SELECT count(*) FROM article", indexed).ok())
+    return false;
+  return leftBehind > kLeftBehindAllowance + indexed / 4;
 }
 
 // What an index lacks, holds too much of, or names otherwise than a list.
@@ -335,7 +438,7 @@ Status NewsIndex::sync(FileSystem& files, const std::string& newsDir,
 
   int code = db_.exec("BEGIN IMMEDIATE");
   if (code != SQLITE_OK) return fail(code, "write");
-  Status s = removeRows(plan.gone);
+  Status s = removeRows(plan.gone, StoredTextOf(files, newsDir, limit));
   if (s.ok()) s = rename(plan.renamed);
   std::vector<std::string> names;
   for (const NewsRecord& e : plan.missing) names.push_back(e.fileName);

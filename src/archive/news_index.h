@@ -4,6 +4,13 @@
 // holds nothing that the articles and the Newslist do not: a missing or
 // damaged one is built anew from them, and losing it loses nothing.
 //
+// The text itself is not kept (a contentless FTS5 table, a quarter of the
+// size of one that keeps it): taking an article out needs its text, which
+// is read again from its page, checked against a digest of what was
+// indexed. An article whose text cannot be had so (its page gone or
+// changed) leaves its words behind, matched by no entry; once those are
+// many, the index wants to be built anew (wantsRebuild).
+//
 // The file is opened through SQLite's own file layer, never through a link
 // (SQLITE_OPEN_NOFOLLOW), which stands in here for the FileSystem's
 // Links::kReplace; the links and leftovers around it are removed through
@@ -12,7 +19,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,10 +52,17 @@ class NewsIndex {
   // and what no entry names any more goes.
   Status sync(FileSystem& files, const std::string& newsDir, std::span<const NewsRecord> entries,
               std::uint64_t limit);
-  // Adds or replaces the article of entry, its visible text given.
+  // The visible text of an article's page as it is now, for its removal;
+  // nothing when there is no page.
+  using TextOf = std::function<std::optional<std::string>(const std::string& fileName)>;
+
+  // Adds the article of entry, its visible text given; one indexed before
+  // under the same file name (whose page is gone now) is left behind.
   Status put(const NewsRecord& entry, std::string_view text);
   // Takes the articles of fileNames out; names not there are passed over.
-  Status remove(const std::vector<std::string>& fileNames);
+  Status remove(const std::vector<std::string>& fileNames, const TextOf& textOf);
+  // True when so many articles were left behind that the ranking suffers.
+  bool wantsRebuild();
 
   // True for the words (UTF-8) that hold something the index can match,
   // not only blanks and punctuation. REQUIRES: open.
@@ -71,7 +87,10 @@ class NewsIndex {
   Status openFile(const std::string& path, bool create);
   Status checkSchema();
   Status insert(const NewsRecord& entry, std::string_view text);
-  Status removeRows(const std::vector<std::string>& fileNames);
+  Status removeRows(const std::vector<std::string>& fileNames, const TextOf& textOf);
+  Status removeAll();
+  Status addLeftBehind(std::int64_t count);
+  Status readCount(const char* sql, std::int64_t& count);
   struct SyncPlan;
   Status planSync(std::span<const NewsRecord> entries, SyncPlan& plan);
   Status rename(const std::vector<NewsRecord>& entries);
@@ -88,5 +107,9 @@ class NewsIndex {
   std::unique_ptr<Statements> statements_;
   bool damaged_ = false;
 };
+
+// The text of a stored article's page (as the index takes it), read from
+// newsDir up to limit bytes. REQUIRES: files outlives the function.
+NewsIndex::TextOf StoredTextOf(FileSystem& files, const std::string& newsDir, std::uint64_t limit);
 
 }  // namespace pw

@@ -49,7 +49,8 @@ NewsSearchResult SearchNews(FileSystem& files, const std::string& newsDir,
     return rebuild();
   };
   Status s = index.open(files, newsDir);
-  if (s.isNotFound()) s = rebuild();
+  // Built anew also when too many removed articles left their words behind.
+  if (s.isNotFound() || (s.ok() && index.wantsRebuild())) s = rebuild();
   s = mend(s);
   if (s.ok() && listStands && !result.rebuilt) s = mend(index.sync(files, newsDir, entries, limit));
   if (!s.ok()) {

@@ -175,6 +175,78 @@ TEST(NewsSearch, FollowsTheListThatStandsAndOnlyThat) {
   EXPECT_EQ(r.matches[1].fileName, "news7.html");
 }
 
+// The index keeps no copy of the text: a removal reads the page again.
+TEST(NewsSearch, ARemovalTakesTheWordsOutAndOneWithoutItsPageLeavesThemBehind) {
+  Archive a;
+  for (int i = 0; i < 4; ++i)
+    a.add("980608: A - " + std::to_string(i), "merger number" + std::to_string(i));
+  a.search({"merger"});
+  NewsIndex index;
+  ASSERT_TRUE(index.open(test::RealFiles(), a.newsDir).ok());
+  // news0's page as indexed, news1's page changed since, news2's gone.
+  WriteFile(a.newsDir + "news1.html", "<p>another text</p>");
+  std::filesystem::remove(a.newsDir + "news2.html");
+  ASSERT_TRUE(index
+                  .remove({"news0.html", "news1.html", "news2.html"},
+                          StoredTextOf(test::RealFiles(), a.newsDir, kLimit))
+                  .ok());
+  std::vector<NewsRecord> matches;
+  ASSERT_TRUE(index.search({"merger"}, matches).ok());
+  ASSERT_EQ(matches.size(), 1u);
+  EXPECT_EQ(matches[0].fileName, "news3.html");
+  EXPECT_FALSE(index.wantsRebuild());  // two left behind of one indexed: within the allowance
+  // A new article under an old name: what was indexed before stays behind.
+  ASSERT_TRUE(index.put({"news3.html", "980609: B - new"}, "fresh words").ok());
+  ASSERT_TRUE(index.search({"number3"}, matches).ok());
+  EXPECT_TRUE(matches.empty());
+  ASSERT_TRUE(index.search({"fresh"}, matches).ok());
+  ASSERT_EQ(matches.size(), 1u);
+  EXPECT_EQ(matches[0].text, "980609: B - new");
+}
+
+TEST(NewsSearch, ManyArticlesLeftBehindMakeTheIndexBeBuiltAgain) {
+  Archive a;
+  for (int i = 0; i < 60; ++i) a.add("980608: A - " + std::to_string(i), "merger");
+  a.search({"merger"});
+  std::vector<std::string> gone;
+  for (int i = 0; i < 59; ++i) {
+    gone.push_back("news" + std::to_string(i) + ".html");
+    std::filesystem::remove(a.newsDir + gone.back());
+  }
+  {
+    NewsIndex index;
+    ASSERT_TRUE(index.open(test::RealFiles(), a.newsDir).ok());
+    ASSERT_TRUE(index.remove(gone, StoredTextOf(test::RealFiles(), a.newsDir, kLimit)).ok());
+    EXPECT_TRUE(index.wantsRebuild());
+  }
+  a.entries.erase(a.entries.begin(), a.entries.begin() + 59);
+  const NewsSearchResult r = a.search({"merger"}, false);
+  EXPECT_TRUE(r.rebuilt);
+  EXPECT_FALSE(r.damaged);
+  ASSERT_EQ(r.matches.size(), 1u);
+  NewsIndex index;
+  ASSERT_TRUE(index.open(test::RealFiles(), a.newsDir).ok());
+  EXPECT_FALSE(index.wantsRebuild());
+}
+
+TEST(NewsSearch, RemovingEveryArticleReadsNoPage) {
+  Archive a;
+  a.add("980608: A - x", "merger");
+  a.add("980608: B - y", "merger");
+  a.search({"merger"});
+  std::filesystem::remove(a.newsDir + "news0.html");  // its text cannot be had
+  NewsIndex index;
+  ASSERT_TRUE(index.open(test::RealFiles(), a.newsDir).ok());
+  ASSERT_TRUE(index.remove({"news0.html", "news1.html"}, nullptr).ok());
+  EXPECT_FALSE(index.wantsRebuild());
+  std::vector<NewsRecord> matches;
+  ASSERT_TRUE(index.search({"merger"}, matches).ok());
+  EXPECT_TRUE(matches.empty());
+  ASSERT_TRUE(index.put({"news5.html", "980610: C - z"}, "merger again").ok());
+  ASSERT_TRUE(index.search({"merger"}, matches).ok());
+  EXPECT_EQ(matches.size(), 1u);
+}
+
 TEST(NewsSearch, AnEntryThatNamesNoArticleIsLeftOut) {
   Archive a;
   a.add("980608: A - x", "merger");
