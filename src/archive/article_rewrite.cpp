@@ -461,6 +461,25 @@ void ArticleRewrite::read(std::string_view pageAddress) {
   readable_ = true;
 }
 
+namespace {
+
+// Reads page again until a reading finds nothing to take out; false when
+// it cannot be brought there within the readings.
+bool CleanUp(std::string& page) {
+  for (int reading = 0; reading < kCleanupReadings; ++reading) {
+    HtmlTree tree(page);
+    if (!tree.parsed()) return false;
+    bool lost = false;
+    std::vector<PageEdit> code = FindCode(tree, lost);
+    if (lost) return false;
+    if (code.empty()) return true;
+    page = ApplyEdits(page, std::move(code));
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string ArticleRewrite::apply(const std::map<std::string, std::string>& localRefs) const {
   if (!readable_) return TextForm(page_, charset_);
   std::vector<PageEdit> edits = fixed_;
@@ -470,16 +489,15 @@ std::string ArticleRewrite::apply(const std::map<std::string, std::string>& loca
       edits.push_back({s.begin, s.end, QuotedValue(it->second + s.descriptor)});
   }
   std::string page = ApplyEdits(page_, std::move(edits));
-  for (int reading = 0; reading < kCleanupReadings; ++reading) {
-    HtmlTree tree(page);
-    if (!tree.parsed()) break;
-    bool lost = false;
-    std::vector<PageEdit> code = FindCode(tree, lost);
-    if (lost) break;
-    if (code.empty()) return page;
-    page = ApplyEdits(page, std::move(code));
+  if (!CleanUp(page)) return TextForm(page, charset_);
+  // What was taken out may have hidden a declaration that a browser would
+  // now find: the page is then kept in UTF-8 under a byte order mark, read
+  // as it was before, so that it is read as it was checked.
+  if (NoAsciiSuperset(DeclaredCharset(page))) {
+    page = "\xEF\xBB\xBF" + WithoutEscapes(DecodeToUtf8(page, charset_));
+    if (!CleanUp(page)) return TextForm(page, "utf-8");
   }
-  return TextForm(page, charset_);
+  return page;
 }
 
 }  // namespace pw

@@ -143,6 +143,13 @@ TEST(ArticleRewrite, EscapeBytesGoSoThatNoBrowserReadsThePageAsIso2022Jp) {
   EXPECT_EQ(Stored("<p>a\x1B$Bb</p>"), kPolicy + "<p>a$Bb</p>");
 }
 
+TEST(ArticleRewrite, ADeclarationThatATakenOutScriptHidFindsTheTextAsItWasRead) {
+  // Before, the first declaration is in the script; after, the second counts.
+  EXPECT_EQ(Stored("<script><meta charset=\"utf-8\"></script><meta charset=\"iso-2022-jp\">"
+                   "<p>caf\xC3\xA9</p>"),
+            "\xEF\xBB\xBF" + kPolicy + "<meta charset=\"iso-2022-jp\"><p>caf\xC3\xA9</p>");
+}
+
 TEST(ArticleRewrite, APageTooDeepToReadIsKeptAsText) {
   std::string page = "<title>x</title><script>alert(1)</script>";
   for (int i = 0; i < 20000; ++i) page += "<div>";
