@@ -5,6 +5,8 @@
 // without an index), whole processes, best of several runs, in the same
 // run. The word stands in the visible text of one article in a hundred, so
 // that grep reads every file to its end, as a search for a rare word does.
+// The build is also set against its floor: the articles' visible text
+// alone, read with the HTML parser on every processor in this process.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,9 +17,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "archive/text_extraction.h"
 #include "bench_support.h"
+#include "platform/posix_file_system.h"
 
 namespace {
 
@@ -171,6 +176,21 @@ int main(int argc, char** argv) {
   for (int r = 0; r < kSearchRuns; ++r)
     searchMs = std::min(searchMs, TimeOf([&] { pw::bench::RunTo(ours, ourOut); }));
   const std::set<std::string> ourFiles = Lines(ourOut, true);
+  std::vector<std::string> names;
+  for (int i = 0; i < kArticles; ++i) names.push_back("news" + std::to_string(i) + ".html");
+  pw::PosixFileSystem files;
+  std::size_t textBytes = 0;
+  double parseMs = 1e300;
+  for (int r = 0; r < 2; ++r) {
+    textBytes = 0;
+    parseMs = std::min(parseMs, TimeOf([&] {
+                         pw::ExtractArticleTexts(
+                             files, news + "/", names, std::uint64_t{1} << 30,
+                             [&](std::size_t, const pw::Status&, std::string& text) {
+                               textBytes += text.size();
+                             });
+                       }));
+  }
   if (ourFiles != grepFiles)
     std::printf("warning: the search found %zu articles, grep %zu\n", ourFiles.size(),
                 grepFiles.size());
