@@ -1,6 +1,7 @@
 #include "archive/article_rewrite.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "archive/html_tree.h"
@@ -44,6 +45,24 @@ std::string QuotedValue(std::string_view value) {
       out += c;
   }
   return out + "\"";
+}
+
+// An address made here, as an attribute value may hold it: controls,
+// blanks and DEL percent-encoded, so that it adds no byte a page's text
+// could not hold (an escape byte, say, from the article's own address).
+std::string AddressText(std::string_view address) {
+  std::string out;
+  for (char c : address) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7F) {
+      char code[4];
+      std::snprintf(code, sizeof code, "%%%02X", u);
+      out += code;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 std::string EscapeText(std::string_view text) {
@@ -420,7 +439,7 @@ class ArticleRewrite::Reading {
       return;
     const std::size_t begin = tree_.offsetOf(href->original_value.data);
     r_.fixed_.push_back({begin, begin + href->original_value.length,
-                         QuotedValue(ResolveReference(base_, cleaned))});
+                         QuotedValue(AddressText(ResolveReference(base_, cleaned)))});
   }
 
   ArticleRewrite& r_;
