@@ -201,8 +201,10 @@ int main(int argc, char** argv) {
       searchMs / grepMs, searchMs, grepMs);
   std::printf(
       "news search, index built first: %.2f x grep -ril (goal at most 5; ours %.1f ms, "
-      "peer %.1f ms)\n",
-      buildMs / grepMs, buildMs, grepMs);
+      "peer %.1f ms), %.2f x its floor (the visible text alone, %.0f MB of it, read with the "
+      "HTML parser on %u threads in one process: %.1f ms)\n",
+      buildMs / grepMs, buildMs, grepMs, buildMs / parseMs, static_cast<double>(textBytes) / 1e6,
+      std::thread::hardware_concurrency(), parseMs);
   std::printf("index: %.0f MB\n",
               static_cast<double>(std::filesystem::file_size(news + "/index.sqlite")) / 1e6);
   if (!keep) std::filesystem::remove_all(work);

@@ -1,6 +1,7 @@
 #include "archive/news_index.h"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -67,10 +68,21 @@ class Fnv {
   std::uint64_t h_ = 0xcbf29ce484222325u;
 };
 
+// Of a whole article's text, eight bytes at a step: the index's builder
+// takes it for every article on its one thread.
 std::int64_t TextDigest(std::string_view text) {
-  Fnv f;
-  f.add(text);
-  return static_cast<std::int64_t>(f.value());
+  std::uint64_t h = 0x9E3779B97F4A7C15u ^ text.size();
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDu;
+    h ^= h >> 32;
+  }
+  Fnv tail;
+  tail.add(text.substr(i));
+  h = (h ^ tail.value()) * 0xC4CEB9FE1A85EC53u;
+  return static_cast<std::int64_t>(h ^ (h >> 29));
 }
 
 // Over the entries as n_list.txt writes them: a search whose list has not

@@ -16,7 +16,7 @@ namespace {
 
 // Texts the workers may be ahead of the caller at most; about a megabyte
 // of them.
-constexpr std::size_t kAhead = 64;
+constexpr std::size_t kAhead = 256;
 
 struct Extracted {
   Status status;
