@@ -177,19 +177,19 @@ int main(int argc, char** argv) {
     searchMs = std::min(searchMs, TimeOf([&] { pw::bench::RunTo(ours, ourOut); }));
   const std::set<std::string> ourFiles = Lines(ourOut, true);
   std::vector<std::string> names;
+  names.reserve(kArticles);
   for (int i = 0; i < kArticles; ++i) names.push_back("news" + std::to_string(i) + ".html");
   pw::PosixFileSystem files;
   std::size_t textBytes = 0;
   double parseMs = 1e300;
   for (int r = 0; r < 2; ++r) {
     textBytes = 0;
-    parseMs = std::min(parseMs, TimeOf([&] {
-                         pw::ExtractArticleTexts(
-                             files, news + "/", names, std::uint64_t{1} << 30,
-                             [&](std::size_t, const pw::Status&, std::string& text) {
-                               textBytes += text.size();
-                             });
-                       }));
+    parseMs = std::min(
+        parseMs, TimeOf([&] {
+          pw::ExtractArticleTexts(
+              files, news + "/", names, std::uint64_t{1} << 30,
+              [&](std::size_t, const pw::Status&, std::string& text) { textBytes += text.size(); });
+        }));
   }
   if (ourFiles != grepFiles)
     std::printf("warning: the search found %zu articles, grep %zu\n", ourFiles.size(),

@@ -393,7 +393,7 @@ class ArticleRewrite::Reading {
       if (srcset && !IsCodeAttribute(*e, *srcset)) {
         SrcsetCandidate first = FirstCandidate(srcset->value);
         if (!first.address.empty())
-          site(*srcset, first.address, ResourceKind::kImage, std::move(first.descriptor));
+          site(*srcset, first.address, ResourceKind::kImage, first.descriptor);
       }
     } else if (e->tag == GUMBO_TAG_LINK) {
       const GumboAttribute* rel = FindAttribute(*e, "rel");
@@ -410,7 +410,7 @@ class ArticleRewrite::Reading {
 
  private:
   void site(const GumboAttribute& a, std::string_view reference, ResourceKind kind,
-            std::string descriptor) {
+            const std::string& descriptor) {
     const std::string cleaned = CleanUrlValue(reference);
     const std::string address = FetchableAddress(ResolveReference(base_, cleaned));
     if (address.empty()) {

@@ -84,7 +84,7 @@ void AppendTitle(const GumboNode* document, std::string& text) {
 }  // namespace
 
 std::string ArticleText(std::string_view page) {
-  const std::string utf8 = DecodeToUtf8(page, DeclaredCharset(page));
+  std::string utf8 = DecodeToUtf8(page, DeclaredCharset(page));
   HtmlTree tree(utf8);
   if (!tree.parsed()) return utf8;
   std::string text;

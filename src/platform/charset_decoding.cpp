@@ -79,7 +79,8 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
 // Through the C library's converters; false when none knows the label.
 bool IconvToUtf8(std::string_view bytes, const std::string& label, std::string& out) {
   iconv_t cd = ::iconv_open("UTF-8", label.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  // iconv_open's failure is (iconv_t)-1.
+  if (reinterpret_cast<std::intptr_t>(cd) == -1) return false;
   out.clear();
   out.reserve(bytes.size() * 2);
   std::string chunk(64 * 1024, '\0');

@@ -38,44 +38,45 @@ constexpr std::uint64_t kPageLimit = std::uint64_t{64} << 20;
 class ArchiveTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directory(newsDir);
-    server.setHandler([this](const RawRequest& r) { return answer(r.target); });
+    std::filesystem::create_directory(newsDir_);
+    server_.setHandler([this](const RawRequest& r) { return answer(r.target); });
   }
 
   RawResponse answer(const std::string& path) {
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = files.find(path);
-    if (it == files.end()) return RawResponse::WithStatus(404, "Not Found", "no such file");
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = files_.find(path);
+    if (it == files_.end()) return RawResponse::WithStatus(404, "Not Found", "no such file");
     return it->second;
   }
   void serve(const std::string& path, RawResponse response) {
-    std::lock_guard<std::mutex> lock(mutex);
-    files.insert_or_assign(path, std::move(response));
+    std::lock_guard<std::mutex> lock(mutex_);
+    files_.insert_or_assign(path, std::move(response));
   }
   // How often path was asked for.
   std::size_t asked(const std::string& path) const {
     std::size_t n = 0;
-    for (const std::string& line : test::RequestLines(server))
+    for (const std::string& line : test::RequestLines(server_))
       if (line == "GET " + path + " HTTP/1.1") ++n;
     return n;
   }
 
   ArchiveOutcome complete(const std::string& page, ResourceLimits limits = {},
                           FileSystem& fs = test::RealFiles()) {
-    WriteFile(newsDir + "news3.html", page);
+    WriteFile(newsDir_ + "news3.html", page);
     std::shared_ptr<HttpSession> session = OpenHttpSession();
     return CompleteStoredArticle(
-        *session, fs, {newsDir, "news3.html", server.url("/a/story.html"), "980608: ACME - Story"},
-        limits, kPageLimit);
+        *session, fs,
+        {newsDir_, "news3.html", server_.url("/a/story.html"), "980608: ACME - Story"}, limits,
+        kPageLimit);
   }
-  std::string stored() const { return ReadFile(newsDir + "news3.html"); }
-  std::vector<std::string> folder() const { return test::FilesIn(newsDir + "news3_files"); }
+  std::string stored() const { return ReadFile(newsDir_ + "news3.html"); }
+  std::vector<std::string> folder() const { return test::FilesIn(newsDir_ + "news3_files"); }
 
-  std::mutex mutex;
-  std::map<std::string, RawResponse> files;
-  RawHttpServer server;
-  test::ScopedTempDir dir;
-  std::string newsDir = dir.file("news") + "/";
+  std::mutex mutex_;
+  std::map<std::string, RawResponse> files_;
+  RawHttpServer server_;
+  test::ScopedTempDir dir_;
+  std::string newsDir_ = dir_.file("news") + "/";
 };
 
 TEST_F(ArchiveTest, ImagesAndStyleSheetsComeOnceEachAndThePageRefersToThem) {
@@ -96,7 +97,7 @@ TEST_F(ArchiveTest, ImagesAndStyleSheetsComeOnceEachAndThePageRefersToThem) {
                           "srcset=\"news3_files/2.gif 2x\"><img srcset=\"news3_files/3.jpg 640w\">"
                           "<a href=\"next.html\">n</a></body></html>");
   EXPECT_EQ(folder(), (std::vector<std::string>{"0.css", "1.png", "2.gif", "3.jpg"}));
-  EXPECT_EQ(ReadFile(newsDir + "news3_files/1.png"), "PNG picture");
+  EXPECT_EQ(ReadFile(newsDir_ + "news3_files/1.png"), "PNG picture");
   for (const char* path : {"/s.css", "/a/p.png", "/a/b.gif", "/cdn/q.jpg"})
     EXPECT_EQ(asked(path), 1u) << path;
   // Scripts are not fetched, nor the other candidates of a srcset.
@@ -140,7 +141,7 @@ TEST_F(ArchiveTest, AFileOfAGigabyteStopsAtTheArticlesBudget) {
   EXPECT_EQ(folder(), std::vector<std::string>{"1.png"});
   ASSERT_EQ(outcome.notes.size(), 1u);
   EXPECT_NE(outcome.notes[0].find("would pass 20 MB"), std::string::npos) << outcome.notes[0];
-  EXPECT_EQ(test::FilesIn(newsDir + "news3_files").size(), 1u);  // no temporary left
+  EXPECT_EQ(test::FilesIn(newsDir_ + "news3_files").size(), 1u);  // no temporary left
 }
 
 TEST_F(ArchiveTest, APageOfAHundredThousandImagesGetsItsFirstFifty) {
@@ -149,26 +150,26 @@ TEST_F(ArchiveTest, APageOfAHundredThousandImagesGetsItsFirstFifty) {
   serve("/a/i0.png", RawResponse::Ok("first"));
   const ArchiveOutcome outcome = complete(page);
   ASSERT_TRUE(outcome.page.ok());
-  EXPECT_EQ(test::RequestLines(server).size(), 50u);
+  EXPECT_EQ(test::RequestLines(server_).size(), 50u);
   EXPECT_EQ(folder(), std::vector<std::string>{"0.png"});
   ASSERT_FALSE(outcome.notes.empty());
   EXPECT_EQ(outcome.notes[0], "the page refers to 100000 files; only the first 50 are fetched");
 }
 
 TEST_F(ArchiveTest, ReferencesThatAreNoWebAddressesFetchNothingAndTouchNothing) {
-  WriteFile(newsDir + "news0.html", "an older article");
-  const std::string outside = dir.file("secret.txt");
+  WriteFile(newsDir_ + "news0.html", "an older article");
+  const std::string outside = dir_.file("secret.txt");
   WriteFile(outside, "secret");
   const ArchiveOutcome outcome =
       complete("<img src=\"file://" + outside +
                "\"><img src=\"javascript:alert(1)\">"
                "<img src=\"../../news/news0.html\"><link rel=stylesheet href=\"../n_list.txt\">");
   ASSERT_TRUE(outcome.page.ok());
-  // Relative references are the server's: asked for there, never read here.
+  // Relative references are the server_'s: asked for there, never read here.
   EXPECT_EQ(asked("/news/news0.html"), 1u);
   EXPECT_EQ(asked("/n_list.txt"), 1u);
-  EXPECT_FALSE(test::PathExists(newsDir + "news3_files"));
-  EXPECT_EQ(ReadFile(newsDir + "news0.html"), "an older article");
+  EXPECT_FALSE(test::PathExists(newsDir_ + "news3_files"));
+  EXPECT_EQ(ReadFile(newsDir_ + "news0.html"), "an older article");
   EXPECT_EQ(ReadFile(outside), "secret");
   ASSERT_EQ(outcome.notes.size(), 3u);
   EXPECT_EQ(outcome.notes[0], "file://" + outside + ": not fetched, neither http nor https");
@@ -177,15 +178,15 @@ TEST_F(ArchiveTest, ReferencesThatAreNoWebAddressesFetchNothingAndTouchNothing) 
 
 TEST_F(ArchiveTest, AnOldFolderOrALinkInItsPlaceMakesWayForTheNewFiles) {
   serve("/a/p.png", RawResponse::Ok("new"));
-  const std::string elsewhere = dir.file("elsewhere");
+  const std::string elsewhere = dir_.file("elsewhere");
   std::filesystem::create_directory(elsewhere);
   WriteFile(elsewhere + "/0.png", "not ours");
-  std::filesystem::create_directory_symlink(elsewhere, newsDir + "news3_files");
+  std::filesystem::create_directory_symlink(elsewhere, newsDir_ + "news3_files");
   ASSERT_TRUE(complete("<img src=p.png>").page.ok());
-  EXPECT_FALSE(std::filesystem::is_symlink(newsDir + "news3_files"));
-  EXPECT_EQ(ReadFile(newsDir + "news3_files/0.png"), "new");
+  EXPECT_FALSE(std::filesystem::is_symlink(newsDir_ + "news3_files"));
+  EXPECT_EQ(ReadFile(newsDir_ + "news3_files/0.png"), "new");
   EXPECT_EQ(ReadFile(elsewhere + "/0.png"), "not ours");
-  WriteFile(newsDir + "news3_files/old.gif", "left by a copy that was killed");
+  WriteFile(newsDir_ + "news3_files/old.gif", "left by a copy that was killed");
   ASSERT_TRUE(complete("<img src=p.png>").page.ok());
   EXPECT_EQ(folder(), std::vector<std::string>{"0.png"});
 }
@@ -193,33 +194,34 @@ TEST_F(ArchiveTest, AnOldFolderOrALinkInItsPlaceMakesWayForTheNewFiles) {
 TEST_F(ArchiveTest, APageThatCannotBeWrittenGoesWithItsFolder) {
   serve("/a/p.png", RawResponse::Ok("png"));
   test::FaultyFileSystem faulty;
-  faulty.fail(test::FaultyFileSystem::Op::kWrite, newsDir + "news3.html", ENOSPC);
+  faulty.fail(test::FaultyFileSystem::Op::kWrite, newsDir_ + "news3.html", ENOSPC);
   const ArchiveOutcome outcome = complete("<script>x</script><img src=p.png>", {}, faulty);
   EXPECT_FALSE(outcome.page.ok());
   EXPECT_NE(outcome.page.message().find(std::strerror(ENOSPC)), std::string::npos);
-  EXPECT_FALSE(test::PathExists(newsDir + "news3.html"));
-  EXPECT_FALSE(test::PathExists(newsDir + "news3_files"));
+  EXPECT_FALSE(test::PathExists(newsDir_ + "news3.html"));
+  EXPECT_FALSE(test::PathExists(newsDir_ + "news3_files"));
 }
 
 TEST_F(ArchiveTest, TheIndexLearnsOfStoredAndDeletedArticles) {
-  WriteFile(newsDir + "news0.html", "<p>older merger news</p>");
+  WriteFile(newsDir_ + "news0.html", "<p>older merger news</p>");
   const std::vector<NewsRecord> list = {{"news0.html", "980607: ACME - Older"}};
   // The first search builds the index.
   ASSERT_EQ(
-      SearchNews(test::RealFiles(), newsDir, list, false, Merger(), kPageLimit).matches.size(), 1u);
+      SearchNews(test::RealFiles(), newsDir_, list, false, Merger(), kPageLimit).matches.size(),
+      1u);
   serve("/a/p.png", RawResponse::Ok("png"));
   ASSERT_TRUE(complete("<p>Acme <b>merger</b></p><img src=p.png>").page.ok());
   // The list as saved does not know of the new article; the index does.
   std::vector<NewsRecord> matches =
-      SearchNews(test::RealFiles(), newsDir, list, false, Merger(), kPageLimit).matches;
+      SearchNews(test::RealFiles(), newsDir_, list, false, Merger(), kPageLimit).matches;
   ASSERT_EQ(matches.size(), 2u);
   EXPECT_EQ(matches[0].fileName, "news3.html");
   EXPECT_EQ(matches[0].text, "980608: ACME - Story");
 
-  DeleteStoredArticles(test::RealFiles(), newsDir, {"news3.html", "../outside", ""});
-  EXPECT_FALSE(test::PathExists(newsDir + "news3.html"));
-  EXPECT_FALSE(test::PathExists(newsDir + "news3_files"));
-  matches = SearchNews(test::RealFiles(), newsDir, list, false, Merger(), kPageLimit).matches;
+  DeleteStoredArticles(test::RealFiles(), newsDir_, {"news3.html", "../outside", ""});
+  EXPECT_FALSE(test::PathExists(newsDir_ + "news3.html"));
+  EXPECT_FALSE(test::PathExists(newsDir_ + "news3_files"));
+  matches = SearchNews(test::RealFiles(), newsDir_, list, false, Merger(), kPageLimit).matches;
   ASSERT_EQ(matches.size(), 1u);
   EXPECT_EQ(matches[0].fileName, "news0.html");
 }
