@@ -45,6 +45,8 @@ class CKursDlg : public QDialog {
   // box end the dialog without touching it.
   void CloseTable();
   void FillTable();
+  // Save: the save-as dialog, then the file; once it is written, its folder
+  // is the process's current directory, as after the desktop's dialog.
   void SaveTable();
   void PrintTable();
   void ShowShellError(int code);
