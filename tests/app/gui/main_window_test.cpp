@@ -487,7 +487,7 @@ TEST(MainWindowLayout, ButtonsScrollBarsAndStatusBarKeepTheSystemColours) {
 
   // The dialogs of the program keep them for their buttons as well.
   std::string handOver;
-  CAddTick add(handOver);
+  CAddTick add(handOver, h.fakes.messages);
   CMessage message("text");
   CProgDlg about;
   for (QDialog* d : std::initializer_list<QDialog*>{&add, &message, &about}) {
