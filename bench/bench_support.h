@@ -1,11 +1,12 @@
 // What the benchmarks share: stored pages made of the same random words,
-// temporary directories, child processes, and the best-of-N race against
-// grep over the same files.
+// temporary directories, child processes with their time and peak memory,
+// the read floor, and the best-of-N race against grep over the same files.
 #pragma once
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,13 @@ inline std::string QuoteBlock(std::mt19937& rng, const std::string& ticker) {
          ticker + "\">News</a></small></td></tr>\n</table>\n";
 }
 
+// A link line of the headline scan, for an article of the day given as
+// "yymmdd".
+inline std::string LinkLine(std::mt19937& rng, int n, const std::string& day) {
+  return "<li><a href=\"http://biz.example.com/news/" + day + "/story" + std::to_string(n) +
+         ".html\">" + Words(rng, 30 + rng() % 50) + "</a> <small>(Business Wire)</small>";
+}
+
 // A stored quote page of about bytes: the quote row block, then filler.
 inline std::string QuotePage(std::mt19937& rng, const std::string& ticker, std::size_t bytes) {
   return FillPage(std::string(kPageHead) + QuoteBlock(rng, ticker), bytes,
@@ -158,6 +166,52 @@ inline bool RunGrep(const std::vector<std::string>& args, const std::string& out
   // 0: matches found, 1: none; both ran to the end.
   std::optional<int> status = RunTo(args, outPath);
   return status && *status <= 1;
+}
+
+struct ProcessRun {
+  int status = -1;  // -1: it did not run to its end
+  double ms = 0;    // from the spawn to the end, as the parent sees it
+};
+
+// Runs args as RunTo does, standard error into /dev/null; its wall time.
+inline ProcessRun RunMeasured(const std::vector<std::string>& args, const std::string& outPath) {
+  ProcessRun run;
+  const auto t0 = std::chrono::steady_clock::now();
+  run.status = RunTo(args, outPath, true).value_or(-1);
+  run.ms = Milliseconds(std::chrono::steady_clock::now() - t0);
+  return run;
+}
+
+// The peak resident memory of args run as RunMeasured runs it, in MB,
+// measured by the peak_memory program; nothing when it did not run to its
+// end with status 0 or 1. A child's peak counts the process it was started
+// from, which is this one, large; peak_memory is small.
+inline std::optional<double> PeakMemoryMb(const std::vector<std::string>& args,
+                                          const std::string& outPath) {
+  const std::string report = outPath + ".peak";
+  std::vector<std::string> measured{PW_PEAK_MEMORY, report};
+  measured.insert(measured.end(), args.begin(), args.end());
+  if (RunTo(measured, outPath, true) != 0) return std::nullopt;
+  std::FILE* in = std::fopen(report.c_str(), "r");
+  long kb = 0;
+  int status = -1;
+  const bool read = in && std::fscanf(in, "%ld %d", &kb, &status) == 2;
+  if (in) std::fclose(in);
+  if (!read || status < 0 || status > 1) return std::nullopt;
+  return static_cast<double>(kb) / 1024.0;
+}
+
+// The physical floor of a scan over files: the read_floor program, which
+// opens each file and reads it to its end, and nothing else.
+inline std::vector<std::string> ReadFloorArgs(const std::vector<std::string>& paths) {
+  std::vector<std::string> args{PW_READ_FLOOR};
+  args.insert(args.end(), paths.begin(), paths.end());
+  return args;
+}
+
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 struct BestTimes {

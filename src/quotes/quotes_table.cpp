@@ -32,28 +32,36 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
-TableFill FillTable(FileSystem& files, std::span<const std::string> tickers,
-                    const std::string& tickerDir) {
-  TableFill fill;
-  fill.lines.emplace_back(kQuotesTableHeader);
+Status FillTableLines(FileSystem& files, std::span<const std::string> tickers,
+                      const std::string& tickerDir, const TableLineSink& sink) {
+  if (!sink(kQuotesTableHeader)) return Status::Ok();
   for (const std::string& ticker : tickers) {
     if (ticker.empty() || ticker == kFileListMarker) continue;
     // A ticker that cannot name a file has no page to read.
     std::string path = TickerPagePath(tickerDir, ticker);
     if (path.empty()) continue;
     QuoteRowResult row = GetQuoteRow(files, path);
-    if (!row.status.ok()) {
-      fill.status = std::move(row.status);
+    if (!row.status.ok()) return std::move(row.status);
+    if (!row.row.empty() && !sink(std::string_view(row.row).substr(0, row.row.size() - 1)))
       break;
-    }
-    if (!row.row.empty()) fill.lines.push_back(row.row.substr(0, row.row.size() - 1));
   }
+  return Status::Ok();
+}
+
+TableFill FillTable(FileSystem& files, std::span<const std::string> tickers,
+                    const std::string& tickerDir) {
+  TableFill fill;
+  fill.status = FillTableLines(files, tickers, tickerDir, [&fill](std::string_view line) {
+    fill.lines.emplace_back(line);
+    return true;
+  });
   return fill;
 }
 
 std::string PlainTableText(const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : lines) text.append(line).append(kLineEnd);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    AppendTableLine(text, lines[i], i, TableFormat::kPlain);
   return text;
 }
 
@@ -71,14 +79,26 @@ std::string CsvTableLine(std::string_view line) {
 }
 
 std::string CsvTableText(const std::vector<std::string>& lines) {
-  std::string text = kQuotesCsvHeader;
-  text.append(kLineEnd);
-  for (std::size_t i = 1; i < lines.size(); ++i) text.append(CsvTableLine(lines[i]));
+  // The CSV header stands whatever lines[0] holds.
+  std::string text;
+  AppendTableLine(text, {}, 0, TableFormat::kCsv);
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    AppendTableLine(text, lines[i], i, TableFormat::kCsv);
   return text;
 }
 
 std::string TableText(const std::vector<std::string>& lines, TableFormat format) {
   return format == TableFormat::kCsv ? CsvTableText(lines) : PlainTableText(lines);
+}
+
+void AppendTableLine(std::string& text, std::string_view line, std::size_t index,
+                     TableFormat format) {
+  if (format == TableFormat::kPlain)
+    text.append(line).append(kLineEnd);
+  else if (index == 0)
+    text.append(kQuotesCsvHeader).append(kLineEnd);
+  else
+    text.append(CsvTableLine(line));
 }
 
 std::string ProposedTableName(TableFormat format, const LocalDateTime& today) {

@@ -2,6 +2,7 @@
 // the plain and CSV files it is saved and printed as.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,9 +32,17 @@ struct TableFill {
   Status status;
 };
 
+// Takes each line of the table as it is made; false ends the filling.
+using TableLineSink = std::function<bool(std::string_view line)>;
+
 // Scans all tickers (a TickerBatch, or a whole list), skipping empty ones
 // and "DateiListe:", and reads each ticker's page in tickerDir (which ends
-// in the separator).
+// in the separator). Hands the lines of TableFill::lines to sink one by
+// one, each as soon as it is made, nothing held; returns the status of
+// the page that stopped the filling (Ok when none did).
+Status FillTableLines(FileSystem& files, std::span<const std::string> tickers,
+                      const std::string& tickerDir, const TableLineSink& sink);
+// The same, every line kept.
 TableFill FillTable(FileSystem& files, std::span<const std::string> tickers,
                     const std::string& tickerDir);
 
@@ -46,6 +55,10 @@ std::string CsvTableText(const std::vector<std::string>& lines);
 std::string CsvTableLine(std::string_view line);
 
 std::string TableText(const std::vector<std::string>& lines, TableFormat format);
+// Line number index (0: the header) of the table as it stands in the text
+// of format, appended to text.
+void AppendTableLine(std::string& text, std::string_view line, std::size_t index,
+                     TableFormat format);
 
 // "K%s.txt" (plain) or "I%s.txt" (CSV) with today as ddmmyyyy.
 std::string ProposedTableName(TableFormat format, const LocalDateTime& today);
