@@ -214,34 +214,62 @@ inline double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The in-process read floor: opens each file, reads it to its end in blocks
+// of the scans' size into memory aligned as theirs, and closes it; the
+// bytes read, so that no read can be left out.
+inline long long ReadAll(const std::vector<std::string>& paths) {
+  constexpr std::size_t kBlock = 128 * 1024;
+  alignas(4096) static char block[kBlock];
+  long long total = 0;
+  for (const std::string& path : paths) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    for (ssize_t n; (n = ::read(fd, block, kBlock)) > 0;) total += n;
+    ::close(fd);
+  }
+  return total;
+}
+
 struct BestTimes {
   double oursMs = 0;
-  double grepMs = 0;
+  double floorMs = 0;
+  std::vector<double> grepMs;  // one for each grep
 };
 
-// Runs grep once (which also warms the page cache) and ours once, then
-// each in turn, repetitions times; the best time of each, or nothing when
-// grep could not be run.
-template <typename Ours>
-std::optional<BestTimes> BestAgainstGrep(int repetitions, const std::vector<std::string>& grepArgs,
-                                         const std::string& grepOut, Ours ours) {
+// Runs each grep once (which also warms the page cache), the floor and ours
+// once, then all in turn, repetitions times; the best time of each, or
+// nothing when a grep could not be run. Each grep's output goes into
+// grepOut.
+template <typename Ours, typename Floor>
+std::optional<BestTimes> BestAgainstGrep(int repetitions,
+                                         const std::vector<std::vector<std::string>>& greps,
+                                         const std::string& grepOut, Ours ours, Floor floor) {
   using Clock = std::chrono::steady_clock;
   // The same locale for every run of grep; C is its fastest.
   ::setenv("LC_ALL", "C", 1);
-  bool grepRan = RunGrep(grepArgs, grepOut);
+  for (const auto& grep : greps)
+    if (!RunGrep(grep, grepOut)) return std::nullopt;
   ours();
-  auto bestOurs = Clock::duration::max(), bestGrep = Clock::duration::max();
-  for (int rep = 0; rep < repetitions && grepRan; ++rep) {
+  floor();
+  auto bestOurs = Clock::duration::max(), bestFloor = Clock::duration::max();
+  std::vector<Clock::duration> bestGrep(greps.size(), Clock::duration::max());
+  for (int rep = 0; rep < repetitions; ++rep) {
     auto t0 = Clock::now();
     ours();
     auto t1 = Clock::now();
-    grepRan = RunGrep(grepArgs, grepOut);
+    floor();
     auto t2 = Clock::now();
     bestOurs = std::min(bestOurs, t1 - t0);
-    bestGrep = std::min(bestGrep, t2 - t1);
+    bestFloor = std::min(bestFloor, t2 - t1);
+    for (std::size_t g = 0; g < greps.size(); ++g) {
+      auto g0 = Clock::now();
+      if (!RunGrep(greps[g], grepOut)) return std::nullopt;
+      bestGrep[g] = std::min(bestGrep[g], Clock::now() - g0);
+    }
   }
-  if (!grepRan) return std::nullopt;
-  return BestTimes{Milliseconds(bestOurs), Milliseconds(bestGrep)};
+  BestTimes best{Milliseconds(bestOurs), Milliseconds(bestFloor), {}};
+  for (auto d : bestGrep) best.grepMs.push_back(Milliseconds(d));
+  return best;
 }
 
 }  // namespace pw::bench
