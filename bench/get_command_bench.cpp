@@ -39,11 +39,15 @@ struct Way {
 std::vector<std::string> CurlArgs(int port, const std::string& dir, bool keepConnections) {
   // Without its progress meter, which curl draws in parallel mode even
   // with -s, and which slows it down.
-  std::vector<std::string> args{"curl",        "-s",
-                                "-S",          "--no-progress-meter",
-                                "--parallel",  "--parallel-max",
+  std::vector<std::string> args{"curl",
+                                "-s",
+                                "-S",
+                                "--no-progress-meter",
+                                "--parallel",
+                                "--parallel-max",
                                 std::to_string(kConnections),
-                                "--output-dir", dir};
+                                "--output-dir",
+                                dir};
   if (!keepConnections) args.push_back("--http1.0");
   for (int i = 0; i < kTickers; ++i) {
     const std::string t = pw::bench::TickerName(i);
@@ -80,13 +84,14 @@ std::size_t PagesIn(const std::string& dir) {
 bool Measure(const char* service, int port, const std::string& work) {
   const std::string out = work + "/out";
   std::vector<Way> ways;
-  ways.push_back({"pellwick get",
-                  {PW_PELLWICK, "--workdir", work, "--quote-host",
-                   "127.0.0.1:" + std::to_string(port), "--connections",
-                   std::to_string(kConnections), "get"},
-                  work + "/ticker",
-                  {}});
-  ways.push_back({"curl, kept connections", CurlArgs(port, work + "/kept", true), work + "/kept", {}});
+  ways.push_back(
+      {"pellwick get",
+       {PW_PELLWICK, "--workdir", work, "--quote-host", "127.0.0.1:" + std::to_string(port),
+        "--connections", std::to_string(kConnections), "get"},
+       work + "/ticker",
+       {}});
+  ways.push_back(
+      {"curl, kept connections", CurlArgs(port, work + "/kept", true), work + "/kept", {}});
   ways.push_back(
       {"curl, new connections", CurlArgs(port, work + "/new", false), work + "/new", {}});
   // One run each first, which also fills the page cache.
@@ -135,8 +140,8 @@ int main() {
       ok = false;
       break;
     }
-    ok = Measure(noDelay ? "with TCP_NODELAY" : "without TCP_NODELAY (Nagle's rule on)", port,
-                 work);
+    ok =
+        Measure(noDelay ? "with TCP_NODELAY" : "without TCP_NODELAY (Nagle's rule on)", port, work);
     if (!ok) {
       std::fprintf(stderr, "get command: a program could not be run\n");
       break;

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
       std::perror(argv[i]);
       return 1;
     }
-    for (ssize_t n; (n = ::read(fd, block, kBlock)) > 0;) total += static_cast<unsigned long long>(n);
+    for (ssize_t n; (n = ::read(fd, block, kBlock)) > 0;)
+      total += static_cast<unsigned long long>(n);
     ::close(fd);
   }
   std::printf("%llu\n", total);

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -110,8 +110,9 @@ double Best(const std::vector<double>& v) {
 }
 
 void PrintTimes(const std::vector<Way>& ways) {
-  std::printf("scan commands over %d pages of %zu KB, whole processes, %d runs each, median (best):",
-              kPages, kPageBytes / 1000, kRuns);
+  std::printf(
+      "scan commands over %d pages of %zu KB, whole processes, %d runs each, median (best):",
+      kPages, kPageBytes / 1000, kRuns);
   for (std::size_t k = 0; k < 3; ++k)
     std::printf("%s %s %.1f ms (%.1f)", k == 0 ? "" : ",", ways[k].name,
                 pw::bench::Median(ways[k].ms), Best(ways[k].ms));
@@ -141,8 +142,7 @@ long LinesOf(const std::vector<std::string>& args, const std::string& out) {
 // The best of kStartRuns runs of args, in milliseconds.
 double BestStart(const std::vector<std::string>& args, const std::string& out) {
   double best = 1e300;
-  for (int i = 0; i < kStartRuns; ++i)
-    best = std::min(best, pw::bench::RunMeasured(args, out).ms);
+  for (int i = 0; i < kStartRuns; ++i) best = std::min(best, pw::bench::RunMeasured(args, out).ms);
   return best;
 }
 

@@ -13,12 +13,12 @@ int RunQuotesCommand(const CommandContext& context) {
   // takes the whole list.
   std::string text;
   std::size_t index = 0;
-  const Status filled = FillTableLines(
-      context.files, tickers, context.workspace.tickerDir, [&](std::string_view line) {
-        text.clear();
-        AppendTableLine(text, line, index++, format);
-        return context.out.write(text).ok();
-      });
+  const Status filled = FillTableLines(context.files, tickers, context.workspace.tickerDir,
+                                       [&](std::string_view line) {
+                                         text.clear();
+                                         AppendTableLine(text, line, index++, format);
+                                         return context.out.write(text).ok();
+                                       });
   const int status = context.finishOutput(filled.ok() ? 0 : 1);
   if (!filled.ok()) context.report(filled.message() + "; the table holds the lines before it");
   return status;

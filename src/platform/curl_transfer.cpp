@@ -166,7 +166,8 @@ int ConnectionSockets::OnOpened(void* self, curl_socket_t fd, curlsocktype purpo
 int ConnectionSockets::OnClose(void* self, curl_socket_t fd) {
   auto& sockets = static_cast<ConnectionSockets*>(self)->sockets_;
   std::erase_if(sockets, [fd](const Socket& s) { return s.fd == fd; });
-  return ::close(fd);
+  // curl's convention: 0 closed, 1 not.
+  return ::close(fd) == 0 ? 0 : 1;
 }
 
 int ConnectionSockets::boundTo(int localPort) {

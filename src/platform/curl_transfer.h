@@ -76,8 +76,8 @@ class ExtraCertificates {
 // closes the connections it keeps through OnClose.
 class ConnectionSockets {
  public:
-  // curl's hooks for a new socket and for closing one, with this table as
-  // their data. OnOpened also has the socket acknowledge at once.
+  // curl's hooks for a new socket and for closing one (which closes it),
+  // with this table as their data.
   static int OnOpened(void* self, curl_socket_t fd, curlsocktype purpose);
   static int OnClose(void* self, curl_socket_t fd);
 

@@ -117,8 +117,8 @@ Status PosixFileSystem::openForReading(const std::string& path,
     ::close(fd);
     return FileFailure("Cannot open", path, error);
   }
-  const std::uint64_t end = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size)
-                                                : PosixReadableFile::kUnknownEnd;
+  const std::uint64_t end =
+      S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : PosixReadableFile::kUnknownEnd;
   file = std::make_unique<PosixReadableFile>(fd, path, KindOf(st), end);
   return Status::Ok();
 }

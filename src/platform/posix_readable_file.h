@@ -17,8 +17,7 @@ class PosixReadableFile : public ReadableFile {
   // read that reaches it ends there, instead of asking the system once more
   // only to learn that nothing follows; the pages are replaced whole, not
   // grown in place. kUnknownEnd for a file that may be growing.
-  PosixReadableFile(int fd, std::string path, FileKind kind,
-                    std::uint64_t endAtOpen = kUnknownEnd);
+  PosixReadableFile(int fd, std::string path, FileKind kind, std::uint64_t endAtOpen = kUnknownEnd);
   ~PosixReadableFile() override;
   PosixReadableFile(const PosixReadableFile&) = delete;
   PosixReadableFile& operator=(const PosixReadableFile&) = delete;

@@ -42,8 +42,7 @@ Status FillTableLines(FileSystem& files, std::span<const std::string> tickers,
     if (path.empty()) continue;
     QuoteRowResult row = GetQuoteRow(files, path);
     if (!row.status.ok()) return std::move(row.status);
-    if (!row.row.empty() && !sink(std::string_view(row.row).substr(0, row.row.size() - 1)))
-      break;
+    if (!row.row.empty() && !sink(std::string_view(row.row).substr(0, row.row.size() - 1))) break;
   }
   return Status::Ok();
 }

@@ -33,10 +33,10 @@ QFont Font(const QString& family, QFont::StyleHint hint) {
 // The families are looked up once: listing the installed ones costs more
 // than all else of making a font, and every dialog asks.
 QFont DialogFont() {
-  static const QString family = InstalledFamily(
-      {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-       QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-       QStringLiteral("Sans Serif")});
+  static const QString family =
+      InstalledFamily({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                       QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                       QStringLiteral("Sans Serif")});
   return Font(family, QFont::SansSerif);
 }
 
