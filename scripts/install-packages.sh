@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev  # libcurl's TLS library (--ca-file); in tests the Blowfish reference and https certificates
   xvfb xauth xdg-utils cups-client curl
+  openbox xdotool libxcb1-dev  # the caption's tests on a desktop of their own, with a window manager and without
   fonts-dejavu-core fonts-liberation
 )
 if [ "${1:-}" = --fuzz ]; then packages+=(clang libclang-rt-dev); fi

@@ -65,6 +65,7 @@ CaptionPart CaptionBar::partAt(QPoint pos) const {
 }
 
 void CaptionBar::mousePressEvent(QMouseEvent* event) {
+  learnWindowOrigin(*event);
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   switch (const CaptionPart part = partAt(event->position().toPoint())) {
     case CaptionPart::kClose:
@@ -81,12 +82,21 @@ void CaptionBar::mousePressEvent(QMouseEvent* event) {
   }
 }
 
+void CaptionBar::learnWindowOrigin(const QMouseEvent& event) {
+  QWindow* handle = window_->windowHandle();
+  if (!handle) return;
+  const QPoint origin =
+      event.globalPosition().toPoint() - mapTo(window_, event.position().toPoint());
+  // A pixel of rounding at a fractional scale is no news.
+  if ((origin - handle->position()).manhattanLength() > 2) handle->setPosition(origin);
+}
+
 void CaptionBar::startDrag(QPoint globalPos) {
   QWindow* handle = window_->windowHandle();
   if (handle && handle->startSystemMove()) return;
   dragging_ = true;
   dragStartGlobal_ = globalPos;
-  dragStartWindow_ = window_->pos();
+  dragStartWindow_ = handle ? handle->position() : window_->pos();
 }
 
 void CaptionBar::mouseMoveEvent(QMouseEvent* event) {

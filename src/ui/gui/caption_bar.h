@@ -52,6 +52,13 @@ class CaptionBar : public QWidget {
  private:
   void followWindow();
   CaptionPart partAt(QPoint pos) const;
+  // Where the window is, as the window system says through a pointer
+  // event (the pointer on the screen and in the window), given to Qt when
+  // it thinks otherwise: a window manager that puts the window into a
+  // frame of its own can leave Qt with the frame's place from before the
+  // frame moved, and a move the window system starts from there throws
+  // the window by the difference.
+  void learnWindowOrigin(const QMouseEvent& event);
   void startDrag(QPoint globalPos);
 
   QWidget* window_;

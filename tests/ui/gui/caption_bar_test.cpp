@@ -155,5 +155,21 @@ TEST(CaptionBar, DraggingTheCaptionMovesTheWindow) {
   EXPECT_EQ(w.window.pos(), start + QPoint(40, 20));  // released: no more moving
 }
 
+TEST(CaptionBar, APressShowingTheWindowElsewhereTellsQtWhereItIsAndTheDragStartsThere) {
+  CaptionWindow w;
+  w.window.move(100, 80);
+  QApplication::processEvents();
+  // The window system has the window at (400, 300), as its events show,
+  // while Qt still has it where it was.
+  const QPoint truth(400, 300), local(300, 9);
+  const QPoint grip = truth + w.bar->pos() + local;
+  w.send(QEvent::MouseButtonPress, local, grip);
+  EXPECT_EQ(w.window.windowHandle()->position(), truth);
+  w.send(QEvent::MouseMove, local + QPoint(10, 5), grip + QPoint(10, 5));
+  w.send(QEvent::MouseButtonRelease, local + QPoint(10, 5), grip + QPoint(10, 5));
+  QApplication::processEvents();
+  EXPECT_EQ(w.window.pos(), truth + QPoint(10, 5));
+}
+
 }  // namespace
 }  // namespace pw

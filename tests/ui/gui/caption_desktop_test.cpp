@@ -1,0 +1,93 @@
+// Pellwick's window on a real X desktop, under a window manager (openbox)
+// and under none: the caption as the user drives it with the pointer and
+// sees it on the screen.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/gui/x_desktop.h"
+#include "support/temp_dir.h"
+#include "ui/caption_geometry.h"
+
+namespace pw {
+namespace {
+
+using test::WaitUntil;
+using test::WindowManager;
+using test::XDesktop;
+
+#define SKIP_WITHOUT_DESKTOP(manager)                                                   \
+  if (const std::string missing = test::MissingDesktopTools(manager); !missing.empty()) \
+  GTEST_SKIP() << missing << " not installed; scripts/install-packages.sh installs it"
+
+std::string Num(int n) {
+  return std::to_string(n);
+}
+
+// Pellwick started on a desktop of its own, over an empty working folder,
+// once its window shows with its caption painted.
+struct ShownWindow {
+  explicit ShownWindow(WindowManager manager, const std::vector<std::string>& env = {})
+      : desktop(manager),
+        program({PW_PELLWICK_WINDOW, "--workdir", work.path()},
+                desktop.environment(home.path(), env)) {
+    id = desktop.waitForWindow("Pellwick");
+    if (id == 0) throw std::runtime_error("the window did not show: " + program.out());
+    WaitUntil([this] { return captionColour() == Qt::black; });
+  }
+
+  QRect geometry() const { return desktop.windowGeometry(id); }
+  // The caption's left edge: black while active, grey while not.
+  QColor captionColour() const {
+    const QImage shot = desktop.grab(QRect(geometry().topLeft() + QPoint(3, 3), QSize(1, 1)));
+    return shot.isNull() ? QColor() : shot.pixelColor(0, 0);
+  }
+  // A point of the window, in screen coordinates for xdotool.
+  std::vector<std::string> at(QPoint inWindow) const {
+    const QPoint p = geometry().topLeft() + inWindow;
+    return {Num(p.x()), Num(p.y())};
+  }
+
+  XDesktop desktop;
+  test::ScopedTempDir home;
+  test::ScopedTempDir work;
+  test::ChildProcess program;
+  unsigned long id = 0;
+};
+
+class CaptionOnADesktop : public ::testing::TestWithParam<WindowManager> {};
+
+TEST_P(CaptionOnADesktop, DraggingTheCaptionMovesTheWindowByThePointersTravel) {
+  SKIP_WITHOUT_DESKTOP(GetParam());
+  ShownWindow w(GetParam());
+  for (const QPoint travel : {QPoint(60, 40), QPoint(-25, 70)}) {
+    const QRect before = w.geometry();
+    const QPoint grip(200, 10);  // on the title
+    std::vector<std::string> drag = {"mousemove"};
+    for (const QPoint p : {grip, grip + travel / 2, grip + travel}) {
+      const std::vector<std::string> where = w.at(p);
+      if (p != grip) drag.insert(drag.end(), {"sleep", "0.3", "mousemove"});
+      drag.insert(drag.end(), where.begin(), where.end());
+      if (p == grip) drag.insert(drag.end(), {"sleep", "0.3", "mousedown", "1"});
+    }
+    drag.insert(drag.end(), {"sleep", "0.3", "mouseup", "1"});
+    w.desktop.xdotool(drag);
+    EXPECT_TRUE(
+        WaitUntil([&] { return w.geometry().topLeft() == before.topLeft() + travel; }, 5000))
+        << "moved by " << (w.geometry().x() - before.x()) << "," << (w.geometry().y() - before.y())
+        << " for " << travel.x() << "," << travel.y();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, CaptionOnADesktop,
+                         ::testing::Values(WindowManager::kNone, WindowManager::kOpenbox),
+                         [](const ::testing::TestParamInfo<WindowManager>& param) {
+                           return param.param == WindowManager::kNone ? "NoWindowManager"
+                                                                      : "Openbox";
+                         });
+
+}  // namespace
+}  // namespace pw
