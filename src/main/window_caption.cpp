@@ -17,7 +17,8 @@ void GiveOwnCaption(CBrantorDlg& window) {
   // As the close box: the lists are saved, and a running download's guard
   // may keep the window open.
   QObject::connect(bar, &CaptionBar::closeRequested, &window, [&window] { window.OnExit(); });
-  QObject::connect(bar, &CaptionBar::minimizeRequested, &window, &QWidget::showMinimized);
+  QObject::connect(bar, &CaptionBar::minimizeRequested, &window,
+                   [&window] { window.OnSysCommand(kSysMinimize); });
   QObject::connect(bar, &CaptionBar::windowMenuRequested, &window,
                    [&window](const QPoint& at) { window.showSystemMenu(at); });
 }

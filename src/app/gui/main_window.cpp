@@ -20,6 +20,7 @@
 #include "app/list_files.h"
 #include "app/messages.h"
 #include "platform/gui/text.h"
+#include "platform/gui/window_manager.h"
 #include "platform/gui/window_stacking.h"
 #include "platform/shell.h"
 
@@ -367,6 +368,12 @@ void CBrantorDlg::reject() {
 
 void CBrantorDlg::OnSysCommand(int id) {
   if (id == kSysMaximize) return;  // the window has one size
+  if (id == kSysMinimize) {
+    // With nothing on the desktop to minimize it, the window would stay
+    // on the screen marked minimized, and paint nothing more.
+    if (DesktopMinimizesWindows()) showMinimized();
+    return;
+  }
   if ((id & ~0xF) == kSysHomepage) {
     int code = services_.shell.open(settings_.homepage);
     if (ShellFailed(code)) ShowShellError(code);

@@ -73,6 +73,7 @@ inline constexpr std::array<int, 3> kHiddenCommands = {kIdOpenTicker, kIdPortfol
 // System menu commands.
 inline constexpr int kSysAbout = 0x0010;
 inline constexpr int kSysHomepage = 0x1000;
+inline constexpr int kSysMinimize = 0xF020;
 inline constexpr int kSysMaximize = 0xF030;
 
 // Which captions UpdateListCaptions refreshes; any other value none.

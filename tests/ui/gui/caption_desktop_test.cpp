@@ -27,6 +27,14 @@ std::string Num(int n) {
   return std::to_string(n);
 }
 
+// One xdotool command line out of its pieces.
+std::vector<std::string> Args(std::initializer_list<std::vector<std::string>> pieces) {
+  std::vector<std::string> args;
+  for (const std::vector<std::string>& piece : pieces)
+    args.insert(args.end(), piece.begin(), piece.end());
+  return args;
+}
+
 // Pellwick started on a desktop of its own, over an empty working folder,
 // once its window shows with its caption painted.
 struct ShownWindow {
@@ -44,6 +52,12 @@ struct ShownWindow {
   QColor captionColour() const {
     const QImage shot = desktop.grab(QRect(geometry().topLeft() + QPoint(3, 3), QSize(1, 1)));
     return shot.isNull() ? QColor() : shot.pixelColor(0, 0);
+  }
+  // The middle of a caption element, in window coordinates.
+  QPoint captionPart(Rect CaptionLayout::*part) const {
+    const Rect caption = GetCaptionRect(geometry().width());
+    const Rect r = LayoutCaption(caption.width(), caption.height()).*part;
+    return QPoint(caption.left + (r.left + r.right) / 2, caption.top + (r.top + r.bottom) / 2);
   }
   // A point of the window, in screen coordinates for xdotool.
   std::vector<std::string> at(QPoint inWindow) const {
@@ -80,6 +94,34 @@ TEST_P(CaptionOnADesktop, DraggingTheCaptionMovesTheWindowByThePointersTravel) {
         << "moved by " << (w.geometry().x() - before.x()) << "," << (w.geometry().y() - before.y())
         << " for " << travel.x() << "," << travel.y();
   }
+}
+
+TEST(CaptionWithoutAWindowManager,
+     MinimizeLeavesTheWindowOnTheScreenAndTheCaptionFollowingDialogs) {
+  SKIP_WITHOUT_DESKTOP(WindowManager::kNone);
+  ShownWindow w(WindowManager::kNone);
+  w.desktop.xdotool(
+      Args({{"mousemove"}, w.at(w.captionPart(&CaptionLayout::minimize)), {"click", "1"}}));
+  // The About box from the window menu makes the caption inactive.
+  w.desktop.xdotool(
+      Args({{"mousemove"}, w.at({200, 10}), {"click", "3", "sleep", "0.5", "key", "a"}}));
+  ASSERT_NE(w.desktop.waitForWindow("About Pellwick"), 0u);
+  EXPECT_TRUE(WaitUntil([&] { return w.captionColour() == QColor(128, 128, 128); }, 5000))
+      << w.captionColour().name().toStdString();
+  EXPECT_TRUE(w.desktop.viewable(w.id));
+}
+
+TEST(CaptionUnderAWindowManager, MinimizeHandsTheWindowToItAndTheWindowComesBackPainted) {
+  SKIP_WITHOUT_DESKTOP(WindowManager::kOpenbox);
+  ShownWindow w(WindowManager::kOpenbox);
+  w.desktop.xdotool(
+      Args({{"mousemove"}, w.at(w.captionPart(&CaptionLayout::minimize)), {"click", "1"}}));
+  const int kIconic = 3;
+  EXPECT_TRUE(
+      WaitUntil([&] { return w.desktop.wmState(w.id) == kIconic && !w.desktop.viewable(w.id); }));
+  w.desktop.xdotool({"windowactivate", Num(static_cast<int>(w.id))});
+  EXPECT_TRUE(WaitUntil([&] { return w.desktop.viewable(w.id) && w.captionColour() == Qt::black; }))
+      << w.captionColour().name().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, CaptionOnADesktop,
