@@ -16,11 +16,13 @@ void GiveOwnCaption(CBrantorDlg& window) {
   CaptionBar* bar = frame->bar();
   // As the close box: the lists are saved, and a running download's guard
   // may keep the window open.
-  QObject::connect(bar, &CaptionBar::closeRequested, &window, [&window] { window.OnExit(); });
+  QObject::connect(bar, &CaptionBar::closeRequested, &window,
+                   [&window] { window.OnSysCommand(kSysClose); });
   QObject::connect(bar, &CaptionBar::minimizeRequested, &window,
                    [&window] { window.OnSysCommand(kSysMinimize); });
   QObject::connect(bar, &CaptionBar::windowMenuRequested, &window,
                    [&window](const QPoint& at) { window.showSystemMenu(at); });
+  window.setSystemMove([bar] { bar->beginMove(); });
 }
 
 }  // namespace pw

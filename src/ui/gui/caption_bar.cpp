@@ -1,17 +1,27 @@
 #include "ui/gui/caption_bar.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 
 #include "ui/gui/classic_drawing.h"
+#include "ui/gui/icon_double_click.h"
 
 namespace pw {
 
 CaptionBar::CaptionBar(QWidget* window) : QWidget(window), window_(window) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   window_->installEventFilter(this);
+  // A double click on the icon closes, as the platform's does.
+  iconClicks_ = new IconDoubleClick(this, [this] {
+    const Rect icon = layout().icon;
+    return QRect(mapToGlobal(QPoint(icon.left, icon.top)), QSize(icon.width(), icon.height()));
+  });
+  connect(iconClicks_, &IconDoubleClick::doubleClicked, this, &CaptionBar::closeRequested);
   followWindow();
 }
 
@@ -52,6 +62,10 @@ void CaptionBar::paintEvent(QPaintEvent*) {
 
 bool CaptionBar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_ && event->type() == QEvent::Resize) followWindow();
+  // Another window taking over, or this one going, ends a move.
+  if (watched == window_ &&
+      (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide))
+    endMove();
   return QWidget::eventFilter(watched, event);
 }
 
@@ -65,6 +79,8 @@ CaptionPart CaptionBar::partAt(QPoint pos) const {
 }
 
 void CaptionBar::mousePressEvent(QMouseEvent* event) {
+  // A click ends the window menu's move where the window is.
+  if (moving_ == Moving::kMenu) return endMove();
   learnWindowOrigin(*event);
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   switch (const CaptionPart part = partAt(event->position().toPoint())) {
@@ -74,12 +90,21 @@ void CaptionBar::mousePressEvent(QMouseEvent* event) {
       pressedInside_ = true;
       update();
       break;
-    case CaptionPart::kIcon: Q_EMIT windowMenuRequested(mapToGlobal(QPoint(0, height()))); break;
+    case CaptionPart::kIcon:
+      iconClicks_->arm();
+      Q_EMIT windowMenuRequested(mapToGlobal(QPoint(0, height())));
+      break;
     case CaptionPart::kTitle: startDrag(event->globalPosition().toPoint()); break;
     // The window ignores maximize, so its button does too.
     case CaptionPart::kMaximize:
     case CaptionPart::kNone: break;
   }
+}
+
+void CaptionBar::mouseDoubleClickEvent(QMouseEvent* event) {
+  // On the icon, the press before it has decided already.
+  if (partAt(event->position().toPoint()) == CaptionPart::kIcon) return;
+  QWidget::mouseDoubleClickEvent(event);
 }
 
 void CaptionBar::learnWindowOrigin(const QMouseEvent& event) {
@@ -94,14 +119,55 @@ void CaptionBar::learnWindowOrigin(const QMouseEvent& event) {
 void CaptionBar::startDrag(QPoint globalPos) {
   QWindow* handle = window_->windowHandle();
   if (handle && handle->startSystemMove()) return;
-  dragging_ = true;
-  dragStartGlobal_ = globalPos;
-  dragStartWindow_ = handle ? handle->position() : window_->pos();
+  moving_ = Moving::kPointer;
+  moveStartGlobal_ = globalPos;
+  moveStartWindow_ = handle ? handle->position() : window_->pos();
+}
+
+void CaptionBar::beginMove() {
+  if (window_->isMinimized() || moving_ != Moving::kNo) return;
+  moving_ = Moving::kMenu;
+  moveOrigin_ = moveStartWindow_ = window_->pos();
+  moveStartGlobal_ = moveStartWindow_ + mapTo(window_, rect().center());
+  QCursor::setPos(window_->screen(), moveStartGlobal_);
+  // The pointer moves the window with no button held.
+  setMouseTracking(true);
+  grabMouse(Qt::SizeAllCursor);
+  grabKeyboard();
+}
+
+void CaptionBar::endMove() {
+  if (moving_ == Moving::kMenu) {
+    releaseMouse();
+    releaseKeyboard();
+    setMouseTracking(false);
+  }
+  moving_ = Moving::kNo;
+}
+
+void CaptionBar::keyPressEvent(QKeyEvent* event) {
+  if (moving_ != Moving::kMenu) return QWidget::keyPressEvent(event);
+  // A press moves the window by a few pixels; the pointer's travel counts
+  // on from the new place.
+  constexpr int kStep = 8;
+  QPoint step;
+  switch (event->key()) {
+    case Qt::Key_Left: step = QPoint(-kStep, 0); break;
+    case Qt::Key_Right: step = QPoint(kStep, 0); break;
+    case Qt::Key_Up: step = QPoint(0, -kStep); break;
+    case Qt::Key_Down: step = QPoint(0, kStep); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return endMove();
+    case Qt::Key_Escape: window_->move(moveOrigin_); return endMove();
+    default: return;
+  }
+  moveStartWindow_ += step;
+  window_->move(window_->pos() + step);
 }
 
 void CaptionBar::mouseMoveEvent(QMouseEvent* event) {
-  if (dragging_) {
-    window_->move(dragStartWindow_ + event->globalPosition().toPoint() - dragStartGlobal_);
+  if (moving_ != Moving::kNo) {
+    window_->move(moveStartWindow_ + event->globalPosition().toPoint() - moveStartGlobal_);
     return;
   }
   if (pressed_ == CaptionPart::kNone) return;
@@ -114,7 +180,7 @@ void CaptionBar::mouseMoveEvent(QMouseEvent* event) {
 
 void CaptionBar::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-  dragging_ = false;
+  if (moving_ == Moving::kPointer) endMove();
   const CaptionPart released = pressed_;
   const bool inside = pressedInside_ && partAt(event->position().toPoint()) == released;
   pressed_ = CaptionPart::kNone;

@@ -1,5 +1,6 @@
-// The main window's own caption: its buttons, its activation under the
-// program's modal dialogs, and nothing painted while minimized.
+// The main window's own caption and window menu: the buttons and the
+// menu's items, the caption's activation under the program's modal
+// dialogs, and nothing painted while minimized.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -111,6 +112,87 @@ TEST(MainWindowCaption, MinimizeWithNothingToMinimizeLeavesTheWindowAndItsCaptio
   });
   w.OnSysCommand(kSysAbout);
   ASSERT_TRUE(seen);
+}
+
+QAction* MenuItem(const CBrantorDlg& w, const char* text) {
+  for (QAction* a : test::SystemMenu(w)->actions())
+    if (a->text() == QLatin1String(text)) return a;
+  ADD_FAILURE() << text;
+  return nullptr;
+}
+
+// The items as the menu shows them: enabled or greyed.
+std::vector<bool> ItemsEnabled(const CBrantorDlg& w) {
+  QMenu* menu = test::SystemMenu(w);
+  menu->popup(w.mapToGlobal(QPoint(3, 22)));
+  std::vector<bool> enabled;
+  for (const char* item : {"&Restore", "&Move", "Mi&nimize", "&Close"})
+    enabled.push_back(MenuItem(w, item)->isEnabled());
+  menu->hide();
+  return enabled;
+}
+
+TEST(MainWindowMenu, ItemsFollowTheWindowsState) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.show();
+  // Nothing on the offscreen desktop could minimize the window.
+  EXPECT_EQ(ItemsEnabled(w), (std::vector<bool>{false, true, false, true}));
+  w.showMinimized();
+  EXPECT_EQ(ItemsEnabled(w), (std::vector<bool>{true, false, false, true}));
+  MenuItem(w, "&Restore")->trigger();
+  EXPECT_FALSE(w.isMinimized());
+}
+
+TEST(MainWindowMenu, CloseAndAltF4AreExitWithTheListsSavedUnlessAGuardRefuses) {
+  for (bool byKey : {false, true}) {
+    for (bool guardRefuses : {false, true}) {
+      SCOPED_TRACE(std::string(byKey ? "Alt+F4" : "Close") + (guardRefuses ? ", refused" : ""));
+      MainWindowHarness h;
+      CBrantorDlg& w = h.start();
+      if (guardRefuses) w.setExitGuard([] { return false; });
+      w.show();
+      QApplication::setActiveWindow(&w);
+      AppendLine(w.tickers().widget(), "NEW");
+      if (byKey) {
+        QTest::keyClick(&w, Qt::Key_F4, Qt::AltModifier);
+      } else {
+        MenuItem(w, "&Close")->trigger();
+      }
+      EXPECT_EQ(w.isVisible(), guardRefuses);
+      EXPECT_EQ(ReadFile(h.dir.file("t_list.txt")), guardRefuses ? "" : "NEW\r\n");
+    }
+  }
+}
+
+TEST(MainWindowMenu, MoveLetsTheCaptionMoveTheWindow) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  w.move(100, 80);
+  QApplication::processEvents();
+  CaptionBar* bar = BarOf(w);
+  MenuItem(w, "&Move")->trigger();
+  ASSERT_TRUE(bar->moving());
+  QTest::keyClick(bar, Qt::Key_Right);
+  QTest::keyClick(bar, Qt::Key_Down);
+  QTest::keyClick(bar, Qt::Key_Return);
+  EXPECT_FALSE(bar->moving());
+  EXPECT_EQ(w.pos(), QPoint(108, 88));
+}
+
+TEST(MainWindowCaption, DoubleClickOnTheIconIsExit) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.show();
+  AppendLine(w.tickers().widget(), "NEW");
+  CaptionBar* bar = BarOf(w);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, Centre(bar->layout().icon));
+  EXPECT_TRUE(test::SystemMenu(w)->isVisible());
+  QTest::mouseClick(bar, Qt::LeftButton, {}, Centre(bar->layout().icon));
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(ReadFile(h.dir.file("t_list.txt")), "NEW\r\n");
 }
 
 TEST(MainWindowCaption, NothingIsPaintedWhileMinimized) {

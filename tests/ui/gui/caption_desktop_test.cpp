@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,11 @@ std::vector<std::string> Args(std::initializer_list<std::vector<std::string>> pi
 // Pellwick started on a desktop of its own, over an empty working folder,
 // once its window shows with its caption painted.
 struct ShownWindow {
-  explicit ShownWindow(WindowManager manager, const std::vector<std::string>& env = {})
+  // tickers: the t_list.txt the program finds.
+  explicit ShownWindow(WindowManager manager, const std::vector<std::string>& env = {},
+                       const std::string& tickers = "")
       : desktop(manager),
+        seeded((test::WriteFile(work.file("t_list.txt"), tickers), true)),
         program({PW_PELLWICK_WINDOW, "--workdir", work.path()},
                 desktop.environment(home.path(), env)) {
     id = desktop.waitForWindow("Pellwick");
@@ -68,6 +72,7 @@ struct ShownWindow {
   XDesktop desktop;
   test::ScopedTempDir home;
   test::ScopedTempDir work;
+  bool seeded;
   test::ChildProcess program;
   unsigned long id = 0;
 };
@@ -122,6 +127,31 @@ TEST(CaptionUnderAWindowManager, MinimizeHandsTheWindowToItAndTheWindowComesBack
   w.desktop.xdotool({"windowactivate", Num(static_cast<int>(w.id))});
   EXPECT_TRUE(WaitUntil([&] { return w.desktop.viewable(w.id) && w.captionColour() == Qt::black; }))
       << w.captionColour().name().toStdString();
+}
+
+TEST_P(CaptionOnADesktop, DoubleClickOnTheIconIsExitWithTheListsSaved) {
+  SKIP_WITHOUT_DESKTOP(GetParam());
+  // Exit writes the list back with its line ends.
+  ShownWindow w(GetParam(), {}, "AAA\n");
+  w.desktop.xdotool(Args({{"mousemove"},
+                          w.at(w.captionPart(&CaptionLayout::icon)),
+                          {"click", "--repeat", "2", "--delay", "120", "1"}}));
+  ASSERT_TRUE(WaitUntil([&] { return !w.desktop.viewable(w.id); }, 5000));
+  EXPECT_EQ(w.program.finish().exitCode, 0);
+  EXPECT_EQ(test::ReadFile(w.work.file("t_list.txt")), "AAA\r\n");
+}
+
+TEST_P(CaptionOnADesktop, TheMenusMoveTakesTheWindowWithThePointerAndTheArrowsUntilAClick) {
+  SKIP_WITHOUT_DESKTOP(GetParam());
+  ShownWindow w(GetParam());
+  const QRect before = w.geometry();
+  w.desktop.xdotool(
+      Args({{"mousemove"}, w.at({200, 10}), {"click", "3", "sleep", "0.5", "key", "m"}}));
+  w.desktop.xdotool({"sleep", "0.3", "mousemove_relative", "--", "40", "30", "sleep", "0.3", "key",
+                     "Left", "sleep", "0.3", "click", "1"});
+  const QPoint expected = before.topLeft() + QPoint(40 - 8, 30);
+  EXPECT_TRUE(WaitUntil([&] { return w.geometry().topLeft() == expected; }, 5000))
+      << "moved by " << (w.geometry().x() - before.x()) << "," << (w.geometry().y() - before.y());
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, CaptionOnADesktop,
