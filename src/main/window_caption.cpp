@@ -11,7 +11,7 @@ namespace pw {
 
 void GiveOwnCaption(CBrantorDlg& window) {
   auto* frame = new CaptionFrame(&window);
-  const FrameMargins m = ClientMargins();
+  const FrameMargins m = frame->clientMargins();
   window.setClientMargins(QMargins(m.left, m.top, m.right, m.bottom));
   CaptionBar* bar = frame->bar();
   // As the close box: the lists are saved, and a running download's guard

@@ -8,13 +8,25 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "platform/gui/dialog_units.h"
 #include "ui/gui/classic_drawing.h"
 #include "ui/gui/icon_double_click.h"
 
 namespace pw {
 
+namespace {
+
+// The caption grows with the window's font as the dialog units do: by the
+// screen's dpi against 96.
+ClassicMetrics MetricsFor(const QFont& font) {
+  return ScaleClassicMetrics(DialogUnits(font).baseHeight(), DialogUnitsAt96Dpi(font).baseHeight());
+}
+
+}  // namespace
+
 CaptionBar::CaptionBar(QWidget* window) : QWidget(window), window_(window) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  look_.metrics = MetricsFor(window_->font());
   window_->installEventFilter(this);
   // A double click on the icon closes, as the platform's does.
   iconClicks_ = new IconDoubleClick(this, [this] {
@@ -32,14 +44,18 @@ void CaptionBar::setActive(bool active) {
 }
 
 CaptionLayout CaptionBar::layout() const {
-  return LayoutCaption(width(), height(), look_.minimizeBox);
+  return LayoutCaption(width(), height(), look_.minimizeBox, look_.metrics);
+}
+
+Rect CaptionBar::captionRect() const {
+  return GetCaptionRect(window_->width(), look_.metrics);
 }
 
 const QImage& CaptionBar::GetCaptionBitmap(bool active) {
   look_.title = window_->windowTitle();
   look_.icon = window_->windowIcon();
   look_.maximized = window_->isMaximized();
-  return pictures_.GetCaptionBitmap(active, GetCaptionRect(window_->width()), look_);
+  return pictures_.GetCaptionBitmap(active, captionRect(), look_, devicePixelRatioF());
 }
 
 void CaptionBar::PaintCaption(QPainter& painter, bool active) {
@@ -52,11 +68,12 @@ void CaptionBar::paintEvent(QPaintEvent*) {
   PaintCaption(p, active_);
   if (pressedInside_ && !window_->isMinimized()) {
     const CaptionLayout l = layout();
-    const Rect& r = pressed_ == CaptionPart::kClose ? l.close : l.minimize;
-    DrawCaptionButton(
-        p, ToQRect(r),
-        pressed_ == CaptionPart::kClose ? CaptionGlyph::kClose : CaptionGlyph::kMinimize,
-        {.pushed = true});
+    const QRect r = ToQRect(pressed_ == CaptionPart::kClose ? l.close : l.minimize);
+    p.drawImage(r.topLeft(),
+                BuildButtonPicture(r.size(),
+                                   pressed_ == CaptionPart::kClose ? CaptionGlyph::kClose
+                                                                   : CaptionGlyph::kMinimize,
+                                   {.pushed = true}, devicePixelRatioF()));
   }
 }
 
@@ -70,7 +87,7 @@ bool CaptionBar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CaptionBar::followWindow() {
-  const Rect r = GetCaptionRect(window_->width());
+  const Rect r = captionRect();
   setGeometry(r.left, r.top, r.width(), r.height());
 }
 

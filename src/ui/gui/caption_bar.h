@@ -33,6 +33,12 @@ class CaptionBar : public QWidget {
   const QImage& GetCaptionBitmap(bool active);
   const CaptionPictures& pictures() const { return pictures_; }
 
+  // The sizes of the caption and the frame, those of the classic desktop
+  // grown with the window's font (its dialog units) as the screen's dpi
+  // makes it larger; taken from the window's font when the bar is made.
+  const ClassicMetrics& metrics() const { return look_.metrics; }
+  // The bar's place in the window.
+  Rect captionRect() const;
   // The elements in bar coordinates.
   CaptionLayout layout() const;
 

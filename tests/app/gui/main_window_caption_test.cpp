@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "app/gui/main_window.h"
+#include "app/gui/pictures.h"
 #include "platform/gui/list_lines.h"
 #include "support/gui/main_window_fixture.h"
 #include "ui/gui/caption_bar.h"
@@ -193,6 +194,23 @@ TEST(MainWindowCaption, DoubleClickOnTheIconIsExit) {
   QTest::mouseClick(bar, Qt::LeftButton, {}, Centre(bar->layout().icon));
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(ReadFile(h.dir.file("t_list.txt")), "NEW\r\n");
+}
+
+TEST(MainWindowCaption, TheIconIsTheProgramsSixteenPixelPicture) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.show();
+  const QImage shot = BarOf(w)->grab().toImage();
+  const QImage icon = PictureImage(kProgramSmallIconPicture).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(icon.size(), QSize(16, 16));
+  int wrong = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const QRgb want = icon.pixel(x, y);
+      if (qAlpha(want) == 255 && shot.pixel(2 + x, 1 + y) != want) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(MainWindowCaption, NothingIsPaintedWhileMinimized) {

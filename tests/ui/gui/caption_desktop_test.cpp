@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/gui/pictures.h"
 #include "support/child_process.h"
+#include "support/gui/image_checks.h"
 #include "support/gui/x_desktop.h"
 #include "support/temp_dir.h"
 #include "ui/caption_geometry.h"
@@ -40,9 +42,12 @@ std::vector<std::string> Args(std::initializer_list<std::vector<std::string>> pi
 // once its window shows with its caption painted.
 struct ShownWindow {
   // tickers: the t_list.txt the program finds.
+  // scale: the device pixels to each of the window's pixels, as env sets
+  // them.
   explicit ShownWindow(WindowManager manager, const std::vector<std::string>& env = {},
-                       const std::string& tickers = "")
-      : desktop(manager),
+                       const std::string& tickers = "", int deviceScale = 1)
+      : scale(deviceScale),
+        desktop(manager),
         seeded((test::WriteFile(work.file("t_list.txt"), tickers), true)),
         program({PW_PELLWICK_WINDOW, "--workdir", work.path()},
                 desktop.environment(home.path(), env)) {
@@ -54,7 +59,8 @@ struct ShownWindow {
   QRect geometry() const { return desktop.windowGeometry(id); }
   // The caption's left edge: black while active, grey while not.
   QColor captionColour() const {
-    const QImage shot = desktop.grab(QRect(geometry().topLeft() + QPoint(3, 3), QSize(1, 1)));
+    const QImage shot =
+        desktop.grab(QRect(geometry().topLeft() + QPoint(3, 3) * scale, QSize(1, 1)));
     return shot.isNull() ? QColor() : shot.pixelColor(0, 0);
   }
   // The middle of a caption element, in window coordinates.
@@ -69,6 +75,7 @@ struct ShownWindow {
     return {Num(p.x()), Num(p.y())};
   }
 
+  int scale;
   XDesktop desktop;
   test::ScopedTempDir home;
   test::ScopedTempDir work;
@@ -152,6 +159,47 @@ TEST_P(CaptionOnADesktop, TheMenusMoveTakesTheWindowWithThePointerAndTheArrowsUn
   const QPoint expected = before.topLeft() + QPoint(40 - 8, 30);
   EXPECT_TRUE(WaitUntil([&] { return w.geometry().topLeft() == expected; }, 5000))
       << "moved by " << (w.geometry().x() - before.x()) << "," << (w.geometry().y() - before.y());
+}
+
+TEST(CaptionWithoutAWindowManager, GrowsWithTheFontDpi) {
+  SKIP_WITHOUT_DESKTOP(WindowManager::kNone);
+  // Qt's own scaling off, as where a desktop sets only the fonts' dpi: the
+  // fonts grow, and with them the dialog units, while a pixel stays one.
+  ShownWindow w(WindowManager::kNone, {"QT_FONT_DPI=144", "QT_ENABLE_HIGHDPI_SCALING=0"});
+  const QRect place = w.geometry();
+  const QImage shot = w.desktop.grab(place);
+  // The caption's left column, down to its border: half as high again as
+  // the 18 pixels at 96 dpi, as the dialog font is.
+  const QColor ground = shot.pixelColor(3, 3);
+  int height = 0;
+  while (3 + height < shot.height() && shot.pixelColor(3, 3 + height) == ground) ++height;
+  EXPECT_GE(height, 25);
+  EXPECT_LE(height, 28);
+  EXPECT_EQ(shot.pixelColor(3, 3 + height), QColor(192, 192, 192));
+  // The close button fills the caption's height but for its 2-pixel gaps.
+  const int right = place.width() - 3 - 2;
+  EXPECT_EQ(shot.pixelColor(right - 1, 3 + 2), QColor(Qt::black));  // its dark right edge
+  EXPECT_EQ(shot.pixelColor(right - 1, 3 + height - 3), QColor(Qt::black));
+  EXPECT_NE(shot.pixelColor(right - 1, 3 + height - 2), QColor(Qt::black));
+}
+
+TEST(CaptionWithoutAWindowManager, AtScaleFactorTwoItIsDrawnAtTheScreensPixels) {
+  SKIP_WITHOUT_DESKTOP(WindowManager::kNone);
+  ShownWindow w(WindowManager::kNone, {"QT_SCALE_FACTOR=2"}, "", 2);
+  const QImage shot = w.desktop.grab(w.geometry());
+  // The caption begins at (6, 6), its icon 4 by 2 device pixels into it:
+  // the 32-pixel picture, pixel for pixel where it is opaque.
+  const QImage icon = PictureImage(kProgramIconPicture).convertToFormat(QImage::Format_ARGB32);
+  int wrong = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const QRgb want = icon.pixel(x, y);
+      if (qAlpha(want) == 255 && shot.pixel(10 + x, 8 + y) != want) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // The title in the screen's own pixels, not a picture of half the size.
+  EXPECT_TRUE(test::HasFineDetail(shot, QRect(6 + 40, 6, 200, 36)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, CaptionOnADesktop,
