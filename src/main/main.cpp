@@ -10,6 +10,7 @@
 #include "app/workspace.h"
 #include "main/brantor_app.h"
 #include "platform/clock.h"
+#include "platform/gui/classic_style.h"
 #include "platform/gui/event_loop_delivery.h"
 #include "platform/gui/first_paint_report.h"
 #include "platform/gui/qt_ctrl_key.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   qtArgs.push_back(nullptr);
   QApplication app(qtArgc, qtArgs.data());
   pw::ReportFirstPaint();
+  pw::UseClassicStyle();
   QApplication::setApplicationName(QStringLiteral("Pellwick"));
 
   pw::QtMessageBoxes messages;
