@@ -31,6 +31,13 @@ std::optional<std::string> Numeric(const AnswerValue& value) {
   return text;
 }
 
+// seconds rounded down, as std::floor would, which is all the commands
+// would load the maths library for. REQUIRES: |seconds| <= 1e18.
+std::int64_t WholeSecondsDown(double seconds) {
+  const auto whole = static_cast<std::int64_t>(seconds);  // towards zero
+  return static_cast<double>(whole) > seconds ? whole - 1 : whole;
+}
+
 std::string TimeCell(const AnswerValue& value) {
   const std::optional<std::string> text = Present(value);
   if (!text) return {};
@@ -38,8 +45,7 @@ std::string TimeCell(const AnswerValue& value) {
   const double seconds = std::strtod(text->c_str(), nullptr);
   // 1e18 seconds is past any calendar the system keeps.
   if (!std::isfinite(seconds) || std::fabs(seconds) > 1e18) return *text;
-  const std::optional<LocalDateTime> local =
-      LocalTimeOf(static_cast<std::int64_t>(std::floor(seconds)));
+  const std::optional<LocalDateTime> local = LocalTimeOf(WholeSecondsDown(seconds));
   if (!local) return *text;
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02d:%02d", local->hour, local->minute);
