@@ -19,7 +19,7 @@ struct CommandInfo {
   unsigned reads;       // the settings it takes (SettingsReader bits)
 };
 
-const std::array<CommandInfo, 3> kCommands = {{
+const std::array<CommandInfo, 4> kCommands = {{
     {CommandKind::kGet, "get", "get [TICKER...]", "download the quote pages into ticker/",
      "Downloads the quote page of each TICKER, or of every ticker in t_list.txt,\n"
      "into ticker/<ticker>.html by the rules of Get ... in the window: one after\n"
@@ -37,15 +37,34 @@ const std::array<CommandInfo, 3> kCommands = {{
      "plain K file, or with --csv the I file (CSV). Lines end in CR LF.\n"
      "  --csv                     the CSV form\n",
      kReadByPageScans},
-    {CommandKind::kHeadlines, "headlines", "headlines [--day DD.MM.YYYY] [TICKER...]",
+    {CommandKind::kHeadlines, "headlines", "headlines [--day DD.MM.YYYY] [--new] [TICKER...]",
      "print the headlines of the stored pages",
      "Prints the headlines of the stored pages of each TICKER, or of every ticker\n"
      "in t_list.txt, one per line, as the Headlines list shows them. The bytes\n"
      "are the pages' own (Windows-1252); pipe them through\n"
      "\"iconv -f WINDOWS-1252\" for UTF-8.\n"
      "  --day DD.MM.YYYY          only the headlines of that day, from 1997 up to\n"
-     "                            this year\n",
-     kReadByPageScans},
+     "                            this year\n"
+     "  --new                     only the headlines that no earlier --new run\n"
+     "                            printed (by their address, else their text);\n"
+     "                            seen.txt remembers the last 100000; with\n"
+     "                            --notify the desktop is told how many are new\n",
+     kReadByPageScans | kReadByHeadlines},
+    {CommandKind::kAlerts, "alerts", "alerts [TICKER...]",
+     "print the price alerts that fire on the stored pages",
+     "Checks the price alert rules of alerts.txt (or --alerts FILE) against the\n"
+     "stored pages of each TICKER, or of every ticker in t_list.txt and every\n"
+     "ticker a rule names, and prints a line for each rule that fires:\n"
+     "  IBM quote 151.25 > 150\n"
+     "A rule is a line TICKER FIELD OP NUMBER, or * FIELD OP NUMBER for every\n"
+     "ticker: FIELD is quote, change, change% or volume, OP is <, <=, > or >=,\n"
+     "NUMBER a decimal (151.25, -5, 1,234,500) or a fraction (12 1/2, 1/4).\n"
+     "Blank lines and what follows a # are left out. With --notify the desktop\n"
+     "is told too.\n"
+     "Exit status: 4 when a rule fired, 0 when none did, 2 for a bad rule (the\n"
+     "message names its line), 1 when the rules or a page cannot be read (the\n"
+     "lines of the others are printed).\n",
+     kReadByPageScans | kReadByAlerts},
 }};
 
 const CommandInfo* FindCommand(const std::string& word) {
@@ -78,6 +97,8 @@ void ParseCommandArgs(const std::vector<std::string>& args, std::size_t first,
       optionsEnded = true;
     } else if (!optionsEnded && line.command == CommandKind::kQuotes && arg == "--csv") {
       line.csv = true;
+    } else if (!optionsEnded && line.command == CommandKind::kHeadlines && arg == "--new") {
+      line.newOnly = true;
     } else if (!optionsEnded && line.command == CommandKind::kHeadlines &&
                (arg == "--day" || arg.rfind("--day=", 0) == 0)) {
       std::string day;
@@ -167,7 +188,8 @@ std::string CommandHelpText(CommandKind command) {
   }
   text +=
       "\n\"pellwick COMMAND --help\" tells more. A command needs no display. Exit\n"
-      "status: 0 done, 1 failed (standard error says why), 2 a bad command line.\n\n";
+      "status: 0 done, 1 failed (standard error says why), 2 a bad command line;\n"
+      "alerts: 4 when a rule fired, 2 for a bad rule.\n\n";
   return text + SettingsHelpText(kReadByAll);
 }
 

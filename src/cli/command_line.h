@@ -11,10 +11,12 @@
 
 namespace pw {
 
-enum class CommandKind { kWindow, kGet, kQuotes, kHeadlines };
+enum class CommandKind { kWindow, kGet, kQuotes, kHeadlines, kAlerts };
 
 // The usage error status: an unknown command or option, a bad value.
 inline constexpr int kUsageErrorStatus = 2;
+// pellwick alerts: a rule fired (and nothing failed).
+inline constexpr int kAlertsFiredStatus = 4;
 
 struct CommandLine {
   CommandKind command = CommandKind::kWindow;
@@ -24,6 +26,8 @@ struct CommandLine {
   bool csv = false;      // quotes --csv
   // headlines --day: the date key; empty for every headline.
   std::string dayKey;
+  // headlines --new: only those no earlier --new run printed.
+  bool newOnly = false;
   // As given; empty for every ticker of "t_list.txt".
   std::vector<std::string> tickers;
   // The window's: what is left for the toolkit (its own "-name" options).
@@ -40,7 +44,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
 // Every command and option (kWindow), or one command's.
 std::string CommandHelpText(CommandKind command);
 
-// "get", "quotes", "headlines"; "pellwick" for the window.
+// "get", "quotes", "headlines", "alerts"; "pellwick" for the window.
 const char* CommandName(CommandKind command);
 
 }  // namespace pw

@@ -2,15 +2,53 @@
 
 #include <climits>
 
+#include "alerts/alert_notifications.h"
+#include "alerts/seen_headlines.h"
 #include "app/file_names.h"
 #include "extract/date_filter.h"
 #include "extract/headline_scan.h"
 
 namespace pw {
 
+namespace {
+
+// What a run printed, for --new.
+struct NewHeadlines {
+  SeenHeadlines seen;
+  std::vector<std::string> first;  // the first texts, for the notification
+};
+
+// After the output has gone out whole: only a printed headline is
+// remembered, so a run cut short prints it again rather than never.
+int RememberPrinted(const CommandContext& context, NewHeadlines& printed, int status) {
+  if (printed.seen.marked() == 0) return status;
+  const std::string path = WorkPath(context.workspace, kSeenHeadlinesFile);
+  if (Status s = printed.seen.save(context.files, path); !s.ok()) {
+    context.report(s.message() + "; the headlines printed now will be printed again");
+    status = 1;
+  }
+  if (context.line.settings.notify) {
+    const Notification n = NewHeadlinesNotification(printed.first, printed.seen.marked());
+    if (Status s = context.notifier.notify(n); !s.ok()) context.report(NotificationNotSentText(s));
+  }
+  return status;
+}
+
+}  // namespace
+
 int RunHeadlinesCommand(const CommandContext& context) {
   std::vector<std::string> tickers;
   if (!context.chosenTickers(tickers)) return 1;
+  NewHeadlines printed;
+  const bool newOnly = context.line.newOnly;
+  if (newOnly) {
+    const std::string path = WorkPath(context.workspace, kSeenHeadlinesFile);
+    if (Status s = printed.seen.load(context.files, path); !s.ok()) {
+      context.report(s.message() + "; nothing was printed, and " + kSeenHeadlinesFile +
+                     " is left as it is");
+      return 1;
+    }
+  }
   const std::string filter =
       context.line.dayKey.empty() ? std::string(kAllHeadlinesFilter) : context.line.dayKey;
   const LocalDateTime today = context.clock.now();
@@ -18,31 +56,36 @@ int RunHeadlinesCommand(const CommandContext& context) {
   // Nothing is held but the line in hand: the 1000-entry table is the
   // window's, and the command has none.
   auto print = [&](HeadlineEntry& entry) {
-    if (!writing) return;
+    if (!writing || (newOnly && !printed.seen.markNew(HeadlineKey(entry)))) return;
+    if (newOnly && printed.first.size() < kNotifiedLines) printed.first.push_back(entry.text);
     entry.text += '\n';
     writing = context.out.write(entry.text).ok();
   };
   // A ticker asked for by name that has no page is a failure; one of the
   // list never fetched yet is left out, as the window leaves it out.
   std::vector<std::string> missing;
+  Status unreadable;
   for (const std::string& ticker : tickers) {
     if (!writing) break;
     // Skipped as the window skips them: no page can be there.
     const std::string page = TickerPagePath(context.workspace.tickerDir, ticker);
     if (ticker.empty() || page.empty()) continue;
-    const HeadlineScanResult result =
+    HeadlineScanResult result =
         ScanHeadlinePage(context.files, page, ticker, filter, today, INT_MAX, print);
     if (result.end == HeadlineScanEnd::kNoPage && !context.line.tickers.empty())
       missing.push_back(ticker);
     if (result.end == HeadlineScanEnd::kUnreadable) {
-      const int status = context.finishOutput(1);
-      for (const std::string& t : missing) context.reportNoPage(t);
-      context.report(result.status.message() + "; the headlines before it were printed");
-      return status;
+      unreadable = std::move(result.status);
+      break;
     }
   }
-  const int status = context.finishOutput(missing.empty() ? 0 : 1);
+  int status = context.finishOutput(missing.empty() && unreadable.ok() ? 0 : 1);
+  // Flushed already; this only asks whether every line went out.
+  const bool delivered = context.out.flush().ok();
   for (const std::string& t : missing) context.reportNoPage(t);
+  if (!unreadable.ok())
+    context.report(unreadable.message() + "; the headlines before it were printed");
+  if (newOnly && delivered) status = RememberPrinted(context, printed, status);
   return status;
 }
 
