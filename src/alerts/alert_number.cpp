@@ -55,9 +55,15 @@ bool StartsWith(std::string_view text, char c) {
   return !text.empty() && text.front() == c;
 }
 
-// The decimal digits (a point allowed) as a double; false out of range.
+// The decimal digits (a point allowed) as a double; false beyond its
+// range. A value too small for it is 0.
 bool ToDouble(std::string_view digits, double& value) {
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    const std::string_view whole = digits.substr(0, digits.find('.'));
+    value = 0;
+    return whole.find_first_not_of('0') == std::string_view::npos;
+  }
   return ec == std::errc() && end == digits.data() + digits.size() && std::isfinite(value);
 }
 
