@@ -68,12 +68,12 @@ void CheckTicker(const CommandContext& context, const AlertBook& book, const std
 }  // namespace
 
 int RunAlertsCommand(const CommandContext& context) {
-  AlertRulesLoad load =
-      LoadAlertRules(context.files, AlertRulesPath(context.line.settings, context.workspace));
+  const std::string path = AlertRulesPath(context.line.settings, context.workspace);
+  AlertRulesLoad load = LoadAlertRules(context.files, path);
   if (!load.status.ok()) {
     if (load.status.isNotFound())
-      context.report(load.status.message() + " (the price alert rules: one a line, such as " +
-                     "IBM quote > 150)");
+      context.report("no price alert rules: " + path +
+                     " is not there (one rule a line, such as IBM quote > 150)");
     else
       context.report(load.status.message());
     return load.badRules ? kUsageErrorStatus : 1;
