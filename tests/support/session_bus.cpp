@@ -131,6 +131,15 @@ void NotificationListener::handle(DBusMessage* message) {
     std::lock_guard lock(mutex_);
     received_.push_back(std::move(n));
     arrived_.notify_all();
+  } else if (dbus_message_is_method_call(message, kName, "GetServerInformation")) {
+    reply = dbus_message_new_method_return(message);
+    const char* fields[] = {"pellwick-test", "Pellwick", "1.0", "1.2"};
+    dbus_message_append_args(reply, DBUS_TYPE_STRING, &fields[0], DBUS_TYPE_STRING, &fields[1],
+                             DBUS_TYPE_STRING, &fields[2], DBUS_TYPE_STRING, &fields[3],
+                             DBUS_TYPE_INVALID);
+  } else if (dbus_message_get_type(message) == DBUS_MESSAGE_TYPE_METHOD_CALL) {
+    // Every other call is answered at once, so that no caller waits.
+    reply = dbus_message_new_error(message, DBUS_ERROR_UNKNOWN_METHOD, "not served here");
   }
   if (!reply) return;
   dbus_connection_send(connection_, reply, nullptr);
