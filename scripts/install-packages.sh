@@ -11,6 +11,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev  # libcurl's TLS library (--ca-file); in tests the Blowfish reference and https certificates
   libgumbo-dev  # tests: the help page read as a browser reads it
+  libdbus-1-dev  # desktop notifications (headers; the library is loaded when one is sent)
+  dbus-daemon  # tests: a session bus of their own
+  libnotify-bin  # benchmark: notify-send, the peer of a notification
   xvfb xauth xdg-utils cups-client curl
   fonts-dejavu-core fonts-liberation
 )
