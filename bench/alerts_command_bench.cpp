@@ -35,10 +35,9 @@ std::string Rules() {
   std::string rules = "# price alerts\n";
   for (int i = 0; i < kPages - kStarRules; ++i)
     rules += pw::bench::TickerName(i) + " " + own[i % 4] + "\n";
-  const char* every[] = {"quote < 1",         "quote >= 99 1/2",      "change < -1",
-                         "change% <= -5",     "change% >= 10",        "volume > 8,900,000",
-                         "volume < 10,000",   "quote <= 0.5",         "change > 5",
-                         "volume >= 8,990,000"};
+  const char* every[] = {"quote < 1",     "quote >= 99 1/2",    "change < -1",     "change% <= -5",
+                         "change% >= 10", "volume > 8,900,000", "volume < 10,000", "quote <= 0.5",
+                         "change > 5",    "volume >= 8,990,000"};
   for (const char* rule : every) rules += std::string("* ") + rule + "\n";
   return rules;
 }
@@ -83,10 +82,8 @@ long CountLines(const std::string& path) {
   return lines;
 }
 
-}  // namespace
-
-int main() {
-  const std::string work = pw::bench::MakeTempDir("pw-alerts-command-bench");
+// kPages stored pages of kPageBytes, their list and the rules, in work.
+void MakeWorkFolder(const std::string& work) {
   const std::string tickerDir = work + "/ticker/";
   std::filesystem::create_directory(tickerDir);
   std::mt19937 rng(1998);
@@ -99,7 +96,49 @@ int main() {
   }
   std::ofstream(work + "/t_list.txt", std::ios::binary) << list;
   std::ofstream(work + "/alerts.txt", std::ios::binary) << Rules();
+  // One rule that fires, so that with it a run's difference is the
+  // notification alone.
+  std::ofstream(work + "/one.txt", std::ios::binary) << "T000 quote > -1\n";
+}
 
+struct NotificationTimes {
+  double plainMs;  // the run without --notify
+  Race notify;     // with it, against notify-send
+  double windowMs;
+  bool ok;
+};
+
+// To a session bus and service of our own.
+NotificationTimes TimeNotifications(const std::string& work, const std::string& out) {
+  const std::vector<std::string> one{PW_PELLWICK, "--workdir", work,  "--alerts",
+                                     "one.txt",   "alerts",    "T000"};
+  std::vector<std::string> notified = one;
+  notified.push_back("--notify");
+  pw::test::TestSessionBus bus;
+  pw::test::NotificationListener listener(bus.address());
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+  int plainStatus = 0, notifiedStatus = 0, sendStatus = 0, windowStatus = 0;
+  NotificationTimes times{};
+  times.plainMs = BestRun(one, out, plainStatus);
+  times.notify = BestOf(notified,
+                        {"notify-send", "-a", "Pellwick", "-i", "pellwick", "1 price alert fired",
+                         "T000 quote 12.34 > -1"},
+                        out, notifiedStatus, sendStatus);
+  times.windowMs = BestRun({PW_PELLWICK_WINDOW, "--max-page-mb=0"}, out, windowStatus);
+  const std::size_t received = listener.received().size();
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  times.ok = notifiedStatus == 4 && sendStatus == 0 && received >= 2u * kRepetitions;
+  if (!times.ok)
+    std::fprintf(stderr, "notification: status %d, notify-send %d, %zu received\n", notifiedStatus,
+                 sendStatus, received);
+  return times;
+}
+
+}  // namespace
+
+int main() {
+  const std::string work = pw::bench::MakeTempDir("pw-alerts-command-bench");
+  MakeWorkFolder(work);
   const std::string out = work + "/out";
   const std::vector<std::string> alerts{PW_PELLWICK, "--workdir", work, "alerts"};
   const std::vector<std::string> quotes{PW_PELLWICK, "--workdir", work, "quotes"};
@@ -107,36 +146,14 @@ int main() {
   const Race table = BestOf(alerts, quotes, out, alertsStatus, quotesStatus);
   pw::bench::RunTo(alerts, out, true);
   const long fired = CountLines(out);
+  const NotificationTimes n = TimeNotifications(work, out);
+  std::filesystem::remove_all(work);
   if (alertsStatus != 4 || quotesStatus != 0 || fired == 0) {
     std::fprintf(stderr, "alerts command: status %d (quotes %d), %ld lines\n", alertsStatus,
                  quotesStatus, fired);
     return 1;
   }
-
-  // A notification on a bus of our own: one rule that fires, so that the
-  // difference is the notification alone.
-  std::ofstream(work + "/one.txt", std::ios::binary) << "T000 quote > -1\n";
-  const std::vector<std::string> one{PW_PELLWICK, "--workdir", work, "--alerts", "one.txt",
-                                     "alerts", "T000"};
-  std::vector<std::string> notified = one;
-  notified.push_back("--notify");
-  pw::test::TestSessionBus bus;
-  pw::test::NotificationListener listener(bus.address());
-  ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
-  int plainStatus = 0, notifiedStatus = 0, sendStatus = 0, windowStatus = 0;
-  const double plainMs = BestRun(one, out, plainStatus);
-  const Race notify = BestOf(notified,
-                             {"notify-send", "-a", "Pellwick", "-i", "pellwick",
-                              "1 price alert fired", "T000 quote 12.34 > -1"},
-                             out, notifiedStatus, sendStatus);
-  const double windowMs = BestRun({PW_PELLWICK_WINDOW, "--max-page-mb=0"}, out, windowStatus);
-  const std::size_t received = listener.received().size();
-  std::filesystem::remove_all(work);
-  if (notifiedStatus != 4 || sendStatus != 0 || received < 2u * kRepetitions) {
-    std::fprintf(stderr, "notification: status %d, notify-send %d, %zu received\n",
-                 notifiedStatus, sendStatus, received);
-    return 1;
-  }
+  if (!n.ok) return 1;
   std::printf(
       "alerts command: %.2f x pellwick quotes (ours %.1f ms, quotes %.1f ms; %d rules, %d pages "
       "of %zu kB, %ld fired; whole processes)\n"
@@ -144,7 +161,7 @@ int main() {
       "notify-send %.1f ms); --notify adds %.1f ms to the run's %.1f ms; the window program's "
       "start alone, before any D-Bus, %.1f ms\n",
       table.oursMs / table.peerMs, table.oursMs, table.peerMs, kPages, kPages, kPageBytes / 1000,
-      fired, notify.oursMs / notify.peerMs, notify.oursMs, notify.peerMs, notify.oursMs - plainMs,
-      plainMs, windowMs);
+      fired, n.notify.oursMs / n.notify.peerMs, n.notify.oursMs, n.notify.peerMs,
+      n.notify.oursMs - n.plainMs, n.plainMs, n.windowMs);
   return 0;
 }

@@ -90,6 +90,7 @@ TickerCheck CheckQuoteRow(const std::vector<const AlertRule*>& rules, std::strin
   const std::string who = std::string(ticker) + ": ";
   if (row.find_first_not_of(" \t") == std::string_view::npos) {
     std::vector<int> lines;
+    lines.reserve(rules.size());
     for (const AlertRule* rule : rules) lines.push_back(rule->line);
     check.notChecked.push_back(
         who + "the stored page holds no quote row; not checked: " + LinesText(lines));

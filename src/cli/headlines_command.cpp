@@ -34,6 +34,17 @@ int RememberPrinted(const CommandContext& context, NewHeadlines& printed, int st
   return status;
 }
 
+// What earlier runs printed; false, after saying so, when it cannot be
+// known: then nothing may be printed as new.
+bool LoadSeen(const CommandContext& context, NewHeadlines& printed) {
+  const std::string path = WorkPath(context.workspace, kSeenHeadlinesFile);
+  const Status s = printed.seen.load(context.files, path);
+  if (!s.ok())
+    context.report(s.message() + "; nothing was printed, and " + kSeenHeadlinesFile +
+                   " is left as it is");
+  return s.ok();
+}
+
 }  // namespace
 
 int RunHeadlinesCommand(const CommandContext& context) {
@@ -41,14 +52,7 @@ int RunHeadlinesCommand(const CommandContext& context) {
   if (!context.chosenTickers(tickers)) return 1;
   NewHeadlines printed;
   const bool newOnly = context.line.newOnly;
-  if (newOnly) {
-    const std::string path = WorkPath(context.workspace, kSeenHeadlinesFile);
-    if (Status s = printed.seen.load(context.files, path); !s.ok()) {
-      context.report(s.message() + "; nothing was printed, and " + kSeenHeadlinesFile +
-                     " is left as it is");
-      return 1;
-    }
-  }
+  if (newOnly && !LoadSeen(context, printed)) return 1;
   const std::string filter =
       context.line.dayKey.empty() ? std::string(kAllHeadlinesFilter) : context.line.dayKey;
   const LocalDateTime today = context.clock.now();

@@ -93,10 +93,9 @@ TEST(AlertCheckTest, EveryOperatorAtAboveAndBelowItsNumberOnEveryField) {
 
 TEST(AlertCheckTest, FractionsOnBothSidesCompareExactly) {
   const std::string row = Row({"ABC", "4:01PM", "12 1/3", "+1/8", "+1.00%", "100"});
-  EXPECT_EQ(Check({"ABC quote >= 12 1/3", "ABC quote <= 12 1/3", "ABC quote > 12 1/3"}, "ABC",
-                  row)
-                .fired,
-            (std::vector<std::string>{"ABC quote 12 1/3 >= 12 1/3", "ABC quote 12 1/3 <= 12 1/3"}));
+  EXPECT_EQ(
+      Check({"ABC quote >= 12 1/3", "ABC quote <= 12 1/3", "ABC quote > 12 1/3"}, "ABC", row).fired,
+      (std::vector<std::string>{"ABC quote 12 1/3 >= 12 1/3", "ABC quote 12 1/3 <= 12 1/3"}));
   EXPECT_EQ(Check({"ABC change >= .125", "ABC change < 1/8"}, "ABC", row).fired,
             (std::vector<std::string>{"ABC change +1/8 >= .125"}));
 }
@@ -105,9 +104,9 @@ TEST(AlertCheckTest, StarRulesApplyToEveryTickerInFileOrderWithItsOwn) {
   const std::vector<std::string> rules = {"* quote > 0", "IBM quote > 100", "MSFT quote > 0",
                                           "* volume < 1"};
   const std::string row = Row({"IBM", "4:01PM", "150", "+1", "+1%", "0"});
-  EXPECT_EQ(Check(rules, "IBM", row).fired,
-            (std::vector<std::string>{"IBM quote 150 > 0", "IBM quote 150 > 100",
-                                      "IBM volume 0 < 1"}));
+  EXPECT_EQ(
+      Check(rules, "IBM", row).fired,
+      (std::vector<std::string>{"IBM quote 150 > 0", "IBM quote 150 > 100", "IBM volume 0 < 1"}));
   EXPECT_EQ(Check(rules, "ZED", row).fired,
             (std::vector<std::string>{"ZED quote 150 > 0", "ZED volume 0 < 1"}));
   const AlertBook book(Rules(rules));
@@ -119,9 +118,9 @@ TEST(AlertCheckTest, StarRulesApplyToEveryTickerInFileOrderWithItsOwn) {
 
 TEST(AlertCheckTest, AValueThatIsNoNumberOrAMissingRowChecksNothingAndSaysSo) {
   const std::string row = Row({"IBM", "4:01PM", "N/A", "--", "+1.00%", "1,234,500"});
-  const TickerCheck check = Check({"IBM quote > 1", "IBM volume > 1", "* quote < 1",
-                                   "IBM change > 0", "IBM change% > 0"},
-                                  "IBM", row);
+  const TickerCheck check =
+      Check({"IBM quote > 1", "IBM volume > 1", "* quote < 1", "IBM change > 0", "IBM change% > 0"},
+            "IBM", row);
   EXPECT_EQ(check.fired,
             (std::vector<std::string>{"IBM volume 1,234,500 > 1", "IBM change% +1.00% > 0"}));
   EXPECT_EQ(check.notChecked,

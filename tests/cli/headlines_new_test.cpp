@@ -136,8 +136,7 @@ TEST(HeadlinesNewTest, ASeenFileThatCannotBeReadPrintsNothingAndIsLeftAsItIs) {
   EXPECT_EQ(end.exitCode, 1);
   EXPECT_EQ(end.out, "");
   EXPECT_NE(end.err.find(w.dir.file("seen.txt")), std::string::npos) << end.err;
-  EXPECT_NE(end.err.find("nothing was printed, and seen.txt is left as it is"),
-            std::string::npos)
+  EXPECT_NE(end.err.find("nothing was printed, and seen.txt is left as it is"), std::string::npos)
       << end.err;
   EXPECT_TRUE(std::filesystem::is_directory(w.dir.file("seen.txt/inside")));
 }

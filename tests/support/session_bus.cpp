@@ -14,7 +14,8 @@ std::string ErrorText(const DBusError& error) {
 
 std::string ReadString(DBusMessageIter& it) {
   const char* text = nullptr;
-  if (dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_STRING) dbus_message_iter_get_basic(&it, &text);
+  if (dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_STRING)
+    dbus_message_iter_get_basic(&it, &text);
   dbus_message_iter_next(&it);
   return text ? text : "";
 }
@@ -24,7 +25,8 @@ std::string DesktopEntry(DBusMessageIter& hints) {
   std::string entry;
   DBusMessageIter item;
   for (dbus_message_iter_recurse(&hints, &item);
-       dbus_message_iter_get_arg_type(&item) == DBUS_TYPE_DICT_ENTRY; dbus_message_iter_next(&item)) {
+       dbus_message_iter_get_arg_type(&item) == DBUS_TYPE_DICT_ENTRY;
+       dbus_message_iter_next(&item)) {
     DBusMessageIter pair, value;
     dbus_message_iter_recurse(&item, &pair);
     const std::string key = ReadString(pair);
@@ -40,7 +42,8 @@ ReceivedNotification ReadNotify(DBusMessage* message) {
   DBusMessageIter it, list;
   if (!dbus_message_iter_init(message, &it)) return n;
   n.appName = ReadString(it);
-  if (dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_UINT32) dbus_message_iter_get_basic(&it, &n.replacesId);
+  if (dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_UINT32)
+    dbus_message_iter_get_basic(&it, &n.replacesId);
   dbus_message_iter_next(&it);
   n.appIcon = ReadString(it);
   n.summary = ReadString(it);
@@ -53,7 +56,8 @@ ReceivedNotification ReadNotify(DBusMessage* message) {
   dbus_message_iter_next(&it);
   if (dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_ARRAY) n.desktopEntry = DesktopEntry(it);
   dbus_message_iter_next(&it);
-  if (dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_INT32) dbus_message_iter_get_basic(&it, &n.expireTimeout);
+  if (dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_INT32)
+    dbus_message_iter_get_basic(&it, &n.expireTimeout);
   return n;
 }
 
@@ -61,9 +65,9 @@ ReceivedNotification ReadNotify(DBusMessage* message) {
 
 TestSessionBus::TestSessionBus() {
   // Its service folders are looked for under these, which stay empty.
-  std::vector<std::string> env = PlainEnvironment(
-      {"XDG_DATA_HOME=" + dataDir_.path(), "XDG_DATA_DIRS=" + dataDir_.path(),
-       "XDG_RUNTIME_DIR=" + dataDir_.path(), "HOME=" + dataDir_.path()});
+  std::vector<std::string> env =
+      PlainEnvironment({"XDG_DATA_HOME=" + dataDir_.path(), "XDG_DATA_DIRS=" + dataDir_.path(),
+                        "XDG_RUNTIME_DIR=" + dataDir_.path(), "HOME=" + dataDir_.path()});
   daemon_ = std::make_unique<ChildProcess>(
       std::vector<std::string>{"/usr/bin/dbus-daemon", "--session", "--nofork",
                                "--address=unix:path=" + dir_.file("bus"), "--print-address=1"},

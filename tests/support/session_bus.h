@@ -63,8 +63,8 @@ class NotificationListener {
   NotificationListener& operator=(const NotificationListener&) = delete;
 
   // What arrived once count have, or when limit has passed.
-  std::vector<ReceivedNotification> waitFor(std::size_t count,
-                                            std::chrono::milliseconds limit = std::chrono::seconds(10));
+  std::vector<ReceivedNotification> waitFor(
+      std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
   std::vector<ReceivedNotification> received();
 
  private:
