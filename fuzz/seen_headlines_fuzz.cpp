@@ -2,6 +2,7 @@
 // Input: the file. Each of its keys (the lines, split at line feeds only,
 // the last 100,000) is known after a load; a save keeps every one of them
 // byte for byte, and a second load knows the same and no more.
+#include <algorithm>
 #include <string>
 
 #include "alerts/seen_headlines.h"
@@ -41,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pw::SeenHeadlines again;
   Require(again.load(pw::fuzz::Files(), path).ok(), "the saved file could not be read");
   for (std::string_view key : keys) Require(!again.markNew(key), "a saved key taken for new");
-  Require(again.markNew("a key of no file\r"), "a new key taken for known");
+  const std::string_view other = "a key of no file\r";
+  const bool inFile = std::find(keys.begin(), keys.end(), other) != keys.end();
+  Require(again.markNew(other) != inFile, "a new key taken for known, or a known one for new");
   return 0;
 }
