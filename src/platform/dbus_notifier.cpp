@@ -25,6 +25,7 @@ struct DbusLibrary {
   decltype(&::dbus_error_init) errorInit;
   decltype(&::dbus_error_free) errorFree;
   decltype(&::dbus_error_is_set) errorIsSet;
+  decltype(&::dbus_connection_set_change_sigpipe) setChangeSigpipe;
   decltype(&::dbus_connection_open_private) openPrivate;
   decltype(&::dbus_bus_register) busRegister;
   decltype(&::dbus_connection_close) close;
@@ -62,6 +63,7 @@ std::string BindDbus(void* h, DbusLibrary& d) {
   Bind(h, "dbus_error_init", d.errorInit, missing);
   Bind(h, "dbus_error_free", d.errorFree, missing);
   Bind(h, "dbus_error_is_set", d.errorIsSet, missing);
+  Bind(h, "dbus_connection_set_change_sigpipe", d.setChangeSigpipe, missing);
   Bind(h, "dbus_connection_open_private", d.openPrivate, missing);
   Bind(h, "dbus_bus_register", d.busRegister, missing);
   Bind(h, "dbus_connection_close", d.close, missing);
@@ -140,6 +142,10 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   Status open(const std::string& address) {
+    // The library may ignore SIGPIPE for the whole process when it opens
+    // a connection; a command's output relies on it, and the library's own
+    // sends never raise it.
+    d_.setChangeSigpipe(0);
     Error error(d_);
     connection_ = d_.openPrivate(address.c_str(), error.get());
     if (connection_ && d_.busRegister(connection_, error.get())) return Status::Ok();

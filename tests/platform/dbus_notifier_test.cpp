@@ -3,6 +3,7 @@
 #include "platform/dbus_notifier.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <map>
 
@@ -45,6 +46,22 @@ TEST(DbusNotifierTest, TheServiceReceivesSummaryBodyAndWhoSentIt) {
   EXPECT_TRUE(got[0].actions.empty());
   EXPECT_EQ(got[0].summary, "2 price alerts fired");
   EXPECT_EQ(got[0].body, "CAF\xC3\x89 quote 12 1/2 > 12\n\xE2\x82\xACX volume 1");
+}
+
+// A command's output ends by SIGPIPE when its reader goes, as cat's does;
+// the bus library must not turn that off for the process.
+TEST(DbusNotifierTest, SigpipeKeepsWhatTheProcessSetForIt) {
+  TestSessionBus bus;
+  NotificationListener listener(bus.address());
+  struct sigaction before {};
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  ASSERT_EQ(::sigaction(SIGPIPE, &plain, &before), 0);
+  DbusNotifier notifier(Env({{"DBUS_SESSION_BUS_ADDRESS", bus.address()}}));
+  EXPECT_TRUE(notifier.notify({"x", "y"}).ok());
+  struct sigaction after {};
+  ::sigaction(SIGPIPE, &before, &after);
+  EXPECT_EQ(after.sa_handler, SIG_DFL);
 }
 
 TEST(DbusNotifierTest, AServiceThatReadsMarkupGetsTheOperatorsEscaped) {
