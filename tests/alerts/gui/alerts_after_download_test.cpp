@@ -46,6 +46,7 @@ class AlertsAfterDownloadTest : public ::testing::Test {
       shown.emplace_back(m, dialogs.seen.size());
     };
     w.button(kIdGetTickerPages)->click();
+    h_.fakes.messages.onShow = nullptr;
     return shown;
   }
 
