@@ -50,8 +50,7 @@ const std::array<CommandInfo, 4> kCommands = {{
      "                            seen.txt remembers the last 100000; with\n"
      "                            --notify the desktop is told how many are new\n",
      kReadByPageScans | kReadByHeadlines},
-    {CommandKind::kAlerts, "alerts", "alerts [TICKER...]",
-     "print the price alerts that fire on the stored pages",
+    {CommandKind::kAlerts, "alerts", "alerts [TICKER...]", "print the price alerts that fire",
      "Checks the price alert rules of alerts.txt (or --alerts FILE) against the\n"
      "stored pages of each TICKER, or of every ticker in t_list.txt and every\n"
      "ticker a rule names, and prints a line for each rule that fires:\n"
@@ -181,9 +180,15 @@ std::string CommandHelpText(CommandKind command) {
       "Usage: pellwick [options]                 start the window\n"
       "       pellwick [options] COMMAND [ARGS]  run one command without a window\n\n"
       "Commands:\n";
+  constexpr std::size_t kSummaryColumn = 44;
   for (const CommandInfo& c : kCommands) {
     std::string usage = std::string("  ") + c.usage;
-    usage.resize(44, ' ');
+    // A usage that reaches the summary's column puts it on a line of its own.
+    if (usage.size() >= kSummaryColumn) {
+      text += usage + "\n";
+      usage.clear();
+    }
+    usage.resize(kSummaryColumn, ' ');
     text += usage + c.summary + "\n";
   }
   text +=

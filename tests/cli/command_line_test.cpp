@@ -86,7 +86,7 @@ TEST(CommandLineTest, HelpDescribesEveryCommandAndEachCommandsHelpTheOptionsItRe
     std::vector<std::string> options;  // of all, the ones listed
   } cases[] = {
       {{"--help"},
-       {"get [TICKER...]", "quotes [--csv]", "headlines [--day DD.MM.YYYY] [--new]",
+       {"get [TICKER...]", "quotes [--csv]", "  headlines [--day DD.MM.YYYY] [--new] [TICKER...]\n",
         "alerts [TICKER...]", "PELLWICK_WORKDIR", "PELLWICK_ALERTS", "Exit"},
        all},
       {{"get", "--help"},
