@@ -1,16 +1,10 @@
 #include "platform/gui/text.h"
 
-#include <array>
+#include "platform/cp1252.h"
 
 namespace pw {
 
 namespace {
-
-// 0x80-0x9F; the undefined bytes map to the C1 control of the same value.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The Windows-1252 byte of u, if it has one.
 bool ToByte(char16_t u, char& byte) {
@@ -18,8 +12,8 @@ bool ToByte(char16_t u, char& byte) {
     byte = static_cast<char>(u);
     return true;
   }
-  for (std::size_t i = 0; i < kHigh.size(); ++i) {
-    if (kHigh[i] == u) {
+  for (std::size_t i = 0; i < kCp1252High.size(); ++i) {
+    if (kCp1252High[i] == u) {
       byte = static_cast<char>(0x80 + i);
       return true;
     }
@@ -35,7 +29,7 @@ QString ToQString(std::string_view cp1252) {
   QChar* d = out.data();
   for (char c : cp1252) {
     auto b = static_cast<unsigned char>(c);
-    *d++ = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(static_cast<char16_t>(b));
+    *d++ = QChar(Cp1252Char(b));
   }
   return out;
 }
