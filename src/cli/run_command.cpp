@@ -3,18 +3,24 @@
 #include "cli/command_context.h"
 #include "cli/get_command.h"
 #include "cli/headlines_command.h"
+#include "cli/history_command.h"
+#include "cli/plot_command.h"
 #include "cli/quotes_command.h"
 #include "platform/posix_file_system.h"
 
 namespace pw {
 
-int RunCommand(const CommandLine& line) {
+int RunCommand(const CommandLine& line,
+               std::function<int(const std::vector<std::string>&)> startWindow) {
   OutputStream out(kStandardOutput);
   OutputStream err(kStandardError, 0);
   SystemClock clock;
   PosixFileSystem files;
   Workspace none;
   CommandContext context{line, none, out, err, IsTerminal(kStandardError), clock, files};
+  context.startWindow = std::move(startWindow);
+  // Unreadable (deleted since, say), it only matters to a relative name.
+  if (!files.currentDirectory(context.startDir).ok()) context.startDir.clear();
 
   // A working folder that cannot be used is a wrong value on the command
   // line, like an unknown option.
@@ -36,6 +42,8 @@ int RunCommand(const CommandLine& line) {
     case CommandKind::kGet: return RunGetCommand(context);
     case CommandKind::kQuotes: return RunQuotesCommand(context);
     case CommandKind::kHeadlines: return RunHeadlinesCommand(context);
+    case CommandKind::kHistory: return RunHistoryCommand(context);
+    case CommandKind::kPlot: return RunPlotCommand(context);
     case CommandKind::kWindow: break;
   }
   return kUsageErrorStatus;

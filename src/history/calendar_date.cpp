@@ -93,6 +93,18 @@ CalendarDate AddMonths(const CalendarDate& date, int months) {
   return moved;
 }
 
+std::optional<CalendarDate> ParseDottedDate(std::string_view text) {
+  const std::size_t dot1 = text.find('.');
+  const std::size_t dot2 = dot1 == std::string_view::npos ? dot1 : text.find('.', dot1 + 1);
+  if (dot2 == std::string_view::npos || dot1 == 0 || dot1 > 2 || dot2 - dot1 - 1 == 0 ||
+      dot2 - dot1 - 1 > 2 || text.size() - dot2 - 1 != 4)
+    return std::nullopt;
+  const CalendarDate date{Digits(text.substr(dot2 + 1)), Digits(text.substr(dot1 + 1, dot2 - dot1 - 1)),
+                          Digits(text.substr(0, dot1))};
+  if (!IsValidDate(date)) return std::nullopt;
+  return date;
+}
+
 std::optional<CalendarDate> QuoteTableNameDate(std::string_view fileName) {
   if (fileName.size() != 13 || AsciiLower(fileName[0]) != 'k' ||
       !EqualNoCase(fileName.substr(9), ".txt"))

@@ -34,6 +34,10 @@ CalendarDate DateOfDay(long dayNumber);
 // 2024-02-29. Kept within years 1 to 9999.
 CalendarDate AddMonths(const CalendarDate& date, int months);
 
+// A date as the portfolio's entries give it, D.M.YYYY (one or two digits
+// for the day and the month: 01.02.1998, 1.2.1998); nothing otherwise.
+std::optional<CalendarDate> ParseDottedDate(std::string_view text);
+
 // The date of a plain quotes table's name, "K" + ddmmyyyy + ".txt" (any
 // letter case of K and .txt), as the Quotes table proposes it; nothing
 // when the name is not of that form or the date is no real day.

@@ -168,11 +168,7 @@ Status LoadTickerChart(FileSystem& files, const std::string& path, const std::st
   data = ChartData{};
   HistoryFile history;
   if (Status s = history.open(files, path); !s.ok()) {
-    if (s.isNotFound())
-      return Status::NotFound("no price history of " + ticker + " yet (" + path +
-                              "): Get ... and pellwick get add a record whenever a stored page "
-                              "yields a quote");
-    return s;
+    return s.isNotFound() ? Status::NotFound(NoHistoryText(ticker, path)) : s;
   }
   std::uint64_t size = 0;
   std::optional<HistoryRecord> last;

@@ -191,7 +191,8 @@ Status LastHistoryRecord(ReadableFile& file, std::uint64_t size,
   last.reset();
   const std::uint64_t headerEnd = kHeaderLine.size();
   if (size <= headerEnd) return Status::Ok();
-  const std::uint64_t start = std::max<std::uint64_t>(headerEnd, size - (kMaxHistoryLine + 1));
+  const std::uint64_t start = size - headerEnd > kMaxHistoryLine + 1 ? size - (kMaxHistoryLine + 1)
+                                                                       : headerEnd;
   std::string tail(static_cast<std::size_t>(size - start), '\0');
   std::size_t got = 0;
   if (Status s = file.readAt(start, tail.data(), tail.size(), got); !s.ok()) return s;
@@ -212,6 +213,11 @@ Status LastHistoryRecord(ReadableFile& file, std::uint64_t size,
 
 Status LineFailure(const ReadableFile& file, std::uint64_t line, const std::string& why) {
   return Status::Error(file.path() + " line " + std::to_string(line) + ": " + why);
+}
+
+std::string NoHistoryText(const std::string& ticker, const std::string& path) {
+  return "no price history of " + ticker + " yet (" + path +
+         "): Get ... and pellwick get add a record whenever a stored page yields a quote";
 }
 
 Status NotAHistory(const std::string& path, const std::string& why) {

@@ -69,6 +69,9 @@ Status LastHistoryRecord(ReadableFile& file, std::uint64_t size,
 // "<path> line <n>: <why>"
 Status LineFailure(const ReadableFile& file, std::uint64_t line, const std::string& why);
 
+// What a ticker without a history file is told.
+std::string NoHistoryText(const std::string& ticker, const std::string& path);
+
 // The status of a file that is not a history as Pellwick writes it.
 Status NotAHistory(const std::string& path, const std::string& why);
 

@@ -45,16 +45,7 @@ std::string OneLine(std::string_view text) {
 }
 
 void PutField(std::string& line, std::string_view field) {
-  if (field.find_first_of(",\"") == std::string_view::npos) {
-    line += field;
-    return;
-  }
-  line += '"';
-  for (char c : field) {
-    if (c == '"') line += '"';
-    line += c;
-  }
-  line += '"';
+  line += CsvField(field);
 }
 
 // The next field of line from pos by RFC 4180; pos moves past its comma
@@ -95,6 +86,16 @@ bool SameValue(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string field = "\"";
+  for (char c : text) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  return field + '"';
+}
 
 Status RecordOfQuoteRow(std::string_view row, const CalendarDate& date, std::string_view source,
                         HistoryRecord& record) {

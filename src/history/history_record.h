@@ -45,6 +45,10 @@ std::string QuoteRowTicker(std::string_view row);
 // every record is one line.
 std::string RecordLine(const HistoryRecord& record);
 
+// A CSV field by RFC 4180: quoted when it holds a comma, a quote or a
+// line break.
+std::string CsvField(std::string_view text);
+
 // line (without its LF) as a record: seven fields, a valid date, four
 // decimals. Not ok, with the reason, for anything else.
 Status ParseRecordLine(std::string_view line, HistoryRecord& record);

@@ -15,7 +15,8 @@ Commands::Commands(CBrantorDlg& window)
       quotes_(window),
       portfolio_(window),
       transfers_(window),
-      charts_(window, transfers_.gate(), transfers_.sessions()) {
+      charts_(window, transfers_.gate(), transfers_.sessions()),
+      history_(window) {
   const std::pair<int, std::function<void()>> buttons[] = {
       {kIdAddTicker, [this] { tickers_.OnAddTicker(); }},
       {kIdDeleteTicker, [this] { tickers_.OnDeleteTicker(); }},
@@ -32,6 +33,7 @@ Commands::Commands(CBrantorDlg& window)
       {kIdGetTickerPages, [this] { transfers_.quoteDownload().OnGetTickerPages(); }},
       {kIdGetNews, [this] { transfers_.newsDownload().OnGetNews(); }},
       {kIdChart, [this] { charts_.OnChart(); }},
+      {kIdHistory, [this] { history_.OnHistory(); }},
   };
   for (const auto& [id, handler] : buttons) {
     window_.setCommandHandler(id, handler);

@@ -10,6 +10,7 @@
 #include "app/gui/ticker_commands.h"
 #include "charts/gui/chart_command.h"
 #include "extract/gui/headline_commands.h"
+#include "history/gui/history_command.h"
 #include "lists/gui/list_commands.h"
 #include "portfolio/gui/portfolio_command.h"
 #include "quotes/gui/quotes_command.h"
@@ -38,6 +39,7 @@ class Commands {
   PortfolioCommand portfolio_;
   TransferCommands transfers_;
   ChartCommand charts_;     // a download: shares the gate and the sessions
+  HistoryCommand history_;
   std::vector<int> wired_;  // the ids given a handler
 };
 

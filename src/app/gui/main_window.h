@@ -64,6 +64,9 @@ enum ControlId : int {
   kIdTickerList = 1032,
   kIdLinkButton = 1048,
   kIdStatusBar = 106,
+  // A command without a button: History ... in the window menu, and a
+  // double click on a Tickerlist line.
+  kIdHistory = 1100,
 };
 
 // The buttons the window keeps hidden and disabled unless the settings
@@ -137,7 +140,8 @@ class CBrantorDlg : public QDialog {
   // None at first. Call it before the window is shown.
   void setClientMargins(const QMargins& margins);
   QRect clientRect() const { return rect().marginsRemoved(clientMargins_); }
-  // The window menu (About, Homepage), opened at a global position.
+  // The window menu (About, Homepage, History ...), opened at a global
+  // position.
   void showSystemMenu(const QPoint& globalPos);
 
   // Status bar parts 0 (ticker) and 1 (time), Windows-1252 text.

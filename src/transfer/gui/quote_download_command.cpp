@@ -6,6 +6,8 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/message_dialog.h"
+#include "history/history_record.h"
+#include "history/history_recorder.h"
 #include "transfer/gui/event_wait.h"
 #include "transfer/gui/session_thread.h"
 #include "transfer/gui/transfer_gate.h"
@@ -110,6 +112,11 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   job.connections = w.settings().connections;
   ReportWake wake(events.waker(), state.flags);
   job.wake = [&wake] { wake(); };
+  QuoteHistoryRecorder history(w.services().files, w.workspace().historyDir, w.services().clock,
+                               kClassicSource);
+  job.pageStored = [&history](const std::string& t, const std::string& p) {
+    history.pageStored(t, p);
+  };
   SessionThread worker(session_, [&job] { QuoteDownloadWorker(job); });
 
   // A press from before the job does not count.
@@ -133,6 +140,8 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   // certificate file to give, say); other failures end as they always did.
   if (!exiting && !job.secureFailure.empty()) w.services().messages.stop(job.secureFailure);
   if (!exiting && !job.skipped.empty()) w.services().messages.stop(SkippedTickersText(job.skipped));
+  if (!exiting && !history.problems().empty())
+    w.services().messages.stop(HistoryProblemsText(history.problems()));
   if (!canceled && !exiting) w.runCommand(kIdFilterHeadlines);
 
   w.setStatusText(0, "...");

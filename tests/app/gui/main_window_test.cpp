@@ -534,8 +534,8 @@ TEST(MainWindowMenu, AboutAndHomepageItems) {
   QStringList texts;
   for (QAction* a : test::SystemMenu(w)->actions())
     if (!a->isSeparator()) texts << a->text();
-  EXPECT_EQ(texts,
-            (QStringList{QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage")}));
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage"),
+                                QStringLiteral("History ...")}));
   EXPECT_TRUE(test::SystemMenu(w)->actions().front()->isSeparator());
   w.show();
   QApplication::setActiveWindow(&w);

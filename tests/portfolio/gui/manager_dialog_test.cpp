@@ -90,9 +90,9 @@ TEST_F(ManagerDialogTest, ANewPortfolioOpensWithItsNameAndTheTotalRowAndTheField
   EXPECT_TRUE(plainExists());
 
   manager_->hide();
-  EXPECT_EQ(test::TabWalk(*manager_, 6),
-            (std::vector<std::string>{"edit1036", "list1038", "button1039", "button1041", "button1",
-                                      "button2", "edit1036"}));
+  EXPECT_EQ(test::TabWalk(*manager_, 7),
+            (std::vector<std::string>{"edit1036", "list1038", "button1039", "button1041",
+                                      "button1100", "button1", "button2", "edit1036"}));
   // Typing goes on after the text; Return starts a new line and does not
   // press OK.
   QTest::keyClicks(manager_->personalData(), QStringLiteral("Street 1"));
