@@ -175,18 +175,17 @@ Status LoadTickerChart(FileSystem& files, const std::string& path, const std::st
   Status s = history.file().size(size);
   if (s.ok()) s = LastHistoryRecord(history.file(), size, last);
   if (!s.ok()) return s;
-  std::optional<HistoryRecord> first;
-  if (last) {
-    // The first record is read anew by the pass below.
-    HistoryFile peek;
-    std::string_view line;
-    HistoryRecord record;
-    if (peek.open(files, path).ok() && peek.lines().next(line) &&
-        ParseRecordLine(line, record).ok())
-      first = std::move(record);
-  }
-  if (!first || !last) return Status::Error("no records in " + path);
-  const double x0 = static_cast<double>(DayNumber(range.from ? *range.from : first->date));
+  if (!last) return Status::Error("no records in " + path);
+  // The first record, for the start of the axis; the pass below reads it
+  // anew.
+  HistoryFile peek;
+  std::string_view line;
+  HistoryRecord first;
+  if (Status p = peek.open(files, path); !p.ok()) return p;
+  if (!peek.lines().next(line)) return peek.lines().status();
+  if (Status p = ParseRecordLine(line, first); !p.ok())
+    return NotAHistory(path, "line 2: " + p.message());
+  const double x0 = static_cast<double>(DayNumber(range.from ? *range.from : first.date));
   const double x1 = static_cast<double>(DayNumber(range.to ? *range.to : last->date) + 1);
   SeriesReducer reducer(x0, x1, columns);
   if (x1 > x0) {

@@ -169,7 +169,10 @@ Status MergeHistoryRecords(FileSystem& files, const std::string& path,
   added = 0;
   std::unique_ptr<AppendableFile> file;
   if (Status s = files.openForAppending(path, file); !s.ok()) return s;
-  return MergeLocked(files, *file, std::move(records), added);
+  std::size_t merged = 0;
+  if (Status s = MergeLocked(files, *file, std::move(records), merged); !s.ok()) return s;
+  added = merged;
+  return Status::Ok();
 }
 
 Status HistoryFile::open(FileSystem& files, const std::string& path) {

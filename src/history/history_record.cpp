@@ -144,6 +144,8 @@ std::string RecordLine(const HistoryRecord& record) {
 }
 
 Status ParseRecordLine(std::string_view line, HistoryRecord& record) {
+  // Written records never hold one: a line end of another program.
+  if (line.find('\r') != std::string_view::npos) return Status::Error("it holds a carriage return");
   std::array<std::string, 7> fields;
   std::size_t pos = 0;
   for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -50,7 +50,7 @@ std::string RecordLine(const HistoryRecord& record);
 std::string CsvField(std::string_view text);
 
 // line (without its LF) as a record: seven fields, a valid date, four
-// decimals. Not ok, with the reason, for anything else.
+// decimals, no carriage return. Not ok, with the reason, for anything else.
 Status ParseRecordLine(std::string_view line, HistoryRecord& record);
 
 // The date field of a record line, without reading the rest; nothing when
