@@ -60,11 +60,18 @@ int ListTickers(const CommandContext& context) {
       continue;
     }
     std::string line = CsvField(ticker);
-    if (summary.records > 0)
-      line += "," + IsoDateText(summary.first) + "," + IsoDateText(summary.last) + ",";
-    else
-      line += ",,,";
-    context.out.write(line + std::to_string(summary.records) + "\n");
+    line += ',';
+    if (summary.records > 0) {
+      line += IsoDateText(summary.first);
+      line += ',';
+      line += IsoDateText(summary.last);
+    } else {
+      line += ',';
+    }
+    line += ',';
+    line += std::to_string(summary.records);
+    line += '\n';
+    context.out.write(line);
   }
   return context.finishOutput(status);
 }

@@ -261,19 +261,18 @@ std::size_t NearestSample(const ChartData& data, const ChartScene& scene, double
 
 std::string ScaledDecimalText(long long value, int exponent) {
   if (value == 0) return "0";
-  const bool negative = value < 0;
   const auto bits = static_cast<unsigned long long>(value);
-  std::string digits = std::to_string(negative ? 0ULL - bits : bits);
-  if (exponent >= 0) {
-    digits.append(static_cast<std::size_t>(exponent), '0');
-  } else {
-    const std::size_t scale = static_cast<std::size_t>(-exponent);
-    if (digits.size() <= scale) digits.insert(0, scale + 1 - digits.size(), '0');
-    digits.insert(digits.size() - scale, ".");
-    while (digits.back() == '0') digits.pop_back();
-    if (digits.back() == '.') digits.pop_back();
-  }
-  return negative ? "-" + digits : digits;
+  const std::string digits = std::to_string(value < 0 ? 0ULL - bits : bits);
+  std::string text = value < 0 ? "-" : "";
+  if (exponent >= 0) return text + digits + std::string(static_cast<std::size_t>(exponent), '0');
+  const std::size_t scale = static_cast<std::size_t>(-exponent);
+  const std::string padded =
+      digits.size() > scale ? digits : std::string(scale + 1 - digits.size(), '0') + digits;
+  std::string decimals = padded.substr(padded.size() - scale);
+  while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
+  text += padded.substr(0, padded.size() - scale);
+  if (!decimals.empty()) text += "." + decimals;
+  return text;
 }
 
 }  // namespace pw

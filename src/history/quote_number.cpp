@@ -77,16 +77,17 @@ std::string DecimalText(bool negative, Wide coefficient, int scale) {
     coefficient /= 10;
     --scale;
   }
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(coefficient % 10)));
-    coefficient /= 10;
-  } while (coefficient > 0);
-  if (static_cast<int>(digits.size()) <= scale)
-    digits.insert(0, static_cast<std::size_t>(scale + 1) - digits.size(), '0');
-  if (scale > 0) digits.insert(digits.size() - static_cast<std::size_t>(scale), ".");
-  const bool zero = digits.find_first_not_of("0.") == std::string::npos;
-  return negative && !zero ? "-" + digits : digits;
+  // Digits from the last one on, at least one before the point.
+  std::string reversed;
+  for (; coefficient > 0 || static_cast<int>(reversed.size()) <= scale; coefficient /= 10)
+    reversed += static_cast<char>('0' + static_cast<int>(coefficient % 10));
+  std::string text;
+  if (negative && reversed.find_first_not_of('0') != std::string::npos) text += '-';
+  for (std::size_t i = reversed.size(); i-- > 0;) {
+    text += reversed[i];
+    if (i == static_cast<std::size_t>(scale) && scale > 0) text += '.';
+  }
+  return text;
 }
 
 std::optional<std::string> DecimalNumber(bool negative, std::string_view body) {
