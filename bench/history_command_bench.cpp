@@ -87,9 +87,8 @@ int main() {
 
   bool ran = false;
   const std::string out = work + "/ours.out", peerOut = work + "/peer.out";
-  const Race print =
-      BestOf({PW_PELLWICK, "--workdir", work, "history", "T000"}, out,
-             {"tail", "-n", std::to_string(kRecords), file}, peerOut, ran);
+  const Race print = BestOf({PW_PELLWICK, "--workdir", work, "history", "T000"}, out,
+                            {"tail", "-n", std::to_string(kRecords), file}, peerOut, ran);
   if (!ran || Lines(out) != kRecords + 1 || Lines(peerOut) != kRecords) {
     std::fprintf(stderr, "history bench: pellwick history or tail did not print the records\n");
     return 1;

@@ -70,7 +70,8 @@ void CheckFile(std::string_view bytes) {
   }
   const std::string line = pw::RecordLine(record);
   if (bytes.empty())
-    Require(after == std::string(pw::kHistoryHeader) + "\n" + line, "a new history of another form");
+    Require(after == std::string(pw::kHistoryHeader) + "\n" + line,
+            "a new history of another form");
   else
     Require(after == std::string(bytes) + line, "a record added otherwise than at the end");
 }

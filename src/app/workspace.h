@@ -35,9 +35,10 @@ Status CreateWorkspaceDirs(FileSystem& files, const Workspace& workspace);
 
 // Removes what rewrites cut short left behind: the temporaries of pages in
 // TickerDir and NewsDir, of pages and images in ChartDir, of the price
-// histories in HistoryDir and of the two list files in the WorkDir; and the decrypted portfolio of a copy that
-// ended with its Portfolio Manager open. What a running copy still holds
-// stays, and so does every other file in the WorkDir, the user's own.
+// histories in HistoryDir and of the two list files in the WorkDir; and
+// the decrypted portfolio of a copy that ended with its Portfolio Manager
+// open. What a running copy still holds stays, and so does every other
+// file in the WorkDir, the user's own.
 void RemoveWorkspaceLeftovers(FileSystem& files, const Workspace& workspace);
 
 // workDir joined with a file name.

@@ -49,7 +49,8 @@ std::string SizeRule() {
 }
 
 bool EndsWithNoCase(const std::string& text, std::string_view suffix) {
-  return text.size() > suffix.size() && EqualNoCase(std::string_view(text).substr(text.size() - suffix.size()), suffix);
+  return text.size() > suffix.size() &&
+         EqualNoCase(std::string_view(text).substr(text.size() - suffix.size()), suffix);
 }
 
 // One option of history or plot at args[i]; false when arg is none of
@@ -63,7 +64,8 @@ bool TakeOption(const std::vector<std::string>& args, std::size_t& i, CommandLin
     if (!line.error.empty()) return true;
     std::optional<CalendarDate> date = ParseIsoDate(value);
     if (!date)
-      line.error = "bad date \"" + value + "\": " + name + " takes a day YYYY-MM-DD (years 0001 to 9999)";
+      line.error =
+          "bad date \"" + value + "\": " + name + " takes a day YYYY-MM-DD (years 0001 to 9999)";
     (std::string(name) == "--from" ? h.from : h.to) = date;
     return true;
   }
@@ -111,8 +113,7 @@ void ParseImport(const std::vector<std::string>& args, std::size_t first, Comman
 
 }  // namespace
 
-void ParseHistoryArgs(const std::vector<std::string>& args, std::size_t first,
-                      CommandLine& line) {
+void ParseHistoryArgs(const std::vector<std::string>& args, std::size_t first, CommandLine& line) {
   const std::string name = CommandName(line.command);
   bool optionsEnded = false;
   for (std::size_t i = first; i < args.size() && line.error.empty(); ++i) {

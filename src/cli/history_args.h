@@ -26,7 +26,6 @@ struct CommandLine;
 
 // args[first...] of the history or plot command into line (its tickers,
 // its history arguments, or its error).
-void ParseHistoryArgs(const std::vector<std::string>& args, std::size_t first,
-                      CommandLine& line);
+void ParseHistoryArgs(const std::vector<std::string>& args, std::size_t first, CommandLine& line);
 
 }  // namespace pw

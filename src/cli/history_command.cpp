@@ -33,8 +33,8 @@ int PrintRecords(const CommandContext& context, const std::string& ticker) {
     }
     if (args.to && *args.to < *date) break;
     if (args.from && *date < *args.from) continue;
-    context.out.write(line);
-    context.out.write("\n");
+    // A reader that has gone (head) needs no more; finishOutput tells why.
+    if (!context.out.write(line).ok() || !context.out.write("\n").ok()) break;
   }
   if (failure.ok() && !lines.status().ok())
     failure = lines.malformed() ? NotAHistory(path, lines.status().message()) : lines.status();
@@ -91,8 +91,7 @@ int ImportTables(const CommandContext& context) {
     }
     for (const std::string& skipped : table.skipped) context.report(skipped + "; not imported");
     if (!table.skipped.empty()) status = 1;
-    for (TableRecord& row : table.records)
-      byTicker[row.ticker].push_back(std::move(row.record));
+    for (TableRecord& row : table.records) byTicker[row.ticker].push_back(std::move(row.record));
   }
   const std::string& dir = context.workspace.historyDir;
   if (Status s = context.files.createDirectory(dir); !s.ok() && !byTicker.empty()) {
@@ -103,8 +102,8 @@ int ImportTables(const CommandContext& context) {
   for (auto& [ticker, records] : byTicker) {
     std::size_t n = 0;
     offered += records.size();
-    if (Status s = MergeHistoryRecords(context.files, HistoryFilePath(dir, ticker),
-                                       std::move(records), n);
+    if (Status s =
+            MergeHistoryRecords(context.files, HistoryFilePath(dir, ticker), std::move(records), n);
         !s.ok()) {
       context.report(s.message());
       status = 1;

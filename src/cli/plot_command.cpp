@@ -22,8 +22,8 @@ int RunPlotCommand(const CommandContext& context) {
   // Read here for the PNG too, so that a missing or damaged history is
   // told alike, before the window program starts.
   ChartData data;
-  if (Status s = LoadTickerChart(context.files, request.historyPath, request.ticker,
-                                 request.range, ChartColumns(request.width), data);
+  if (Status s = LoadTickerChart(context.files, request.historyPath, request.ticker, request.range,
+                                 ChartColumns(request.width), data);
       !s.ok()) {
     context.report(s.message());
     return 1;

@@ -99,7 +99,8 @@ std::optional<CalendarDate> ParseDottedDate(std::string_view text) {
   if (dot2 == std::string_view::npos || dot1 == 0 || dot1 > 2 || dot2 - dot1 - 1 == 0 ||
       dot2 - dot1 - 1 > 2 || text.size() - dot2 - 1 != 4)
     return std::nullopt;
-  const CalendarDate date{Digits(text.substr(dot2 + 1)), Digits(text.substr(dot1 + 1, dot2 - dot1 - 1)),
+  const CalendarDate date{Digits(text.substr(dot2 + 1)),
+                          Digits(text.substr(dot1 + 1, dot2 - dot1 - 1)),
                           Digits(text.substr(0, dot1))};
   if (!IsValidDate(date)) return std::nullopt;
   return date;

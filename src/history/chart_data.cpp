@@ -84,7 +84,8 @@ void SeriesReducer::add(const ChartSample& sample, double volume) {
 void SeriesReducer::flushColumn() {
   if (current_ < 0) return;
   std::array<const Kept*, 4> kept = {&first_, &lowest_, &highest_, &last_};
-  std::sort(kept.begin(), kept.end(), [](const Kept* a, const Kept* b) { return a->order < b->order; });
+  std::sort(kept.begin(), kept.end(),
+            [](const Kept* a, const Kept* b) { return a->order < b->order; });
   for (std::size_t i = 0; i < kept.size(); ++i)
     if (i == 0 || kept[i]->order != kept[i - 1]->order) samples_.push_back(kept[i]->sample);
   current_ = -1;
@@ -129,37 +130,47 @@ std::string RangeText(const DateRange& range) {
   return text;
 }
 
-// The records of lines in range into reducer; stops after the last day of
-// range, since the records are in date order.
-Status ReduceRecords(HistoryFile& history, const DateRange& range, SeriesReducer& reducer) {
-  HistoryLines& lines = history.lines();
-  std::string_view line;
-  HistoryRecord record;
-  CalendarDate previous{1, 1, 1};
-  double lastX = -1e18;
-  const std::string& path = history.file().path();
-  while (lines.next(line)) {
-    if (Status s = ParseRecordLine(line, record); !s.ok())
-      return NotAHistory(path, "line " + std::to_string(lines.lineNumber()) + ": " + s.message());
-    if (record.date < previous)
-      return NotAHistory(path, "line " + std::to_string(lines.lineNumber()) +
-                                   " is dated before the line above it");
-    previous = record.date;
-    if (range.to && *range.to < record.date) return Status::Ok();
-    if (!range.contains(record.date)) continue;
+// The records of a history file in range into a reducer, one line after
+// the other, in date order.
+class RecordPass {
+ public:
+  RecordPass(const std::string& path, const DateRange& range) : path_(path), range_(range) {}
+
+  // False, with status(), at a line that is no record; false, ok, after
+  // the last day of range: the lines after it are later still.
+  bool take(std::string_view line, std::uint64_t number, SeriesReducer& reducer) {
+    if (Status s = ParseRecordLine(line, record_); !s.ok()) return fail(number, ": " + s.message());
+    if (record_.date < previous_) return fail(number, " is dated before the line above it");
+    previous_ = record_.date;
+    if (range_.to && *range_.to < record_.date) return false;
+    if (!range_.contains(record_.date)) return true;
     ChartSample sample;
-    sample.x = std::max(lastX, static_cast<double>(DayNumber(record.date)) + TimeOfDay(record.time));
-    lastX = sample.x;
-    sample.value = StoredDecimalValue(record.quote);
-    sample.date = record.date;
-    sample.time = std::move(record.time);
-    sample.valueText = std::move(record.quote);
-    sample.volumeText = std::move(record.volume);
+    const double day = static_cast<double>(DayNumber(record_.date));
+    sample.x = std::max(lastX_, day + TimeOfDay(record_.time));
+    lastX_ = sample.x;
+    sample.value = StoredDecimalValue(record_.quote);
+    sample.date = record_.date;
+    sample.time = std::move(record_.time);
+    sample.valueText = std::move(record_.quote);
+    sample.volumeText = std::move(record_.volume);
     reducer.add(sample, StoredDecimalValue(sample.volumeText));
+    return true;
   }
-  if (lines.malformed()) return NotAHistory(path, lines.status().message());
-  return lines.status();
-}
+  const Status& status() const { return status_; }
+
+ private:
+  bool fail(std::uint64_t number, const std::string& why) {
+    status_ = NotAHistory(path_, "line " + std::to_string(number) + why);
+    return false;
+  }
+
+  const std::string& path_;
+  const DateRange& range_;
+  HistoryRecord record_;
+  CalendarDate previous_{1, 1, 1};
+  double lastX_ = -1e18;
+  Status status_;
+};
 
 }  // namespace
 
@@ -167,30 +178,30 @@ Status LoadTickerChart(FileSystem& files, const std::string& path, const std::st
                        const DateRange& range, int columns, ChartData& data) {
   data = ChartData{};
   HistoryFile history;
-  if (Status s = history.open(files, path); !s.ok()) {
+  if (Status s = history.open(files, path); !s.ok())
     return s.isNotFound() ? Status::NotFound(NoHistoryText(ticker, path)) : s;
-  }
   std::uint64_t size = 0;
   std::optional<HistoryRecord> last;
   Status s = history.file().size(size);
   if (s.ok()) s = LastHistoryRecord(history.file(), size, last);
   if (!s.ok()) return s;
-  if (!last) return Status::Error("no records in " + path);
-  // The first record, for the start of the axis; the pass below reads it
-  // anew.
-  HistoryFile peek;
+  HistoryLines& lines = history.lines();
   std::string_view line;
+  if (!last || !lines.next(line)) return Status::Error("no records in " + path);
+  // The first record starts the axis unless the range does.
   HistoryRecord first;
-  if (Status p = peek.open(files, path); !p.ok()) return p;
-  if (!peek.lines().next(line)) return peek.lines().status();
   if (Status p = ParseRecordLine(line, first); !p.ok())
     return NotAHistory(path, "line 2: " + p.message());
   const double x0 = static_cast<double>(DayNumber(range.from ? *range.from : first.date));
   const double x1 = static_cast<double>(DayNumber(range.to ? *range.to : last->date) + 1);
   SeriesReducer reducer(x0, x1, columns);
-  if (x1 > x0) {
-    if (Status r = ReduceRecords(history, range, reducer); !r.ok()) return r;
-  }
+  RecordPass pass(path, range);
+  for (bool more = x1 > x0 && pass.take(line, lines.lineNumber(), reducer);
+       more && lines.next(line);)
+    more = pass.take(line, lines.lineNumber(), reducer);
+  if (!pass.status().ok()) return pass.status();
+  if (lines.malformed()) return NotAHistory(path, lines.status().message());
+  if (!lines.status().ok()) return lines.status();
   reducer.finish(data);
   data.title = ticker;
   if (data.records == 0) return Status::Error("no records of " + ticker + RangeText(range));

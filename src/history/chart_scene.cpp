@@ -101,11 +101,11 @@ std::vector<DateTick> DateTicks(double x0, double x1, int maxTicks) {
     double days;
   };
   static constexpr Choice kChoices[] = {
-      {Unit::kDay, 1, 1},        {Unit::kDay, 2, 2},        {Unit::kDay, 7, 7},
-      {Unit::kDay, 14, 14},      {Unit::kMonth, 1, 30.4},   {Unit::kMonth, 2, 60.9},
-      {Unit::kMonth, 3, 91.3},   {Unit::kMonth, 6, 182.6},  {Unit::kYear, 1, 365.2},
-      {Unit::kYear, 2, 730.5},   {Unit::kYear, 5, 1826},    {Unit::kYear, 10, 3652},
-      {Unit::kYear, 20, 7305},   {Unit::kYear, 50, 18262},  {Unit::kYear, 100, 36524},
+      {Unit::kDay, 1, 1},        {Unit::kDay, 2, 2},         {Unit::kDay, 7, 7},
+      {Unit::kDay, 14, 14},      {Unit::kMonth, 1, 30.4},    {Unit::kMonth, 2, 60.9},
+      {Unit::kMonth, 3, 91.3},   {Unit::kMonth, 6, 182.6},   {Unit::kYear, 1, 365.2},
+      {Unit::kYear, 2, 730.5},   {Unit::kYear, 5, 1826},     {Unit::kYear, 10, 3652},
+      {Unit::kYear, 20, 7305},   {Unit::kYear, 50, 18262},   {Unit::kYear, 100, 36524},
       {Unit::kYear, 200, 73048}, {Unit::kYear, 500, 182621}, {Unit::kYear, 1000, 365242}};
   const long first = static_cast<long>(std::ceil(x0));
   const long last = static_cast<long>(std::floor(x1));
@@ -145,8 +145,8 @@ class Layout {
     for (long long k = axis.first; k <= axis.last; ++k) {
       const double y = yOf(static_cast<double>(k) * step);
       scene_.grid.push_back({{{p.x, y}, {p.x + p.w, y}}, kChartGrid, 1});
-      scene_.texts.push_back({p.x - 6, y + 4, ScaledDecimalText(k * axis.step.m, axis.step.e),
-                              TextAnchor::kEnd});
+      scene_.texts.push_back(
+          {p.x - 6, y + 4, ScaledDecimalText(k * axis.step.m, axis.step.e), TextAnchor::kEnd});
     }
   }
 
@@ -164,11 +164,13 @@ class Layout {
   void frames() {
     for (const SceneRect* r : {&scene_.plot, &scene_.volume}) {
       if (r->h <= 0) continue;
-      scene_.grid.push_back(
-          {{{r->x, r->y}, {r->x + r->w, r->y}, {r->x + r->w, r->y + r->h}, {r->x, r->y + r->h},
-            {r->x, r->y}},
-           kChartFrame,
-           1});
+      scene_.grid.push_back({{{r->x, r->y},
+                              {r->x + r->w, r->y},
+                              {r->x + r->w, r->y + r->h},
+                              {r->x, r->y + r->h},
+                              {r->x, r->y}},
+                             kChartFrame,
+                             1});
     }
   }
 
@@ -188,15 +190,16 @@ class Layout {
       const double h = bar.volume / top * v.h;
       scene_.bars.push_back({left, v.y + v.h - h, std::max(right - left, 1.0), h});
     }
-    scene_.texts.push_back({v.x - 6, v.y + 10, ScaledDecimalText(axis.last * axis.step.m,
-                                                                 axis.step.e),
+    scene_.texts.push_back({v.x - 6, v.y + 10,
+                            ScaledDecimalText(axis.last * axis.step.m, axis.step.e),
                             TextAnchor::kEnd});
   }
 
   void line() {
     scene_.quote.color = kChartLine;
     scene_.quote.width = 1.5;
-    for (const ChartSample& s : data_.samples) scene_.quote.points.push_back({xOf(s.x), yOf(s.value)});
+    for (const ChartSample& s : data_.samples)
+      scene_.quote.points.push_back({xOf(s.x), yOf(s.value)});
     if (data_.samples.empty()) return;
     const ChartSample& last = data_.samples.back();
     scene_.last = scene_.quote.points.back();

@@ -65,11 +65,11 @@ struct SceneText {
 struct ChartScene {
   int width = kDefaultChartWidth;
   int height = kDefaultChartHeight;
-  SceneRect plot;    // the quote's panel
-  SceneRect volume;  // the bars' panel; empty for a chart without volume
+  SceneRect plot;               // the quote's panel
+  SceneRect volume;             // the bars' panel; empty for a chart without volume
   std::vector<SceneLine> grid;  // grid lines, then the panels' frames
   std::vector<SceneRect> bars;
-  SceneLine quote;  // the line
+  SceneLine quote;                 // the line
   std::optional<ScenePoint> last;  // the last sample, marked
   std::vector<SceneText> texts;
   // What the panel's edges stand for: days at the left and right of plot,

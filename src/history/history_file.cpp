@@ -108,8 +108,8 @@ Status MergeLocked(FileSystem& files, AppendableFile& file, std::vector<HistoryR
   CalendarDate previous{1, 1, 1};
   while (lines.next(line)) {
     if (Status s = ParseRecordLine(line, record); !s.ok())
-      return NotAHistory(file.path(), "line " + std::to_string(lines.lineNumber()) + ": " +
-                                          s.message());
+      return NotAHistory(file.path(),
+                         "line " + std::to_string(lines.lineNumber()) + ": " + s.message());
     if (record.date < previous)
       return NotAHistory(file.path(), "line " + std::to_string(lines.lineNumber()) +
                                           " is dated before the line above it");
@@ -194,8 +194,8 @@ Status LastHistoryRecord(ReadableFile& file, std::uint64_t size,
   last.reset();
   const std::uint64_t headerEnd = kHeaderLine.size();
   if (size <= headerEnd) return Status::Ok();
-  const std::uint64_t start = size - headerEnd > kMaxHistoryLine + 1 ? size - (kMaxHistoryLine + 1)
-                                                                       : headerEnd;
+  const std::uint64_t start =
+      size - headerEnd > kMaxHistoryLine + 1 ? size - (kMaxHistoryLine + 1) : headerEnd;
   std::string tail(static_cast<std::size_t>(size - start), '\0');
   std::size_t got = 0;
   if (Status s = file.readAt(start, tail.data(), tail.size(), got); !s.ok()) return s;

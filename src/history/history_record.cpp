@@ -101,8 +101,8 @@ Status RecordOfQuoteRow(std::string_view row, const CalendarDate& date, std::str
                         HistoryRecord& record) {
   record = HistoryRecord{};
   record.date = date;
-  for (std::size_t blank : {kTimeColumn - 1, kTimeEnd, std::size_t{27}, std::size_t{37},
-                            std::size_t{46}}) {
+  for (std::size_t blank :
+       {kTimeColumn - 1, kTimeEnd, std::size_t{27}, std::size_t{37}, std::size_t{46}}) {
     if (blank < row.size() && row[blank] != ' ')
       return Status::Error("a cell is too long for its column, so the columns are not in place");
   }

@@ -13,7 +13,8 @@ namespace {
 void PutNumber(std::string& out, double value) {
   char buffer[64];
   if (!std::isfinite(value)) value = 0;
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
   std::string_view text(buffer, ec == std::errc() ? static_cast<std::size_t>(end - buffer) : 0);
   while (text.size() > 1 && text.back() == '0') text.remove_suffix(1);
   if (!text.empty() && text.back() == '.') text.remove_suffix(1);
@@ -38,8 +39,7 @@ void PutText(std::string& out, const std::string& cp1252) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
-      default:
-        out += static_cast<unsigned char>(c) < 0x20 && c != '\t' ? '?' : c;
+      default: out += static_cast<unsigned char>(c) < 0x20 && c != '\t' ? '?' : c;
     }
   }
 }

@@ -39,7 +39,7 @@ class Commands {
   PortfolioCommand portfolio_;
   TransferCommands transfers_;
   ChartCommand charts_;     // a download: shares the gate and the sessions
-  HistoryCommand history_;
+  HistoryCommand history_;  // the window menu's History ... and a double click
   std::vector<int> wired_;  // the ids given a handler
 };
 

@@ -78,9 +78,8 @@ Status PosixFileSystem::openForAppending(const std::string& path,
   // file replaced over and over cannot keep us here.
   for (int attempt = 0; attempt < 100; ++attempt) {
     // O_NONBLOCK: a FIFO of that name must not hang the open.
-    const int fd =
-        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-               0666);
+    const int fd = ::open(path.c_str(),
+                          O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == ELOOP)
         return Status::Error("Cannot write " + path +
@@ -103,7 +102,8 @@ Status PosixFileSystem::openForAppending(const std::string& path,
       return FileFailure("Cannot lock", path, error);
     }
     if (StillAtPath(fd, path) && ::fstat(fd, &st) == 0) {
-      file = std::make_unique<PosixAppendableFile>(fd, path, static_cast<std::uint64_t>(st.st_size));
+      file =
+          std::make_unique<PosixAppendableFile>(fd, path, static_cast<std::uint64_t>(st.st_size));
       return Status::Ok();
     }
     ::close(fd);

@@ -75,7 +75,8 @@ TEST_F(HistoryCommandTest, APageWhoseQuoteIsNoNumberIsStoredAndNamedButNotRecord
   server.enqueue(RawResponse::Ok("<html>no such ticker</html>"));
   const ProgramEnd end = w_.run({"--quote-host", server.hostPort(), "get", "ABC", "ZZZ"});
   EXPECT_EQ(end.exitCode, 1);
-  EXPECT_EQ(end.err, "pellwick get: price history: ABC: no record: the quote \"N/A\" is not a number\n");
+  EXPECT_EQ(end.err,
+            "pellwick get: price history: ABC: no record: the quote \"N/A\" is not a number\n");
   EXPECT_EQ(ReadFile(w_.pagePath("ABC")), StockPage("ABC", "N/A"));
   EXPECT_FALSE(test::PathExists(w_.dir.file("history/ABC.csv")));
   EXPECT_FALSE(test::PathExists(w_.dir.file("history/ZZZ.csv")));
@@ -123,13 +124,14 @@ TEST_F(HistoryCommandTest, ImportsThreeTablesAndADuplicateDayInDateOrderOnce) {
   const ProgramEnd again = w_.run({"history", "--import", w_.dir.file("K01061998.txt")});
   EXPECT_EQ(again.out, "0 records added to history/ (1 were there already)\n");
   EXPECT_EQ(history("ABC"), expected);
-  EXPECT_EQ(test::FilesIn(w_.dir.file("history")), (std::vector<std::string>{"ABC.csv", "XYZ.csv"}));
+  EXPECT_EQ(test::FilesIn(w_.dir.file("history")),
+            (std::vector<std::string>{"ABC.csv", "XYZ.csv"}));
 }
 
 TEST_F(HistoryCommandTest, ATableThatCannotBeReadImportsNothingAndARowThatIsNoQuoteIsNamed) {
   w_.file("K01061998.txt", Table({StockLine("ABC", "12").substr(0, 59)}));
-  const ProgramEnd missing = w_.run({"history", "--import", w_.dir.file("K01061998.txt"),
-                                     w_.dir.file("K02061998.txt")});
+  const ProgramEnd missing =
+      w_.run({"history", "--import", w_.dir.file("K01061998.txt"), w_.dir.file("K02061998.txt")});
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("K02061998.txt"), std::string::npos) << missing.err;
   EXPECT_NE(missing.err.find("nothing was imported"), std::string::npos);
@@ -147,11 +149,11 @@ TEST_F(HistoryCommandTest, ATableThatCannotBeReadImportsNothingAndARowThatIsNoQu
 TEST_F(HistoryCommandTest, ARelativeTableIsTheStartFoldersNotTheWorkingFolders) {
   test::ScopedTempDir start;
   test::WriteFile(start.file("K01061998.txt"), Table({StockLine("ABC", "12").substr(0, 59)}));
-  const ProgramEnd end = test::RunProgram(
-      {"/bin/sh", "-c",
-       "cd '" + start.path() + "' && exec '" + test::kPellwick + "' --workdir '" + w_.dir.path() +
-           "' history --import K01061998.txt"},
-      test::PlainEnvironment());
+  const ProgramEnd end =
+      test::RunProgram({"/bin/sh", "-c",
+                        "cd '" + start.path() + "' && exec '" + test::kPellwick + "' --workdir '" +
+                            w_.dir.path() + "' history --import K01061998.txt"},
+                       test::PlainEnvironment());
   EXPECT_EQ(end.exitCode, 0) << end.err;
   EXPECT_EQ(history("ABC"), kHeader + "1998-06-01,4:01PM,12,0.25,2.04,1234500,K01061998.txt\n");
 }
@@ -183,7 +185,8 @@ TEST_F(HistoryCommandTest, ABadCommandLineIsAUsageErrorAndTouchesNothing) {
   w_.file("Kfoo.txt", Table({}));
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"history", "--import", w_.dir.file("Kfoo.txt")},
-       "\"" + w_.dir.file("Kfoo.txt") + "\" is no saved quotes table: their names are K<ddmmyyyy>.txt"},
+       "\"" + w_.dir.file("Kfoo.txt") +
+           "\" is no saved quotes table: their names are K<ddmmyyyy>.txt"},
       {{"history", "--import"}, "--import needs at least one file"},
       {{"history", "../ABC"}, "\"../ABC\" cannot be a ticker: it cannot name a file in history/"},
       {{"history", "ABC", "XYZ"}, "history takes one ticker, not 2"},
@@ -194,7 +197,8 @@ TEST_F(HistoryCommandTest, ABadCommandLineIsAUsageErrorAndTouchesNothing) {
       {{"history", "ABC", "--to"}, "--to needs a value"},
       {{"history", "ABC", "--size", "10x10"},
        "unknown option --size of history (pellwick history --help lists them)"},
-      {{"history", "ABC", "--import", "K01061998.txt"}, "--import takes files only, no ticker or days"},
+      {{"history", "ABC", "--import", "K01061998.txt"},
+       "--import takes files only, no ticker or days"},
   };
   for (const auto& [args, message] : cases) {
     const ProgramEnd end = w_.run(args);
@@ -226,13 +230,12 @@ TEST_F(HistoryCommandTest, AHistoryOfAGigabyteWithoutRecordsIsNamedAtOnceAndKept
   writeHistory("ABC", kHeader);
   const std::string path = w_.dir.file("history/ABC.csv");
   std::filesystem::resize_file(path, 1024ull * 1024 * 1024);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"history", "ABC"}, {"history"},
-        {"plot", "ABC", "--out", w_.dir.file("x.svg")}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"history", "ABC"},
+                                               {"history"},
+                                               {"plot", "ABC", "--out", w_.dir.file("x.svg")}}) {
     const ProgramEnd end = w_.run(args);
     EXPECT_EQ(end.exitCode, 1) << args[0];
-    EXPECT_NE(end.err.find(path + ": not a price history as Pellwick writes it"),
-              std::string::npos)
+    EXPECT_NE(end.err.find(path + ": not a price history as Pellwick writes it"), std::string::npos)
         << end.err;
   }
   RawHttpServer server;

@@ -86,17 +86,18 @@ TEST_F(PlotCommandTest, TheLinesPointsStandForTheRecords) {
     EXPECT_NEAR(points[i].y, points[0].y + (rows[i].quote - rows[0].quote) * yScale, 0.02) << i;
   }
   // The last value is labelled at the end of the line.
-  char last_text[32];
-  std::snprintf(last_text, sizeof last_text, "%g", rows[last].quote);
-  EXPECT_NE(svg.find(std::string("font-weight=\"bold\">") + last_text + "</text>"),
+  char lastText[32];
+  std::snprintf(lastText, sizeof lastText, "%g", rows[last].quote);
+  EXPECT_NE(svg.find(std::string("font-weight=\"bold\">") + lastText + "</text>"),
             std::string::npos);
   // The axis spans the days from the first record's to the last record's.
   EXPECT_NE(svg.find(">ABC   2024-05-01 to " + IsoDateText(rows[last].date) + ", 30 records<"),
             std::string::npos);
   // One volume bar per day.
   const std::string volume = svg.substr(svg.find("<g id=\"volume\""));
-  EXPECT_EQ(std::count(volume.begin(), volume.begin() + static_cast<long>(volume.find("</g>")), '\n'),
-            31);
+  EXPECT_EQ(
+      std::count(volume.begin(), volume.begin() + static_cast<long>(volume.find("</g>")), '\n'),
+      31);
 }
 
 TEST_F(PlotCommandTest, AHundredThousandRecordsDrawAsTheirExtremesPerColumn) {
@@ -136,7 +137,8 @@ TEST_F(PlotCommandTest, APngIsDrawnByTheWindowProgramWithoutADisplay) {
   auto be32 = [&](std::size_t at) {
     return (static_cast<unsigned char>(bytes[at]) << 24) |
            (static_cast<unsigned char>(bytes[at + 1]) << 16) |
-           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) |
+           static_cast<unsigned char>(bytes[at + 3]);
   };
   EXPECT_EQ(be32(16), 300u);
   EXPECT_EQ(be32(20), 200u);
@@ -157,7 +159,8 @@ TEST_F(PlotCommandTest, BadArgumentsAreUsageErrorsAndFailuresKeepTheOldImage) {
        "--out needs a file name ending in .svg or .png, not \"" + w_.dir.file("abc.gif") + "\""},
       {{"plot", "ABC"}, "plot needs --out FILE.svg or --out FILE.png"},
       {{"plot", "--out", out_}, "plot needs a ticker (pellwick plot --help)"},
-      {{"plot", "a/b", "--out", out_}, "\"a/b\" cannot be a ticker: it cannot name a file in history/"},
+      {{"plot", "a/b", "--out", out_},
+       "\"a/b\" cannot be a ticker: it cannot name a file in history/"},
       {{"plot", "ABC", "--out", out_, "--from", "2024-05-02", "--to", "2024-05-01"},
        "--from 2024-05-02 is after --to 2024-05-01"},
   };

@@ -41,7 +41,7 @@ TEST(CommandStart, EveryCommandSweepsWhatNoRunningCopyHolds) {
        {std::vector<std::string>{"--quote-host", server.hostPort(), "get", "ABC"},
         std::vector<std::string>{"quotes", "ABC"}, std::vector<std::string>{"headlines", "ABC"},
         std::vector<std::string>{"history"}}) {
-    SCOPED_TRACE(args[args.size() - 2]);
+    SCOPED_TRACE(testing::PrintToString(args));
     CliWorkdir w;
     for (const char* folder : {"ticker", "news", "charts", "history"})
       std::filesystem::create_directories(w.dir.file(folder));

@@ -12,14 +12,20 @@ namespace pw {
 namespace {
 
 TEST(TimeOfDay, TheTimesOfTheQuotePagesAndNoonForAnythingElse) {
-  const std::pair<const char*, double> cases[] = {
-      {"4:01PM", (16 * 60 + 1) / 1440.0}, {"11:35AM", (11 * 60 + 35) / 1440.0},
-      {"12:05PM", (12 * 60 + 5) / 1440.0}, {"12:30am", 30 / 1440.0},
-      {"16:01", (16 * 60 + 1) / 1440.0},  {"09:30:30", (9 * 3600 + 1830) / 86400.0},
-      {"4:01 PM", (16 * 60 + 1) / 1440.0}, {"Jun 8", 0.5},
-      {"", 0.5},                          {"13:01PM", 0.5},
-      {"24:00", 0.5},                     {"4:1PM", 0.5},
-      {"4:61PM", 0.5},                    {"4:01PMx", 0.5}};
+  const std::pair<const char*, double> cases[] = {{"4:01PM", (16 * 60 + 1) / 1440.0},
+                                                  {"11:35AM", (11 * 60 + 35) / 1440.0},
+                                                  {"12:05PM", (12 * 60 + 5) / 1440.0},
+                                                  {"12:30am", 30 / 1440.0},
+                                                  {"16:01", (16 * 60 + 1) / 1440.0},
+                                                  {"09:30:30", (9 * 3600 + 1830) / 86400.0},
+                                                  {"4:01 PM", (16 * 60 + 1) / 1440.0},
+                                                  {"Jun 8", 0.5},
+                                                  {"", 0.5},
+                                                  {"13:01PM", 0.5},
+                                                  {"24:00", 0.5},
+                                                  {"4:1PM", 0.5},
+                                                  {"4:61PM", 0.5},
+                                                  {"4:01PMx", 0.5}};
   for (const auto& [time, expected] : cases) EXPECT_DOUBLE_EQ(TimeOfDay(time), expected) << time;
 }
 
@@ -37,11 +43,13 @@ ChartSample Sample(long day, double value) {
 
 TEST(SeriesReducer, KeepsEveryRecordWhileAColumnHoldsNoMoreThanFour) {
   SeriesReducer reducer(0, 10, 100);
-  for (long d = 0; d < 10; ++d) reducer.add(Sample(d, static_cast<double>(d * d)), 100.0 + static_cast<double>(d));
+  for (long d = 0; d < 10; ++d)
+    reducer.add(Sample(d, static_cast<double>(d * d)), 100.0 + static_cast<double>(d));
   ChartData data;
   reducer.finish(data);
   ASSERT_EQ(data.samples.size(), 10u);
-  for (long d = 0; d < 10; ++d) EXPECT_EQ(data.samples[static_cast<std::size_t>(d)].value, static_cast<double>(d * d));
+  for (long d = 0; d < 10; ++d)
+    EXPECT_EQ(data.samples[static_cast<std::size_t>(d)].value, static_cast<double>(d * d));
   EXPECT_EQ(data.records, 10u);
   EXPECT_EQ(data.low, 0);
   EXPECT_EQ(data.high, 81);
@@ -137,14 +145,13 @@ TEST_F(TickerChartTest, AFileThatIsNoHistoryIsNamedWithItsLine) {
   EXPECT_NE(missing.message().find("no price history of ABC yet"), std::string::npos);
   write({"1998-06-01,4:01PM,11,0,0,100,classic", "10000-01-01,4:01PM,12,0,0,200,classic",
          "1998-06-03,4:01PM,13,0,0,200,classic"});
-  EXPECT_NE(load({}).message().find(
-                path_ + ": not a price history as Pellwick writes it (line 3: the date "
-                        "\"10000-01-01\" is not a date YYYY-MM-DD)"),
+  EXPECT_NE(load({}).message().find(path_ +
+                                    ": not a price history as Pellwick writes it (line 3: the date "
+                                    "\"10000-01-01\" is not a date YYYY-MM-DD)"),
             std::string::npos);
   write({"1998-06-02,4:01PM,11,0,0,100,classic", "1998-06-01,4:01PM,12,0,0,200,classic",
          "1998-06-03,4:01PM,13,0,0,200,classic"});
-  EXPECT_NE(load({}).message().find("line 3 is dated before the line above it"),
-            std::string::npos);
+  EXPECT_NE(load({}).message().find("line 3 is dated before the line above it"), std::string::npos);
   write({"1998-06-01,4:01PM,N/A,0,0,100,classic", "1998-06-03,4:01PM,13,0,0,200,classic"});
   EXPECT_NE(load({}).message().find("line 2: the quote \"N/A\" is not a decimal"),
             std::string::npos);

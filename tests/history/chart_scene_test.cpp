@@ -52,11 +52,11 @@ TEST(LayoutChart, DatesAreLabelledByDaysMonthsOrYearsAsTheSpanAllows) {
             (std::vector<std::string>{"2024-05-01", "2024-05-02", "2024-05-03", "2024-05-04"}));
   const std::vector<std::string> months =
       Labels(LayoutChart(Days(may1, 200, 1, 2), 800, 480), TextAnchor::kMiddle, bottom);
-  EXPECT_EQ(months, (std::vector<std::string>{"2024-05", "2024-06", "2024-07", "2024-08",
-                                              "2024-09", "2024-10", "2024-11"}));
+  EXPECT_EQ(months, (std::vector<std::string>{"2024-05", "2024-06", "2024-07", "2024-08", "2024-09",
+                                              "2024-10", "2024-11"}));
   const std::vector<std::string> years =
-      Labels(LayoutChart(Days(DayNumber({1990, 3, 1}), 12000, 1, 2), 800, 480),
-             TextAnchor::kMiddle, bottom);
+      Labels(LayoutChart(Days(DayNumber({1990, 3, 1}), 12000, 1, 2), 800, 480), TextAnchor::kMiddle,
+             bottom);
   EXPECT_EQ(years.front(), "1995");
   EXPECT_EQ(years.back(), "2020");
 }

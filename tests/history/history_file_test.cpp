@@ -81,9 +81,11 @@ TEST_F(HistoryFileTest, AFileThatIsNotPellwicksIsNamedAndLeftAsItIs) {
       {"Date,Time,Quote,Change,Change_Percent,Volume,Source\n" + good, "its first line is not"},
       {"date,time,quote,change,change_percent,volume,source\r\n" + good, "its first line is not"},
       {kHeader + good + "1998-06-09,4:01PM,13,0.2", "its last line has no line end"},
-      {kHeader + good + "1998-06-09,4:01PM,13,0.25,2.04,1234500,classic\r\n", "its last line is no record"},
+      {kHeader + good + "1998-06-09,4:01PM,13,0.25,2.04,1234500,classic\r\n",
+       "its last line is no record"},
       {kHeader + good + "# my note\n", "its last line is no record"},
-      {kHeader + good + "1998-06-09;4:01PM;13;0.25;2.04;1234500;classic\n", "its last line is no record"},
+      {kHeader + good + "1998-06-09;4:01PM;13;0.25;2.04;1234500;classic\n",
+       "its last line is no record"},
       {"ticker,price\nABC,12\n", "its first line is not"},
       {kHeader + std::string(70000, 'x') + "\n", "far too long"},
   };
@@ -101,9 +103,9 @@ TEST_F(HistoryFileTest, AFileThatIsNotPellwicksIsNamedAndLeftAsItIs) {
     EXPECT_NE(s.message().find("the file is left as it is"), std::string::npos);
     EXPECT_EQ(ReadFile(path_), bytes);
     std::size_t added = 1;
-    EXPECT_FALSE(MergeHistoryRecords(test::RealFiles(), path_,
-                                     {Record({1998, 6, 1}, "4:01PM", "11")}, added)
-                     .ok());
+    EXPECT_FALSE(
+        MergeHistoryRecords(test::RealFiles(), path_, {Record({1998, 6, 1}, "4:01PM", "11")}, added)
+            .ok());
     EXPECT_EQ(added, 0u);
     EXPECT_EQ(ReadFile(path_), bytes);
   }
@@ -116,15 +118,15 @@ TEST_F(HistoryFileTest, AMergeRefusesAFileEditedAnywhereNotOnlyAtItsEnd) {
                             "1998-06-10,4:01PM,14,0.25,2.04,1234500,classic\n";
   WriteFile(path_, bytes);
   std::size_t added = 0;
-  const Status s = MergeHistoryRecords(test::RealFiles(), path_,
-                                       {Record({1998, 6, 1}, "4:01PM", "11")}, added);
+  const Status s =
+      MergeHistoryRecords(test::RealFiles(), path_, {Record({1998, 6, 1}, "4:01PM", "11")}, added);
   EXPECT_NE(s.message().find("line 3: the quote \"twelve\" is not a decimal"), std::string::npos)
       << s.message();
   WriteFile(path_, kHeader +
                        "1998-06-09,4:01PM,12,0.25,2.04,1234500,classic\n"
                        "1998-06-08,4:01PM,14,0.25,2.04,1234500,classic\n");
-  const Status order = MergeHistoryRecords(test::RealFiles(), path_,
-                                           {Record({1998, 6, 1}, "4:01PM", "11")}, added);
+  const Status order =
+      MergeHistoryRecords(test::RealFiles(), path_, {Record({1998, 6, 1}, "4:01PM", "11")}, added);
   EXPECT_NE(order.message().find("line 3 is dated before the line above it"), std::string::npos)
       << order.message();
   EXPECT_TRUE(test::FilesIn(dir_.path()) == std::vector<std::string>{"ABC.csv"});
@@ -189,14 +191,14 @@ TEST_F(HistoryFileTest, AMergeKeepsDateOrderAndAddsNoRecordTwice) {
   add(Record({1998, 6, 3}, "4:01PM", "13"));
   add(Record({1998, 6, 5}, "4:01PM", "15"));
   std::size_t added = 0;
-  ASSERT_TRUE(MergeHistoryRecords(test::RealFiles(), path_,
-                                  {Record({1998, 6, 4}, "4:01PM", "14"),
-                                   Record({1998, 6, 3}, "4:01PM", "13"),  // there already
-                                   Record({1998, 6, 3}, "4:00PM", "12.9"),
-                                   Record({1998, 6, 1}, "4:01PM", "11"),
-                                   Record({1998, 6, 1}, "4:01PM", "11"),  // twice in the merge
-                                   Record({1998, 6, 9}, "4:01PM", "19")},
-                                  added)
+  ASSERT_TRUE(MergeHistoryRecords(
+                  test::RealFiles(), path_,
+                  {Record({1998, 6, 4}, "4:01PM", "14"),
+                   Record({1998, 6, 3}, "4:01PM", "13"),  // there already
+                   Record({1998, 6, 3}, "4:00PM", "12.9"), Record({1998, 6, 1}, "4:01PM", "11"),
+                   Record({1998, 6, 1}, "4:01PM", "11"),  // twice in the merge
+                   Record({1998, 6, 9}, "4:01PM", "19")},
+                  added)
                   .ok());
   EXPECT_EQ(added, 4u);
   EXPECT_EQ(ReadFile(path_), kHeader +
@@ -207,9 +209,9 @@ TEST_F(HistoryFileTest, AMergeKeepsDateOrderAndAddsNoRecordTwice) {
                                  "1998-06-05,4:01PM,15,0.25,2.04,1234500,classic\n"
                                  "1998-06-09,4:01PM,19,0.25,2.04,1234500,classic\n");
   const std::string before = ReadFile(path_);
-  ASSERT_TRUE(MergeHistoryRecords(test::RealFiles(), path_,
-                                  {Record({1998, 6, 4}, "4:01PM", "14")}, added)
-                  .ok());
+  ASSERT_TRUE(
+      MergeHistoryRecords(test::RealFiles(), path_, {Record({1998, 6, 4}, "4:01PM", "14")}, added)
+          .ok());
   EXPECT_EQ(added, 0u);
   EXPECT_EQ(ReadFile(path_), before);
   EXPECT_EQ(test::FilesIn(dir_.path()), std::vector<std::string>{"ABC.csv"});

@@ -27,9 +27,12 @@ TEST(RecordOfQuoteRow, ARowThatIsNoQuoteGivesItsReason) {
     const char* reason;
   };
   const Case cases[] = {
-      {"ABC     4:01PM   N/A        +1/4      +2.04%   1,234,500", "the quote \"N/A\" is not a number"},
-      {"ABC     4:01PM   12 1/2     unch      +2.04%   1,234,500", "the change \"unch\" is not a number"},
-      {"ABC     4:01PM   12 1/2     +1/4      2.04     1.2.3", "the volume \"1.2.3\" is not a number"},
+      {"ABC     4:01PM   N/A        +1/4      +2.04%   1,234,500",
+       "the quote \"N/A\" is not a number"},
+      {"ABC     4:01PM   12 1/2     unch      +2.04%   1,234,500",
+       "the change \"unch\" is not a number"},
+      {"ABC     4:01PM   12 1/2     +1/4      2.04     1.2.3",
+       "the volume \"1.2.3\" is not a number"},
       {"ABC     4:01PM   12 1/2", "the change is missing"},
       {"ABCDEFGHIJ 4:01PM   12 1/2     +1/4      +2.04%   1,234,500",
        "a cell is too long for its column, so the columns are not in place"},
@@ -43,8 +46,7 @@ TEST(RecordOfQuoteRow, ARowThatIsNoQuoteGivesItsReason) {
 
 TEST(RecordLine, QuotesWhatNeedsItAndKeepsEveryRecordOnOneLine) {
   HistoryRecord record{{2024, 5, 3}, "Jun 8, \"late\"", "1", "0", "0", "10", "my, source"};
-  EXPECT_EQ(RecordLine(record),
-            "2024-05-03,\"Jun 8, \"\"late\"\"\",1,0,0,10,\"my, source\"\n");
+  EXPECT_EQ(RecordLine(record), "2024-05-03,\"Jun 8, \"\"late\"\"\",1,0,0,10,\"my, source\"\n");
   HistoryRecord back;
   std::string line = RecordLine(record);
   line.pop_back();
@@ -59,8 +61,8 @@ TEST(RecordLine, QuotesWhatNeedsItAndKeepsEveryRecordOnOneLine) {
 TEST(ParseRecordLine, AnythingButSevenFieldsWithADateAndFourDecimalsIsNoRecord) {
   HistoryRecord record;
   ASSERT_TRUE(ParseRecordLine("1998-06-08,4:01PM,12.5,0.25,2.04,1234500,classic", record).ok());
-  EXPECT_EQ(record, (HistoryRecord{{1998, 6, 8}, "4:01PM", "12.5", "0.25", "2.04", "1234500",
-                                   "classic"}));
+  EXPECT_EQ(record,
+            (HistoryRecord{{1998, 6, 8}, "4:01PM", "12.5", "0.25", "2.04", "1234500", "classic"}));
   ASSERT_TRUE(ParseRecordLine("1998-06-08,,12.5,0.25,2.04,1234500,", record).ok());
   const struct {
     const char* line;
@@ -80,7 +82,8 @@ TEST(ParseRecordLine, AnythingButSevenFieldsWithADateAndFourDecimalsIsNoRecord) 
       {"1998-06-08,\"4:01PM,12.5,0.25,2.04,1234500,classic", "a quote is out of place"},
       {"1998-06-08,\"4:01\"PM,12.5,0.25,2.04,1234500,classic", "a quote is out of place"},
   };
-  for (const auto& b : bad) EXPECT_EQ(ParseRecordLine(b.line, record).message(), b.reason) << b.line;
+  for (const auto& b : bad)
+    EXPECT_EQ(ParseRecordLine(b.line, record).message(), b.reason) << b.line;
 }
 
 TEST(SameQuote, TheNumbersCompareByValueAndTheTimeByItsText) {

@@ -33,19 +33,20 @@ TEST(PortfolioValue, EachHoldingAtItsLastKnownQuoteFromTheDayItWasBought) {
   const ChartData data = PortfolioValueChart(holdings, quotes, {}, 500);
   EXPECT_FALSE(data.hasVolume);
   EXPECT_TRUE(data.bars.empty());
-  EXPECT_EQ(Totals(data), (std::vector<std::pair<std::string, double>>{
-                              {"1998-06-01", 1100 + 7},
-                              {"1998-06-02", 1200 + 7},
-                              {"1998-06-03", 1200 + 550 + 7},
-                              {"1998-06-04", 1400 + 550 + 7}}));
+  EXPECT_EQ(Totals(data),
+            (std::vector<std::pair<std::string, double>>{{"1998-06-01", 1100 + 7},
+                                                         {"1998-06-02", 1200 + 7},
+                                                         {"1998-06-03", 1200 + 550 + 7},
+                                                         {"1998-06-04", 1400 + 550 + 7}}));
   EXPECT_EQ(data.samples[2].valueText, "1757.00");
   EXPECT_EQ(LastQuoteDay(quotes), (CalendarDate{1998, 6, 4}));
 
   // Before its first record a holding counts at its buy quote.
-  const ChartData late = PortfolioValueChart({{"ABC", 100, std::nullopt, 10}, {"XYZ", 10, std::nullopt, 50}},
-                                             {{{Day(3), 11}}, {{Day(1), 40}}}, {}, 500);
-  EXPECT_EQ(Totals(late), (std::vector<std::pair<std::string, double>>{{"1998-06-01", 1000 + 400},
-                                                                        {"1998-06-03", 1100 + 400}}));
+  const ChartData late =
+      PortfolioValueChart({{"ABC", 100, std::nullopt, 10}, {"XYZ", 10, std::nullopt, 50}},
+                          {{{Day(3), 11}}, {{Day(1), 40}}}, {}, 500);
+  EXPECT_EQ(Totals(late), (std::vector<std::pair<std::string, double>>{
+                              {"1998-06-01", 1000 + 400}, {"1998-06-03", 1100 + 400}}));
   const ChartData range =
       PortfolioValueChart(holdings, quotes, {CalendarDate{1998, 6, 3}, std::nullopt}, 500);
   EXPECT_EQ(range.records, 2u);

@@ -101,7 +101,8 @@ std::string ReferenceText(bool negative, std::uint64_t whole, std::uint64_t n, i
   for (int i = 0; i < k; ++i) five *= 5;
   const std::uint64_t digits = ((whole << k) + n) * five;
   std::string text = std::to_string(digits);
-  if (static_cast<int>(text.size()) <= k) text.insert(0, static_cast<std::size_t>(k + 1) - text.size(), '0');
+  if (static_cast<int>(text.size()) <= k)
+    text.insert(0, static_cast<std::size_t>(k + 1) - text.size(), '0');
   text.insert(text.size() - static_cast<std::size_t>(k), ".");
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
@@ -123,8 +124,8 @@ TEST(QuoteNumberText, EveryFractionOfAPowerOfTwoAgreesWithTheIntegerReference) {
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(*got, ReferenceText(negative, whole, n, k));
     EXPECT_DOUBLE_EQ(StoredDecimalValue(*got),
-                     (negative ? -1.0 : 1.0) * (static_cast<double>(whole) +
-                                                static_cast<double>(n) / (1u << k)));
+                     (negative ? -1.0 : 1.0) *
+                         (static_cast<double>(whole) + static_cast<double>(n) / (1u << k)));
   }
 }
 

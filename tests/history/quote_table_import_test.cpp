@@ -23,15 +23,14 @@ TEST(QuoteTableImport, EveryRowOfASavedTableDatedByTheFilesName) {
   ASSERT_TRUE(ReadQuoteTableRecords(test::RealFiles(), path, table).ok());
   ASSERT_EQ(table.records.size(), 2u);
   EXPECT_EQ(table.records[0].ticker, "ABC");
-  EXPECT_EQ(table.records[0].record,
-            (HistoryRecord{{1998, 6, 8}, "4:01PM", "12.5", "0.25", "2.04", "1234500",
-                           "K08061998.txt"}));
+  EXPECT_EQ(
+      table.records[0].record,
+      (HistoryRecord{{1998, 6, 8}, "4:01PM", "12.5", "0.25", "2.04", "1234500", "K08061998.txt"}));
   EXPECT_EQ(table.records[1].record.quote, "7.875");
   EXPECT_EQ(table.records[1].record.change, "-0.125");
   EXPECT_EQ(table.skipped,
-            (std::vector<std::string>{
-                path + " line 5: BAD: the quote \"N/A\" is not a number",
-                path + " line 6: the ticker \"\" cannot be a file name"}));
+            (std::vector<std::string>{path + " line 5: BAD: the quote \"N/A\" is not a number",
+                                      path + " line 6: the ticker \"\" cannot be a file name"}));
 }
 
 TEST(QuoteTableImport, AFileThatIsNoSavedTableGivesNothing) {
@@ -47,8 +46,8 @@ TEST(QuoteTableImport, AFileThatIsNoSavedTableGivesNothing) {
                 .message()
                 .find("not a plain quotes table"),
             std::string::npos);
-  EXPECT_TRUE(ReadQuoteTableRecords(test::RealFiles(), dir.file("K02021998.txt"), table)
-                  .isNotFound());
+  EXPECT_TRUE(
+      ReadQuoteTableRecords(test::RealFiles(), dir.file("K02021998.txt"), table).isNotFound());
 }
 
 }  // namespace

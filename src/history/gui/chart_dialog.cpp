@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "history/gui/chart_view.h"
+#include "platform/gui/dialog_units.h"
 #include "platform/gui/text.h"
 
 namespace pw {
@@ -58,6 +59,7 @@ ChartDialog::ChartDialog(const QString& title, Loader loader, std::optional<Cale
           [this](int id) { showRange(static_cast<Range>(id)); });
   connect(view_, &ChartView::pointedChanged, this, [this](std::size_t i) { showPointed(i); });
   resize(kDefaultChartWidth + 24, kDefaultChartHeight + 100);
+  ApplyDialogColours(this);
 }
 
 bool ChartDialog::showRange(Range range) {

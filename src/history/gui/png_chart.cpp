@@ -52,9 +52,9 @@ int RunPngChart(const std::vector<std::string>& args) {
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "PNG")) return Fail("the PNG image could not be made");
   // The user's own file: a link there stays, and what it names is replaced.
-  if (Status s = WriteFileAtomically(files, request->outPath, AtomicFileWriter::Links::kFollow,
-                                     std::string_view(png.constData(),
-                                                      static_cast<std::size_t>(png.size())));
+  if (Status s = WriteFileAtomically(
+          files, request->outPath, AtomicFileWriter::Links::kFollow,
+          std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
       !s.ok())
     return Fail(s.message());
   return 0;

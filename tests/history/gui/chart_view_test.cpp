@@ -85,11 +85,12 @@ TEST_F(ChartViewTest, TheChartShowsTheRecordsAsThePngDrawsThem) {
 
 TEST_F(ChartViewTest, ThePointerShowsTheNearestRecordsValues) {
   test::FakeServices fakes;
-  ChartDialog dialog(QStringLiteral("History of ABC"),
-                     [this](const DateRange& range, int columns, ChartData& data) {
-                       return LoadTickerChart(test::RealFiles(), path_, "ABC", range, columns, data);
-                     },
-                     CalendarDate{2024, 5, 10}, fakes.services);
+  ChartDialog dialog(
+      QStringLiteral("History of ABC"),
+      [this](const DateRange& range, int columns, ChartData& data) {
+        return LoadTickerChart(test::RealFiles(), path_, "ABC", range, columns, data);
+      },
+      CalendarDate{2024, 5, 10}, fakes.services);
   ASSERT_TRUE(dialog.showRange(ChartDialog::kAll));
   dialog.resize(900, 600);
   dialog.show();

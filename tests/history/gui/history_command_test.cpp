@@ -52,8 +52,9 @@ std::pair<QString, std::uint64_t> OpenedChart(const std::function<void()>& run) 
 void SeedHistories(MainWindowHarness& h) {
   h.seed("t_list.txt", "ABC\r\nNEW\r\nXYZ\r\n");
   std::filesystem::create_directories(h.dir.file("history"));
-  h.seed("history/ABC.csv", kHeader + "1998-06-01,4:01PM,11,0,0,1,classic\n"
-                                      "1998-06-02,4:01PM,12,0,0,1,classic\n");
+  h.seed("history/ABC.csv", kHeader +
+                                "1998-06-01,4:01PM,11,0,0,1,classic\n"
+                                "1998-06-02,4:01PM,12,0,0,1,classic\n");
   h.seed("history/XYZ.csv", kHeader + "1998-06-02,4:01PM,5,0,0,1,classic\n");
 }
 
@@ -120,9 +121,10 @@ TEST(HistoryOfGetTest, GetKeepsARecordOfEveryPageWhoseQuoteIsNewOverOneOrFourCon
     }
     // The second run's pages show the same quotes: no new records.
     EXPECT_EQ(ReadFile(h.dir.file("history/ABC.csv")),
-              kHeader + "1998-06-01,4:01PM,11,0,0,1,classic\n"
-                        "1998-06-02,4:01PM,12,0,0,1,classic\n"
-                        "1998-06-08,4:01PM,12.125,-0.125,-1,2000,classic\n");
+              kHeader +
+                  "1998-06-01,4:01PM,11,0,0,1,classic\n"
+                  "1998-06-02,4:01PM,12,0,0,1,classic\n"
+                  "1998-06-08,4:01PM,12.125,-0.125,-1,2000,classic\n");
     EXPECT_EQ(ReadFile(h.dir.file("history/NEW.csv")),
               kHeader + "1998-06-08,4:01PM,12.125,-0.125,-1,2000,classic\n");
     EXPECT_EQ(ReadFile(h.dir.file("history/XYZ.csv")),
@@ -130,7 +132,7 @@ TEST(HistoryOfGetTest, GetKeepsARecordOfEveryPageWhoseQuoteIsNewOverOneOrFourCon
     const std::string problem =
         HistoryProblemsText({"XYZ: no record: the quote \"N/A\" is not a number"});
     EXPECT_EQ(h.fakes.messages.shown, (std::vector<ShownMessage>{{ShownMessage::kStop, problem},
-                                                                  {ShownMessage::kStop, problem}}));
+                                                                 {ShownMessage::kStop, problem}}));
   }
 }
 

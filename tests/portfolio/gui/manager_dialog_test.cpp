@@ -263,9 +263,9 @@ TEST_F(ManagerDialogTest, ValueOverTimeChartsTheTotalFromThePriceHistories) {
   EXPECT_TRUE(fakes_.messages.shown.empty());
   EXPECT_EQ(title, QStringLiteral("Value over time"));
   // 100 ALQ throughout; 10 XYZ from the 3rd, at its last quote, 48.
-  EXPECT_EQ(totals, (std::vector<std::pair<std::string, std::string>>{
-                        {"1998-06-01", "2000.00"}, {"1998-06-02", "2000.00"},
-                        {"1998-06-04", "2680.00"}}));
+  EXPECT_EQ(totals,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"1998-06-01", "2000.00"}, {"1998-06-02", "2000.00"}, {"1998-06-04", "2680.00"}}));
   EXPECT_TRUE(manager_->isVisible());
 }
 
