@@ -138,7 +138,8 @@ void ParseHistoryArgs(const std::vector<std::string>& args, std::size_t first, C
       line.tickers.emplace_back(TrimTrailingSpace(arg));
     }
   }
-  if (line.error.empty()) CheckTogether(line);
+  // The help needs none of the arguments it describes.
+  if (line.error.empty() && !line.help) CheckTogether(line);
 }
 
 }  // namespace pw

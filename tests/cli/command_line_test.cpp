@@ -64,7 +64,8 @@ TEST(CommandLineTest, HelpDescribesEveryCommandAndOption) {
   const ProgramEnd all = RunProgram({kPellwick, "--help"}, PlainEnvironment());
   EXPECT_EQ(all.exitCode, 0);
   for (const char* text :
-       {"get [TICKER...]", "quotes [--csv]", "headlines [--day DD.MM.YYYY]", "--workdir DIR",
+       {"get [TICKER...]", "quotes [--csv]", "headlines [--day DD.MM.YYYY]", "history [TICKER]",
+        "plot TICKER --out FILE", "--workdir DIR",
         "PELLWICK_WORKDIR", "--home-workdir", "--quote-host", "--max-page-mb", "Exit"})
     EXPECT_NE(all.out.find(text), std::string::npos) << text;
 
@@ -75,6 +76,9 @@ TEST(CommandLineTest, HelpDescribesEveryCommandAndOption) {
       {{"get", "--help"}, "Usage: pellwick [options] get [TICKER...]"},
       {{"quotes", "--help"}, "--csv"},
       {{"--help", "headlines"}, "--day DD.MM.YYYY"},
+      {{"history", "--help"}, "--import FILE..."},
+      {{"plot", "--help"}, "--size WxH"},
+      {{"plot", "ABC", "--help"}, "FILE.svg or FILE.png"},
   };
   for (const Case& c : commands) {
     std::vector<std::string> args{kPellwick};
