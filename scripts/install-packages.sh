@@ -12,6 +12,7 @@ packages=(
   libssl-dev  # libcurl's TLS library (--ca-file); in tests the Blowfish reference and https certificates
   xvfb xauth xdg-utils cups-client curl
   fonts-dejavu-core fonts-liberation
+  python3  # the peer of the price history's benchmark: its csv module reads the same file
 )
 if [ "${1:-}" = --fuzz ]; then packages+=(clang libclang-rt-dev); fi
 if [ "${1:-}" = --tidy ]; then packages+=(clang-tidy); fi
