@@ -35,16 +35,18 @@ TEST(CommandStart, EveryCommandSweepsWhatNoRunningCopyHolds) {
                                               "charts/ABCBar.gif.tmp01234567",
                                               "t_list.txt.tmp00000000",
                                               "seen.txt.tmp0000abcd",
-                                              "usaic.tmp"};
+                                              "usaic.tmp",
+                                              "history/ABC.csv.tmp0a1b2c3d"};
   const std::vector<std::string> others = {"ticker/ABC.html.tmp0123abc", "mine.txt.tmp0123abcd",
-                                           "news/notes.txt.tmp0123abcd", "alerts.txt.tmp0123abcd"};
+                                           "news/notes.txt.tmp0123abcd", "alerts.txt.tmp0123abcd",
+                                           "history/notes.txt.tmp0123abcd"};
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--quote-host", server.hostPort(), "get", "ABC"},
         std::vector<std::string>{"quotes", "ABC"}, std::vector<std::string>{"headlines", "ABC"},
-        std::vector<std::string>{"alerts", "ABC"}}) {
-    SCOPED_TRACE(args[args.size() - 2]);
+        std::vector<std::string>{"alerts", "ABC"}, std::vector<std::string>{"history"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
     CliWorkdir w;
-    for (const char* folder : {"ticker", "news", "charts"})
+    for (const char* folder : {"ticker", "news", "charts", "history"})
       std::filesystem::create_directories(w.dir.file(folder));
     for (const std::string& name : leftovers) w.file(name, "half written");
     ASSERT_EQ(::chmod(w.dir.file("usaic.tmp").c_str(), 0600), 0);

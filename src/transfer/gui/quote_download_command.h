@@ -38,7 +38,8 @@ class QuoteDownloadCommand {
   bool runPollingLoop(QuoteJob& job, int total, EventWait& events);
   // The stop messages after the result, and the headline filter after a
   // completed job.
-  void reportOutcome(const QuoteJob& job, bool stopped);
+  void reportOutcome(const QuoteJob& job, bool stopped,
+                     const std::vector<std::string>& historyProblems);
 
   CBrantorDlg& window_;
   TransferGate& gate_;

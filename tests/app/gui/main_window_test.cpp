@@ -556,11 +556,11 @@ TEST(MainWindowMenu, WindowItemsThenAboutAndHomepage) {
   QMenu* menu = test::SystemMenu(w);
   QStringList texts;
   for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-  EXPECT_EQ(
-      texts,
-      (QStringList{QStringLiteral("&Restore"), QStringLiteral("&Move"), QStringLiteral("Mi&nimize"),
-                   QStringLiteral("-"), QStringLiteral("&Close"), QStringLiteral("-"),
-                   QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage")}));
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("&Restore"), QStringLiteral("&Move"),
+                                QStringLiteral("Mi&nimize"), QStringLiteral("-"),
+                                QStringLiteral("&Close"), QStringLiteral("-"),
+                                QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage"),
+                                QStringLiteral("-"), QStringLiteral("History ...")}));
   // Close is the default item, shown in bold, with the platform's key.
   ASSERT_NE(menu->defaultAction(), nullptr);
   EXPECT_EQ(menu->defaultAction()->text(), QStringLiteral("&Close"));
