@@ -16,7 +16,6 @@
 
 #include "app/gui/main_window.h"
 #include "platform/gui/text.h"
-#include "platform/posix_file_system.h"
 #include "portfolio/entry_row.h"
 #include "portfolio/gui/entry_dialog.h"
 #include "portfolio/gui/manager_dialog.h"
@@ -26,6 +25,7 @@
 #include "portfolio/row_list.h"
 #include "portfolio_gui_support.h"
 #include "support/gui/main_window_fixture.h"
+#include "support/real_files.h"
 
 namespace pw {
 namespace {
@@ -280,10 +280,8 @@ TEST_F(PortfolioCommandTest, AnOddQuotesTableStillValuesWhatItCanRead) {
 
 TEST_F(PortfolioCommandTest, ASecondCopyOrAFolderThatTakesNoFileOpensNothing) {
   // Another copy of the program holds usaic.tmp in the same WorkDir.
-  PosixFileSystem other;
-  std::unique_ptr<HeldFile> held;
-  Status error;
-  ASSERT_EQ(other.hold(h_.dir.file("usaic.tmp"), held, error), HeldFile::Hold::kHeld);
+  std::unique_ptr<HeldFile> held = test::HeldByAnotherCopy(h_.dir.file("usaic.tmp"));
+  ASSERT_TRUE(held);
   EXPECT_FALSE(runPortfolio("depot.dep", QStringLiteral("pw"), [](CDepRun&) {}));
   ASSERT_EQ(h_.fakes.messages.shown.size(), 2u);
   EXPECT_NE(h_.fakes.messages.shown[1].text.find("Another copy of Pellwick"), std::string::npos);
