@@ -1,7 +1,6 @@
 #include "platform/dbus_notifier.h"
 
 #include <dbus/dbus.h>
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/cp1252_text.h"
+#include "platform/shared_library.h"
 
 namespace pw {
 
@@ -49,51 +49,41 @@ struct LoadedDbus {
   DbusLibrary dbus{};
 };
 
-template <typename Function>
-void Bind(void* handle, const char* name, Function& slot, std::string& missing) {
-  void* address = ::dlsym(handle, name);
-  if (address)
-    slot = reinterpret_cast<Function>(address);
-  else if (missing.empty())
-    missing = name;
-}
-
-std::string BindDbus(void* h, DbusLibrary& d) {
-  std::string missing;
-  Bind(h, "dbus_error_init", d.errorInit, missing);
-  Bind(h, "dbus_error_free", d.errorFree, missing);
-  Bind(h, "dbus_error_is_set", d.errorIsSet, missing);
-  Bind(h, "dbus_connection_set_change_sigpipe", d.setChangeSigpipe, missing);
-  Bind(h, "dbus_connection_open_private", d.openPrivate, missing);
-  Bind(h, "dbus_bus_register", d.busRegister, missing);
-  Bind(h, "dbus_connection_close", d.close, missing);
-  Bind(h, "dbus_connection_unref", d.connectionUnref, missing);
-  Bind(h, "dbus_connection_send_with_reply_and_block", d.sendWithReplyAndBlock, missing);
-  Bind(h, "dbus_message_new_method_call", d.newMethodCall, missing);
-  Bind(h, "dbus_message_unref", d.messageUnref, missing);
-  Bind(h, "dbus_message_iter_init_append", d.iterInitAppend, missing);
-  Bind(h, "dbus_message_iter_append_basic", d.iterAppendBasic, missing);
-  Bind(h, "dbus_message_iter_open_container", d.iterOpenContainer, missing);
-  Bind(h, "dbus_message_iter_close_container", d.iterCloseContainer, missing);
-  Bind(h, "dbus_message_iter_init", d.iterInit, missing);
-  Bind(h, "dbus_message_iter_get_arg_type", d.iterGetArgType, missing);
-  Bind(h, "dbus_message_iter_recurse", d.iterRecurse, missing);
-  Bind(h, "dbus_message_iter_get_basic", d.iterGetBasic, missing);
-  Bind(h, "dbus_message_iter_next", d.iterNext, missing);
-  return missing;
+std::string BindDbus(const SharedLibrary& library, DbusLibrary& d) {
+  SharedLibrary::Binder bind(library);
+  bind("dbus_error_init", d.errorInit);
+  bind("dbus_error_free", d.errorFree);
+  bind("dbus_error_is_set", d.errorIsSet);
+  bind("dbus_connection_set_change_sigpipe", d.setChangeSigpipe);
+  bind("dbus_connection_open_private", d.openPrivate);
+  bind("dbus_bus_register", d.busRegister);
+  bind("dbus_connection_close", d.close);
+  bind("dbus_connection_unref", d.connectionUnref);
+  bind("dbus_connection_send_with_reply_and_block", d.sendWithReplyAndBlock);
+  bind("dbus_message_new_method_call", d.newMethodCall);
+  bind("dbus_message_unref", d.messageUnref);
+  bind("dbus_message_iter_init_append", d.iterInitAppend);
+  bind("dbus_message_iter_append_basic", d.iterAppendBasic);
+  bind("dbus_message_iter_open_container", d.iterOpenContainer);
+  bind("dbus_message_iter_close_container", d.iterCloseContainer);
+  bind("dbus_message_iter_init", d.iterInit);
+  bind("dbus_message_iter_get_arg_type", d.iterGetArgType);
+  bind("dbus_message_iter_recurse", d.iterRecurse);
+  bind("dbus_message_iter_get_basic", d.iterGetBasic);
+  bind("dbus_message_iter_next", d.iterNext);
+  return bind.missing();
 }
 
 LoadedDbus Load() {
   LoadedDbus loaded;
   // Never closed: the library keeps process-wide state once used.
-  void* handle = ::dlopen(kDbusLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = ::dlerror();
+  const SharedLibrary library(kDbusLibraryName);
+  if (!library.opened()) {
     loaded.error = std::string("the D-Bus library ") + kDbusLibraryName +
-                   " cannot be loaded: " + (why ? why : "not found");
+                   " cannot be loaded: " + library.openError();
     return loaded;
   }
-  if (std::string missing = BindDbus(handle, loaded.dbus); !missing.empty())
+  if (std::string missing = BindDbus(library, loaded.dbus); !missing.empty())
     loaded.error = std::string("the D-Bus library ") + kDbusLibraryName + " has no " + missing;
   return loaded;
 }

@@ -12,6 +12,7 @@
 #include "platform/atomic_file_writer.h"
 #include "platform/posix_file_system.h"
 #include "support/raw_http_server.h"
+#include "support/real_files.h"
 
 namespace pw {
 namespace {
@@ -74,11 +75,9 @@ TEST(CommandStart, EveryCommandSweepsWhatNoRunningCopyHolds) {
 // command that starts meanwhile.
 TEST(CommandStart, AnOpenPortfolioOfAnotherCopyStays) {
   CliWorkdir w;
-  PosixFileSystem files;
-  std::unique_ptr<HeldFile> portfolio;
-  Status error;
-  ASSERT_EQ(files.hold(w.dir.file("usaic.tmp"), portfolio, error), HeldFile::Hold::kHeld);
-  ASSERT_TRUE(portfolio->append("open in another copy").ok());
+  const std::unique_ptr<HeldFile> portfolio =
+      test::HeldByAnotherCopy(w.dir.file("usaic.tmp"), "open in another copy");
+  ASSERT_TRUE(portfolio);
   w.page("ABC", test::StockPage("ABC", "12 1/4"));
   const ProgramEnd end = w.run({"quotes", "ABC"});
   EXPECT_EQ(end.exitCode, 0) << end.err;
