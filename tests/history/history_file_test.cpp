@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "support/faulty_file_system.h"
 #include "support/real_files.h"
@@ -24,6 +27,17 @@ const std::string kHeader = std::string(kHistoryHeader) + "\n";
 HistoryRecord Record(CalendarDate date, const std::string& time, const std::string& quote,
                      const std::string& change = "0.25") {
   return {date, time, quote, change, "2.04", "1234500", "classic"};
+}
+
+// Whether the file at path reaches size bytes within 10 s.
+bool WaitForGrowth(const std::string& path, std::uintmax_t size) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::error_code error;
+  while (std::filesystem::file_size(path, error) < size || error) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 class HistoryFileTest : public testing::Test {
@@ -151,19 +165,24 @@ TEST_F(HistoryFileTest, AFullDiskAddsNothingAndSaysWhichFile) {
 TEST_F(HistoryFileTest, AWriterKilledAtAnyMomentNeverLeavesHalfARecord) {
   std::mt19937 rng(1998);
   int total = 0;
+  std::size_t grown = 0;  // the file's size after the last round
+  // A long source makes every line span many bytes.
+  const std::string source(2000, 's');
   for (int round = 0; round < 12; ++round) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // A long source makes every line span many bytes.
       for (int i = 0;; ++i) {
         HistoryRecord r = Record({1998, 6, 8}, "4:01PM", std::to_string(round * 1000000 + i));
-        r.source = std::string(2000, 's');
+        r.source = source;
         AddOutcome outcome;
         if (!AddHistoryRecord(test::RealFiles(), path_, r, outcome).ok()) ::_exit(3);
       }
     }
-    ::usleep(static_cast<useconds_t>(2000 + rng() % 20000));
+    // A loaded machine may not run the writer for a while: the kill comes
+    // at a random moment after its first new record, not after a fixed time.
+    EXPECT_TRUE(WaitForGrowth(path_, grown + source.size())) << "the writer added nothing";
+    ::usleep(static_cast<useconds_t>(rng() % 20000));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -180,10 +199,11 @@ TEST_F(HistoryFileTest, AWriterKilledAtAnyMomentNeverLeavesHalfARecord) {
     for (; std::getline(lines, line); ++records) {
       HistoryRecord r;
       ASSERT_TRUE(ParseRecordLine(line, r).ok()) << line.substr(0, 60);
-      ASSERT_EQ(r.source.size(), 2000u);
+      ASSERT_EQ(r.source.size(), source.size());
     }
     EXPECT_GT(records, total);
     total = records;
+    grown = bytes.size();
   }
 }
 
