@@ -143,6 +143,11 @@ void CBrantorDlg::buildControls() {
   addCaption(kIdNewsCaption, "Newslist:", {132, 141, 83, 8});
   addButton(kIdFilterHeadlines, ">", {121, 15, 12, 15});
   tickers_ = std::make_unique<TickerList>(addList(kIdTickerList, {4, 14, 117, 107}, false));
+  // The line stays selected, whatever its clicks toggled: History takes it.
+  connect(tickers_->widget(), &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    item->setSelected(true);
+    runCommand(kIdHistory);
+  });
   addButton(kIdChart, "Chart", {4, 150, 59, 13});
 
   // Built into the window but hidden: setCommandHandler offers them.
@@ -200,6 +205,10 @@ void CBrantorDlg::buildSystemMenu() {
   addSystemCommand("&About Pellwick ...", kSysAbout);
   addSystemCommand("Homepage", kSysHomepage);
   connect(systemMenu_, &QMenu::aboutToShow, this, [this] { updateSystemMenu(); });
+  systemMenu_->addSeparator();
+  QAction* history = systemMenu_->addAction(QStringLiteral("History ..."));
+  history->setObjectName(QStringLiteral("historyAction"));
+  connect(history, &QAction::triggered, this, [this] { runCommand(kIdHistory); });
   // A shortcut, so that the focused button does not take the Space.
   auto* altSpace = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
   connect(altSpace, &QShortcut::activated, this,

@@ -65,6 +65,9 @@ enum ControlId : int {
   kIdTickerList = 1032,
   kIdLinkButton = 1048,
   kIdStatusBar = 106,
+  // A command without a button: History ... in the window menu, and a
+  // double click on a Tickerlist line.
+  kIdHistory = 1100,
 };
 
 // The buttons the window keeps hidden and disabled unless the settings
@@ -142,8 +145,8 @@ class CBrantorDlg : public QDialog {
   // None at first. Call it before the window is shown.
   void setClientMargins(const QMargins& margins);
   QRect clientRect() const { return rect().marginsRemoved(clientMargins_); }
-  // The window menu (Restore, Move, Minimize, Close, About, Homepage),
-  // opened at a global position.
+  // The window menu (Restore, Move, Minimize, Close, About, Homepage,
+  // History ...), opened at a global position.
   void showSystemMenu(const QPoint& globalPos);
   // What the menu's Move does: the caption's moving, given by whoever puts
   // a caption on the window. Without it Move is greyed.

@@ -24,8 +24,8 @@
 #include "app/gui/status_bar.h"
 #include "platform/gui/list_lines.h"
 #include "platform/gui/text.h"
-#include "platform/posix_file_system.h"
 #include "support/gui/main_window_fixture.h"
+#include "support/real_files.h"
 
 namespace pw {
 namespace {
@@ -114,10 +114,10 @@ TEST(MainWindowStart, LeftoverTemporariesOfOurFilesAreRemoved) {
   ASSERT_EQ(::mkdir(h.dir.file("news").c_str(), 0777), 0);
   ASSERT_EQ(::mkdir(h.dir.file("charts").c_str(), 0777), 0);
   const std::vector<std::string> leftovers = {
-      "ticker/ABC.html.tmp0123abcd",  "news/news3.html.tmp89abcdef",
-      "t_list.txt.tmp00000000",       "n_list.txt.tmpa1b2c3d4",
-      "charts/ABC.html.tmp0123abcd",  "charts/ABCBar.gif.tmp0123abcd",
-      "charts/ABCVol.gif.tmpffff0000"};
+      "ticker/ABC.html.tmp0123abcd",   "news/news3.html.tmp89abcdef",
+      "t_list.txt.tmp00000000",        "n_list.txt.tmpa1b2c3d4",
+      "charts/ABC.html.tmp0123abcd",   "charts/ABCBar.gif.tmp0123abcd",
+      "charts/ABCVol.gif.tmpffff0000", "seen.txt.tmp01234567"};
   const std::vector<std::string> others = {"ticker/ABC.html",
                                            "ticker/ABC.html.tmp0123abc",
                                            "mine.txt.tmp0123abcd",
@@ -149,11 +149,9 @@ TEST(MainWindowStart, ALeftoverPlaintextGoesUnlessACopyHoldsIt) {
   }
   {
     MainWindowHarness h;
-    PosixFileSystem other;
-    std::unique_ptr<HeldFile> held;
-    Status error;
-    ASSERT_EQ(other.hold(h.dir.file("usaic.tmp"), held, error), HeldFile::Hold::kHeld);
-    ASSERT_TRUE(held->append("open in another copy").ok());
+    const std::unique_ptr<HeldFile> held =
+        test::HeldByAnotherCopy(h.dir.file("usaic.tmp"), "open in another copy");
+    ASSERT_TRUE(held);
     h.start();
     EXPECT_EQ(ReadFile(h.dir.file("usaic.tmp")), "open in another copy");
   }
@@ -556,11 +554,11 @@ TEST(MainWindowMenu, WindowItemsThenAboutAndHomepage) {
   QMenu* menu = test::SystemMenu(w);
   QStringList texts;
   for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-  EXPECT_EQ(
-      texts,
-      (QStringList{QStringLiteral("&Restore"), QStringLiteral("&Move"), QStringLiteral("Mi&nimize"),
-                   QStringLiteral("-"), QStringLiteral("&Close"), QStringLiteral("-"),
-                   QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage")}));
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("&Restore"), QStringLiteral("&Move"),
+                                QStringLiteral("Mi&nimize"), QStringLiteral("-"),
+                                QStringLiteral("&Close"), QStringLiteral("-"),
+                                QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage"),
+                                QStringLiteral("-"), QStringLiteral("History ...")}));
   // Close is the default item, shown in bold, with the platform's key.
   ASSERT_NE(menu->defaultAction(), nullptr);
   EXPECT_EQ(menu->defaultAction()->text(), QStringLiteral("&Close"));
