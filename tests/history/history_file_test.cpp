@@ -49,6 +49,19 @@ class HistoryFileTest : public testing::Test {
     return outcome;
   }
 
+  // The records a reader sees, each whole; -1 when the file does not read.
+  int ReadableRecords() {
+    HistoryFile history;
+    if (!history.open(test::RealFiles(), path_).ok()) return -1;
+    std::string_view line;
+    int records = 0;
+    for (; history.lines().next(line); ++records) {
+      HistoryRecord r;
+      if (!ParseRecordLine(line, r).ok()) return -1;
+    }
+    return history.lines().malformed() ? -1 : records;
+  }
+
   test::ScopedTempDir dir_;
   const std::string path_ = dir_.file("ABC.csv");
   Status status_;
@@ -188,6 +201,13 @@ TEST_F(HistoryFileTest, AWriterKilledAtAnyMomentNeverLeavesHalfARecord) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed: " << status;
 
+    // A reader meanwhile sees whole records only; the next writer's
+    // opening cuts back what the kill left of the last one.
+    const int seen = ReadableRecords();
+    std::unique_ptr<AppendableFile> next;
+    ASSERT_TRUE(test::RealFiles().openForAppending(path_, next).ok());
+    next.reset();
+    EXPECT_FALSE(test::PathExists(path_ + ".tail"));
     const std::string bytes = ReadFile(path_);
     ASSERT_FALSE(bytes.empty());
     ASSERT_EQ(bytes.back(), '\n');
@@ -201,10 +221,28 @@ TEST_F(HistoryFileTest, AWriterKilledAtAnyMomentNeverLeavesHalfARecord) {
       ASSERT_TRUE(ParseRecordLine(line, r).ok()) << line.substr(0, 60);
       ASSERT_EQ(r.source.size(), source.size());
     }
+    EXPECT_EQ(records, seen);
     EXPECT_GT(records, total);
     total = records;
     grown = bytes.size();
   }
+}
+
+// What a kill in the middle of an append leaves: the note of the size
+// before it, and part of a record. A file cut by hand has no note and is
+// refused (above).
+TEST_F(HistoryFileTest, AnAppendCutShortByAKillIsCutBackAtTheNextOpening) {
+  const std::string whole = kHeader + "1998-06-08,4:01PM,12,0.25,2.04,1234500,classic\n";
+  WriteFile(path_, whole + "1998-06-09,4:01PM,13,0.2");
+  WriteFile(path_ + ".tail", std::to_string(whole.size()) + "\n");
+  EXPECT_EQ(ReadableRecords(), 1);
+  AddOutcome outcome = AddOutcome::kUnchanged;
+  ASSERT_TRUE(
+      AddHistoryRecord(test::RealFiles(), path_, Record({1998, 6, 10}, "4:01PM", "14"), outcome)
+          .ok());
+  EXPECT_EQ(outcome, AddOutcome::kAdded);
+  EXPECT_EQ(ReadFile(path_), whole + "1998-06-10,4:01PM,14,0.25,2.04,1234500,classic\n");
+  EXPECT_FALSE(test::PathExists(path_ + ".tail"));
 }
 
 TEST_F(HistoryFileTest, AMergeKeepsDateOrderAndAddsNoRecordTwice) {
