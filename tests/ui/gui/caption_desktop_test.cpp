@@ -54,6 +54,8 @@ struct ShownWindow {
     id = desktop.waitForWindow("Pellwick");
     if (id == 0) throw std::runtime_error("the window did not show: " + program.out());
     WaitUntil([this] { return captionColour() == Qt::black; });
+    // The caption can reach the screen before the rest of the first paint.
+    WaitUntil([this] { return bodyColour() != Qt::black; });
   }
 
   QRect geometry() const { return desktop.windowGeometry(id); }
@@ -61,6 +63,12 @@ struct ShownWindow {
   QColor captionColour() const {
     const QImage shot =
         desktop.grab(QRect(geometry().topLeft() + QPoint(3, 3) * scale, QSize(1, 1)));
+    return shot.isNull() ? QColor() : shot.pixelColor(0, 0);
+  }
+  // The window's left edge halfway down: black until the body is painted.
+  QColor bodyColour() const {
+    const QImage shot = desktop.grab(
+        QRect(geometry().topLeft() + QPoint(3 * scale, geometry().height() / 2), QSize(1, 1)));
     return shot.isNull() ? QColor() : shot.pixelColor(0, 0);
   }
   // The middle of a caption element, in window coordinates.
