@@ -99,6 +99,25 @@ def icon():
     return px, {".": "None", "b": "#7F7F7F", "k": "#000000", "y": "#FFFFBF", "r": "#FF7F7F"}
 
 
+def icon48():
+    """The icon drawn again at 48 pixels for the menus that ask for it."""
+    size = 48
+    px = [["." for _ in range(size)] for _ in range(size)]
+    for y in range(3, 45):
+        for x in range(3, 45):
+            px[y][x] = "k" if x in (3, 4, 43, 44) or y in (3, 4, 43, 44) else "b"
+    for i, hgt in enumerate([9, 15, 12, 21, 27, 33]):
+        x0 = 8 + i * 6
+        for x in range(x0, x0 + 4):
+            for y in range(41 - hgt, 41):
+                px[y][x] = "y"
+    for x in range(6, 42):
+        y = int(36 - (x - 6) * 0.75)
+        for dy in range(3):
+            px[y - dy][x] = "r"
+    return px, {".": "None", "b": "#7F7F7F", "k": "#000000", "y": "#FFFFBF", "r": "#FF7F7F"}
+
+
 def button(state):
     w, h = 96, 29
     face = {"normal": "#7F7F7F", "pressed": "#5F5F5F", "focused": "#8F8F8F"}[state]
@@ -145,6 +164,7 @@ def button(state):
 if __name__ == "__main__":
     pictures = [("ProgramIconPicture", icon())]
     write_png("pellwick.png", *pictures[0][1])
+    write_png("pellwick-48.png", *icon48())
     for state in ("normal", "pressed", "focused"):
         pictures.append(("Link%sPicture" % state.capitalize(), button(state)))
     write_cpp("../src/app/gui/picture_data.cpp", pictures)
