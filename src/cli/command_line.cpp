@@ -1,77 +1,20 @@
 #include "cli/command_line.h"
 
-#include <array>
+#include <optional>
 
 #include "app/file_names.h"
-#include "extract/date_filter.h"
+#include "app/help_lines.h"
+#include "cli/command_table.h"
 #include "platform/ascii.h"
 
 namespace pw {
 
 namespace {
 
-struct CommandInfo {
-  CommandKind kind;
-  const char* name;
-  const char* usage;    // after "pellwick [options] "
-  const char* summary;  // one line
-  const char* details;  // the command's own options and rules
-  unsigned reads;       // the settings it takes (SettingsReader bits)
-};
-
-const std::array<CommandInfo, 4> kCommands = {{
-    {CommandKind::kGet, "get", "get [TICKER...]", "download the quote pages into ticker/",
-     "Downloads the quote page of each TICKER, or of every ticker in t_list.txt,\n"
-     "into ticker/<ticker>.html by the rules of Get ... in the window: one after\n"
-     "the other, or up to --connections at once; the whole list, however long.\n"
-     "Progress goes to standard error when it is a terminal. A page replaces the\n"
-     "old one only once it has arrived whole. The first transfer that fails ends\n"
-     "the job, as in the window.\n"
-     "Exit status: 0 when every page arrived; 1 otherwise, with each ticker that\n"
-     "failed and why on standard error (the pages that arrived are kept).\n",
-     kReadByGet},
-    {CommandKind::kQuotes, "quotes", "quotes [--csv] [TICKER...]",
-     "print the quotes table of the stored pages",
-     "Prints the quotes table of the stored pages of each TICKER, or of every\n"
-     "ticker in t_list.txt, byte for byte as the Quotes table saves it: the\n"
-     "plain K file, or with --csv the I file (CSV). Lines end in CR LF. With a\n"
-     "sources file, each ticker's stored answer is read by the entry that\n"
-     "stored it; one that gives no row is named on standard error (status 1).\n"
-     "  --csv                     the CSV form\n",
-     kReadByPageScans},
-    {CommandKind::kHeadlines, "headlines", "headlines [--day DD.MM.YYYY] [TICKER...]",
-     "print the headlines of the stored pages",
-     "Prints the headlines of the stored pages of each TICKER, or of every ticker\n"
-     "in t_list.txt, one per line, as the Headlines list shows them. The bytes\n"
-     "are the pages' own (Windows-1252); pipe them through\n"
-     "\"iconv -f WINDOWS-1252\" for UTF-8. With [[headlines]] in the sources\n"
-     "file, the lines come from each ticker's stored feed; a feed that does not\n"
-     "parse is named on standard error (status 1), and the others go on.\n"
-     "  --day DD.MM.YYYY          only the headlines of that day, from 1997 up to\n"
-     "                            this year\n",
-     kReadByPageScans},
-    {CommandKind::kCheck, "check", "check [TICKER...]",
-     "check the stored answers against the sources file",
-     "Reads the stored answers of each TICKER, or of every ticker in t_list.txt,\n"
-     "by the entry of the sources file that stored them, and prints one line per\n"
-     "ticker: \"T: ok\", or \"T:\" and what is wrong (no stored answer, no quote\n"
-     "row, a mapped field the answer lacks, a feed that does not parse): the\n"
-     "sign that a service changed its layout. Without a sources file, the\n"
-     "quote pages and their quote rows.\n"
-     "Exit status: 0 when every ticker is ok, 3 otherwise.\n",
-     kReadByPageScans},
-}};
-
 const CommandInfo* FindCommand(const std::string& word) {
-  for (const CommandInfo& c : kCommands)
+  for (const CommandInfo& c : CommandTable())
     if (word == c.name) return &c;
   return nullptr;
-}
-
-const CommandInfo& InfoOf(CommandKind kind) {
-  for (const CommandInfo& c : kCommands)
-    if (c.kind == kind) return c;
-  return kCommands[0];
 }
 
 // A ticker given on the command line names its page file; one that cannot
@@ -81,53 +24,62 @@ bool UsableTicker(const std::string& ticker) {
   return IsBareFileName(ticker) && IsBareFileName(TrimTrailingSpace(ticker));
 }
 
+// The option of command that arg gives, as "--name" or "--name=value"
+// (only an option with a value takes the second form); null for none.
+const CommandOption* FindOption(const CommandInfo& command, const std::string& arg,
+                                std::optional<std::string>& joinedValue) {
+  for (const CommandOption& o : command.options) {
+    const std::string name = o.name;
+    if (arg == name) return &o;
+    if (*o.value != '\0' && arg.rfind(name + "=", 0) == 0) {
+      joinedValue = arg.substr(name.size() + 1);
+      return &o;
+    }
+  }
+  return nullptr;
+}
+
 // The arguments after the command word: its options, then tickers.
 void ParseCommandArgs(const std::vector<std::string>& args, std::size_t first,
                       const LocalDateTime& today, CommandLine& line) {
-  const std::string name = CommandName(line.command);
+  const CommandInfo& command = CommandInfoOf(line.command);
+  const std::string name = command.name;
   bool optionsEnded = false;
-  for (std::size_t i = first; i < args.size(); ++i) {
+  for (std::size_t i = first; i < args.size() && line.error.empty(); ++i) {
     const std::string& arg = args[i];
-    if (!optionsEnded && arg == "--") {
+    std::optional<std::string> value;
+    if (optionsEnded) {
+      // Past "--" every word is an operand.
+    } else if (arg == "--") {
       optionsEnded = true;
-    } else if (!optionsEnded && line.command == CommandKind::kQuotes && arg == "--csv") {
-      line.csv = true;
-    } else if (!optionsEnded && line.command == CommandKind::kHeadlines &&
-               (arg == "--day" || arg.rfind("--day=", 0) == 0)) {
-      std::string day;
-      if (arg == "--day") {
+      continue;
+    } else if (const CommandOption* option = FindOption(command, arg, value)) {
+      if (*option->value != '\0' && !value) {
         if (i + 1 >= args.size()) {
-          line.error = "--day needs a date, DD.MM.YYYY";
+          line.error = std::string(option->name) + " needs " + option->needs;
           return;
         }
-        day = args[++i];
-      } else {
-        day = arg.substr(6);
+        value = args[++i];
       }
-      std::optional<std::string> key = DayFilterKey(day, today);
-      if (!key) {
-        line.error = "bad date \"" + day + "\": --day takes a day DD.MM.YYYY from 1997 up to " +
-                     std::to_string(today.year);
-        return;
-      }
-      line.dayKey = *key;
-    } else if (!optionsEnded && !arg.empty() && arg.front() == '-') {
+      line.error = option->apply(line, value.value_or(""), today);
+      continue;
+    } else if (!arg.empty() && arg.front() == '-') {
       line.error =
           "unknown option " + arg + " of " + name + " (pellwick " + name + " --help lists them)";
       return;
-    } else if (!UsableTicker(arg)) {
+    }
+    if (!UsableTicker(arg)) {
       line.error = "\"" + arg + "\" cannot be a ticker: it cannot name a file in ticker/";
       return;
-    } else {
-      line.tickers.push_back(arg);
     }
+    line.tickers.push_back(arg);
   }
 }
 
 }  // namespace
 
 const char* CommandName(CommandKind command) {
-  return command == CommandKind::kWindow ? "pellwick" : InfoOf(command).name;
+  return command == CommandKind::kWindow ? "pellwick" : CommandInfoOf(command).name;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLookup& env,
@@ -166,17 +118,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
 
 std::string CommandHelpText(CommandKind command) {
   if (command != CommandKind::kWindow) {
-    const CommandInfo& c = InfoOf(command);
-    return std::string("Usage: pellwick [options] ") + c.usage + "\n\n" + c.details + "\n" +
-           SettingsHelpText(c.reads);
+    const CommandInfo& c = CommandInfoOf(command);
+    std::string text = "Usage: pellwick [options] " + CommandUsage(c) + "\n\n" + c.details;
+    for (const CommandOption& o : c.options)
+      text += HelpLines(*o.value != '\0' ? std::string(o.name) + " " + o.value : o.name, o.help);
+    return text + "\n" + SettingsHelpText(c.reads);
   }
   std::string text =
       "Usage: pellwick [options]                 start the window\n"
       "       pellwick [options] COMMAND [ARGS]  run one command without a window\n\n"
       "Commands:\n";
-  for (const CommandInfo& c : kCommands) {
-    std::string usage = std::string("  ") + c.usage;
-    usage.resize(44, ' ');
+  constexpr std::size_t kSummaryColumn = 44;
+  for (const CommandInfo& c : CommandTable()) {
+    std::string usage = "  " + CommandUsage(c);
+    // A usage too long for its column has the summary on a line of its own.
+    if (usage.size() + 2 > kSummaryColumn) {
+      text += usage + "\n";
+      usage.clear();
+    }
+    usage.resize(kSummaryColumn, ' ');
     text += usage + c.summary + "\n";
   }
   text +=

@@ -1,0 +1,110 @@
+#include "cli/command_table.h"
+
+#include <array>
+#include <optional>
+
+#include "extract/date_filter.h"
+
+namespace pw {
+
+namespace {
+
+std::string TakeCsv(CommandLine& line, const std::string&, const LocalDateTime&) {
+  line.csv = true;
+  return {};
+}
+
+std::string TakeDay(CommandLine& line, const std::string& day, const LocalDateTime& today) {
+  std::optional<std::string> key = DayFilterKey(day, today);
+  if (!key)
+    return "bad date \"" + day + "\": --day takes a day DD.MM.YYYY from 1997 up to " +
+           std::to_string(today.year);
+  line.dayKey = std::move(*key);
+  return {};
+}
+
+constexpr std::array<CommandOption, 1> kQuotesOptions = {{
+    {.name = "--csv", .value = "", .help = "the CSV form", .apply = &TakeCsv},
+}};
+
+constexpr std::array<CommandOption, 1> kHeadlinesOptions = {{
+    {.name = "--day",
+     .value = "DD.MM.YYYY",
+     .help = "only the headlines of that day, from 1997 up to\nthis year",
+     .kind = ValueKind::kText,
+     .needs = "a date, DD.MM.YYYY",
+     .apply = &TakeDay},
+}};
+
+const std::array<CommandInfo, 4> kCommands = {{
+    {CommandKind::kGet,
+     "get",
+     "download the quote pages into ticker/",
+     "Downloads the quote page of each TICKER, or of every ticker in t_list.txt,\n"
+     "into ticker/<ticker>.html by the rules of Get ... in the window: one after\n"
+     "the other, or up to --connections at once; the whole list, however long.\n"
+     "Progress goes to standard error when it is a terminal. A page replaces the\n"
+     "old one only once it has arrived whole. The first transfer that fails ends\n"
+     "the job, as in the window.\n"
+     "Exit status: 0 when every page arrived; 1 otherwise, with each ticker that\n"
+     "failed and why on standard error (the pages that arrived are kept).\n",
+     {},
+     kReadByGet},
+    {CommandKind::kQuotes, "quotes", "print the quotes table of the stored pages",
+     "Prints the quotes table of the stored pages of each TICKER, or of every\n"
+     "ticker in t_list.txt, byte for byte as the Quotes table saves it: the\n"
+     "plain K file, or with --csv the I file (CSV). Lines end in CR LF. With a\n"
+     "sources file, each ticker's stored answer is read by the entry that\n"
+     "stored it; one that gives no row is named on standard error (status 1).\n",
+     kQuotesOptions, kReadByPageScans},
+    {CommandKind::kHeadlines, "headlines", "print the headlines of the stored pages",
+     "Prints the headlines of the stored pages of each TICKER, or of every ticker\n"
+     "in t_list.txt, one per line, as the Headlines list shows them. The bytes\n"
+     "are the pages' own (Windows-1252); pipe them through\n"
+     "\"iconv -f WINDOWS-1252\" for UTF-8. With [[headlines]] in the sources\n"
+     "file, the lines come from each ticker's stored feed; a feed that does not\n"
+     "parse is named on standard error (status 1), and the others go on.\n",
+     kHeadlinesOptions, kReadByPageScans},
+    {CommandKind::kCheck,
+     "check",
+     "check the stored answers against the sources file",
+     "Reads the stored answers of each TICKER, or of every ticker in t_list.txt,\n"
+     "by the entry of the sources file that stored them, and prints one line per\n"
+     "ticker: \"T: ok\", or \"T:\" and what is wrong (no stored answer, no quote\n"
+     "row, a mapped field the answer lacks, a feed that does not parse): the\n"
+     "sign that a service changed its layout. Without a sources file, the\n"
+     "quote pages and their quote rows.\n"
+     "Exit status: 0 when every ticker is ok, 3 otherwise.\n",
+     {},
+     kReadByPageScans},
+}};
+
+}  // namespace
+
+std::span<const CommandInfo> CommandTable() {
+  return kCommands;
+}
+
+const CommandInfo& CommandInfoOf(CommandKind kind) {
+  for (const CommandInfo& c : kCommands)
+    if (c.kind == kind) return c;
+  return kCommands[0];
+}
+
+std::string_view OperandText(OperandKind operands) {
+  return operands == OperandKind::kTickers ? "[TICKER...]" : "";
+}
+
+std::string CommandUsage(const CommandInfo& command) {
+  std::string usage = command.name;
+  for (const CommandOption& o : command.options) {
+    usage.append(" [").append(o.name);
+    if (*o.value != '\0') usage.append(" ").append(o.value);
+    usage.append("]");
+  }
+  if (const std::string_view operands = OperandText(command.operands); !operands.empty())
+    usage.append(" ").append(operands);
+  return usage;
+}
+
+}  // namespace pw
