@@ -9,10 +9,36 @@ namespace pw {
 
 namespace {
 
+constexpr char kCsvAndFormat[] = "--csv and --format cannot be given together";
+
 std::string TakeCsv(CommandLine& line, const std::string&, const LocalDateTime&) {
+  if (line.format) return kCsvAndFormat;
   line.csv = true;
   return {};
 }
+
+// "tsv or json"
+std::string FormatChoices() {
+  std::string words = kRecordFormatWords;
+  const std::size_t last = words.rfind(' ');
+  return last == std::string::npos ? words : words.replace(last, 1, " or ");
+}
+
+std::string TakeFormat(CommandLine& line, const std::string& name, const LocalDateTime&) {
+  if (line.csv) return kCsvAndFormat;
+  line.format = RecordFormatNamed(name);
+  if (!line.format) return "unknown format \"" + name + "\": --format takes " + FormatChoices();
+  return {};
+}
+
+constexpr CommandOption kFormatOption = {
+    .name = "--format",
+    .value = "tsv|json",
+    .help = "records for scripts: tab-separated values with\na header line, or a JSON array",
+    .kind = ValueKind::kWord,
+    .words = kRecordFormatWords,
+    .needs = "tsv or json",
+    .apply = &TakeFormat};
 
 std::string TakeDay(CommandLine& line, const std::string& day, const LocalDateTime& today) {
   std::optional<std::string> key = DayFilterKey(day, today);
@@ -23,17 +49,19 @@ std::string TakeDay(CommandLine& line, const std::string& day, const LocalDateTi
   return {};
 }
 
-constexpr std::array<CommandOption, 1> kQuotesOptions = {{
+constexpr std::array<CommandOption, 2> kQuotesOptions = {{
     {.name = "--csv", .value = "", .help = "the CSV form", .apply = &TakeCsv},
+    kFormatOption,
 }};
 
-constexpr std::array<CommandOption, 1> kHeadlinesOptions = {{
+constexpr std::array<CommandOption, 2> kHeadlinesOptions = {{
     {.name = "--day",
      .value = "DD.MM.YYYY",
      .help = "only the headlines of that day, from 1997 up to\nthis year",
      .kind = ValueKind::kText,
      .needs = "a date, DD.MM.YYYY",
      .apply = &TakeDay},
+    kFormatOption,
 }};
 
 const std::array<CommandInfo, 4> kCommands = {{
@@ -55,7 +83,12 @@ const std::array<CommandInfo, 4> kCommands = {{
      "ticker in t_list.txt, byte for byte as the Quotes table saves it: the\n"
      "plain K file, or with --csv the I file (CSV). Lines end in CR LF. With a\n"
      "sources file, each ticker's stored answer is read by the entry that\n"
-     "stored it; one that gives no row is named on standard error (status 1).\n",
+     "stored it; one that gives no row is named on standard error (status 1).\n"
+     "With --format, one record per row in UTF-8, lines ending in LF: the\n"
+     "ticker, time (HH:MM), quote, change, change_percent and volume as exact\n"
+     "decimals (12 1/2 is 12.5, +2.04% is 2.04; no number: null, or an empty\n"
+     "field), the source (classic, or the sources file's entry) and the date\n"
+     "(YYYY-MM-DD) where the answer tells it.\n",
      kQuotesOptions, kReadByPageScans},
     {CommandKind::kHeadlines, "headlines", "print the headlines of the stored pages",
      "Prints the headlines of the stored pages of each TICKER, or of every ticker\n"
@@ -63,7 +96,10 @@ const std::array<CommandInfo, 4> kCommands = {{
      "are the pages' own (Windows-1252); pipe them through\n"
      "\"iconv -f WINDOWS-1252\" for UTF-8. With [[headlines]] in the sources\n"
      "file, the lines come from each ticker's stored feed; a feed that does not\n"
-     "parse is named on standard error (status 1), and the others go on.\n",
+     "parse is named on standard error (status 1), and the others go on.\n"
+     "With --format, one record per headline in UTF-8, lines ending in LF: the\n"
+     "ticker, date (YYYY-MM-DD, where the line has one), title, url and source\n"
+     "(classic, or the sources file's entry).\n",
      kHeadlinesOptions, kReadByPageScans},
     {CommandKind::kCheck,
      "check",

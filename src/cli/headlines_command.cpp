@@ -1,10 +1,12 @@
 #include "cli/headlines_command.h"
 
 #include <climits>
+#include <optional>
 
 #include "app/file_names.h"
 #include "extract/date_filter.h"
 #include "extract/headline_scan.h"
+#include "records/headline_records.h"
 #include "sources/stored_answers.h"
 
 namespace pw {
@@ -25,10 +27,30 @@ int RunHeadlinesCommand(const CommandContext& context) {
     else
       context.report(ticker + ": no stored feed (pellwick get " + ticker + " fetches it)");
   };
+  std::optional<RecordWriter> records;
+  if (context.line.format) {
+    records.emplace(*context.line.format, HeadlineRecordKeys());
+    writing = context.out.write(records->begin()).ok();
+  }
+  // The ticker being scanned and where its lines come from.
+  std::string_view current;
+  std::string source;
   auto print = [&](HeadlineEntry& entry) {
     if (!writing) return;
+    if (records) {
+      writing =
+          context.out.write(records->record(HeadlineRecordValues(entry, current, source, today)))
+              .ok();
+      return;
+    }
     entry.text += '\n';
     writing = context.out.write(entry.text).ok();
+  };
+  // JSON's array is closed however the scan ends, so that what was
+  // printed reads.
+  const auto finish = [&](int status) {
+    if (records && writing) context.out.write(records->end());
+    return context.finishOutput(status);
   };
   // A ticker asked for by name that has no page is a failure; one of the
   // list never fetched yet is left out, as the window leaves it out.
@@ -38,13 +60,16 @@ int RunHeadlinesCommand(const CommandContext& context) {
     if (!writing) break;
     // Skipped as the window skips them: no page can be there.
     if (ticker.empty() || TickerPagePath(context.workspace.tickerDir, ticker).empty()) continue;
-    const FeedScanResult result = ScanTickerHeadlines(context.files, context.sources,
-                                                      context.workspace.tickerDir, ticker, filter,
-                                                      today, INT_MAX, print);
+    current = ticker;
+    if (records)
+      source = HeadlineSource(context.files, context.sources, context.workspace.tickerDir, ticker);
+    const FeedScanResult result =
+        ScanTickerHeadlines(context.files, context.sources, context.workspace.tickerDir, ticker,
+                            filter, today, INT_MAX, print);
     if (result.scan.end == HeadlineScanEnd::kNoPage && !context.line.tickers.empty())
       missing.push_back(ticker);
     if (result.scan.end == HeadlineScanEnd::kUnreadable) {
-      const int status = context.finishOutput(1);
+      const int status = finish(1);
       for (const std::string& t : missing) reportMissing(t);
       for (const std::string& problem : unread) context.report(problem);
       context.report(result.scan.status.message() + "; the headlines before it were printed");
@@ -53,7 +78,7 @@ int RunHeadlinesCommand(const CommandContext& context) {
     // The other tickers go on; what the feed gave before its fault is printed.
     if (!result.feed.ok()) unread.push_back(result.feed.message());
   }
-  const int status = context.finishOutput(missing.empty() && unread.empty() ? 0 : 1);
+  const int status = finish(missing.empty() && unread.empty() ? 0 : 1);
   for (const std::string& t : missing) reportMissing(t);
   for (const std::string& problem : unread) context.report(problem);
   return status;

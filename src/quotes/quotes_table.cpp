@@ -5,9 +5,9 @@
 
 #include "app/file_names.h"
 #include "extract/quote_row.h"
-#include "sources/stored_answers.h"
 #include "platform/ascii.h"
 #include "platform/atomic_file_writer.h"
+#include "sources/stored_answers.h"
 
 namespace pw {
 
@@ -48,7 +48,9 @@ TableFill FillTable(FileSystem& files, std::span<const std::string> tickers,
       break;
     }
     if (!row.problem.empty()) fill.problems.push_back(std::move(row.problem));
-    if (!row.row.empty()) fill.lines.push_back(row.row.substr(0, row.row.size() - 1));
+    if (row.row.empty()) continue;
+    fill.lines.push_back(row.row.substr(0, row.row.size() - 1));
+    fill.origins.push_back({ticker, std::move(row.source), std::move(row.date)});
   }
   return fill;
 }

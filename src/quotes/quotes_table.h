@@ -23,9 +23,18 @@ inline constexpr char kFileListMarker[] = "DateiListe:";
 
 enum class TableFormat { kPlain, kCsv };
 
+// Where a line of the table came from.
+struct RowOrigin {
+  std::string ticker;  // as the batch names it
+  std::string source;  // "classic" for a quote page, else the entry's name
+  std::string date;    // the row's day, YYYY-MM-DD, where the answer tells it
+};
+
 struct TableFill {
   // The header, then each row less its last character, in batch order.
   std::vector<std::string> lines;
+  // Of each line after the header, in the same order.
+  std::vector<RowOrigin> origins;
   // The page that stopped the filling; the lines before it are kept.
   Status status;
   // The tickers whose page is not there, in batch order; they have no row.

@@ -93,4 +93,22 @@ std::string CleanCp1252Text(std::string_view utf8) {
   return out;
 }
 
+void AppendCp1252AsUtf8(std::string& out, std::string_view cp1252) {
+  for (char byte : cp1252) {
+    const auto u = static_cast<unsigned char>(byte);
+    char32_t c = u;
+    if (u >= 0x80 && u < 0xA0 && kHighTable[u - 0x80] != 0) c = kHighTable[u - 0x80];
+    if (c < 0x80) {
+      out += byte;
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+}
+
 }  // namespace pw
