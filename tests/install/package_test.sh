@@ -2,7 +2,8 @@
 # The Debian package: cpack makes it from the build folder; it installs
 # into a fresh root with dpkg, its programs run from there, and removing it
 # leaves nothing behind. lintian, appstreamcli and desktop-file-validate
-# check it where they are installed.
+# check it where they are installed, and groff and the shells its manual
+# page and completions.
 # Usage: package_test.sh CPACK BUILD_DIR
 set -eu
 cpack=$1
@@ -36,7 +37,7 @@ for f in usr/bin/pellwick usr/libexec/pellwick/pellwick-window usr/share/applica
          usr/share/fish/vendor_completions.d/pellwick.fish; do
   [ -f "$root/$f" ] || fail "$f is not in the package"
 done
-grep -qx 'Exec="/usr/bin/pellwick" --all-commands --home-workdir' "$root/usr/share/applications/pellwick.desktop" ||
+grep -qx 'Exec="/usr/bin/pellwick" --home-workdir --all-commands' "$root/usr/share/applications/pellwick.desktop" ||
   fail "Exec line: $(grep ^Exec= "$root/usr/share/applications/pellwick.desktop")"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/usr/share/applications/pellwick.desktop" || fail "desktop-file-validate"
@@ -45,6 +46,14 @@ if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$root/usr/share/metainfo/org.pellwick.Pellwick.metainfo.xml" >"$tmp/as.log" 2>&1 ||
     { cat "$tmp/as.log" >&2; fail "appstreamcli validate"; }
 fi
+
+# The manual page as man reads it, and the completions as their shells do.
+warnings=$(zcat "$root/usr/share/man/man1/pellwick.1.gz" | groff -ww -man -Tutf8 2>&1 >/dev/null) ||
+  fail "groff"
+[ -z "$warnings" ] || fail "the manual page: $warnings"
+bash -n "$root/usr/share/bash-completion/completions/pellwick" || fail "bash completion"
+if command -v zsh >/dev/null; then zsh -n "$root/usr/share/zsh/vendor-completions/_pellwick" || fail "zsh completion"; fi
+if command -v fish >/dev/null; then fish -n "$root/usr/share/fish/vendor_completions.d/pellwick.fish" || fail "fish completion"; fi
 
 "$root/usr/bin/pellwick" --version | grep -qx "pellwick $(dpkg-deb -f "$deb" Version)" || fail "--version"
 out=$(env -i PATH=/usr/bin:/bin "$root/usr/bin/pellwick" 2>&1) && fail "the window started without a display"
