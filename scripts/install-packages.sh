@@ -16,6 +16,10 @@ packages=(
   xvfb xauth xdg-utils cups-client curl
   poppler-utils  # the tests read back the documents sent to the printer (pdftotext)
   fonts-dejavu-core fonts-liberation
+  dpkg-dev fakeroot lintian desktop-file-utils appstream  # the Debian package, built and checked
+  groff man-db  # the manual page, rendered as man renders it
+  bash-completion zsh fish  # the completion scripts, run in their shells
+  python3  # the records of --format json, read by its json module
 )
 if [ "${1:-}" = --fuzz ]; then packages+=(clang libclang-rt-dev); fi
 if [ "${1:-}" = --tidy ]; then packages+=(clang-tidy); fi
