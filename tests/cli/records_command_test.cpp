@@ -191,6 +191,21 @@ TEST_F(RecordsCommandTest, HeadlineRecordsHoldTheLinesOfThePlainOutput) {
       << classic.err;
 }
 
+TEST_F(RecordsCommandTest, APageThatCannotBeReadStillLeavesJsonThatReads) {
+  w_.page("AAA", StockPage("AAA", "1", {{"http://n.example/270105/a.html", "First"}}));
+  std::filesystem::create_directories(w_.dir.file("ticker/BBB.html"));
+  w_.tickerList({"AAA", "BBB"});
+  for (const char* command : {"headlines", "quotes"}) {
+    SCOPED_TRACE(command);
+    const ProgramEnd end = w_.run({command, "--format", "json"});
+    EXPECT_EQ(end.exitCode, 1);
+    EXPECT_NE(end.err.find("BBB"), std::string::npos) << end.err;
+    const nlohmann::json records = nlohmann::json::parse(end.out);
+    ASSERT_EQ(records.size(), 1u) << end.out;
+    EXPECT_EQ(records[0]["ticker"], "AAA");
+  }
+}
+
 TEST_F(RecordsCommandTest, AReaderThatGoesAwayEndsTheCommandQuietly) {
   w_.page("ABC", StockPage("ABC", "12 1/2"));
   w_.tickerList(std::vector<std::string>(20000, "ABC"));
