@@ -65,6 +65,7 @@ std::string CommandArms(const CompletionModel& model, bool onlyTickers) {
 
 std::vector<std::string> NamesOf(const std::vector<CompletionOption>& options) {
   std::vector<std::string> names;
+  names.reserve(options.size());
   for (const CompletionOption& o : options) names.push_back(o.name);
   return names;
 }

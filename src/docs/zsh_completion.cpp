@@ -144,6 +144,7 @@ std::string Described(const std::string& name, const std::string& description) {
 
 std::string DescribedOptions(const std::vector<CompletionOption>& options) {
   std::vector<std::string> entries;
+  entries.reserve(options.size());
   for (const CompletionOption& o : options) entries.push_back(Described(o.name, o.description));
   return QuotedWords(entries, ShellQuoted);
 }

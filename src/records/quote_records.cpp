@@ -55,7 +55,7 @@ std::array<std::string, 6> QuoteRowCells(std::string_view line) {
 }
 
 std::string IsoTime(std::string_view cell) {
-  const std::string text(cell);
+  std::string text(cell);
   std::string_view rest = cell;
   const std::size_t colon = rest.find(':');
   if (colon == std::string_view::npos || colon == 0 || colon > 2) return text;

@@ -55,16 +55,11 @@ class CompletionTest : public ::testing::Test {
   // of its own).
   Words bash(const std::string& script, const std::string& line,
              const std::vector<std::string>& extraEnv = {}) const {
-    std::vector<std::string> args{"/bin/bash",
-                                  "--norc",
-                                  "--noprofile",
-                                  "-c",
-                                  "cd \"$1\" && source \"$2\" && shift 2 && COMP_WORDS=(\"$@\") &&"
-                                  " COMP_CWORD=$(($# - 1)) && _pellwick &&"
-                                  " printf '%s\\n' \"${COMPREPLY[@]}\"",
-                                  "bash",
-                                  dir_.path(),
-                                  script};
+    static const std::string kRun =
+        "cd \"$1\" && source \"$2\" && shift 2 && COMP_WORDS=(\"$@\") &&"
+        " COMP_CWORD=$(($# - 1)) && _pellwick && printf '%s\\n' \"${COMPREPLY[@]}\"";
+    std::vector<std::string> args{"/bin/bash", "--norc", "--noprofile", "-c",
+                                  kRun,        "bash",   dir_.path(),   script};
     std::string word;
     for (char c : line + "\n") {
       if (c == ' ' || c == '=' || c == '\n') {
