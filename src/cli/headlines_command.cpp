@@ -11,15 +11,68 @@
 
 namespace pw {
 
+namespace {
+
+// Writes each headline as it is found: its line, or with --format its
+// record. Nothing is held but the line in hand: the 1000-entry table is
+// the window's, and the command has none. After the first failed write
+// nothing more is written.
+class HeadlinePrinter {
+ public:
+  HeadlinePrinter(const CommandContext& context, const LocalDateTime& today)
+      : context_(context), today_(today) {
+    if (!context.line.format) return;
+    records_.emplace(*context.line.format, HeadlineRecordKeys());
+    writing_ = context.out.write(records_->begin()).ok();
+  }
+
+  bool writing() const { return writing_; }
+
+  // The lines that follow are ticker's.
+  void startTicker(const std::string& ticker) {
+    ticker_ = ticker;
+    if (records_)
+      source_ =
+          HeadlineSource(context_.files, context_.sources, context_.workspace.tickerDir, ticker);
+  }
+
+  void print(HeadlineEntry& entry) {
+    if (!writing_) return;
+    if (records_) {
+      writing_ = context_.out
+                     .write(records_->record(HeadlineRecordValues(entry, ticker_, source_, today_)))
+                     .ok();
+      return;
+    }
+    entry.text += '\n';
+    writing_ = context_.out.write(entry.text).ok();
+  }
+
+  // JSON's array is closed however the scan ended, so that what was
+  // printed reads; then the output is flushed (CommandContext::finishOutput).
+  int finish(int status) {
+    if (records_ && writing_) writing_ = context_.out.write(records_->end()).ok();
+    return context_.finishOutput(status);
+  }
+
+ private:
+  const CommandContext& context_;
+  const LocalDateTime today_;
+  std::optional<RecordWriter> records_;
+  std::string ticker_;
+  std::string source_;
+  bool writing_ = true;
+};
+
+}  // namespace
+
 int RunHeadlinesCommand(const CommandContext& context) {
   std::vector<std::string> tickers;
   if (!context.chosenTickers(tickers)) return 1;
   const std::string filter =
       context.line.dayKey.empty() ? std::string(kAllHeadlinesFilter) : context.line.dayKey;
   const LocalDateTime today = context.clock.now();
-  bool writing = true;
-  // Nothing is held but the line in hand: the 1000-entry table is the
-  // window's, and the command has none.
+  HeadlinePrinter printer(context, today);
   // With feeds the headlines come from the stored feed, not the page.
   const auto reportMissing = [&](const std::string& ticker) {
     if (context.sources.headlines.empty())
@@ -27,49 +80,23 @@ int RunHeadlinesCommand(const CommandContext& context) {
     else
       context.report(ticker + ": no stored feed (pellwick get " + ticker + " fetches it)");
   };
-  std::optional<RecordWriter> records;
-  if (context.line.format) {
-    records.emplace(*context.line.format, HeadlineRecordKeys());
-    writing = context.out.write(records->begin()).ok();
-  }
-  // The ticker being scanned and where its lines come from.
-  std::string_view current;
-  std::string source;
-  auto print = [&](HeadlineEntry& entry) {
-    if (!writing) return;
-    if (records) {
-      writing =
-          context.out.write(records->record(HeadlineRecordValues(entry, current, source, today)))
-              .ok();
-      return;
-    }
-    entry.text += '\n';
-    writing = context.out.write(entry.text).ok();
-  };
-  // JSON's array is closed however the scan ends, so that what was
-  // printed reads.
-  const auto finish = [&](int status) {
-    if (records && writing) context.out.write(records->end());
-    return context.finishOutput(status);
-  };
+  const auto print = [&](HeadlineEntry& entry) { printer.print(entry); };
   // A ticker asked for by name that has no page is a failure; one of the
   // list never fetched yet is left out, as the window leaves it out.
   std::vector<std::string> missing;
   std::vector<std::string> unread;
   for (const std::string& ticker : tickers) {
-    if (!writing) break;
+    if (!printer.writing()) break;
     // Skipped as the window skips them: no page can be there.
     if (ticker.empty() || TickerPagePath(context.workspace.tickerDir, ticker).empty()) continue;
-    current = ticker;
-    if (records)
-      source = HeadlineSource(context.files, context.sources, context.workspace.tickerDir, ticker);
+    printer.startTicker(ticker);
     const FeedScanResult result =
         ScanTickerHeadlines(context.files, context.sources, context.workspace.tickerDir, ticker,
                             filter, today, INT_MAX, print);
     if (result.scan.end == HeadlineScanEnd::kNoPage && !context.line.tickers.empty())
       missing.push_back(ticker);
     if (result.scan.end == HeadlineScanEnd::kUnreadable) {
-      const int status = finish(1);
+      const int status = printer.finish(1);
       for (const std::string& t : missing) reportMissing(t);
       for (const std::string& problem : unread) context.report(problem);
       context.report(result.scan.status.message() + "; the headlines before it were printed");
@@ -78,7 +105,7 @@ int RunHeadlinesCommand(const CommandContext& context) {
     // The other tickers go on; what the feed gave before its fault is printed.
     if (!result.feed.ok()) unread.push_back(result.feed.message());
   }
-  const int status = finish(missing.empty() && unread.empty() ? 0 : 1);
+  const int status = printer.finish(missing.empty() && unread.empty() ? 0 : 1);
   for (const std::string& t : missing) reportMissing(t);
   for (const std::string& problem : unread) context.report(problem);
   return status;
