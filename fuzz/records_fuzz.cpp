@@ -11,9 +11,9 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "platform/cp1252_text.h"
 #include "records/decimal_number.h"
 #include "records/record_writer.h"
-#include "sources/cp1252_text.h"
 
 namespace {
 
@@ -44,9 +44,7 @@ void CheckText(std::string_view text) {
   std::string written = json.record({&value, 1});
   written += json.end();
   const nlohmann::json parsed = nlohmann::json::parse(written);
-  std::string utf8;
-  pw::AppendCp1252AsUtf8(utf8, text);
-  Require(parsed.size() == 1 && parsed[0]["text"] == utf8, "JSON reads back");
+  Require(parsed.size() == 1 && parsed[0]["text"] == pw::Cp1252ToUtf8(text), "JSON reads back");
   pw::RecordWriter tsv(pw::RecordFormat::kTsv, kKeys);
   const std::string line = tsv.record({&value, 1});
   Require(line.find_first_of("\t\r") == std::string::npos && line.find('\n') == line.size() - 1,

@@ -118,22 +118,28 @@ def icon48():
     return px, {".": "None", "b": "#7F7F7F", "k": "#000000", "y": "#FFFFBF", "r": "#FF7F7F"}
 
 
-def icon16():
-    """The icon drawn again at 16 pixels for the menus and panels that ask for
-    it: fewer, whole-pixel bars and a one-pixel line, so that it stays crisp
-    where the 32-pixel one shrunk would blur."""
+def small_icon():
+    """The icon drawn again for 16 pixels, the size of a caption's icon and
+    of the desktop's smallest menu icon: the large one shrunk would blur its
+    lines into grey."""
     size = 16
     px = [["." for _ in range(size)] for _ in range(size)]
-    for y in range(1, 15):
-        for x in range(1, 15):
-            px[y][x] = "k" if x in (1, 14) or y in (1, 14) else "b"
-    for i, hgt in enumerate([3, 5, 4, 7]):
+    for y in range(size):
+        for x in range(size):
+            if 1 <= x <= 14 and 1 <= y <= 14:
+                px[y][x] = "b"
+            if x in (1, 14) or y in (1, 14):
+                px[y][x] = "k"
+    # bars of a chart
+    for i, hgt in enumerate([3, 5, 7, 10]):
         x0 = 3 + i * 3
         for x in range(x0, x0 + 2):
-            for y in range(13 - hgt, 13):
+            for y in range(14 - hgt, 14):
                 px[y][x] = "y"
+    # rising line
     for x in range(2, 14):
-        px[round(11 - (x - 2) * 8 / 11)][x] = "r"
+        y = round(12 - (x - 2) * 9 / 11)
+        px[y][x] = "r"
     return px, {".": "None", "b": "#7F7F7F", "k": "#000000", "y": "#FFFFBF", "r": "#FF7F7F"}
 
 
@@ -184,7 +190,8 @@ if __name__ == "__main__":
     pictures = [("ProgramIconPicture", icon())]
     write_png("pellwick.png", *pictures[0][1])
     write_png("pellwick-48.png", *icon48())
-    write_png("pellwick-16.png", *icon16())
+    pictures.append(("ProgramSmallIconPicture", small_icon()))
+    write_png("pellwick-16.png", *pictures[1][1])
     for state in ("normal", "pressed", "focused"):
         pictures.append(("Link%sPicture" % state.capitalize(), button(state)))
     write_cpp("../src/app/gui/picture_data.cpp", pictures)

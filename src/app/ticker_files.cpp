@@ -52,7 +52,7 @@ std::string TickerFilePath(const std::string& tickerDir, std::string_view ticker
                            std::string_view suffix) {
   if (!IsBareFileName(ticker)) return std::string();
   std::string path = tickerDir;
-  path.append(ticker);
+  path.append(TickerFileName(ticker));
   path.append(suffix);
   return path;
 }

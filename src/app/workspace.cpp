@@ -32,6 +32,7 @@ Workspace MakeWorkspace(const std::string& currentDir) {
   w.tickerDir = Join(currentDir, "ticker") + kPathSeparator;
   w.newsDir = Join(currentDir, "news") + kPathSeparator;
   w.chartDir = Join(currentDir, "charts") + kPathSeparator;
+  w.historyDir = Join(currentDir, "history") + kPathSeparator;
   return w;
 }
 
@@ -56,8 +57,11 @@ void RemoveWorkspaceLeftovers(FileSystem& files, const Workspace& workspace) {
   RemoveLeftoverTemporaries(files, workspace.chartDir, [&](std::string_view target) {
     return isPage(target) || (target.size() > 4 && target.substr(target.size() - 4) == ".gif");
   });
+  RemoveLeftoverTemporaries(files, workspace.historyDir, [](std::string_view target) {
+    return target.size() > 4 && target.substr(target.size() - 4) == ".csv";
+  });
   RemoveLeftoverTemporaries(files, workspace.workDir, [](std::string_view target) {
-    return target == kTickerListFile || target == kNewsListFile;
+    return target == kTickerListFile || target == kNewsListFile || target == kSeenHeadlinesFile;
   });
   // Not left until a portfolio is next opened: the plaintext of a crash
   // must not wait on disk for a command nobody may use again.

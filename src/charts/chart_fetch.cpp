@@ -85,7 +85,7 @@ ChartFetchResult FetchChart(HttpSession& session, FileSystem& files, const std::
     return result;
   }
 
-  const std::string stem = chartDir + ticker;
+  const std::string stem = chartDir + TickerFileName(ticker);
   result.bar = {std::move(rewrite.addresses.bar), stem + "Bar.gif", false, Status::Ok()};
   result.volume = {std::move(rewrite.addresses.volume), stem + "Vol.gif", false, Status::Ok()};
   // Each image on its own: a failing one keeps the page and the other.

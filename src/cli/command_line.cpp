@@ -1,11 +1,13 @@
 #include "cli/command_line.h"
 
 #include <optional>
+#include <utility>
 
 #include "app/file_names.h"
 #include "app/help_lines.h"
 #include "cli/command_table.h"
 #include "platform/ascii.h"
+#include "platform/cp1252_text.h"
 
 namespace pw {
 
@@ -24,6 +26,19 @@ bool UsableTicker(const std::string& ticker) {
   return IsBareFileName(ticker) && IsBareFileName(TrimTrailingSpace(ticker));
 }
 
+// A ticker comes typed in UTF-8 and is used in Windows-1252, as t_list.txt
+// and the window hold it, so that both name the same page and request.
+std::string TakeTicker(CommandLine& line, const std::string& arg) {
+  const std::string head = "\"" + arg + "\" cannot be a ticker: ";
+  if (!IsValidUtf8(arg)) return head + "it is not UTF-8 text";
+  std::optional<std::string> converted = Utf8ToCp1252(arg);
+  if (!converted)
+    return head + "tickers are Windows-1252 text, which has no " + CharactersOutsideCp1252(arg);
+  if (!UsableTicker(*converted)) return head + "it cannot name a file in ticker/";
+  line.tickers.push_back(std::move(*converted));
+  return std::string();
+}
+
 // The option of command that arg gives, as "--name" or "--name=value"
 // (only an option with a value takes the second form); null for none.
 const CommandOption* FindOption(const CommandInfo& command, const std::string& arg,
@@ -39,11 +54,31 @@ const CommandOption* FindOption(const CommandInfo& command, const std::string& a
   return nullptr;
 }
 
-// The arguments after the command word: its options, then tickers.
+// Takes the value of option at args[i] (joined: "--name=value"), or with
+// takesRest every word from there on.
+void TakeOptionValue(const CommandOption& option, const std::vector<std::string>& args,
+                     std::size_t& i, std::optional<std::string> joined, const LocalDateTime& today,
+                     CommandLine& line) {
+  if (*option.value == '\0') {
+    line.error = option.apply(line, "", today);
+    return;
+  }
+  if (!joined && i + 1 >= args.size()) {
+    line.error = std::string(option.name) + " needs " + option.needs;
+    return;
+  }
+  if (!joined) joined = args[++i];
+  line.error = option.apply(line, *joined, today);
+  while (option.takesRest && line.error.empty() && i + 1 < args.size())
+    line.error = option.apply(line, args[++i], today);
+}
+
+// The arguments after the command word: its options and operands.
 void ParseCommandArgs(const std::vector<std::string>& args, std::size_t first,
                       const LocalDateTime& today, CommandLine& line) {
   const CommandInfo& command = CommandInfoOf(line.command);
   const std::string name = command.name;
+  const auto takeOperand = command.takeOperand ? command.takeOperand : &TakeTicker;
   bool optionsEnded = false;
   for (std::size_t i = first; i < args.size() && line.error.empty(); ++i) {
     const std::string& arg = args[i];
@@ -54,26 +89,17 @@ void ParseCommandArgs(const std::vector<std::string>& args, std::size_t first,
       optionsEnded = true;
       continue;
     } else if (const CommandOption* option = FindOption(command, arg, value)) {
-      if (*option->value != '\0' && !value) {
-        if (i + 1 >= args.size()) {
-          line.error = std::string(option->name) + " needs " + option->needs;
-          return;
-        }
-        value = args[++i];
-      }
-      line.error = option->apply(line, value.value_or(""), today);
+      TakeOptionValue(*option, args, i, std::move(value), today, line);
       continue;
     } else if (!arg.empty() && arg.front() == '-') {
       line.error =
           "unknown option " + arg + " of " + name + " (pellwick " + name + " --help lists them)";
       return;
     }
-    if (!UsableTicker(arg)) {
-      line.error = "\"" + arg + "\" cannot be a ticker: it cannot name a file in ticker/";
-      return;
-    }
-    line.tickers.push_back(arg);
+    line.error = takeOperand(line, arg);
   }
+  // The help needs none of the arguments it describes.
+  if (line.error.empty() && !line.help && command.check) line.error = command.check(line);
 }
 
 }  // namespace
@@ -142,7 +168,10 @@ std::string CommandHelpText(CommandKind command) {
   text +=
       "\n\"pellwick COMMAND --help\" tells more. A command needs no display. Exit\n"
       "status: 0 done, 1 failed (standard error says why), 2 a bad command line\n"
-      "or sources file, 3 a check that found a fault.\n\n";
+      "or sources file, 3 a check that found a fault; alerts: 4 when a rule\n"
+      "fired, 2 for a bad rule.\n"
+      "A TICKER is typed in UTF-8 and taken as the Windows-1252 text that\n"
+      "t_list.txt holds; one with a character Windows-1252 lacks is refused.\n\n";
   return text + SettingsHelpText(kReadByAll);
 }
 

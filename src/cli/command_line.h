@@ -8,18 +8,21 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "cli/history_args.h"
 #include "platform/clock.h"
 #include "records/record_writer.h"
 
 namespace pw {
 
-enum class CommandKind { kWindow, kGet, kQuotes, kHeadlines, kCheck };
+enum class CommandKind { kWindow, kGet, kQuotes, kHeadlines, kCheck, kAlerts, kHistory, kPlot };
 
 // The usage error status: an unknown command or option, a bad value, a
 // mistake in the sources file.
 inline constexpr int kUsageErrorStatus = 2;
 // check: a stored answer does not read as its entry says.
 inline constexpr int kCheckFaultStatus = 3;
+// pellwick alerts: a rule fired (and nothing failed).
+inline constexpr int kAlertsFiredStatus = 4;
 
 struct CommandLine {
   CommandKind command = CommandKind::kWindow;
@@ -31,8 +34,12 @@ struct CommandLine {
   std::optional<RecordFormat> format;
   // headlines --day: the date key; empty for every headline.
   std::string dayKey;
+  // headlines --new: only those no earlier --new run printed.
+  bool newOnly = false;
   // As given; empty for every ticker of "t_list.txt".
   std::vector<std::string> tickers;
+  // history and plot: the days, files and image.
+  HistoryArgs history;
   // The window's: what is left for the toolkit (its own "-name" options).
   std::vector<std::string> toolkitArgs;
   // One line for standard error, without the program's name; empty when
@@ -47,7 +54,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
 // Every command and option (kWindow), or one command's.
 std::string CommandHelpText(CommandKind command);
 
-// "get", "quotes", "headlines", "check"; "pellwick" for the window.
+// "get", "quotes", "headlines", "check", "alerts", "history", "plot"; "pellwick"
+// for the window.
 const char* CommandName(CommandKind command);
 
 }  // namespace pw

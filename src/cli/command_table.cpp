@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "cli/history_args.h"
 #include "extract/date_filter.h"
 
 namespace pw {
@@ -54,17 +55,75 @@ constexpr std::array<CommandOption, 2> kQuotesOptions = {{
     kFormatOption,
 }};
 
-constexpr std::array<CommandOption, 2> kHeadlinesOptions = {{
+std::string TakeNew(CommandLine& line, const std::string&, const LocalDateTime&) {
+  line.newOnly = true;
+  return {};
+}
+
+constexpr std::array<CommandOption, 3> kHeadlinesOptions = {{
     {.name = "--day",
      .value = "DD.MM.YYYY",
      .help = "only the headlines of that day, from 1997 up to\nthis year",
      .kind = ValueKind::kText,
      .needs = "a date, DD.MM.YYYY",
      .apply = &TakeDay},
+    {.name = "--new",
+     .value = "",
+     .help = "only the headlines that no earlier --new run\n"
+             "printed (by their address, else their text);\n"
+             "seen.txt remembers the last 100000; with\n"
+             "--notify the desktop is told how many are new",
+     .apply = &TakeNew},
     kFormatOption,
 }};
 
-const std::array<CommandInfo, 4> kCommands = {{
+constexpr CommandOption kDayOption(const char* name, const char* help,
+                                   std::string (*apply)(CommandLine&, const std::string&,
+                                                        const LocalDateTime&)) {
+  return {.name = name,
+          .value = "YYYY-MM-DD",
+          .help = help,
+          .kind = ValueKind::kText,
+          .needs = "a value",
+          .apply = apply};
+}
+
+constexpr std::array<CommandOption, 3> kHistoryOptions = {{
+    kDayOption("--from", "only the records from that day on", &TakeHistoryFrom),
+    kDayOption("--to", "only the records up to that day", &TakeHistoryTo),
+    {.name = "--import",
+     .value = "FILE...",
+     .help = "reads saved plain quotes tables (K<ddmmyyyy>.txt,\n"
+             "the day from the name) into the records, leaving\n"
+             "out those that are there already; a FILE named\n"
+             "without a folder is in the folder pellwick was\n"
+             "started in, as is a relative one",
+     .kind = ValueKind::kFile,
+     .needs = "at least one file",
+     .apply = &TakeImportFile,
+     .takesRest = true},
+}};
+
+constexpr std::array<CommandOption, 4> kPlotOptions = {{
+    {.name = "--out",
+     .value = "FILE",
+     .help = "the image, FILE.svg or FILE.png; a relative name\n"
+             "is taken from the folder pellwick was started in",
+     .kind = ValueKind::kFile,
+     .needs = "a file name ending in .svg or .png",
+     .apply = &TakePlotOut,
+     .required = true},
+    kDayOption("--from", "the first day shown (default: the first record's)", &TakeHistoryFrom),
+    kDayOption("--to", "the last day shown (default: the last record's)", &TakeHistoryTo),
+    {.name = "--size",
+     .value = "WxH",
+     .help = "the size in pixels (default 800x480; from 240x160\nup to 4000x4000)",
+     .kind = ValueKind::kText,
+     .needs = "WIDTHxHEIGHT",
+     .apply = &TakePlotSize},
+}};
+
+const std::array<CommandInfo, 7> kCommands = {{
     {CommandKind::kGet,
      "get",
      "download the quote pages into ticker/",
@@ -100,7 +159,24 @@ const std::array<CommandInfo, 4> kCommands = {{
      "With --format, one record per headline in UTF-8, lines ending in LF: the\n"
      "ticker, date (YYYY-MM-DD, where the line has one), title, url and source\n"
      "(classic, or the sources file's entry).\n",
-     kHeadlinesOptions, kReadByPageScans},
+     kHeadlinesOptions, kReadByPageScans | kReadByHeadlines},
+    {CommandKind::kAlerts,
+     "alerts",
+     "print the price alerts that fire",
+     "Checks the price alert rules of alerts.txt (or --alerts FILE) against the\n"
+     "stored pages of each TICKER, or of every ticker in t_list.txt and every\n"
+     "ticker a rule names, and prints a line for each rule that fires:\n"
+     "  IBM quote 151.25 > 150\n"
+     "A rule is a line TICKER FIELD OP NUMBER, or * FIELD OP NUMBER for every\n"
+     "ticker: FIELD is quote, change, change% or volume, OP is <, <=, > or >=,\n"
+     "NUMBER a decimal (151.25, -5, 1,234,500) or a fraction (12 1/2, 1/4).\n"
+     "Blank lines and what follows a # are left out. With --notify the desktop\n"
+     "is told too.\n"
+     "Exit status: 4 when a rule fired, 0 when none did, 2 for a bad rule (the\n"
+     "message names its line), 1 when the rules or a page cannot be read (the\n"
+     "lines of the others are printed).\n",
+     {},
+     kReadByPageScans | kReadByAlerts},
     {CommandKind::kCheck,
      "check",
      "check the stored answers against the sources file",
@@ -113,6 +189,31 @@ const std::array<CommandInfo, 4> kCommands = {{
      "Exit status: 0 when every ticker is ok, 3 otherwise.\n",
      {},
      kReadByPageScans},
+    {.kind = CommandKind::kHistory,
+     .name = "history",
+     .summary = "print the price history kept in history/",
+     .details = "With TICKER, prints its records, history/TICKER.csv: CSV with a header\n"
+                "line, one record per download whose page showed a new quote. Without\n"
+                "one, lists each ticker of history/ with its first and last day and its\n"
+                "number of records (CSV as well).\n",
+     .options = kHistoryOptions,
+     .reads = kReadByPageScans,
+     .operands = OperandKind::kOptionalTicker,
+     .takeOperand = &TakeHistoryTicker,
+     .check = &CheckHistoryArgs},
+    {.kind = CommandKind::kPlot,
+     .name = "plot",
+     .summary = "draw the price history as a chart",
+     .details = "Draws the quote of TICKER from history/TICKER.csv as a line over time,\n"
+                "its volume as bars below and its last value labelled, into FILE: an SVG\n"
+                "image for a name ending in .svg, a PNG image for .png (drawn by the\n"
+                "window program, without a display). The file is replaced only once the\n"
+                "image is whole.\n",
+     .options = kPlotOptions,
+     .reads = kReadByPageScans,
+     .operands = OperandKind::kTicker,
+     .takeOperand = &TakeHistoryTicker,
+     .check = &CheckHistoryArgs},
 }};
 
 }  // namespace
@@ -128,18 +229,30 @@ const CommandInfo& CommandInfoOf(CommandKind kind) {
 }
 
 std::string_view OperandText(OperandKind operands) {
-  return operands == OperandKind::kTickers ? "[TICKER...]" : "";
+  switch (operands) {
+    case OperandKind::kTickers: return "[TICKER...]";
+    case OperandKind::kTicker: return "TICKER";
+    case OperandKind::kOptionalTicker: return "[TICKER]";
+    case OperandKind::kNone: break;
+  }
+  return "";
+}
+
+bool OperandsFirst(OperandKind operands) {
+  return operands == OperandKind::kTicker || operands == OperandKind::kOptionalTicker;
 }
 
 std::string CommandUsage(const CommandInfo& command) {
   std::string usage = command.name;
+  const std::string_view operands = OperandText(command.operands);
+  const bool first = OperandsFirst(command.operands);
+  if (first) usage.append(" ").append(operands);
   for (const CommandOption& o : command.options) {
-    usage.append(" [").append(o.name);
+    usage.append(o.required ? " " : " [").append(o.name);
     if (*o.value != '\0') usage.append(" ").append(o.value);
-    usage.append("]");
+    if (!o.required) usage.append("]");
   }
-  if (const std::string_view operands = OperandText(command.operands); !operands.empty())
-    usage.append(" ").append(operands);
+  if (!first && !operands.empty()) usage.append(" ").append(operands);
   return usage;
 }
 

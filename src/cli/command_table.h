@@ -28,10 +28,19 @@ struct CommandOption {
   // standard error when it is none the option takes, else empty.
   std::string (*apply)(CommandLine& line, const std::string& value,
                        const LocalDateTime& today) = nullptr;
+  // The command needs it: its usage shows it without brackets.
+  bool required = false;
+  // It takes every word after it, each a value of its own (value "FILE...").
+  bool takesRest = false;
 };
 
 // What the words after a command's options are.
-enum class OperandKind { kTickers, kNone };
+enum class OperandKind {
+  kTickers,  // any number
+  kNone,
+  kTicker,          // exactly one
+  kOptionalTicker,  // one or none
+};
 
 struct CommandInfo {
   CommandKind kind;
@@ -42,6 +51,12 @@ struct CommandInfo {
   std::span<const CommandOption> options;
   unsigned reads;  // the settings it takes (SettingsReader bits)
   OperandKind operands = OperandKind::kTickers;
+  // Takes an operand into line; the error, else empty. Null: a ticker of
+  // ticker/, typed in UTF-8.
+  std::string (*takeOperand)(CommandLine& line, const std::string& word) = nullptr;
+  // The rules between the arguments, once all are read (not for --help);
+  // the error, else empty.
+  std::string (*check)(const CommandLine& line) = nullptr;
 };
 
 std::span<const CommandInfo> CommandTable();
@@ -49,11 +64,15 @@ std::span<const CommandInfo> CommandTable();
 // REQUIRES: kind is not kWindow.
 const CommandInfo& CommandInfoOf(CommandKind kind);
 
-// "[TICKER...]"; empty when the command takes none.
+// "[TICKER...]", "TICKER", "[TICKER]"; empty when the command takes none.
 std::string_view OperandText(OperandKind operands);
 
-// "headlines [--day DD.MM.YYYY] [TICKER...]": the command, a bracketed
-// item per option, then its operands.
+// A single ticker stands right after the command word (plot TICKER
+// --out FILE), a list of them after the options.
+bool OperandsFirst(OperandKind operands);
+
+// "headlines [--day DD.MM.YYYY] [TICKER...]": the command, an item per
+// option (bracketed unless required), and its operands.
 std::string CommandUsage(const CommandInfo& command);
 
 }  // namespace pw

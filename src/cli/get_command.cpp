@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "app/file_names.h"
+#include "history/history_record.h"
+#include "history/history_recorder.h"
 #include "platform/ascii.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/interrupts.h"
@@ -93,7 +95,7 @@ struct GetOutcome {
 // was canceled.
 bool RunBatch(const CommandContext& context, const std::vector<std::string>& tickers,
               std::size_t& first, TransferSession& session, InterruptWatch& interrupts,
-              ProgressLine& progress, GetOutcome& outcome) {
+              ProgressLine& progress, QuoteHistoryRecorder& history, GetOutcome& outcome) {
   TransferFlags flags;
   CurrentTickerSlot current;
   QuoteJob job(flags, current, context.files);
@@ -104,6 +106,9 @@ bool RunBatch(const CommandContext& context, const std::vector<std::string>& tic
   job.tickerDir = context.workspace.tickerDir;
   job.connections = context.line.settings.connections;
   job.wake = [&interrupts] { interrupts.wake(); };
+  job.pageStored = [&history](const std::string& t, const std::string& p) {
+    history.pageStored(t, p);
+  };
   {
     std::jthread worker(QuoteDownloadWorker, std::ref(job));
     bool closed = false;
@@ -168,20 +173,24 @@ int RunGetCommand(const CommandContext& context) {
     return 1;
   }
   ProgressLine progress(context, tickers.size());
+  QuoteHistoryRecorder history(context.files, context.workspace.historyDir, context.clock,
+                               kClassicSource);
   GetOutcome outcome;
   std::size_t next = 0;
   while (next < tickers.size() && interrupts.caught() == 0 &&
-         RunBatch(context, tickers, next, session, interrupts, progress, outcome)) {
+         RunBatch(context, tickers, next, session, interrupts, progress, history, outcome)) {
   }
   session.close();
   const bool interrupted = interrupts.caught() != 0;
   progress.end(!outcome.canceled && !interrupted, outcome.handled - outcome.skipped.size());
   ReportOutcome(context, tickers.size(), outcome, interrupted);
+  const std::vector<std::string> unrecorded = history.problems();
+  for (const std::string& p : unrecorded) context.report("price history: " + p);
   if (interrupted) {
     interrupts.endByCaughtSignal();
     return 128 + interrupts.caught();
   }
-  return outcome.skipped.empty() && !outcome.canceled ? 0 : 1;
+  return outcome.skipped.empty() && !outcome.canceled && unrecorded.empty() ? 0 : 1;
 }
 
 }  // namespace pw

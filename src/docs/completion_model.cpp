@@ -35,7 +35,7 @@ CompletionModel MakeCompletionModel(std::span<const CommandInfo> commands,
                                     const std::vector<SettingsOptionInfo>& options) {
   CompletionModel model;
   for (const CommandInfo& c : commands) {
-    CompletionCommand command{c.name, c.summary, {}, c.operands == OperandKind::kTickers};
+    CompletionCommand command{c.name, c.summary, {}, c.operands != OperandKind::kNone};
     for (const CommandOption& o : c.options)
       command.options.push_back({o.name, o.kind, Words(o.words), OneLine(o.help)});
     model.commands.push_back(std::move(command));

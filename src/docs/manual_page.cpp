@@ -30,10 +30,26 @@ std::string OptionValue(const CommandOption& o) {
   return " " + words;
 }
 
+// The operands as CommandUsage shows them, TICKER in italics.
+std::string Operands(OperandKind operands) {
+  switch (operands) {
+    case OperandKind::kTickers: return " [" + RoffItalic("TICKER") + "...]";
+    case OperandKind::kTicker: return " " + RoffItalic("TICKER");
+    case OperandKind::kOptionalTicker: return " [" + RoffItalic("TICKER") + "]";
+    case OperandKind::kNone: break;
+  }
+  return "";
+}
+
 std::string UsageLine(const CommandInfo& c) {
   std::string line = RoffBold(c.name);
-  for (const CommandOption& o : c.options) line += " [" + RoffBold(o.name) + OptionValue(o) + "]";
-  if (c.operands == OperandKind::kTickers) line += " [" + RoffItalic("TICKER") + "...]";
+  const bool first = OperandsFirst(c.operands);
+  if (first) line += Operands(c.operands);
+  for (const CommandOption& o : c.options) {
+    const std::string item = RoffBold(o.name) + OptionValue(o);
+    line += o.required ? " " + item : " [" + item + "]";
+  }
+  if (!first) line += Operands(c.operands);
   return line + "\n";
 }
 

@@ -8,13 +8,7 @@ bool BeginsWord(char before) {
   return before == ' ' || before == '[' || before == '(' || before == '"' || before == '|';
 }
 
-std::string InFont(char font, std::string_view text) {
-  return std::string("\\f") + font + RoffText(text) + "\\fR";
-}
-
-}  // namespace
-
-std::string RoffText(std::string_view text) {
+std::string Roff(std::string_view text, bool typed) {
   std::string roff;
   char before = ' ';
   bool option = false;  // the word began with '-'
@@ -23,7 +17,7 @@ std::string RoffText(std::string_view text) {
     if (BeginsWord(before)) option = c == '-';
     if (c == '\\') {
       roff += "\\e";
-    } else if (c == '-' && option) {
+    } else if (c == '-' && (option || typed)) {
       roff += "\\-";
     } else {
       if ((c == '.' || c == '\'') && roff.empty()) roff += "\\&";
@@ -32,6 +26,18 @@ std::string RoffText(std::string_view text) {
     before = c;
   }
   return roff;
+}
+
+// A name or value in a font is typed as it stands: each of its hyphens is
+// the ASCII one, and no line breaks after it (YYYY-MM-DD).
+std::string InFont(char font, std::string_view text) {
+  return std::string("\\f") + font + Roff(text, true) + "\\fR";
+}
+
+}  // namespace
+
+std::string RoffText(std::string_view text) {
+  return Roff(text, false);
 }
 
 std::string RoffBold(std::string_view text) {

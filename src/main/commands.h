@@ -7,9 +7,11 @@
 
 #include <vector>
 
+#include "alerts/gui/alerts_after_download.h"
 #include "app/gui/ticker_commands.h"
 #include "charts/gui/chart_command.h"
 #include "extract/gui/headline_commands.h"
+#include "history/gui/history_command.h"
 #include "lists/gui/list_commands.h"
 #include "portfolio/gui/portfolio_command.h"
 #include "quotes/gui/quotes_command.h"
@@ -37,8 +39,10 @@ class Commands {
   QuotesCommand quotes_;
   PortfolioCommand portfolio_;
   TransferCommands transfers_;
-  ChartCommand charts_;     // a download: shares the gate and the sessions
-  std::vector<int> wired_;  // the ids given a handler
+  ChartCommand charts_;         // a download: shares the gate and the sessions
+  AlertsAfterDownload alerts_;  // after every Get ...
+  HistoryCommand history_;      // the window menu's History ... and a double click
+  std::vector<int> wired_;      // the ids given a handler
 };
 
 }  // namespace pw

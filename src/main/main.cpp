@@ -8,9 +8,12 @@
 
 #include "app/settings.h"
 #include "app/workspace.h"
+#include "history/gui/png_chart.h"
+#include "history/png_chart_request.h"
 #include "main/brantor_app.h"
 #include "platform/clock.h"
 #include "platform/gui/event_loop_delivery.h"
+#include "platform/dbus_notifier.h"
 #include "platform/gui/first_paint_report.h"
 #include "platform/gui/qt_ctrl_key.h"
 #include "platform/gui/qt_file_dialogs.h"
@@ -41,6 +44,9 @@ std::string InstalledHelpPage(pw::FileSystem& files) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // pellwick plot's PNG images, drawn without a window.
+  if (argc > 1 && std::string(argv[1]) == pw::kPngChartOption)
+    return pw::RunPngChart(std::vector<std::string>(argv + 2, argv + argc));
   std::vector<std::string> args(argv + 1, argv + argc);
   pw::SettingsParse parsed =
       pw::ParseSettings(args, [](const char* name) { return std::getenv(name); });
@@ -85,7 +91,8 @@ int main(int argc, char** argv) {
   pw::QtFileDialogs fileDialogs;
   pw::QtCtrlKey ctrlKey;
   pw::SystemClock clock;
-  pw::Services services{shell, messages, fileDialogs, ctrlKey, clock, files};
+  pw::DbusNotifier notifier([](const char* name) { return std::getenv(name); });
+  pw::Services services{shell, messages, fileDialogs, ctrlKey, clock, files, notifier};
 
   pw::CBrantorApp pellwick(services, parsed.settings);
   pellwick.setInstalledHelpPage(InstalledHelpPage(files));

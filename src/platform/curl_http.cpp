@@ -192,21 +192,4 @@ std::shared_ptr<HttpSession> OpenHttpSession(const HttpOptions& options) {
   return std::make_shared<CurlSession>(options);
 }
 
-HttpClientPreload::HttpClientPreload()
-    : thread_([] {
-        try {
-          InitCurlOnce();
-        } catch (const HttpError&) {
-          // The first session reports it.
-        }
-      }) {}
-
-HttpClientPreload::~HttpClientPreload() {
-  wait();
-}
-
-void HttpClientPreload::wait() {
-  if (thread_.joinable()) thread_.join();
-}
-
 }  // namespace pw

@@ -40,6 +40,7 @@ void CurlRequestGroup::start(int id, HttpScheme scheme, const std::string& hostP
       core_, hostPort, RequestUrl(scheme, hostPort, objectPath), version, spare);
   transfer->addHeaders(headers);
   transfer->setHeaderList(true);
+  transfer->acknowledgeAtOnce(sockets_);
   const CURLMcode mc = Curl().multiAddHandle(multi_, transfer->easy());
   if (mc != CURLM_OK) throw HttpError(hostPort + ": " + Curl().multiStrerror(mc));
   transfer->touch();

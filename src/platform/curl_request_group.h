@@ -48,6 +48,7 @@ class CurlRequestGroup final : public HttpRequestGroup {
   void groupFailed(const char* what);
 
   std::shared_ptr<SessionCore> core_;
+  ConnectionSockets sockets_;  // of multi_'s connections
   CURLM* multi_ = nullptr;
   std::vector<Entry> entries_;  // in the order started
   std::vector<CURL*> spare_;    // easy handles of ended requests, reset

@@ -1,15 +1,14 @@
 #include "records/record_writer.h"
 
+#include "platform/cp1252_text.h"
 #include "records/decimal_number.h"
-#include "sources/cp1252_text.h"
 
 namespace pw {
 
 namespace {
 
 void AppendTsvText(std::string& out, std::string_view cp1252) {
-  std::string utf8;
-  AppendCp1252AsUtf8(utf8, cp1252);
+  const std::string utf8 = Cp1252ToUtf8(cp1252);
   for (char c : utf8) {
     switch (c) {
       case '\\': out += "\\\\"; break;
@@ -23,8 +22,7 @@ void AppendTsvText(std::string& out, std::string_view cp1252) {
 
 void AppendJsonText(std::string& out, std::string_view cp1252) {
   static constexpr char kHex[] = "0123456789abcdef";
-  std::string utf8;
-  AppendCp1252AsUtf8(utf8, cp1252);
+  const std::string utf8 = Cp1252ToUtf8(cp1252);
   out += '"';
   for (char c : utf8) {
     const auto u = static_cast<unsigned char>(c);

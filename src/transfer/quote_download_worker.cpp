@@ -82,6 +82,7 @@ class JobRun {
         case HttpRequestGroup::Event::Kind::kBody: s = page.file.write(event->bytes); break;
         case HttpRequestGroup::Event::Kind::kEnd:
           s = page.file.commit(AtomicFileWriter::Sync::kNone);
+          if (s.ok()) stored(page.ticker, page.path);
           break;
       }
       if (!s.ok()) {
@@ -183,7 +184,15 @@ class JobRun {
     }
     // A quote page is fetched again by every job: atomic, not durable.
     if (s.ok()) s = file.commit(AtomicFileWriter::Sync::kNone);
-    if (!s.ok()) skip(i, ticker, s.message());
+    if (!s.ok()) {
+      skip(i, ticker, s.message());
+      return;
+    }
+    stored(ticker, path);
+  }
+
+  void stored(const std::string& ticker, const std::string& path) {
+    if (job_.pageStored) job_.pageStored(ticker, path);
   }
 
   void skip(int i, const std::string& ticker, std::string reason) {

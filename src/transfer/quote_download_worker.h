@@ -52,6 +52,10 @@ struct QuoteJob {
   // Called on the worker thread after every flag it sets, to wake the
   // user-interface thread; must be safe from any thread.
   std::function<void()> wake;
+  // Called on the worker thread once a page has replaced the old one
+  // whole, with its ticker and path (the price history's record); empty
+  // for nothing.
+  std::function<void(const std::string& ticker, const std::string& path)> pageStored;
 
   // Tickers done with, stored or skipped, so that no page is lost to the
   // progress bar when two finish between two looks at TickerFinished.

@@ -49,6 +49,11 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineOnStandardErrorAndStatusTwo) {
       {{"get", ".."}, "\"..\" cannot be a ticker"},
       {{"get", ". "}, "\". \" cannot be a ticker"},
       {{"headlines", ""}, "\"\" cannot be a ticker"},
+      // Tickers are Windows-1252 text, typed in UTF-8.
+      {{"get", "\xD0\x96\xD1\x83\xD0\xBA"},
+       "\"\xD0\x96\xD1\x83\xD0\xBA\" cannot be a ticker: tickers are Windows-1252 text, which "
+       "has no \"\xD0\x96\" (U+0416), \"\xD1\x83\" (U+0443), \"\xD0\xBA\" (U+043A)"},
+      {{"quotes", "M\xFCller"}, "cannot be a ticker: it is not UTF-8 text"},
       {{"--max-page-mb=0", "quotes"}, "--max-page-mb needs a whole number"},
       {{"--workdir", w.dir.file("missing"), "quotes"}, "Cannot use the working folder"},
       {{"--workdir", w.dir.file("a-file"), "get", "ABC"}, "Not a directory"},
@@ -84,18 +89,20 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineOnStandardErrorAndStatusTwo) {
 }
 
 TEST(CommandLineTest, HelpDescribesEveryCommandAndEachCommandsHelpTheOptionsItReads) {
-  const std::vector<std::string> all = {"--quote-host",   "--chart-host",  "--homepage",
-                                        "--link-site",    "--max-page-mb", "--connections",
-                                        "--ca-file",      "--workdir",     "--all-commands",
-                                        "--home-workdir", "--help",        "--version"};
+  const std::vector<std::string> all = {
+      "--quote-host",  "--chart-host", "--homepage", "--link-site",    "--max-page-mb",
+      "--connections", "--ca-file",    "--workdir",  "--all-commands", "--home-workdir",
+      "--alerts",      "--notify",     "--help",     "--version"};
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> says;
     std::vector<std::string> options;  // of all, the ones listed
   } cases[] = {
       {{"--help"},
-       {"get [TICKER...]", "quotes [--csv]", "headlines [--day DD.MM.YYYY]", "PELLWICK_WORKDIR",
-        "Exit"},
+       {"get [TICKER...]", "quotes [--csv]",
+        "  headlines [--day DD.MM.YYYY] [--new] [--format tsv|json] [TICKER...]\n",
+        "alerts [TICKER...]", "history [TICKER]", "plot TICKER --out FILE", "PELLWICK_WORKDIR",
+        "PELLWICK_ALERTS", "Exit"},
        all},
       {{"get", "--help"},
        {"Usage: pellwick [options] get [TICKER...]", "PELLWICK_CONNECTIONS"},
@@ -105,7 +112,17 @@ TEST(CommandLineTest, HelpDescribesEveryCommandAndEachCommandsHelpTheOptionsItRe
        {"Usage: pellwick [options] quotes [--csv]", "--csv"},
        {"--workdir", "--home-workdir", "--help", "--version"}},
       {{"--help", "headlines"},
-       {"--day DD.MM.YYYY"},
+       {"--day DD.MM.YYYY", "--new"},
+       {"--workdir", "--home-workdir", "--notify", "--help", "--version"}},
+      {{"alerts", "--help"},
+       {"Usage: pellwick [options] alerts [TICKER...]", "IBM quote 151.25 > 150", "Exit status: 4"},
+       {"--workdir", "--home-workdir", "--alerts", "--notify", "--help", "--version"}},
+      {{"history", "--help"},
+       {"--import FILE..."},
+       {"--workdir", "--home-workdir", "--help", "--version"}},
+      {{"plot", "--help"}, {"--size WxH"}, {"--workdir", "--home-workdir", "--help", "--version"}},
+      {{"plot", "ABC", "--help"},
+       {"FILE.svg or FILE.png"},
        {"--workdir", "--home-workdir", "--help", "--version"}},
   };
   for (const Case& c : cases) {

@@ -24,6 +24,9 @@ TEST(HelpTextTest, EveryHelpPrintsExactlyItsFile) {
       {{"quotes", "--help"}, "quotes.txt"},
       {{"--help", "headlines"}, "headlines.txt"},
       {{"check", "-h"}, "check.txt"},
+      {{"alerts", "--help"}, "alerts.txt"},
+      {{"history", "--help"}, "history.txt"},
+      {{"plot", "ABC", "--help"}, "plot.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

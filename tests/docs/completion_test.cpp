@@ -121,7 +121,7 @@ class CompletionTest : public ::testing::Test {
   test::ScopedTempDir dir_;
 };
 
-const Words kCommands = {"get", "quotes", "headlines", "check"};
+const Words kCommands = {"get", "quotes", "headlines", "alerts", "check", "history", "plot"};
 
 TEST_F(CompletionTest, BashAndFishOfferWhatTheLineLeavesOpen) {
   const struct {
@@ -138,6 +138,10 @@ TEST_F(CompletionTest, BashAndFishOfferWhatTheLineLeavesOpen) {
       {"pellwick quotes --format ", {"tsv", "json"}, {}},
       {"pellwick quotes --format=j", {"json"}, {"--format=json"}},
       {"pellwick headlines --day ", {}, {}},
+      {"pellwick headlines --n", {"--new", "--notify"}, {}},
+      {"pellwick history --f", {"--from"}, {}},
+      {"pellwick plot A", {"AAA", "ABC"}, {}},
+      {"pellwick plot ABC --out s", {"sources.toml", "srcdir"}, {}},
       // The tickers of the list, without its CRs.
       {"pellwick quotes A", {"AAA", "ABC"}, {}},
       {"pellwick --workdir wd quotes I", {"IBM", "IBX"}, {}},
@@ -223,10 +227,10 @@ TEST_F(CompletionTest, ACommandOfTheTableCompletesWithItsOptions) {
       {"pellwick ne", {"news"}},
       {"pellwick news ", {"search", "get"}},
       {"pellwick news s", {"search"}},
-      {"pellwick news search --a", {"--all", "--all-commands"}},
+      {"pellwick news search --a", {"--alerts", "--all", "--all-commands"}},
       {"pellwick news get A", {"AAA", "ABC"}},
       {"pellwick news search A", {}},
-      {"pellwick quotes --a", {"--all-commands"}},
+      {"pellwick quotes --a", {"--alerts", "--all-commands"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

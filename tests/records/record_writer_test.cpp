@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sources/cp1252_text.h"
+#include "platform/cp1252_text.h"
 
 namespace pw {
 namespace {
@@ -54,9 +54,7 @@ TEST(RecordWriterTest, EveryByteOfATextReadsBackFromJsonAsItsCharacter) {
   const std::string text = Written(RecordFormat::kJson, {{RecordValue::Text(all), {}, {}}});
   const nlohmann::json parsed = nlohmann::json::parse(text);
   const std::string back = parsed[0]["name"];
-  std::string expected;
-  AppendCp1252AsUtf8(expected, all);
-  EXPECT_EQ(back, expected);
+  EXPECT_EQ(back, Cp1252ToUtf8(all));
   // Nothing but the printable characters stands unescaped on the line.
   for (char c : text.substr(0, text.size() - 3)) {
     if (c == '\n') continue;

@@ -20,7 +20,7 @@ bool TickerCommands::IsNewTicker(const std::string& text) const {
 
 void TickerCommands::OnAddTicker() {
   std::string& text = window_.state().newTickerText;
-  CAddTick dialog(text);
+  CAddTick dialog(text, window_.services().messages);
   int result;
   do {
     result = dialog.exec();

@@ -6,6 +6,8 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/message_dialog.h"
+#include "history/history_record.h"
+#include "history/history_recorder.h"
 #include "transfer/gui/event_wait.h"
 #include "transfer/gui/session_thread.h"
 #include "transfer/gui/transfer_gate.h"
@@ -114,6 +116,11 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   job.connections = w.settings().connections;
   ReportWake wake(events.waker(), state.flags);
   job.wake = [&wake] { wake(); };
+  QuoteHistoryRecorder history(w.services().files, w.workspace().historyDir, w.services().clock,
+                               kClassicSource);
+  job.pageStored = [&history](const std::string& t, const std::string& p) {
+    history.pageStored(t, p);
+  };
   SessionThread worker(session_, [&job] { QuoteDownloadWorker(job); });
 
   // A press from before the job does not count.
@@ -132,20 +139,30 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   // After a cancel the worker's calls fail on the closed session, so it
   // ends while the message is up.
   worker.join();
-  if (!gate_.exitRequested()) reportOutcome(job, stopped);
+  if (!gate_.exitRequested()) reportOutcome(job, stopped, history.problems());
 
   w.setStatusText(0, "...");
   w.ShowElapsed(ElapsedMode::kIdle);
   gate_.end();
 }
 
-void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped) {
+void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped,
+                                         const std::vector<std::string>& historyProblems) {
   CBrantorDlg& w = window_;
   MessageBoxes& messages = w.services().messages;
   // Why the job ended is for the user to act on (a host name to mend, a
   // certificate file to give); a cancel of the user's own needs no reason.
   if (!stopped && !job.failed.reason.empty()) messages.stop(FailedQuotePageText(job.failed));
   if (!job.skipped.empty()) messages.stop(SkippedTickersText(job.skipped));
+  if (!historyProblems.empty()) messages.stop(HistoryProblemsText(historyProblems));
+  if (afterJob_) {
+    std::vector<std::string> tickers;
+    for (const std::string& ticker : job.batch) {
+      if (ticker.empty()) break;
+      tickers.push_back(ticker);
+    }
+    afterJob_(tickers);
+  }
   if (w.state().flags.TransferCanceled == 0) w.runCommand(kIdFilterHeadlines);
 }
 
