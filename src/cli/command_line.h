@@ -3,12 +3,14 @@
 // command word the window starts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/settings.h"
 #include "cli/history_args.h"
 #include "platform/clock.h"
+#include "records/record_writer.h"
 
 namespace pw {
 
@@ -28,6 +30,8 @@ struct CommandLine {
   bool help = false;     // the command's help (all of it for the window)
   bool version = false;  // --version, wherever it stands
   bool csv = false;      // quotes --csv
+  // --format: records for scripts in place of the classic text.
+  std::optional<RecordFormat> format;
   // headlines --day: the date key; empty for every headline.
   std::string dayKey;
   // headlines --new: only those no earlier --new run printed.

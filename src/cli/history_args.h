@@ -1,5 +1,6 @@
 // The arguments of "pellwick history" and "pellwick plot": the days, the
-// files to import, the image and its size.
+// files to import, the image and its size, and the functions of the
+// command table that take them.
 #pragma once
 
 #include <optional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "history/calendar_date.h"
+#include "platform/clock.h"
 
 namespace pw {
 
@@ -24,8 +26,19 @@ struct HistoryArgs {
 
 struct CommandLine;
 
-// args[first...] of the history or plot command into line (its tickers,
-// its history arguments, or its error).
-void ParseHistoryArgs(const std::vector<std::string>& args, std::size_t first, CommandLine& line);
+// Each takes one value into line.history; the error, else empty.
+std::string TakeHistoryFrom(CommandLine& line, const std::string& day, const LocalDateTime&);
+std::string TakeHistoryTo(CommandLine& line, const std::string& day, const LocalDateTime&);
+// One of the files of --import.
+std::string TakeImportFile(CommandLine& line, const std::string& file, const LocalDateTime&);
+std::string TakePlotOut(CommandLine& line, const std::string& file, const LocalDateTime&);
+std::string TakePlotSize(CommandLine& line, const std::string& size, const LocalDateTime&);
+
+// A ticker of history/; its trailing blanks are no part of it, as get
+// takes it.
+std::string TakeHistoryTicker(CommandLine& line, const std::string& word);
+
+// The rules between the arguments, once all are read.
+std::string CheckHistoryArgs(const CommandLine& line);
 
 }  // namespace pw

@@ -142,6 +142,22 @@ TEST(CaptionWithoutAWindowManager,
   EXPECT_TRUE(w.desktop.viewable(w.id));
 }
 
+TEST_P(CaptionOnADesktop, ADialogClosedFromTheKeyboardGivesTheWindowItsKeysBack) {
+  SKIP_WITHOUT_DESKTOP(GetParam());
+  ShownWindow w(GetParam());
+  w.desktop.xdotool(
+      Args({{"mousemove"}, w.at({200, 10}), {"click", "3", "sleep", "0.5", "key", "a"}}));
+  const unsigned long about = w.desktop.waitForWindow("About Pellwick");
+  ASSERT_NE(about, 0u);
+  // The pointer stays over the window, as a user's does who closes the box
+  // with Return: an inactive window would still take the keys, each one
+  // for its focused button, and Alt+Space would press it.
+  w.desktop.xdotool({"key", "Return"});
+  ASSERT_TRUE(WaitUntil([&] { return !w.desktop.viewable(about); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return w.captionColour() == Qt::black; }, 5000))
+      << w.captionColour().name().toStdString();
+}
+
 TEST(CaptionUnderAWindowManager, MinimizeHandsTheWindowToItAndTheWindowComesBackPainted) {
   SKIP_WITHOUT_DESKTOP(WindowManager::kOpenbox);
   ShownWindow w(WindowManager::kOpenbox);
