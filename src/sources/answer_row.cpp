@@ -31,20 +31,13 @@ std::optional<std::string> Numeric(const AnswerValue& value) {
   return text;
 }
 
-// seconds rounded down, as std::floor would, which is all the commands
-// would load the maths library for. REQUIRES: |seconds| <= 1e18.
-std::int64_t WholeSecondsDown(double seconds) {
-  const auto whole = static_cast<std::int64_t>(seconds);  // towards zero
-  return static_cast<double>(whole) > seconds ? whole - 1 : whole;
-}
-
 // The local time of a JSON number, Unix seconds; nothing for text.
 std::optional<LocalDateTime> MomentOf(const AnswerValue& value) {
   if (value.kind != AnswerValue::Kind::kNumber || value.text.empty()) return std::nullopt;
   const double seconds = std::strtod(value.text.c_str(), nullptr);
   // 1e18 seconds is past any calendar the system keeps.
   if (!std::isfinite(seconds) || std::fabs(seconds) > 1e18) return std::nullopt;
-  return LocalTimeOf(WholeSecondsDown(seconds));
+  return LocalTimeOf(static_cast<std::int64_t>(std::floor(seconds)));
 }
 
 std::string TimeCell(const AnswerValue& value) {
