@@ -73,9 +73,11 @@ std::string BuildQuoteRow(std::string_view collected, std::size_t start) {
       }
       if (c == '>') inText = true;
     }
-    const std::string_view mark = collected.substr(i, 3);
-    if (mark == "<td") inCell = true;
-    if (mark == "/td") {
+    // A cell mark, "<td" or "/td", starts here; its last byte is at most
+    // the very last one.
+    const bool cellMark = collected[i + 1] == 't' && collected[i + 2] == 'd';
+    if (c == '<' && cellMark) inCell = true;
+    if (c == '/' && cellMark) {
       // A cell ending in a tab runs on into the next one: its length
       // counts toward the next counted column's padding.
       if (row.empty() || row.back() != '\t') {
