@@ -33,11 +33,23 @@ constexpr std::size_t kLinkIndex = 2;
 constexpr unsigned kTimeStampOnly = 1u << 0;
 constexpr unsigned kLinkOrCopyright = 1u << kCopyrightIndex | 1u << kLinkIndex;
 
-// The third and fourth characters of "%04i" of year.
+// The third and fourth characters of "%04i" of year. A run over many
+// pages asks for the same two years on every page: the last two answers
+// are kept (per thread) instead of formatting anew.
 std::array<char, 2> TwoDigitYear(long long year) {
+  struct Known {
+    long long year = 0;
+    std::array<char, 2> digits{};
+    bool set = false;
+  };
+  thread_local std::array<Known, 2> known;
+  for (const Known& k : known)
+    if (k.set && k.year == year) return k.digits;
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%04lld", year);
-  return {buffer[2], buffer[3]};
+  known[1] = known[0];
+  known[0] = {year, {buffer[2], buffer[3]}, true};
+  return known[0].digits;
 }
 
 // What stays the same for every line of one scan.
