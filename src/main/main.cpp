@@ -12,9 +12,9 @@
 #include "history/png_chart_request.h"
 #include "main/brantor_app.h"
 #include "platform/clock.h"
+#include "platform/dbus_notifier.h"
 #include "platform/gui/classic_style.h"
 #include "platform/gui/event_loop_delivery.h"
-#include "platform/dbus_notifier.h"
 #include "platform/gui/first_paint_report.h"
 #include "platform/gui/qt_ctrl_key.h"
 #include "platform/gui/qt_file_dialogs.h"
@@ -76,9 +76,10 @@ int main(int argc, char** argv) {
   for (std::string& a : parsed.remaining) qtArgs.push_back(a.data());
   int qtArgc = static_cast<int>(qtArgs.size());
   qtArgs.push_back(nullptr);
+  const bool styleNamed = pw::StyleNamedByUser(parsed.remaining);
   QApplication app(qtArgc, qtArgs.data());
   pw::ReportFirstPaint();
-  pw::UseClassicStyle();
+  if (!styleNamed) pw::UseClassicStyle();
   QApplication::setApplicationName(QStringLiteral("Pellwick"));
 
   pw::QtMessageBoxes messages;

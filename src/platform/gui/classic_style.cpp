@@ -4,6 +4,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
+#include <string_view>
 
 namespace pw {
 
@@ -45,6 +46,16 @@ void ClassicStyle::drawControl(ControlElement element, const QStyleOption* optio
   } else {
     DrawInBands(*option, draw);
   }
+}
+
+bool StyleNamedByUser(const std::vector<std::string>& qtArgs) {
+  if (!qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE")) return true;
+  // Qt takes the option with one dash or two, its value after it or after
+  // an equals sign.
+  return std::any_of(qtArgs.begin(), qtArgs.end(), [](const std::string& arg) {
+    const std::string_view option = arg.starts_with("--") ? std::string_view(arg).substr(1) : arg;
+    return option == "-style" || option.starts_with("-style=");
+  });
 }
 
 void UseClassicStyle() {

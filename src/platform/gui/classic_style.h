@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QProxyStyle>
+#include <string>
+#include <vector>
 
 namespace pw {
 
@@ -29,5 +31,10 @@ inline constexpr int kClassicBandLines = 64;
 // Makes ClassicStyle the application's style. Call once, after the
 // QApplication exists and before any window is made.
 void UseClassicStyle();
+
+// Whether the user named a style of Qt's own, which then stays: in
+// QT_STYLE_OVERRIDE, or with -style among qtArgs, the arguments the
+// QApplication is given (look before it takes them).
+bool StyleNamedByUser(const std::vector<std::string>& qtArgs);
 
 }  // namespace pw

@@ -9,7 +9,10 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "support/scoped_env.h"
 
 namespace pw {
 namespace {
@@ -80,6 +83,30 @@ TEST(ClassicStyle, NoDottedFillCoversABandOfTheLinesTheRasterEngineSpreadsOverTh
     // The dotted parts lie between the arrows.
     EXPECT_GT(total, 0) << c.name;
     EXPECT_LT(total, c.height) << c.name;
+  }
+}
+
+TEST(ClassicStyle, AStyleTheUserNamesForQtStays) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* override;  // QT_STYLE_OVERRIDE; empty counts as not set
+    bool named;
+  };
+  const Case kCases[] = {
+      {{}, "", false},
+      {{"-platform", "offscreen"}, "", false},
+      {{"-style", "fusion"}, "", true},
+      {{"-style=fusion"}, "", true},
+      {{"--style", "fusion"}, "", true},
+      {{"--style=fusion"}, "", true},
+      {{"-stylesheet", "look.qss"}, "", false},
+      {{}, "fusion", true},
+  };
+  for (const Case& c : kCases) {
+    test::ScopedEnv env("QT_STYLE_OVERRIDE", c.override);
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    EXPECT_EQ(StyleNamedByUser(c.args), c.named) << shown << "QT_STYLE_OVERRIDE=" << c.override;
   }
 }
 
