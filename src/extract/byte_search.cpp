@@ -6,7 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GLIBC__)
+// The C library's header is C (it returns _Bool), which clang refuses in
+// C++; the build with clang (fuzzing, clang-tidy) asks the processor.
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__)
+#define PW_CPU_FEATURES_FROM_LIBC 1
 #include <sys/platform/x86.h>
 #endif
 
@@ -134,7 +137,7 @@ std::size_t ByteSearch::find(std::string_view haystack) const {
 namespace {
 
 bool ProcessorHasAvx2() {
-#if defined(__x86_64__) && defined(__GLIBC__)
+#if defined(PW_CPU_FEATURES_FROM_LIBC)
   // What the dynamic loader found when it chose the C library's own
   // functions: asking the processor again costs a trap into the
   // hypervisor for each question on a virtual machine, tens of
