@@ -3,6 +3,7 @@
 // and the file system with the failures a test arms.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -87,7 +88,8 @@ class FakeClock : public Clock {
   LocalDateTime now() const override { return date; }
   std::int64_t milliseconds() const override { return ms; }
   LocalDateTime date{1998, 6, 8, 12, 0, 0};
-  std::int64_t ms = 0;
+  // Read by a download's worker thread too.
+  std::atomic<std::int64_t> ms{0};
 };
 
 // One of each, wired into Services.

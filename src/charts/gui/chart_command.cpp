@@ -5,7 +5,7 @@
 
 #include "app/gui/main_window.h"
 #include "platform/shell.h"
-#include "transfer/gui/event_wait.h"
+#include "transfer/gui/download_run.h"
 #include "transfer/gui/session_thread.h"
 #include "transfer/gui/transfer_gate.h"
 #include "transfer/gui/transfer_texts.h"
@@ -31,16 +31,8 @@ void ChartCommand::OnChart() {
     return;
   }
 
-  w.ResetProgress();
-  gate_.begin();
-  if (Status s = session_.open(sessions_); !s.ok()) {
-    messages.stop(s.message());
-    gate_.end();
-    return;
-  }
-  w.ShowElapsed(ElapsedMode::kStart);
-
-  EventWait events;
+  DownloadRun run(w, gate_, sessions_, DownloadRun::Ctrl::kIgnored);
+  if (!run.started()) return;
   std::vector<std::string> skipped;
   std::string failure;
   // The count and the selection are read at every step: the events
@@ -48,27 +40,23 @@ void ChartCommand::OnChart() {
   for (int i = 0; i < tickers.count(); ++i) {
     const std::string ticker = tickers.isSelected(i) ? tickers.line(i) : std::string();
     if (!ticker.empty()) {
-      const ChartFetchResult r = fetch(ticker, events);
+      const ChartFetchResult r = fetch(ticker, run);
       // Exit closed the session: the window goes, so the failure it made
       // is no one's concern.
-      if (gate_.exitRequested()) break;
+      if (run.exitRequested()) break;
       if (r.kind == ChartFetchResult::Kind::kBadTicker) {
         skipped.push_back(ticker + ": The ticker cannot be a file name.");
       } else if (!r.ok()) {
         failure = r.message;
         break;
       }
-      w.StepProgress(n);
-      w.ShowElapsed(ElapsedMode::kElapsed);
-      w.repaintProgress();
+      run.showStep(n);
     }
-    EventWait::handlePending();
-    if (gate_.exitRequested()) break;
+    if (run.pump()) break;
   }
 
-  session_.close();
-  w.ResetProgress();
-  const bool exiting = gate_.exitRequested();
+  run.endTransfers();
+  const bool exiting = run.exitRequested();
   if (!exiting) {
     if (failure.empty())
       messages.information(kChartCompletedText);
@@ -76,29 +64,28 @@ void ChartCommand::OnChart() {
       messages.stop(failure);
     if (!skipped.empty()) messages.stop(ListedText("These charts were not fetched:", skipped));
   }
-  w.ShowElapsed(ElapsedMode::kIdle);
-  gate_.end();
+  run.finish();
   if (!exiting && failure.empty()) openPages();
 }
 
-ChartFetchResult ChartCommand::fetch(const std::string& ticker, EventWait& events) {
+ChartFetchResult ChartCommand::fetch(const std::string& ticker, DownloadRun& run) {
   CBrantorDlg& w = window_;
-  const std::shared_ptr<HttpSession> session = session_.session();
+  const std::shared_ptr<HttpSession> session = run.sharedSession();
   FileSystem& files = w.services().files;
   const std::string chartHost = w.settings().chartHost;
   const std::string chartDir = w.workspace().chartDir;
-  const std::function<void()> wake = events.waker();
+  const std::function<void()> wake = run.waker();
 
   ChartFetchResult result;
   std::atomic<bool> done{false};
-  SessionThread fetcher(session_, [&] {
+  SessionThread fetcher(run.transferSession(), [&] {
     result = FetchChart(*session, files, chartHost, chartDir, ticker);
     done = true;
     wake();
   });
   while (!done) {
-    events.wait();
-    if (gate_.exitRequested()) session_.close();
+    run.wait();
+    if (run.exitRequested()) run.closeSession();
   }
   fetcher.join();
   return result;

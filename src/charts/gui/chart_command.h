@@ -14,7 +14,7 @@
 namespace pw {
 
 class CBrantorDlg;
-class EventWait;
+class DownloadRun;
 class TransferGate;
 
 inline constexpr char kChartCompletedText[] =
@@ -36,14 +36,13 @@ class ChartCommand {
  private:
   // FetchChart of ticker on a thread of its own, the events handled
   // while it waits; Exit closes the session, which ends it at once.
-  ChartFetchResult fetch(const std::string& ticker, EventWait& events);
+  ChartFetchResult fetch(const std::string& ticker, DownloadRun& run);
   // The shell's "open" of every selected ticker's page, in list order.
   void openPages();
 
   CBrantorDlg& window_;
   TransferGate& gate_;
   HttpSessionFactory sessions_;
-  TransferSession session_;  // opened anew for every run
 };
 
 }  // namespace pw

@@ -4,7 +4,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/messages.h"
-#include "transfer/gui/event_wait.h"
+#include "transfer/gui/download_run.h"
 #include "transfer/gui/transfer_gate.h"
 #include "transfer/gui/transfer_texts.h"
 #include "transfer/news_download.h"
@@ -30,20 +30,10 @@ void NewsDownloadCommand::OnGetNews() {
     return;
   }
 
-  w.ResetProgress();
-  gate_.begin();
-  TransferSession session;
-  if (Status s = session.open(sessions_); !s.ok()) {
-    messages.stop(s.message());
-    gate_.end();
-    return;
-  }
-  w.ShowElapsed(ElapsedMode::kStart);
+  DownloadRun run(w, gate_, sessions_, DownloadRun::Ctrl::kCancels);
+  if (!run.started()) return;
   TransferFlags& flags = w.state().flags;
   flags.TransferCanceled = 0;
-  CtrlKey& ctrl = w.services().ctrlKey;
-  // A press from before the command does not count.
-  ctrl.pressedSinceLastQuery();
 
   const std::string newsDir = w.workspace().newsDir;
   failures_.clear();
@@ -52,36 +42,28 @@ void NewsDownloadCommand::OnGetNews() {
   for (int i = 0; i < headlines.count() && i < kHeadlineCapacity; ++i) {
     if (headlines.isSelected(i)) {
       const std::string url = headlines.record(i).url;
-      const bool goOn = FetchNewsArticle(*session.session(), url, newsDir, i);
-      w.StepProgress(n);
-      w.ShowElapsed(ElapsedMode::kElapsed);
-      w.repaintProgress();
+      const bool goOn = FetchNewsArticle(run.session(), url, newsDir, i);
+      run.showStep(n);
       if (!goOn) {
         flags.TransferCanceled = 1;
         break;
       }
     }
-    // The events first: a Ctrl tap during the article just fetched is
-    // still waiting among them, and must stop the run before the next.
-    EventWait::handlePending();
-    if (ctrl.pressedSinceLastQuery() || gate_.exitRequested()) {
+    if (run.pump()) {
       flags.TransferCanceled = 1;
       break;
     }
   }
 
-  session.close();
-  w.ResetProgress();
+  run.endTransfers();
   w.UpdateListCaptions(CaptionKind::kNews);
   // Exit during the run: the window goes, so no result is shown.
-  if (!gate_.exitRequested()) {
+  if (!run.exitRequested()) {
     messages.information(flags.TransferCanceled != 0 ? kTransmissionCanceledText
                                                      : kNewsCompletedText);
     if (!failures_.empty())
       messages.stop(ListedText("These articles could not be fetched whole:", failures_));
   }
-  w.ShowElapsed(ElapsedMode::kIdle);
-  gate_.end();
 }
 
 bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::string& url,

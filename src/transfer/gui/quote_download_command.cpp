@@ -1,12 +1,9 @@
 #include "transfer/gui/quote_download_command.h"
 
-#include <atomic>
-#include <chrono>
-#include <cstdint>
-
 #include "app/gui/main_window.h"
 #include "app/gui/message_dialog.h"
-#include "transfer/gui/event_wait.h"
+#include "transfer/gui/download_run.h"
+#include "transfer/gui/report_throttle.h"
 #include "transfer/gui/session_thread.h"
 #include "transfer/gui/transfer_gate.h"
 #include "transfer/gui/transfer_texts.h"
@@ -15,38 +12,24 @@ namespace pw {
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
-constexpr std::int64_t kReportIntervalMs = 50;
-// The wait's tick: how soon Ctrl and a held-back report are seen.
-constexpr int kTickMs = 25;
-
-// The worker's wake: the loop shows a report at most every
-// kReportIntervalMs, so a flag wakes it only when a report may be due or
-// the job is done; the tick brings one that was held back. With several
-// pages in flight the flags come far more often than reports are shown.
-// Safe from any thread, so it keeps its own steady time: the clock seam is
-// the window's, and it only spares wake-ups that the window's throttle
-// would not use anyway.
+// The worker's wake: the loop shows a report at most as often as the
+// throttle lets it, so a flag wakes it only when a report may be due or
+// the job is done; the tick of the wait brings one that was held back.
+// With several pages in flight the flags come far more often than reports
+// are shown.
 class ReportWake {
  public:
-  ReportWake(std::function<void()> wake, const TransferFlags& flags)
-      : wake_(std::move(wake)), flags_(flags) {}
+  ReportWake(std::function<void()> wake, const TransferFlags& flags, const Clock& clock)
+      : wake_(std::move(wake)), flags_(flags), throttle_(clock) {}
 
   void operator()() {
-    const std::int64_t now = SteadyClock::now().time_since_epoch().count();
-    const std::int64_t interval = std::chrono::duration_cast<SteadyClock::duration>(
-                                      std::chrono::milliseconds(kReportIntervalMs))
-                                      .count();
-    if (flags_.TransferDone == 0 && now - last_.load() < interval) return;
-    last_ = now;
-    wake_();
+    if (flags_.TransferDone != 0 || throttle_.take()) wake_();
   }
 
  private:
   std::function<void()> wake_;
   const TransferFlags& flags_;
-  std::atomic<std::int64_t> last_{0};
+  ReportThrottle throttle_;
 };
 
 }  // namespace
@@ -94,36 +77,25 @@ void QuoteDownloadCommand::OnGetTickerPages() {
     return;
   }
 
-  gate_.begin();
   const int total = fillTickerBatch(completeList, selected);
-  w.ResetProgress();
-  if (Status s = session_.open(sessions_); !s.ok()) {
-    w.services().messages.stop(s.message());
-    gate_.end();
-    return;
-  }
-  w.ShowElapsed(ElapsedMode::kStart);
+  DownloadRun run(w, gate_, sessions_, DownloadRun::Ctrl::kCancels);
+  if (!run.started()) return;
   state.flags.clear();
 
-  EventWait events(kTickMs);
   QuoteJob job(state.flags, state.currentTicker, w.services().files);
   job.batch = state.tickerBatch;
-  job.session = session_.session();
+  job.session = run.sharedSession();
   job.quoteHost = w.settings().quoteHost;
   job.tickerDir = w.workspace().tickerDir;
   job.connections = w.settings().connections;
-  ReportWake wake(events.waker(), state.flags);
+  ReportWake wake(run.waker(), state.flags, w.services().clock);
   job.wake = [&wake] { wake(); };
-  SessionThread worker(session_, [&job] { QuoteDownloadWorker(job); });
+  SessionThread worker(run.transferSession(), [&job] { QuoteDownloadWorker(job); });
 
-  // A press from before the job does not count.
-  w.services().ctrlKey.pressedSinceLastQuery();
-  const bool stopped = runPollingLoop(job, total, events);
-
-  session_.close();
-  w.ResetProgress();
+  const bool stopped = runPollingLoop(job, total, run);
+  run.endTransfers();
   // Exit during the job: the window goes, so no result is shown.
-  if (!gate_.exitRequested()) {
+  if (!run.exitRequested()) {
     state.messageText =
         state.flags.TransferCanceled != 0 ? kTransmissionCanceledText : kQuoteCompletedText;
     CMessage message(state.messageText, &w);
@@ -132,11 +104,8 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   // After a cancel the worker's calls fail on the closed session, so it
   // ends while the message is up.
   worker.join();
-  if (!gate_.exitRequested()) reportOutcome(job, stopped);
-
+  if (!run.exitRequested()) reportOutcome(job, stopped);
   w.setStatusText(0, "...");
-  w.ShowElapsed(ElapsedMode::kIdle);
-  gate_.end();
 }
 
 void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped) {
@@ -149,53 +118,46 @@ void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped) {
   if (w.state().flags.TransferCanceled == 0) w.runCommand(kIdFilterHeadlines);
 }
 
-bool QuoteDownloadCommand::runPollingLoop(QuoteJob& job, int total, EventWait& events) {
+void QuoteDownloadCommand::showReport(const QuoteJob& job, int total, int& stepped,
+                                      ReportThrottle& throttle) {
   CBrantorDlg& w = window_;
   TransferFlags& flags = w.state().flags;
+  bool shown = false;
+  if (flags.TickerFinished.exchange(0) != 0) {
+    // Every page counts; the bar moves once for all since the last report.
+    if (const int handled = job.tickersHandled; stepped < handled) {
+      w.ShowElapsed(ElapsedMode::kElapsed);
+      w.StepProgress(total, handled - stepped);
+      stepped = handled;
+    }
+    shown = true;
+  }
+  if (flags.TickerStarted.exchange(0) != 0) {
+    w.setStatusText(0, "Get " + w.state().currentTicker.get() + " ...");
+    shown = true;
+  }
+  if (!shown) return;
+  w.repaintProgress();
+  throttle.shown();
+}
+
+bool QuoteDownloadCommand::runPollingLoop(QuoteJob& job, int total, DownloadRun& run) {
+  TransferFlags& flags = window_.state().flags;
+  ReportThrottle throttle(window_.services().clock);
   int stepped = 0;
-  Clock& clock = w.services().clock;
-  bool shownOnce = false;
-  std::int64_t lastShown = 0;
   for (;;) {
     // Looked at first: what the worker reported before it ended is then
     // visible to the checks below, so the last page still counts.
     const bool done = flags.TransferDone != 0;
-    // Painting a report costs more than fetching a page from a fast
-    // server, so reports are shown at most every kReportIntervalMs; the
-    // tick of the wait brings a held-back one on screen.
-    const std::int64_t now = clock.milliseconds();
-    if (done || !shownOnce || now - lastShown >= kReportIntervalMs) {
-      bool shown = false;
-      if (flags.TickerFinished.exchange(0) != 0) {
-        // Every page counts; the bar moves once for all since the last
-        // report.
-        if (const int handled = job.tickersHandled; stepped < handled) {
-          w.ShowElapsed(ElapsedMode::kElapsed);
-          w.StepProgress(total, handled - stepped);
-          stepped = handled;
-        }
-        shown = true;
-      }
-      if (flags.TickerStarted.exchange(0) != 0) {
-        w.setStatusText(0, "Get " + w.state().currentTicker.get() + " ...");
-        shown = true;
-      }
-      if (shown) {
-        w.repaintProgress();
-        shownOnce = true;
-        lastShown = now;
-      }
-    }
+    if (done || throttle.due()) showReport(job, total, stepped, throttle);
     if (done) return false;
-    const bool ctrl = w.services().ctrlKey.pressedSinceLastQuery();
-    if (ctrl || gate_.exitRequested()) {
+    if (run.stopRequested()) {
       flags.TransferCanceled = 1;
-      session_.close();
-      w.ResetProgress();
+      run.endTransfers();
       flags.TransferDone = 1;
       return true;
     }
-    events.wait();
+    run.wait();
   }
 }
 

@@ -13,7 +13,8 @@
 namespace pw {
 
 class CBrantorDlg;
-class EventWait;
+class DownloadRun;
+class ReportThrottle;
 class TransferGate;
 
 class QuoteDownloadCommand {
@@ -29,7 +30,10 @@ class QuoteDownloadCommand {
   // The chosen tickers into the TickerBatch; returns how many.
   int fillTickerBatch(bool completeList, const std::vector<int>& selected);
   // True when Ctrl or Exit stopped the job, false when the worker ended it.
-  bool runPollingLoop(QuoteJob& job, int total, EventWait& events);
+  bool runPollingLoop(QuoteJob& job, int total, DownloadRun& run);
+  // What the worker reported since the last report: the progress of the
+  // pages done, the ticker it is on.
+  void showReport(const QuoteJob& job, int total, int& stepped, ReportThrottle& throttle);
   // The stop messages after the result, and the headline filter after a
   // completed job.
   void reportOutcome(const QuoteJob& job, bool stopped);
@@ -37,7 +41,6 @@ class QuoteDownloadCommand {
   CBrantorDlg& window_;
   TransferGate& gate_;
   HttpSessionFactory sessions_;
-  TransferSession session_;  // opened anew for every job
 };
 
 // The stop message for the transfer that ended the job: its ticker and why.

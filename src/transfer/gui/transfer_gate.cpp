@@ -12,7 +12,15 @@ constexpr int kDownloadButtons[] = {kIdGetTickerPages, kIdGetNews, kIdChart};
 
 }  // namespace
 
-void TransferGate::begin() {
+TransferGate::Hold::Hold(TransferGate& gate) : gate_(&gate) {
+  gate.close();
+}
+
+void TransferGate::Hold::release() {
+  if (TransferGate* gate = std::exchange(gate_, nullptr)) gate->open();
+}
+
+void TransferGate::close() {
   busy_ = true;
   exitRequested_ = false;
   wasEnabled_.clear();
@@ -24,7 +32,7 @@ void TransferGate::begin() {
   }
 }
 
-void TransferGate::end() {
+void TransferGate::open() {
   busy_ = false;
   for (const auto& [id, enabled] : wasEnabled_)
     if (QPushButton* b = window_.button(id)) b->setEnabled(enabled);
