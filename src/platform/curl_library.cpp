@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "platform/http.h"
 
 namespace pw {
 
@@ -96,16 +95,22 @@ const LoadedCurl& Loaded() {
 
 }  // namespace
 
-const CurlLibrary& Curl() {
+Status CurlLoadStatus() {
   const LoadedCurl& l = Loaded();
-  if (!l.error.empty()) throw HttpError(l.error);
-  return l.curl;
+  return l.error.empty() ? Status::Ok() : Status::Error(l.error);
+}
+
+const CurlLibrary& Curl() {
+  return Loaded().curl;
+}
+
+Status CurlSslStatus() {
+  const LoadedCurl& l = Loaded();
+  return l.sslError.empty() ? Status::Ok() : Status::Error(l.sslError);
 }
 
 const CurlOpenSsl& CurlSsl() {
-  const LoadedCurl& l = Loaded();
-  if (!l.sslError.empty()) throw HttpError(l.sslError);
-  return l.ssl;
+  return Loaded().ssl;
 }
 
 }  // namespace pw

@@ -1,7 +1,6 @@
 #include "platform/http_header_lines.h"
 
 #include "platform/ascii.h"
-#include "platform/http.h"
 
 namespace pw {
 
@@ -53,16 +52,18 @@ bool HeaderLines::has(std::string_view name) const {
   return false;
 }
 
-void HeaderLines::addIfNew(std::string_view block) {
+Status HeaderLines::addIfNew(std::string_view block) {
   while (!block.empty()) {
     std::size_t lf = block.find('\n');
     std::string_view line = block.substr(0, lf);
     block.remove_prefix(lf == std::string_view::npos ? block.size() : lf + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
-    if (!IsValidHeaderLine(line)) throw HttpError("Invalid request header line: " + std::string(line));
+    if (!IsValidHeaderLine(line))
+      return Status::Error("Invalid request header line: " + std::string(line));
     if (!has(HeaderName(line))) lines_.emplace_back(line);
   }
+  return Status::Ok();
 }
 
 }  // namespace pw

@@ -40,12 +40,11 @@ std::string_view SchemePrefix(HttpScheme scheme);
 // serverName under scheme.
 std::string BuildRequestHeaders(std::string_view serverName, HttpScheme scheme = HttpScheme::kHttp);
 
-// Opens a connection to serverName over the address's scheme and a GET for
-// objectPath, adds the
-// header block and sends it, and returns the request with its response
-// headers in. Throws HttpError; for callers that read the body themselves.
-std::unique_ptr<HttpRequest> SendPageRequest(HttpSession& session, const UrlParts& url,
-                                             HttpVersion version = HttpVersion::kHttp11);
+// A GET for url's object path on its server over its scheme, given the
+// header block and sent, into request; it returns with the response
+// headers in, or why not. For callers that read the body themselves.
+Status SendPageRequest(HttpSession& session, const UrlParts& url,
+                       std::unique_ptr<HttpRequest>& request);
 
 // Stores the response body of url (any status, error pages included) as
 // targetPath. The body goes to a temporary file beside the target that

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
 #include <map>
 #include <optional>
 #include <utility>
@@ -32,68 +31,36 @@ class JobRun {
       ++pages_;
   }
 
-  // Takes up entries in batch order, one after the other, until none is
-  // left or the job ended.
-  void fetchAll() {
-    while (!ended_ && next_ < pages_) {
-      const int i = next_++;
-      const std::string ticker = takeUp(i);
-      const std::string path = pagePath(i, ticker);
-      if (!path.empty()) {
-        try {
-          fetchPage(i, ticker, path);
-        } catch (const HttpError&) {
-          fail(i, ticker, std::current_exception());
-          return;
-        }
-      }
-      handled(i);
-    }
-  }
-
   // Takes up entries in batch order, up to connections of them in flight
   // at once on one request group, until none is left or the job ended.
-  void fetchGrouped(int connections) {
+  void fetch(int connections) {
+    // One connection keeps to the requests one after the other as they
+    // always went: no connection kept between them.
+    group_ = job_.session->openGroup(connections > 1 ? HttpRequestGroup::Connections::kKept
+                                                     : HttpRequestGroup::Connections::kClosed);
     std::map<int, InFlight> pages;
     if (!startPages(connections, pages)) return;
     while (!pages.empty()) {
-      std::optional<HttpRequestGroup::Event> event;
-      try {
-        event = group_->next();
-      } catch (const HttpError&) {
-        // The session was closed: every page in flight ends with it.
-        fail(pages.begin()->first, pages.begin()->second.ticker, std::current_exception());
-        return;
-      }
+      const std::optional<HttpRequestGroup::Event> event = group_->next();
       if (!event) return;
       const int i = event->id;
       InFlight& page = pages.at(i);
-      if (event->kind == HttpRequestGroup::Event::Kind::kEnd && event->failure) {
+      const bool over = event->kind == HttpRequestGroup::Event::Kind::kEnd;
+      if (over && !event->failure.ok()) {
         fail(i, page.ticker, event->failure);
         return;
       }
-      // The old page stays until the new body is complete, as one by one.
-      Status s;
-      bool over = event->kind == HttpRequestGroup::Event::Kind::kEnd;
-      switch (event->kind) {
-        case HttpRequestGroup::Event::Kind::kResponse:
-          s = page.file.open(job_.files, page.path, AtomicFileWriter::Links::kReplace);
-          break;
-        case HttpRequestGroup::Event::Kind::kBody: s = page.file.write(event->bytes); break;
-        case HttpRequestGroup::Event::Kind::kEnd:
-          s = page.file.commit(AtomicFileWriter::Sync::kNone);
-          break;
-      }
-      if (!s.ok()) {
+      // The old page stays until the new body is complete: a cancel or a
+      // broken connection leaves the previous version in place.
+      if (Status s = store(*event, page); !s.ok()) {
         if (!over) group_->drop(i);
         skip(i, page.ticker, s.message());
-        over = true;
+      } else if (!over) {
+        continue;
       }
-      if (over) {
-        pages.erase(i);
-        handled(i);
-        if (!startPages(connections, pages)) return;
-      }
+      pages.erase(i);
+      handled(i);
+      if (!startPages(connections, pages)) return;
     }
   }
 
@@ -106,12 +73,26 @@ class JobRun {
   }
 
  private:
-  // A page of fetchGrouped() between its request and its end.
+  // A page between its request and its end.
   struct InFlight {
     std::string ticker;
     std::string path;
     AtomicFileWriter file;
   };
+
+  // The page file opened at the response, written as the body comes, and
+  // put in place at its end.
+  Status store(const HttpRequestGroup::Event& event, InFlight& page) {
+    switch (event.kind) {
+      case HttpRequestGroup::Event::Kind::kResponse:
+        return page.file.open(job_.files, page.path, AtomicFileWriter::Links::kReplace);
+      case HttpRequestGroup::Event::Kind::kBody: return page.file.write(event.bytes);
+      case HttpRequestGroup::Event::Kind::kEnd:
+        // A quote page is fetched again by every job: atomic, not durable.
+        return page.file.commit(AtomicFileWriter::Sync::kNone);
+    }
+    return Status::Ok();
+  }
 
   // Starts entries until connections are in flight or none is left; false
   // when the job ended on one.
@@ -124,13 +105,11 @@ class JobRun {
         handled(i);
         continue;
       }
-      try {
-        if (!group_) group_ = job_.session->openGroup();
-        const std::string objectPath = QuoteRequestPath(ticker);
-        group_->start(i, server_.scheme, server_.serverName, objectPath, HttpVersion::kHttp10,
-                      BuildRequestHeaders(server_.serverName, server_.scheme));
-      } catch (const HttpError&) {
-        fail(i, ticker, std::current_exception());
+      if (Status s = group_->start(i, server_.scheme, server_.serverName, QuoteRequestPath(ticker),
+                                   HttpVersion::kHttp10,
+                                   BuildRequestHeaders(server_.serverName, server_.scheme));
+          !s.ok()) {
+        fail(i, ticker, s);
         return false;
       }
       pages.emplace(i, InFlight{ticker, std::move(path), {}});
@@ -164,28 +143,6 @@ class JobRun {
     Raise(job_, job_.flags.TickerFinished);
   }
 
-  // Throws HttpError for every network failure; a file failure skips.
-  void fetchPage(int i, const std::string& ticker, const std::string& path) {
-    UrlParts url = server_;
-    url.objectPath = QuoteRequestPath(ticker);
-    std::unique_ptr<HttpRequest> request =
-        SendPageRequest(*job_.session, url, HttpVersion::kHttp10);
-
-    // The old page stays until the new body is complete: a cancel or a
-    // broken connection leaves the previous version in place.
-    AtomicFileWriter file;
-    Status s = file.open(job_.files, path, AtomicFileWriter::Links::kReplace);
-    char buffer[kQuoteBufferSize];
-    while (s.ok()) {
-      std::size_t n = request->read(buffer, sizeof buffer);
-      if (n == 0) break;
-      s = file.write(std::string_view(buffer, n));
-    }
-    // A quote page is fetched again by every job: atomic, not durable.
-    if (s.ok()) s = file.commit(AtomicFileWriter::Sync::kNone);
-    if (!s.ok()) skip(i, ticker, s.message());
-  }
-
   void skip(int i, const std::string& ticker, std::string reason) {
     skipped_[static_cast<std::size_t>(i)] = SkippedTicker{ticker, std::move(reason)};
   }
@@ -202,15 +159,11 @@ class JobRun {
 
   // The first failure ends the job: closing the session ends the other
   // transfers in flight at once, and no entry is taken up after it.
-  void fail(int i, const std::string& ticker, const std::exception_ptr& error) {
+  void fail(int i, const std::string& ticker, const Status& failure) {
     finished(i);
     if (ended_) return;
     ended_ = true;
-    try {
-      std::rethrow_exception(error);
-    } catch (const HttpError& e) {
-      job_.failed = {ticker, e.what()};
-    }
+    job_.failed = {ticker, failure.message()};
     job_.flags.TransferCanceled = 1;
     job_.session->close();
   }
@@ -220,7 +173,7 @@ class JobRun {
   int pages_ = 0;          // batch entries before the first empty one
   int next_ = 0;
   bool ended_ = false;
-  std::unique_ptr<HttpRequestGroup> group_;            // fetchGrouped()'s
+  std::unique_ptr<HttpRequestGroup> group_;
   std::vector<std::pair<int, std::string>> inFlight_;  // taken up, not done with
   int shown_ = -1;                                     // the entry CurrentTicker names
   std::array<std::optional<SkippedTicker>, kTickerBatchSize> skipped_;
@@ -235,12 +188,7 @@ std::string QuoteRequestPath(std::string_view ticker) {
 void QuoteDownloadWorker(QuoteJob& job) {
   {
     JobRun run(job);
-    const int connections = std::clamp(job.connections, 1, kMaxConnections);
-    if (connections == 1) {
-      run.fetchAll();
-    } else {
-      run.fetchGrouped(connections);
-    }
+    run.fetch(std::clamp(job.connections, 1, kMaxConnections));
     job.skipped = run.skipped();
   }
   Raise(job, job.flags.TransferDone);

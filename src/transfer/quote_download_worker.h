@@ -17,9 +17,6 @@
 
 namespace pw {
 
-// Body bytes per read and write of a quote page.
-inline constexpr std::size_t kQuoteBufferSize = 512;
-
 // A ticker whose page was not stored, and why; the job went on.
 struct SkippedTicker {
   std::string ticker;
@@ -45,9 +42,10 @@ struct QuoteJob {
   std::shared_ptr<HttpSession> session;  // the job's TransferSession
   std::string quoteHost;                 // "[http[s]://]host[:port]"
   std::string tickerDir;                 // ends in the separator
-  // Requests in flight at once, 1 to 16 (kept within). More than one run
-  // on the worker thread as one HttpRequestGroup of the session, which
-  // keeps its connections open for the next pages.
+  // Requests in flight at once, 1 to 16 (kept within), on the worker
+  // thread as one HttpRequestGroup of the session. With more than one the
+  // group keeps its connections open for the next pages; one connection
+  // ends with its page.
   int connections = 1;
   // Called on the worker thread after every flag it sets, to wake the
   // user-interface thread; must be safe from any thread.
@@ -70,10 +68,9 @@ std::string QuoteRequestPath(std::string_view ticker);
 // The worker's body. For every batch entry from 0 up to the first empty
 // one (at most 100), in batch order: CurrentTicker and TickerStarted, the
 // request to the quote host with HTTP/1.0 and the header block, the body
-// in 512-byte pieces into TickerDir/<ticker>.html, TickerFinished. With
-// more than one connection the entries are taken up in order, as many in
-// flight at once, their bodies written as they come, and CurrentTicker
-// names one of the pages in flight. A
+// into TickerDir/<ticker>.html as it comes, TickerFinished. With more than
+// one connection the entries are taken up in order, as many in flight at
+// once, and CurrentTicker names one of the pages in flight. A
 // page replaces the old one only once its whole body has arrived, and
 // replaces a link of its name instead of writing through it. A ticker
 // that cannot name a file in TickerDir, or whose page file cannot be

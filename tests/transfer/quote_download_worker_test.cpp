@@ -31,7 +31,7 @@ struct JobFixture {
   explicit JobFixture(std::string quoteHost) {
     tickerDir = dir.path() + "/ticker/";
     std::filesystem::create_directory(tickerDir);
-    job.session = OpenHttpSession();
+    job.session = OpenHttpSession().session;
     job.quoteHost = std::move(quoteHost);
     job.tickerDir = tickerDir;
     job.wake = [this] { ++wakes; };

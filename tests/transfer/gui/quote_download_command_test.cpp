@@ -508,7 +508,7 @@ TEST(DownloadCommandsTest, SessionThatCannotBeOpenedIsReportedAndTheButtonsStayU
   test::AddHeadline(w, "A headline", "http://127.0.0.1:1/a.html");
   SelectRows(w.headlines().widget(), {0});
   TransferCommands failing(
-      w, []() -> std::shared_ptr<HttpSession> { throw HttpError("no network stack"); });
+      w, [] { return HttpSessionOpen{nullptr, Status::Error("no network stack")}; });
   ModalAnswers dialogs;
   failing.quoteDownload().OnGetTickerPages();
   failing.newsDownload().OnGetNews();
