@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "app/list_files.h"
 #include "app/ticker_order.h"
 #include "fuzz_support.h"
@@ -46,7 +46,7 @@ std::vector<std::string> Sorted(std::vector<std::string> tickers) {
 
 void CheckPagesStayInside(const std::vector<std::string>& tickers) {
   for (const std::string& ticker : tickers) {
-    const std::string path = pw::TickerPagePath("ticker/", ticker);
+    const std::string path = pw::DataFilePath("ticker/", ticker, pw::kPageSuffix);
     if (path.empty()) continue;
     Require(path == "ticker/" + ticker + ".html", "a page path that is not the ticker's");
     Require(path.find('/', 7) == std::string::npos && path.find('\0') == std::string::npos,
@@ -57,7 +57,7 @@ void CheckPagesStayInside(const std::vector<std::string>& tickers) {
 void CheckArticlesStayInside(const NewsTable& news, std::size_t newsCount) {
   for (std::size_t k = 0; k < newsCount; ++k) {
     const std::string& name = news[k].fileName;
-    const std::string path = pw::ArticlePath("news/", name);
+    const std::string path = pw::DataFilePath("news/", name);
     if (path.empty()) continue;
     Require(path == "news/" + name, "an article path that is not the record's");
     Require(name != "." && name != ".." && path.find('/', 5) == std::string::npos &&

@@ -13,6 +13,7 @@ packages=(
   libgumbo-dev  # tests: the help page read as a browser reads it
   libtomlplusplus-dev nlohmann-json3-dev libexpat1-dev  # the sources file and its answers
   libxml2-utils jq  # the peers of the sources benchmark
+  python3  # tests: the checks of the source tree (scripts/check_tree.py)
   xvfb xauth xdg-utils cups-client curl
   poppler-utils  # the tests read back the documents sent to the printer (pdftotext)
   fonts-dejavu-core fonts-liberation

@@ -1,6 +1,6 @@
 #include "app/ticker_files.h"
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/file_reader.h"
 
@@ -48,14 +48,6 @@ std::string_view AnswerSuffix(AnswerFormat format) {
   return InfoOf(format).suffix;
 }
 
-std::string TickerFilePath(const std::string& tickerDir, std::string_view ticker,
-                           std::string_view suffix) {
-  if (!IsBareFileName(ticker)) return std::string();
-  std::string path = tickerDir;
-  path.append(ticker);
-  path.append(suffix);
-  return path;
-}
 
 std::string ProvenanceText(const Provenance& provenance) {
   std::string text;
@@ -94,7 +86,7 @@ Provenance ParseProvenance(std::string_view text) {
 Status ReadProvenance(FileSystem& files, const std::string& tickerDir, std::string_view ticker,
                       Provenance& provenance) {
   provenance = {};
-  const std::string path = TickerFilePath(tickerDir, ticker, kProvenanceSuffix);
+  const std::string path = DataFilePath(tickerDir, ticker, kProvenanceSuffix);
   if (path.empty()) return Status::Ok();
   std::string text;
   Status s = ReadWholeFile(files, path, kProvenanceLimit, text);
@@ -106,7 +98,7 @@ Status ReadProvenance(FileSystem& files, const std::string& tickerDir, std::stri
 
 Status RecordProvenance(FileSystem& files, const std::string& tickerDir, std::string_view ticker,
                         AnswerKind kind, const StoredBy& storedBy) {
-  const std::string path = TickerFilePath(tickerDir, ticker, kProvenanceSuffix);
+  const std::string path = DataFilePath(tickerDir, ticker, kProvenanceSuffix);
   if (path.empty())
     return Status::Error("The ticker " + std::string(ticker) + " cannot be a file name.");
   Provenance provenance;
@@ -128,7 +120,7 @@ std::string QuoteAnswerPath(FileSystem& files, const std::string& tickerDir,
   (void)ReadProvenance(files, tickerDir, ticker, provenance);
   const AnswerFormat format =
       provenance.quotes ? provenance.quotes->format : AnswerFormat::kClassic;
-  return TickerFilePath(tickerDir, ticker, AnswerSuffix(format));
+  return DataFilePath(tickerDir, ticker, AnswerSuffix(format));
 }
 
 }  // namespace pw

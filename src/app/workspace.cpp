@@ -1,7 +1,6 @@
 #include "app/workspace.h"
 
 #include "app/list_files.h"
-#include "app/ticker_files.h"
 #include "platform/leftover_temporaries.h"
 #include "platform/process.h"
 
@@ -15,6 +14,18 @@ std::string Join(const std::string& dir, const std::string& name) {
 }
 
 }  // namespace
+
+bool IsBareFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+std::string DataFilePath(std::string_view folder, std::string_view name, std::string_view suffix) {
+  if (!IsBareFileName(name)) return std::string();
+  std::string path(folder);
+  path.append(name).append(suffix);
+  return path;
+}
 
 Status EnterWorkDir(FileSystem& files, const Settings& settings) {
   if (settings.workDir.empty()) return Status::Ok();

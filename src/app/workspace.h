@@ -1,7 +1,9 @@
 // The WorkDir and the data folders below it.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "app/settings.h"
 #include "platform/file_system.h"
@@ -12,11 +14,45 @@ namespace pw {
 // open, held by that copy of the program.
 inline constexpr char kPlainTempName[] = "usaic.tmp";
 
+// True when name can stand for one file inside a folder: not empty, not
+// "." or "..", and holding neither '/' nor NUL.
+bool IsBareFileName(std::string_view name);
+
+// The one rule for the name of a file of the program's own in a data
+// folder: folder (ending in the separator) + name + suffix; empty when
+// name (a ticker, an article's file name from n_list.txt) cannot stand for
+// one file there, so that outside input never reaches another folder.
+std::string DataFilePath(std::string_view folder, std::string_view name,
+                         std::string_view suffix = {});
+
+// A quote page, an article, a chart page.
+inline constexpr std::string_view kPageSuffix = ".html";
+
+// Which entry of the sources file stored a ticker's answers
+// (app/ticker_files.h).
+inline constexpr std::string_view kProvenanceSuffix = ".source";
+// Every suffix of a ticker's own files in TickerDir: the quote page, the
+// answers of the sources file's formats and the note, for Delete Ticker
+// and the leftovers of cut-short rewrites.
+inline constexpr std::array<std::string_view, 5> kTickerFileSuffixes = {
+    kPageSuffix, ".csv", ".json", ".xml", kProvenanceSuffix};
+
 struct Workspace {
   std::string workDir;    // the current directory at start, no trailing '/'
   std::string tickerDir;  // workDir + "/ticker/"
   std::string newsDir;    // workDir + "/news/"
   std::string chartDir;   // workDir + "/charts/"
+
+  // TickerDir/<ticker>.html, the stored quote page of a ticker.
+  std::string tickerPage(std::string_view ticker) const {
+    return DataFilePath(tickerDir, ticker, kPageSuffix);
+  }
+  // NewsDir/<fileName>, the article of a Newslist entry.
+  std::string article(std::string_view fileName) const { return DataFilePath(newsDir, fileName); }
+  // ChartDir/<ticker>.html, the chart page of a ticker.
+  std::string chartPage(std::string_view ticker) const {
+    return DataFilePath(chartDir, ticker, kPageSuffix);
+  }
 };
 
 // Makes settings.workDir the current directory, creating it first for

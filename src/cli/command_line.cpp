@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "extract/date_filter.h"
 #include "platform/ascii.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "platform/ascii.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/interrupts.h"
@@ -72,7 +72,7 @@ class ProgressLine {
 Status ProbeTickerDir(FileSystem& files, const std::string& tickerDir,
                       const std::vector<std::string>& tickers) {
   for (const std::string& ticker : tickers) {
-    const std::string path = TickerPagePath(tickerDir, TrimTrailingSpace(ticker));
+    const std::string path = DataFilePath(tickerDir, TrimTrailingSpace(ticker), kPageSuffix);
     if (path.empty()) continue;
     AtomicFileWriter probe;
     Status s = probe.open(files, path, AtomicFileWriter::Links::kReplace);
@@ -94,9 +94,8 @@ struct GetOutcome {
 bool RunBatch(const CommandContext& context, const std::vector<std::string>& tickers,
               std::size_t& first, TransferSession& session, InterruptWatch& interrupts,
               ProgressLine& progress, GetOutcome& outcome) {
-  TransferFlags flags;
-  CurrentTickerSlot current;
-  QuoteJob job(flags, current, context.files);
+  QuoteJob job(context.files);
+  TransferFlags& flags = job.flags;
   for (std::size_t i = 0; i < job.batch.size() && first < tickers.size(); ++i)
     job.batch[i] = tickers[first++];
   job.session = session.session();
@@ -107,19 +106,20 @@ bool RunBatch(const CommandContext& context, const std::vector<std::string>& tic
   {
     std::jthread worker(QuoteDownloadWorker, std::ref(job));
     bool closed = false;
-    while (flags.TransferDone == 0) {
+    while (!flags.isRaised(TransferFlag::TransferDone)) {
       if (interrupts.caught() != 0 && !closed) {
         // Fails the worker's transfer in flight; its page stays as it was.
         session.close();
         closed = true;
       }
-      progress.show(current.get(), outcome.handled + static_cast<std::size_t>(job.tickersHandled));
+      progress.show(flags.currentTicker(),
+                    outcome.handled + static_cast<std::size_t>(flags.handled()));
       interrupts.wait();
     }
   }
-  outcome.handled += static_cast<std::size_t>(job.tickersHandled);
+  outcome.handled += static_cast<std::size_t>(flags.handled());
   outcome.skipped.insert(outcome.skipped.end(), job.skipped.begin(), job.skipped.end());
-  if (flags.TransferCanceled == 0) return true;
+  if (!flags.isRaised(TransferFlag::TransferCanceled)) return true;
   outcome.canceled = true;
   if (interrupts.caught() == 0) outcome.failed = job.failed;
   return false;

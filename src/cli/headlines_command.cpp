@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "extract/date_filter.h"
 #include "extract/headline_scan.h"
 #include "sources/stored_answers.h"
@@ -37,7 +37,7 @@ int RunHeadlinesCommand(const CommandContext& context) {
   for (const std::string& ticker : tickers) {
     if (!writing) break;
     // Skipped as the window skips them: no page can be there.
-    if (ticker.empty() || TickerPagePath(context.workspace.tickerDir, ticker).empty()) continue;
+    if (ticker.empty() || context.workspace.tickerPage(ticker).empty()) continue;
     const FeedScanResult result = ScanTickerHeadlines(context.files, context.sources,
                                                       context.workspace.tickerDir, ticker, filter,
                                                       today, INT_MAX, print);

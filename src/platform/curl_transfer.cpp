@@ -239,6 +239,23 @@ CurlTransfer::CurlTransfer(std::shared_ptr<SessionCore> core, std::string hostPo
                     version == HttpVersion::kHttp10 ? static_cast<long>(CURL_HTTP_VERSION_1_0)
                                                     : static_cast<long>(CURL_HTTP_VERSION_1_1));
   if (!o.userAgent.empty()) Curl().easySetopt(easy_, CURLOPT_USERAGENT, o.userAgent.c_str());
+  ready_ = setSecurity(url);
+  if (!ready_.ok()) return;
+  Curl().easySetopt(easy_, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
+  Curl().easySetopt(easy_, CURLOPT_MAXREDIRS, o.maxRedirects);
+  Curl().easySetopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
+  // A proxy's tunnel answer is not the server's response.
+  Curl().easySetopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  Curl().easySetopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
+  Curl().easySetopt(easy_, CURLOPT_HEADERDATA, this);
+  Curl().easySetopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
+  Curl().easySetopt(easy_, CURLOPT_WRITEDATA, this);
+  Curl().easySetopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
+  Curl().easySetopt(easy_, CURLOPT_XFERINFODATA, this);
+  Curl().easySetopt(easy_, CURLOPT_NOPROGRESS, 0L);
+}
+
+Status CurlTransfer::setSecurity(const std::string& url) {
   Curl().easySetopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
   // What was asked for over https is never handed on to travel in the
   // clear.
@@ -256,22 +273,10 @@ CurlTransfer::CurlTransfer(std::shared_ptr<SessionCore> core, std::string hostPo
         CURLE_OK) {
       Curl().easyCleanup(easy_);
       easy_ = nullptr;
-      ready_ = Status::Error("This HTTP client cannot take a certificate file.");
-      return;
+      return Status::Error("This HTTP client cannot take a certificate file.");
     }
   }
-  Curl().easySetopt(easy_, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
-  Curl().easySetopt(easy_, CURLOPT_MAXREDIRS, o.maxRedirects);
-  Curl().easySetopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
-  // A proxy's tunnel answer is not the server's response.
-  Curl().easySetopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  Curl().easySetopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
-  Curl().easySetopt(easy_, CURLOPT_HEADERDATA, this);
-  Curl().easySetopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
-  Curl().easySetopt(easy_, CURLOPT_WRITEDATA, this);
-  Curl().easySetopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
-  Curl().easySetopt(easy_, CURLOPT_XFERINFODATA, this);
-  Curl().easySetopt(easy_, CURLOPT_NOPROGRESS, 0L);
+  return Status::Ok();
 }
 
 CURL* CurlTransfer::release() {

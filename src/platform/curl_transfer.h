@@ -153,6 +153,9 @@ class CurlTransfer {
   void touch() { lastByte_ = SteadyClock::now(); }
 
  private:
+  // The protocols, redirects and certificate checks of the transfer; the
+  // handle is gone when it fails.
+  Status setSecurity(const std::string& url);
   bool appendHeader(const char* item);
   static std::size_t OnHeader(char* data, std::size_t one, std::size_t size, void* self);
   static std::size_t OnBody(char* data, std::size_t one, std::size_t size, void* self);

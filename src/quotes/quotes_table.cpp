@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "extract/quote_row.h"
 #include "sources/stored_answers.h"
 #include "platform/ascii.h"
@@ -40,7 +40,7 @@ TableFill FillTable(FileSystem& files, std::span<const std::string> tickers,
   for (const std::string& ticker : tickers) {
     if (ticker.empty() || ticker == kFileListMarker) continue;
     // A ticker that cannot name a file has no page to read.
-    if (TickerPagePath(tickerDir, ticker).empty()) continue;
+    if (DataFilePath(tickerDir, ticker, kPageSuffix).empty()) continue;
     TickerQuoteRow row = ReadTickerQuoteRow(files, sources, tickerDir, ticker);
     if (row.missing) fill.missing.push_back(ticker);
     if (!row.file.ok()) {

@@ -1,5 +1,6 @@
 #include "sources/answer_judge.h"
 
+#include "app/workspace.h"
 #include "extract/quote_row.h"
 #include "platform/atomic_file_writer.h"
 #include "sources/csv_answer.h"
@@ -88,7 +89,7 @@ Status JudgeFeedAnswer(int status, std::string_view body) {
 
 std::string AnswerPath(const std::string& tickerDir, std::string_view ticker,
                        const SourceEntry& entry) {
-  return TickerFilePath(tickerDir, ticker, AnswerSuffix(entry.format));
+  return DataFilePath(tickerDir, ticker, AnswerSuffix(entry.format));
 }
 
 Status StoreAnswer(FileSystem& files, const std::string& tickerDir, std::string_view ticker,

@@ -1,6 +1,6 @@
 #include "sources/stored_answers.h"
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "extract/quote_row.h"
 #include "platform/file_reader.h"
 #include "sources/answer_judge.h"
@@ -38,7 +38,7 @@ TickerQuoteRow ReadTickerQuoteRow(FileSystem& files, const SourceSet& set,
   std::string path;
   const SourceEntry* entry = nullptr;
   if (set.quotes.empty()) {
-    path = TickerPagePath(tickerDir, ticker);
+    path = DataFilePath(tickerDir, ticker, kPageSuffix);
   } else {
     const StoredAnswer stored = FindStoredAnswer(files, set, tickerDir, ticker, AnswerKind::kQuotes);
     entry = stored.entry;
@@ -74,7 +74,7 @@ FeedScanResult ScanTickerHeadlines(FileSystem& files, const SourceSet& set,
                                    int freeSlots, const HeadlineSink& sink) {
   FeedScanResult result;
   if (set.headlines.empty()) {
-    const std::string page = TickerPagePath(tickerDir, ticker);
+    const std::string page = DataFilePath(tickerDir, ticker, kPageSuffix);
     if (page.empty())
       result.scan.end = HeadlineScanEnd::kNoPage;
     else

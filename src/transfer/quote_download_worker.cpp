@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "app/settings.h"
 #include "platform/ascii.h"
 #include "platform/atomic_file_writer.h"
@@ -16,8 +16,8 @@ namespace pw {
 
 namespace {
 
-void Raise(QuoteJob& job, std::atomic<int>& flag) {
-  flag = 1;
+void Raise(QuoteJob& job, TransferFlag flag) {
+  job.flags.raise(flag);
   if (job.wake) job.wake();
 }
 
@@ -122,8 +122,8 @@ class JobRun {
     std::string ticker(TrimTrailingSpace(job_.batch[static_cast<std::size_t>(i)]));
     inFlight_.emplace_back(i, ticker);
     shown_ = i;
-    job_.currentTicker.set(ticker);
-    Raise(job_, job_.flags.TickerStarted);
+    job_.flags.setCurrentTicker(ticker);
+    Raise(job_, TransferFlag::TickerStarted);
     return ticker;
   }
 
@@ -131,16 +131,16 @@ class JobRun {
   // ticker cannot name one: no request, since the answer could not be
   // stored under that name.
   std::string pagePath(int i, const std::string& ticker) {
-    std::string path = TickerPagePath(job_.tickerDir, ticker);
+    std::string path = DataFilePath(job_.tickerDir, ticker, kPageSuffix);
     if (path.empty()) skip(i, ticker, "The ticker cannot be a file name.");
     return path;
   }
 
   // Entry i is done with, stored or skipped.
   void handled(int i) {
-    ++job_.tickersHandled;
+    job_.flags.countHandled();
     finished(i);
-    Raise(job_, job_.flags.TickerFinished);
+    Raise(job_, TransferFlag::TickerFinished);
   }
 
   void skip(int i, const std::string& ticker, std::string reason) {
@@ -152,8 +152,8 @@ class JobRun {
     std::erase_if(inFlight_, [i](const auto& page) { return page.first == i; });
     if (shown_ == i && !inFlight_.empty()) {
       shown_ = inFlight_.front().first;
-      job_.currentTicker.set(inFlight_.front().second);
-      Raise(job_, job_.flags.TickerStarted);
+      job_.flags.setCurrentTicker(inFlight_.front().second);
+      Raise(job_, TransferFlag::TickerStarted);
     }
   }
 
@@ -164,7 +164,7 @@ class JobRun {
     if (ended_) return;
     ended_ = true;
     job_.failed = {ticker, failure.message()};
-    job_.flags.TransferCanceled = 1;
+    job_.flags.raise(TransferFlag::TransferCanceled);
     job_.session->close();
   }
 
@@ -191,7 +191,7 @@ void QuoteDownloadWorker(QuoteJob& job) {
     run.fetch(std::clamp(job.connections, 1, kMaxConnections));
     job.skipped = run.skipped();
   }
-  Raise(job, job.flags.TransferDone);
+  Raise(job, TransferFlag::TransferDone);
 }
 
 }  // namespace pw

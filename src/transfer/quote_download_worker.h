@@ -1,19 +1,19 @@
 // QuoteDownloadWorker: the worker thread of the quote download job. It
 // fetches the quote page of every ticker of its batch into TickerDir, one
-// after the other or several at once, and reports through the
-// TransferFlags and CurrentTicker only.
+// after the other or several at once, and reports through the job's
+// TransferFlags only.
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/records.h"
 #include "platform/file_system.h"
 #include "platform/http.h"
+#include "transfer/transfer_flags.h"
 
 namespace pw {
 
@@ -24,17 +24,15 @@ struct SkippedTicker {
   bool operator==(const SkippedTicker&) const = default;
 };
 
-// Everything the worker reads and leaves behind. The user-interface thread
-// fills it before the worker starts and must not change it while the
-// worker runs; it may read tickersHandled at any time, and skipped and
-// failed only once the worker has been joined.
+// Everything the worker reads and leaves behind. The watching thread fills
+// it before the worker starts and must not change it while the worker
+// runs; it may use flags at any time, and read skipped and failed only
+// once the worker has been joined.
 struct QuoteJob {
   // files must be safe to use from the worker thread (every FileSystem is).
-  QuoteJob(TransferFlags& transferFlags, CurrentTickerSlot& current, FileSystem& fileSystem)
-      : flags(transferFlags), currentTicker(current), files(fileSystem) {}
+  explicit QuoteJob(FileSystem& fileSystem) : files(fileSystem) {}
 
-  TransferFlags& flags;
-  CurrentTickerSlot& currentTicker;
+  TransferFlags flags;
   FileSystem& files;  // where the pages are stored
   // The worker's own copy: a command that rewrites the shared TickerBatch
   // while the job runs cannot disturb it.
@@ -47,13 +45,10 @@ struct QuoteJob {
   // group keeps its connections open for the next pages; one connection
   // ends with its page.
   int connections = 1;
-  // Called on the worker thread after every flag it sets, to wake the
-  // user-interface thread; must be safe from any thread.
+  // Called on the worker thread after every flag it raises, to wake the
+  // watching thread; must be safe from any thread.
   std::function<void()> wake;
 
-  // Tickers done with, stored or skipped, so that no page is lost to the
-  // progress bar when two finish between two looks at TickerFinished.
-  std::atomic<int> tickersHandled{0};
   // In batch order.
   std::vector<SkippedTicker> skipped;
   // The ticker whose failed transfer ended the job, and why, whatever the

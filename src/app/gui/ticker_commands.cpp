@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "app/gui/add_ticker_dialog.h"
 #include "app/gui/main_window.h"
 #include "app/messages.h"
@@ -62,7 +62,7 @@ void TickerCommands::OnDeleteTicker() {
     // was never stored is fine.
     const std::string& ticker = lines[static_cast<std::size_t>(row)];
     for (std::string_view suffix : kTickerFileSuffixes) {
-      const std::string file = TickerFilePath(tickerDir, ticker, suffix);
+      const std::string file = DataFilePath(tickerDir, ticker, suffix);
       if (file.empty()) break;
       window_.services().files.removeFile(file);
       pageNames.insert(file.substr(tickerDir.size()));

@@ -34,7 +34,23 @@ void ChartCommand::OnChart() {
   DownloadRun run(w, gate_, sessions_, DownloadRun::Ctrl::kIgnored);
   if (!run.started()) return;
   std::vector<std::string> skipped;
-  std::string failure;
+  const std::string failure = fetchSelected(run, n, skipped);
+  run.endTransfers();
+  const bool exiting = run.exitRequested();
+  if (!exiting) {
+    if (failure.empty())
+      messages.information(kChartCompletedText);
+    else
+      messages.stop(failure);
+    if (!skipped.empty()) messages.stop(ListedText("These charts were not fetched:", skipped));
+  }
+  run.finish();
+  if (!exiting && failure.empty()) openPages();
+}
+
+std::string ChartCommand::fetchSelected(DownloadRun& run, int selected,
+                                        std::vector<std::string>& skipped) {
+  const TickerList& tickers = window_.tickers();
   // The count and the selection are read at every step: the events
   // handled in between may change the Tickerlist.
   for (int i = 0; i < tickers.count(); ++i) {
@@ -47,25 +63,13 @@ void ChartCommand::OnChart() {
       if (r.kind == ChartFetchResult::Kind::kBadTicker) {
         skipped.push_back(ticker + ": The ticker cannot be a file name.");
       } else if (!r.ok()) {
-        failure = r.message;
-        break;
+        return r.message;
       }
-      run.showStep(n);
+      run.showStep(selected);
     }
     if (run.pump()) break;
   }
-
-  run.endTransfers();
-  const bool exiting = run.exitRequested();
-  if (!exiting) {
-    if (failure.empty())
-      messages.information(kChartCompletedText);
-    else
-      messages.stop(failure);
-    if (!skipped.empty()) messages.stop(ListedText("These charts were not fetched:", skipped));
-  }
-  run.finish();
-  if (!exiting && failure.empty()) openPages();
+  return {};
 }
 
 ChartFetchResult ChartCommand::fetch(const std::string& ticker, DownloadRun& run) {
@@ -95,7 +99,7 @@ void ChartCommand::openPages() {
   CBrantorDlg& w = window_;
   const TickerList& tickers = w.tickers();
   for (int row : tickers.selectedRows()) {
-    const std::string page = ChartPagePath(w.workspace().chartDir, tickers.line(row));
+    const std::string page = w.workspace().chartPage(tickers.line(row));
     // An empty line, or a ticker that cannot be a file name: no page was
     // made for it, and its skip was reported already.
     if (page.empty()) continue;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "charts/chart_fetch.h"
 #include "transfer/transfer_session.h"
@@ -34,6 +35,10 @@ class ChartCommand {
   void OnChart();
 
  private:
+  // The chart of every selected ticker, the events handled after each;
+  // the message of the failure that stopped the run, empty when none did.
+  // Tickers that cannot be a file name go to skipped.
+  std::string fetchSelected(DownloadRun& run, int selected, std::vector<std::string>& skipped);
   // FetchChart of ticker on a thread of its own, the events handled
   // while it waits; Exit closes the session, which ends it at once.
   ChartFetchResult fetch(const std::string& ticker, DownloadRun& run);

@@ -32,38 +32,33 @@ void NewsDownloadCommand::OnGetNews() {
 
   DownloadRun run(w, gate_, sessions_, DownloadRun::Ctrl::kCancels);
   if (!run.started()) return;
-  TransferFlags& flags = w.state().flags;
-  flags.TransferCanceled = 0;
-
-  const std::string newsDir = w.workspace().newsDir;
   failures_.clear();
+  const bool canceled = !fetchSelected(run, n);
+  run.endTransfers();
+  w.UpdateListCaptions(CaptionKind::kNews);
+  // Exit during the run: the window goes, so no result is shown.
+  if (!run.exitRequested()) {
+    messages.information(canceled ? kTransmissionCanceledText : kNewsCompletedText);
+    if (!failures_.empty())
+      messages.stop(ListedText("These articles could not be fetched whole:", failures_));
+  }
+}
+
+bool NewsDownloadCommand::fetchSelected(DownloadRun& run, int selected) {
+  const HeadlineList& headlines = window_.headlines();
+  const std::string newsDir = window_.workspace().newsDir;
   // The count is read at every step: the events handled in between may
   // change the Headlines list.
   for (int i = 0; i < headlines.count() && i < kHeadlineCapacity; ++i) {
     if (headlines.isSelected(i)) {
       const std::string url = headlines.record(i).url;
       const bool goOn = FetchNewsArticle(run.session(), url, newsDir, i);
-      run.showStep(n);
-      if (!goOn) {
-        flags.TransferCanceled = 1;
-        break;
-      }
+      run.showStep(selected);
+      if (!goOn) return false;
     }
-    if (run.pump()) {
-      flags.TransferCanceled = 1;
-      break;
-    }
+    if (run.pump()) return false;
   }
-
-  run.endTransfers();
-  w.UpdateListCaptions(CaptionKind::kNews);
-  // Exit during the run: the window goes, so no result is shown.
-  if (!run.exitRequested()) {
-    messages.information(flags.TransferCanceled != 0 ? kTransmissionCanceledText
-                                                     : kNewsCompletedText);
-    if (!failures_.empty())
-      messages.stop(ListedText("These articles could not be fetched whole:", failures_));
-  }
+  return true;
 }
 
 bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::string& url,
@@ -98,13 +93,19 @@ bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::stri
     return true;
   }
 
-  const std::string fileName = NewsFileName(number);
+  return storeArticle(request, url, NewsFileName(number), text, newsDir);
+}
+
+bool NewsDownloadCommand::storeArticle(NewsArticleRequest& request, const std::string& url,
+                                       const std::string& fileName, const std::string& text,
+                                       const std::string& newsDir) {
+  NewsList& news = window_.news();
   news.append({fileName, text});
   news.repaint();
 
   // A body cut short stays as it came; a file that cannot be written, or
   // a body past the size limit, takes the entry back.
-  ArticleBodyResult body = request.receive(w.services().files, newsDir + fileName);
+  ArticleBodyResult body = request.receive(window_.services().files, newsDir + fileName);
   if (body.file.ok() && body.cutShort)
     failures_.push_back("Only the start of " + url + " came (kept as " + fileName +
                         "): " + body.failure);
@@ -116,7 +117,7 @@ bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::stri
     failures_.push_back("Cannot download " + url + ": " + body.failure);
     return true;
   }
-  messages.stop("The article could not be stored.\n" + body.file.message());
+  window_.services().messages.stop("The article could not be stored.\n" + body.file.message());
   return false;
 }
 

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "platform/http.h"
+#include "transfer/news_download.h"
 #include "transfer/transfer_session.h"
 
 namespace pw {
 
 class CBrantorDlg;
+class DownloadRun;
 class TransferGate;
 
 class NewsDownloadCommand {
@@ -33,6 +35,15 @@ class NewsDownloadCommand {
                         int i);
 
  private:
+  // The article of every selected headline, the events handled after
+  // each; false when the run was canceled or had to stop.
+  bool fetchSelected(DownloadRun& run, int selected);
+  // The sent article's entry in the Newslist, its body into its file; as
+  // FetchNewsArticle.
+  bool storeArticle(NewsArticleRequest& request, const std::string& url,
+                    const std::string& fileName, const std::string& text,
+                    const std::string& newsDir);
+
   CBrantorDlg& window_;
   TransferGate& gate_;
   HttpSessionFactory sessions_;

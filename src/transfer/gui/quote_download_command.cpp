@@ -23,7 +23,7 @@ class ReportWake {
       : wake_(std::move(wake)), flags_(flags), throttle_(clock) {}
 
   void operator()() {
-    if (flags_.TransferDone != 0 || throttle_.take()) wake_();
+    if (flags_.isRaised(TransferFlag::TransferDone) || throttle_.take()) wake_();
   }
 
  private:
@@ -80,15 +80,14 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   const int total = fillTickerBatch(completeList, selected);
   DownloadRun run(w, gate_, sessions_, DownloadRun::Ctrl::kCancels);
   if (!run.started()) return;
-  state.flags.clear();
 
-  QuoteJob job(state.flags, state.currentTicker, w.services().files);
+  QuoteJob job(w.services().files);
   job.batch = state.tickerBatch;
   job.session = run.sharedSession();
   job.quoteHost = w.settings().quoteHost;
   job.tickerDir = w.workspace().tickerDir;
   job.connections = w.settings().connections;
-  ReportWake wake(run.waker(), state.flags, w.services().clock);
+  ReportWake wake(run.waker(), job.flags, w.services().clock);
   job.wake = [&wake] { wake(); };
   SessionThread worker(run.transferSession(), [&job] { QuoteDownloadWorker(job); });
 
@@ -96,8 +95,9 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   run.endTransfers();
   // Exit during the job: the window goes, so no result is shown.
   if (!run.exitRequested()) {
-    state.messageText =
-        state.flags.TransferCanceled != 0 ? kTransmissionCanceledText : kQuoteCompletedText;
+    state.messageText = job.flags.isRaised(TransferFlag::TransferCanceled)
+                            ? kTransmissionCanceledText
+                            : kQuoteCompletedText;
     CMessage message(state.messageText, &w);
     message.exec();
   }
@@ -115,25 +115,25 @@ void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped) {
   // certificate file to give); a cancel of the user's own needs no reason.
   if (!stopped && !job.failed.reason.empty()) messages.stop(FailedQuotePageText(job.failed));
   if (!job.skipped.empty()) messages.stop(SkippedTickersText(job.skipped));
-  if (w.state().flags.TransferCanceled == 0) w.runCommand(kIdFilterHeadlines);
+  if (!job.flags.isRaised(TransferFlag::TransferCanceled)) w.runCommand(kIdFilterHeadlines);
 }
 
-void QuoteDownloadCommand::showReport(const QuoteJob& job, int total, int& stepped,
+void QuoteDownloadCommand::showReport(QuoteJob& job, int total, int& stepped,
                                       ReportThrottle& throttle) {
   CBrantorDlg& w = window_;
-  TransferFlags& flags = w.state().flags;
+  TransferFlags& flags = job.flags;
   bool shown = false;
-  if (flags.TickerFinished.exchange(0) != 0) {
+  if (flags.take(TransferFlag::TickerFinished)) {
     // Every page counts; the bar moves once for all since the last report.
-    if (const int handled = job.tickersHandled; stepped < handled) {
+    if (const int handled = flags.handled(); stepped < handled) {
       w.ShowElapsed(ElapsedMode::kElapsed);
       w.StepProgress(total, handled - stepped);
       stepped = handled;
     }
     shown = true;
   }
-  if (flags.TickerStarted.exchange(0) != 0) {
-    w.setStatusText(0, "Get " + w.state().currentTicker.get() + " ...");
+  if (flags.take(TransferFlag::TickerStarted)) {
+    w.setStatusText(0, "Get " + flags.currentTicker() + " ...");
     shown = true;
   }
   if (!shown) return;
@@ -142,19 +142,19 @@ void QuoteDownloadCommand::showReport(const QuoteJob& job, int total, int& stepp
 }
 
 bool QuoteDownloadCommand::runPollingLoop(QuoteJob& job, int total, DownloadRun& run) {
-  TransferFlags& flags = window_.state().flags;
+  TransferFlags& flags = job.flags;
   ReportThrottle throttle(window_.services().clock);
   int stepped = 0;
   for (;;) {
     // Looked at first: what the worker reported before it ended is then
     // visible to the checks below, so the last page still counts.
-    const bool done = flags.TransferDone != 0;
+    const bool done = flags.isRaised(TransferFlag::TransferDone);
     if (done || throttle.due()) showReport(job, total, stepped, throttle);
     if (done) return false;
     if (run.stopRequested()) {
-      flags.TransferCanceled = 1;
+      flags.raise(TransferFlag::TransferCanceled);
       run.endTransfers();
-      flags.TransferDone = 1;
+      flags.raise(TransferFlag::TransferDone);
       return true;
     }
     run.wait();

@@ -33,7 +33,7 @@ class QuoteDownloadCommand {
   bool runPollingLoop(QuoteJob& job, int total, DownloadRun& run);
   // What the worker reported since the last report: the progress of the
   // pages done, the ticker it is on.
-  void showReport(const QuoteJob& job, int total, int& stepped, ReportThrottle& throttle);
+  void showReport(QuoteJob& job, int total, int& stepped, ReportThrottle& throttle);
   // The stop messages after the result, and the headline filter after a
   // completed job.
   void reportOutcome(const QuoteJob& job, bool stopped);
