@@ -48,7 +48,6 @@ std::string_view AnswerSuffix(AnswerFormat format) {
   return InfoOf(format).suffix;
 }
 
-
 std::string ProvenanceText(const Provenance& provenance) {
   std::string text;
   auto line = [&](std::string_view word, const std::optional<StoredBy>& by) {
@@ -86,7 +85,7 @@ Provenance ParseProvenance(std::string_view text) {
 Status ReadProvenance(FileSystem& files, const std::string& tickerDir, std::string_view ticker,
                       Provenance& provenance) {
   provenance = {};
-  const std::string path = DataFilePath(tickerDir, ticker, kProvenanceSuffix);
+  const std::string path = TickerFilePath(tickerDir, ticker, kProvenanceSuffix);
   if (path.empty()) return Status::Ok();
   std::string text;
   Status s = ReadWholeFile(files, path, kProvenanceLimit, text);
@@ -98,7 +97,7 @@ Status ReadProvenance(FileSystem& files, const std::string& tickerDir, std::stri
 
 Status RecordProvenance(FileSystem& files, const std::string& tickerDir, std::string_view ticker,
                         AnswerKind kind, const StoredBy& storedBy) {
-  const std::string path = DataFilePath(tickerDir, ticker, kProvenanceSuffix);
+  const std::string path = TickerFilePath(tickerDir, ticker, kProvenanceSuffix);
   if (path.empty())
     return Status::Error("The ticker " + std::string(ticker) + " cannot be a file name.");
   Provenance provenance;
@@ -120,7 +119,7 @@ std::string QuoteAnswerPath(FileSystem& files, const std::string& tickerDir,
   (void)ReadProvenance(files, tickerDir, ticker, provenance);
   const AnswerFormat format =
       provenance.quotes ? provenance.quotes->format : AnswerFormat::kClassic;
-  return DataFilePath(tickerDir, ticker, AnswerSuffix(format));
+  return TickerFilePath(tickerDir, ticker, AnswerSuffix(format));
 }
 
 }  // namespace pw

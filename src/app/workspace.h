@@ -20,10 +20,25 @@ bool IsBareFileName(std::string_view name);
 
 // The one rule for the name of a file of the program's own in a data
 // folder: folder (ending in the separator) + name + suffix; empty when
-// name (a ticker, an article's file name from n_list.txt) cannot stand for
-// one file there, so that outside input never reaches another folder.
+// name (an article's file name from n_list.txt, say) cannot stand for one
+// file there, so that outside input never reaches another folder.
 std::string DataFilePath(std::string_view folder, std::string_view name,
                          std::string_view suffix = {});
+
+// The file name of a ticker's files (without a suffix): the ticker is
+// Windows-1252 text, as the ticker list holds it, and a file name is
+// UTF-8, the bytes the system keeps names in. ASCII stays byte for byte,
+// and two tickers never name one file. REQUIRES: IsBareFileName(ticker).
+std::string TickerFileName(std::string_view ticker);
+
+// DataFilePath for a ticker's file: folder + TickerFileName(ticker) +
+// suffix; empty when the ticker cannot name a file there.
+std::string TickerFilePath(std::string_view folder, std::string_view ticker,
+                           std::string_view suffix);
+
+// The folder of a path: up to its last separator, the root for a file
+// there; empty for a bare name.
+std::string FolderOf(const std::string& path);
 
 // A quote page, an article, a chart page.
 inline constexpr std::string_view kPageSuffix = ".html";
@@ -45,13 +60,13 @@ struct Workspace {
 
   // TickerDir/<ticker>.html, the stored quote page of a ticker.
   std::string tickerPage(std::string_view ticker) const {
-    return DataFilePath(tickerDir, ticker, kPageSuffix);
+    return TickerFilePath(tickerDir, ticker, kPageSuffix);
   }
   // NewsDir/<fileName>, the article of a Newslist entry.
   std::string article(std::string_view fileName) const { return DataFilePath(newsDir, fileName); }
   // ChartDir/<ticker>.html, the chart page of a ticker.
   std::string chartPage(std::string_view ticker) const {
-    return DataFilePath(chartDir, ticker, kPageSuffix);
+    return TickerFilePath(chartDir, ticker, kPageSuffix);
   }
 };
 

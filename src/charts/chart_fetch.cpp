@@ -58,7 +58,7 @@ Status CreateChartDir(FileSystem& files, const std::string& chartDir) {
 ChartFetchResult FetchChart(HttpSession& session, FileSystem& files, const std::string& chartHost,
                             const std::string& chartDir, const std::string& ticker) {
   ChartFetchResult result;
-  result.pagePath = DataFilePath(chartDir, ticker, kPageSuffix);
+  result.pagePath = TickerFilePath(chartDir, ticker, kPageSuffix);
   if (result.pagePath.empty()) {
     result.kind = ChartFetchResult::Kind::kBadTicker;
     result.message =
@@ -81,7 +81,7 @@ ChartFetchResult FetchChart(HttpSession& session, FileSystem& files, const std::
     return result;
   }
 
-  const std::string stem = chartDir + ticker;
+  const std::string stem = chartDir + TickerFileName(ticker);
   result.bar = {std::move(rewrite.addresses.bar), stem + "Bar.gif", false, Status::Ok()};
   result.volume = {std::move(rewrite.addresses.volume), stem + "Vol.gif", false, Status::Ok()};
   // Each image on its own: a failing one keeps the page and the other.

@@ -1,10 +1,13 @@
 #include "cli/command_line.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "app/workspace.h"
 #include "extract/date_filter.h"
 #include "platform/ascii.h"
+#include "platform/cp1252_text.h"
 
 namespace pw {
 
@@ -81,6 +84,20 @@ bool UsableTicker(const std::string& ticker) {
   return IsBareFileName(ticker) && IsBareFileName(TrimTrailingSpace(ticker));
 }
 
+// A ticker comes typed in UTF-8 and is used in Windows-1252, as t_list.txt
+// and the window hold it, so that both name the same page and request.
+// Empty when arg can be a ticker, which is then set; else why not.
+std::string TickerArgument(const std::string& arg, std::string& ticker) {
+  const std::string head = "\"" + arg + "\" cannot be a ticker: ";
+  if (!IsValidUtf8(arg)) return head + "it is not UTF-8 text";
+  std::optional<std::string> converted = Utf8ToCp1252(arg);
+  if (!converted)
+    return head + "tickers are Windows-1252 text, which has no " + CharactersOutsideCp1252(arg);
+  if (!UsableTicker(*converted)) return head + "it cannot name a file in ticker/";
+  ticker = std::move(*converted);
+  return std::string();
+}
+
 // The arguments after the command word: its options, then tickers.
 void ParseCommandArgs(const std::vector<std::string>& args, std::size_t first,
                       const LocalDateTime& today, CommandLine& line) {
@@ -115,11 +132,11 @@ void ParseCommandArgs(const std::vector<std::string>& args, std::size_t first,
       line.error =
           "unknown option " + arg + " of " + name + " (pellwick " + name + " --help lists them)";
       return;
-    } else if (!UsableTicker(arg)) {
-      line.error = "\"" + arg + "\" cannot be a ticker: it cannot name a file in ticker/";
-      return;
     } else {
-      line.tickers.push_back(arg);
+      std::string ticker;
+      line.error = TickerArgument(arg, ticker);
+      if (!line.error.empty()) return;
+      line.tickers.push_back(std::move(ticker));
     }
   }
 }
@@ -182,7 +199,9 @@ std::string CommandHelpText(CommandKind command) {
   text +=
       "\n\"pellwick COMMAND --help\" tells more. A command needs no display. Exit\n"
       "status: 0 done, 1 failed (standard error says why), 2 a bad command line\n"
-      "or sources file, 3 a check that found a fault.\n\n";
+      "or sources file, 3 a check that found a fault.\n"
+      "A TICKER is typed in UTF-8 and taken as the Windows-1252 text that\n"
+      "t_list.txt holds; one with a character Windows-1252 lacks is refused.\n\n";
   return text + SettingsHelpText(kReadByAll);
 }
 

@@ -72,7 +72,7 @@ class ProgressLine {
 Status ProbeTickerDir(FileSystem& files, const std::string& tickerDir,
                       const std::vector<std::string>& tickers) {
   for (const std::string& ticker : tickers) {
-    const std::string path = DataFilePath(tickerDir, TrimTrailingSpace(ticker), kPageSuffix);
+    const std::string path = TickerFilePath(tickerDir, TrimTrailingSpace(ticker), kPageSuffix);
     if (path.empty()) continue;
     AtomicFileWriter probe;
     Status s = probe.open(files, path, AtomicFileWriter::Links::kReplace);

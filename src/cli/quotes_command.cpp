@@ -7,22 +7,29 @@ namespace pw {
 int RunQuotesCommand(const CommandContext& context) {
   std::vector<std::string> tickers;
   if (!context.chosenTickers(tickers)) return 1;
-  // The whole list: the table's 100-ticker batch is the window's limit.
-  const TableFill fill =
-      FillTable(context.files, tickers, context.workspace.tickerDir, context.sources);
   const TableFormat format = context.line.csv ? TableFormat::kCsv : TableFormat::kPlain;
-  context.out.write(TableText(fill.lines, format));
+  // Each line goes out as it is made, so that nothing grows with the list:
+  // the table's 100-ticker batch is the window's limit, and the command
+  // takes the whole list.
+  std::string text;
+  std::size_t index = 0;
+  const TableFillEnd end = FillTableLines(context.files, tickers, context.workspace.tickerDir,
+                                          context.sources, [&](std::string_view line) {
+                                            text.clear();
+                                            AppendTableLine(text, line, index++, format);
+                                            return context.out.write(text).ok();
+                                          });
   // A ticker asked for by name that has no page is a failure; one of the
   // list never fetched yet is left out, as the window leaves it out.
-  const bool missing = !context.line.tickers.empty() && !fill.missing.empty();
-  const bool whole = fill.status.ok() && fill.problems.empty() && !missing;
+  const bool missing = !context.line.tickers.empty() && !end.missing.empty();
+  const bool whole = end.status.ok() && end.problems.empty() && !missing;
   const int status = context.finishOutput(whole ? 0 : 1);
   if (missing)
-    for (const std::string& ticker : fill.missing) context.reportNoPage(ticker);
+    for (const std::string& ticker : end.missing) context.reportNoPage(ticker);
   // The table went on past each of these, without their lines.
-  for (const std::string& problem : fill.problems) context.report(problem);
-  if (!fill.status.ok())
-    context.report(fill.status.message() + "; the table holds the lines before it");
+  for (const std::string& problem : end.problems) context.report(problem);
+  if (!end.status.ok())
+    context.report(end.status.message() + "; the table holds the lines before it");
   return status;
 }
 

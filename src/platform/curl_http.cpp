@@ -136,18 +136,4 @@ HttpSessionOpen OpenHttpSession(const HttpOptions& options) {
   return open;
 }
 
-HttpClientPreload::HttpClientPreload()
-    : thread_([] {
-        // A failure is left for the first session to report.
-        InitCurlOnce();
-      }) {}
-
-HttpClientPreload::~HttpClientPreload() {
-  wait();
-}
-
-void HttpClientPreload::wait() {
-  if (thread_.joinable()) thread_.join();
-}
-
 }  // namespace pw

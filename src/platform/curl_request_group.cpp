@@ -46,6 +46,7 @@ Status CurlRequestGroup::start(int id, HttpScheme scheme, const std::string& hos
   if (Status s = transfer->ready(); !s.ok()) return s;
   if (Status s = transfer->addHeaders(headers); !s.ok()) return s;
   if (Status s = transfer->setHeaderList(connections_ == Connections::kKept); !s.ok()) return s;
+  if (connections_ == Connections::kKept) transfer->acknowledgeAtOnce(sockets_);
   const CURLMcode mc = Curl().multiAddHandle(multi_, transfer->easy());
   if (mc != CURLM_OK) return Status::Error(hostPort + ": " + Curl().multiStrerror(mc));
   transfer->touch();

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -196,6 +199,38 @@ CURLcode ExtraCertificates::AddToContext(CURL*, void* sslContext, void* self) {
   return CURLE_OK;
 }
 
+int ConnectionSockets::OnOpened(void* self, curl_socket_t fd, curlsocktype purpose) {
+  if (purpose == CURLSOCKTYPE_IPCXN)
+    static_cast<ConnectionSockets*>(self)->sockets_.push_back(Socket{fd, -1});
+  return CURL_SOCKOPT_OK;
+}
+
+int ConnectionSockets::OnClose(void* self, curl_socket_t fd) {
+  auto& sockets = static_cast<ConnectionSockets*>(self)->sockets_;
+  std::erase_if(sockets, [fd](const Socket& s) { return s.fd == fd; });
+  // curl's convention: 0 closed, 1 not.
+  return ::close(fd) == 0 ? 0 : 1;
+}
+
+int ConnectionSockets::boundTo(int localPort) {
+  for (Socket& s : sockets_) {
+    if (s.localPort < 0) {
+      sockaddr_storage address{};
+      socklen_t size = sizeof address;
+      if (::getsockname(s.fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) continue;
+      in_port_t port = 0;
+      if (address.ss_family == AF_INET)
+        port = reinterpret_cast<const sockaddr_in&>(address).sin_port;
+      else if (address.ss_family == AF_INET6)
+        port = reinterpret_cast<const sockaddr_in6&>(address).sin6_port;
+      // 0: not bound yet; looked up again next time.
+      if (port != 0) s.localPort = ntohs(port);
+    }
+    if (s.localPort == localPort) return s.fd;
+  }
+  return -1;
+}
+
 void SessionCore::close() {
   closed.store(true);
   std::lock_guard<std::mutex> lock(mutex);
@@ -291,6 +326,41 @@ CurlTransfer::~CurlTransfer() {
   Curl().slistFreeAll(headerList_);
 }
 
+void CurlTransfer::acknowledgeAtOnce(ConnectionSockets& sockets) {
+  sockets_ = &sockets;
+  Curl().easySetopt(easy_, CURLOPT_SOCKOPTFUNCTION, &ConnectionSockets::OnOpened);
+  Curl().easySetopt(easy_, CURLOPT_SOCKOPTDATA, &sockets);
+  Curl().easySetopt(easy_, CURLOPT_CLOSESOCKETFUNCTION, &ConnectionSockets::OnClose);
+  Curl().easySetopt(easy_, CURLOPT_CLOSESOCKETDATA, &sockets);
+#if LIBCURL_VERSION_NUM >= 0x075000
+  Curl().easySetopt(easy_, CURLOPT_PREREQFUNCTION, &CurlTransfer::OnRequestReady);
+  Curl().easySetopt(easy_, CURLOPT_PREREQDATA, this);
+#endif
+}
+
+int CurlTransfer::OnRequestReady(void* self, char*, char*, int, int localPort) {
+  auto* t = static_cast<CurlTransfer*>(self);
+  // Called for every request, on a new connection or a kept one.
+  t->socket_ = t->sockets_ ? t->sockets_->boundTo(localPort) : -1;
+  return CURL_PREREQFUNC_OK;
+}
+
+// A request sent right after an answer came in on the same connection puts
+// the system's TCP into its interactive mode, which holds back each
+// acknowledgement for up to 40 ms in the hope of sending it with data. A
+// server that writes an answer's head and body apart, without TCP_NODELAY,
+// then keeps the body until the head is acknowledged: every answer on a
+// kept connection would come 40 ms late. Asking for an acknowledgement at
+// once ends that mode until the next request.
+void CurlTransfer::acknowledgeNow() const {
+#ifdef TCP_QUICKACK
+  if (socket_ < 0) return;
+  const int on = 1;
+  // A failure leaves only the delay.
+  ::setsockopt(socket_, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#endif
+}
+
 bool CurlTransfer::appendHeader(const char* item) {
   curl_slist* grown = Curl().slistAppend(headerList_, item);
   if (!grown) return false;
@@ -375,6 +445,7 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t one, std::size_t size
   t->touch();
   if (StartsWithNoCase(std::string_view(data, size), "HTTP/")) {
     t->location_.clear();
+    t->acknowledgeNow();
     t->headerOpen_ = true;
   } else if (StartsWithNoCase(std::string_view(data, size), "location:")) {
     std::string_view value(data + 9, size - 9);
@@ -418,6 +489,9 @@ std::size_t CurlTransfer::OnBody(char* data, std::size_t one, std::size_t size, 
   }
   t->body_.assign(data, size);
   t->bodyPos_ = 0;
+  // A body of several segments whose last one waits for the others'
+  // acknowledgement, in the same way as a body after its head.
+  t->acknowledgeNow();
   return size;
 }
 

@@ -73,6 +73,28 @@ class ExtraCertificates {
   std::vector<X509*> certs_;
 };
 
+// The sockets of one multi handle's connections, so that a request can
+// find the one it runs on: curl names a connection only by its addresses.
+// Used on the multi handle's thread; must outlive the multi handle, which
+// closes the connections it keeps through OnClose.
+class ConnectionSockets {
+ public:
+  // curl's hooks for a new socket and for closing one (which closes it),
+  // with this table as their data.
+  static int OnOpened(void* self, curl_socket_t fd, curlsocktype purpose);
+  static int OnClose(void* self, curl_socket_t fd);
+
+  // The open socket bound to localPort; -1 for none.
+  int boundTo(int localPort);
+
+ private:
+  struct Socket {
+    int fd;
+    int localPort;  // -1 until looked up
+  };
+  std::vector<Socket> sockets_;
+};
+
 // What the session and all its requests share. close() may run on any
 // thread; it wakes every multi handle that waits in curl_multi_poll.
 struct SessionCore {
@@ -115,6 +137,11 @@ class CurlTransfer {
 
   // The caller's header lines, under HeaderLines' rules.
   Status addHeaders(std::string_view block) { return headers_.addIfNew(block); }
+  // On a kept connection, the request's answer is acknowledged as soon as
+  // curl has read it; see acknowledgeNow(). Call before the transfer is
+  // added; sockets must outlive the multi handle it is added to.
+  void acknowledgeAtOnce(ConnectionSockets& sockets);
+
   // Hands the lines to curl, with "Connection: Keep-Alive" after them for
   // an HTTP/1.0 request when keepAlive holds and the caller gave no
   // Connection line; without keepAlive the connection ends with the
@@ -160,6 +187,11 @@ class CurlTransfer {
   static std::size_t OnHeader(char* data, std::size_t one, std::size_t size, void* self);
   static std::size_t OnBody(char* data, std::size_t one, std::size_t size, void* self);
   static int OnProgress(void* self, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t);
+  static int OnRequestReady(void* self, char*, char*, int, int localPort);
+  // Sends the acknowledgement of what curl has read now instead of after
+  // the system's delay, and keeps the socket acknowledging at once until
+  // the next request goes out on it.
+  void acknowledgeNow() const;
 
   std::shared_ptr<SessionCore> core_;
   std::string hostPort_;
@@ -181,6 +213,8 @@ class CurlTransfer {
   bool headerOpen_ = false;      // a status line came, its blank line not yet
   curl_off_t lastDlnow_ = 0;
   SteadyClock::time_point lastByte_ = SteadyClock::now();
+  ConnectionSockets* sockets_ = nullptr;
+  int socket_ = -1;  // the connection's, once the request is ready to go
 };
 
 }  // namespace pw

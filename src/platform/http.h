@@ -25,7 +25,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "platform/status.h"
 
@@ -161,27 +160,10 @@ struct HttpSessionOpen {
 };
 
 // The libcurl session; destroying it closes it. Honours http_proxy,
-// https_proxy and no_proxy from the environment. Fails when the client
-// library cannot be initialised or options.caFile holds no certificate
-// that can be read.
+// https_proxy and no_proxy from the environment. The first session loads
+// the client library (curl_library.h), on the caller's thread. Fails when
+// the client library cannot be initialised or options.caFile holds no
+// certificate that can be read.
 HttpSessionOpen OpenHttpSession(const HttpOptions& options = {});
-
-// Loads and starts the HTTP client library on a thread of its own, so that
-// the first session finds it ready instead of loading it on its caller's
-// thread (the window's, for a click on Get ...). A failure is left for that
-// session to report. The destructor waits for the load to end.
-class HttpClientPreload {
- public:
-  HttpClientPreload();
-  ~HttpClientPreload();
-  HttpClientPreload(const HttpClientPreload&) = delete;
-  HttpClientPreload& operator=(const HttpClientPreload&) = delete;
-
-  // Waits until the load has ended.
-  void wait();
-
- private:
-  std::thread thread_;
-};
 
 }  // namespace pw

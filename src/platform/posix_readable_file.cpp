@@ -6,8 +6,9 @@
 
 namespace pw {
 
-PosixReadableFile::PosixReadableFile(int fd, std::string path, FileKind kind)
-    : fd_(fd), path_(std::move(path)), kind_(kind) {}
+PosixReadableFile::PosixReadableFile(int fd, std::string path, FileKind kind,
+                                     std::uint64_t endAtOpen)
+    : fd_(fd), path_(std::move(path)), kind_(kind), endAtOpen_(endAtOpen) {}
 
 PosixReadableFile::~PosixReadableFile() {
   ::close(fd_);
@@ -25,6 +26,7 @@ Status PosixReadableFile::readAt(std::uint64_t offset, char* buffer, std::size_t
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
+    if (offset + got >= endAtOpen_) break;
   }
   return Status::Ok();
 }

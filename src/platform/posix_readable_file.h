@@ -2,6 +2,7 @@
 // the real file system's opens and its held files.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/file_system.h"
@@ -10,8 +11,13 @@ namespace pw {
 
 class PosixReadableFile : public ReadableFile {
  public:
-  // Takes fd over.
-  PosixReadableFile(int fd, std::string path, FileKind kind);
+  static constexpr std::uint64_t kUnknownEnd = UINT64_MAX;
+
+  // Takes fd over. endAtOpen: a plain file's size when it was opened. A
+  // read that reaches it ends there, instead of asking the system once more
+  // only to learn that nothing follows; the pages are replaced whole, not
+  // grown in place. kUnknownEnd for a file that may be growing.
+  PosixReadableFile(int fd, std::string path, FileKind kind, std::uint64_t endAtOpen = kUnknownEnd);
   ~PosixReadableFile() override;
   PosixReadableFile(const PosixReadableFile&) = delete;
   PosixReadableFile& operator=(const PosixReadableFile&) = delete;
@@ -24,6 +30,7 @@ class PosixReadableFile : public ReadableFile {
   int fd_;
   std::string path_;
   FileKind kind_;
+  std::uint64_t endAtOpen_;
 };
 
 }  // namespace pw

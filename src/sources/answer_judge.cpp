@@ -89,7 +89,7 @@ Status JudgeFeedAnswer(int status, std::string_view body) {
 
 std::string AnswerPath(const std::string& tickerDir, std::string_view ticker,
                        const SourceEntry& entry) {
-  return DataFilePath(tickerDir, ticker, AnswerSuffix(entry.format));
+  return TickerFilePath(tickerDir, ticker, AnswerSuffix(entry.format));
 }
 
 Status StoreAnswer(FileSystem& files, const std::string& tickerDir, std::string_view ticker,

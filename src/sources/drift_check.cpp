@@ -15,7 +15,7 @@ namespace {
 
 void CheckClassicPage(FileSystem& files, const std::string& tickerDir, const std::string& ticker,
                       std::vector<std::string>& faults) {
-  const std::string page = DataFilePath(tickerDir, ticker, kPageSuffix);
+  const std::string page = TickerFilePath(tickerDir, ticker, kPageSuffix);
   if (files.kindOf(page) == FileKind::kMissing) {
     faults.push_back("no stored quote page");
     return;
@@ -81,7 +81,7 @@ void CheckFeed(FileSystem& files, const SourceSet& set, const std::string& ticke
 std::string CheckTicker(FileSystem& files, const SourceSet& set, const std::string& tickerDir,
                         const std::string& ticker) {
   std::vector<std::string> faults;
-  if (DataFilePath(tickerDir, ticker, kPageSuffix).empty()) return "cannot be a file name";
+  if (TickerFilePath(tickerDir, ticker, kPageSuffix).empty()) return "cannot be a file name";
   if (set.quotes.empty())
     CheckClassicPage(files, tickerDir, ticker, faults);
   else

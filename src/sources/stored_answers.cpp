@@ -38,7 +38,7 @@ TickerQuoteRow ReadTickerQuoteRow(FileSystem& files, const SourceSet& set,
   std::string path;
   const SourceEntry* entry = nullptr;
   if (set.quotes.empty()) {
-    path = DataFilePath(tickerDir, ticker, kPageSuffix);
+    path = TickerFilePath(tickerDir, ticker, kPageSuffix);
   } else {
     const StoredAnswer stored = FindStoredAnswer(files, set, tickerDir, ticker, AnswerKind::kQuotes);
     entry = stored.entry;
@@ -74,7 +74,7 @@ FeedScanResult ScanTickerHeadlines(FileSystem& files, const SourceSet& set,
                                    int freeSlots, const HeadlineSink& sink) {
   FeedScanResult result;
   if (set.headlines.empty()) {
-    const std::string page = DataFilePath(tickerDir, ticker, kPageSuffix);
+    const std::string page = TickerFilePath(tickerDir, ticker, kPageSuffix);
     if (page.empty())
       result.scan.end = HeadlineScanEnd::kNoPage;
     else

@@ -131,7 +131,7 @@ class JobRun {
   // ticker cannot name one: no request, since the answer could not be
   // stored under that name.
   std::string pagePath(int i, const std::string& ticker) {
-    std::string path = DataFilePath(job_.tickerDir, ticker, kPageSuffix);
+    std::string path = TickerFilePath(job_.tickerDir, ticker, kPageSuffix);
     if (path.empty()) skip(i, ticker, "The ticker cannot be a file name.");
     return path;
   }

@@ -103,6 +103,20 @@ TEST_F(FetchChartTest, PageAndBothImagesAreStoredAndThePageShowsTheLocalCopies) 
                    "GET /img/ABCVol.gif HTTP/1.1\r\n" + head}));
 }
 
+TEST_F(FetchChartTest, FilesOfATickerOutsideAsciiHaveItsUtf8NameAndThePageNamesThem) {
+  // The ticker is Windows-1252 text (\xC9 is É), asked for as such.
+  routes_[pagePath("%C9T")] = RawResponse::Ok(PageWith(imageUrl("bar.gif"), imageUrl("vol.gif")));
+  routes_["/img/bar.gif"] = RawResponse::Ok(kBarImage);
+  routes_["/img/vol.gif"] = RawResponse::Ok(kVolumeImage);
+  ChartFetchResult r = fetch("\xC9T");
+  ASSERT_TRUE(r.ok()) << r.message;
+  EXPECT_EQ(r.pagePath, chartDir_ + "\xC3\x89T.html");
+  EXPECT_EQ(FilesIn(chartDir_), (Names{"\xC3\x89T.html", "\xC3\x89TBar.gif", "\xC3\x89TVol.gif"}));
+  // The page names the images by those bytes, percent-encoded.
+  EXPECT_EQ(stored("\xC3\x89T.html"), PageWith("%C3%89TBar.gif", "%C3%89TVol.gif"));
+  EXPECT_TRUE(stored("\xC3\x89TBar.gif") == kBarImage);
+}
+
 TEST(ChartAddressTest, TickerIsEncodedOnlyWhereItCannotStandInTheQuery) {
   struct Case {
     std::string ticker, url;

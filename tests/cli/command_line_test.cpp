@@ -41,6 +41,11 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineOnStandardErrorAndStatusTwo) {
       {{"get", ".."}, "\"..\" cannot be a ticker"},
       {{"get", ". "}, "\". \" cannot be a ticker"},
       {{"headlines", ""}, "\"\" cannot be a ticker"},
+      // Tickers are Windows-1252 text, typed in UTF-8.
+      {{"get", "\xD0\x96\xD1\x83\xD0\xBA"},
+       "\"\xD0\x96\xD1\x83\xD0\xBA\" cannot be a ticker: tickers are Windows-1252 text, which "
+       "has no \"\xD0\x96\" (U+0416), \"\xD1\x83\" (U+0443), \"\xD0\xBA\" (U+043A)"},
+      {{"quotes", "M\xFCller"}, "cannot be a ticker: it is not UTF-8 text"},
       {{"--max-page-mb=0", "quotes"}, "--max-page-mb needs a whole number"},
       {{"--workdir", w.dir.file("missing"), "quotes"}, "Cannot use the working folder"},
       {{"--workdir", w.dir.file("a-file"), "get", "ABC"}, "Not a directory"},

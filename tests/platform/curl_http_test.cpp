@@ -93,14 +93,13 @@ bool CurlIsLoaded() {
   return handle != nullptr;
 }
 
-// The program links no libcurl: it is loaded by the first session, or ahead
-// of it by a preload.
-TEST(HttpClientPreloadTest, LoadsTheLibraryThatTheProgramDoesNotLink) {
-  const bool before = CurlIsLoaded();
-  HttpClientPreload preload;
-  preload.wait();
-  EXPECT_TRUE(CurlIsLoaded()) << "loaded before: " << before;
-  // A session after it works as any other.
+// The program links no libcurl: the first session loads it.
+TEST(HttpLibraryTest, FirstSessionLoadsTheLibraryThatTheProgramDoesNotLink) {
+  // ctest runs each test in a process of its own; a run of the whole
+  // program has had sessions before.
+  if (CurlIsLoaded()) GTEST_SKIP() << "an earlier test of this process loaded it";
+  EXPECT_TRUE(OpenHttpSession().status.ok());
+  EXPECT_TRUE(CurlIsLoaded());
   EXPECT_TRUE(OpenHttpSession().status.ok());
 }
 

@@ -1,4 +1,9 @@
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -87,6 +92,25 @@ std::string Varied(std::size_t n) {
   std::string s;
   for (std::size_t i = 0; i < n; ++i) s += static_cast<char>((i * 7 + i / 251) % 256);
   return s;
+}
+
+// The sockets of this process connected to port on the loopback.
+std::vector<int> SocketsTo(int port) {
+  std::vector<int> fds;
+  DIR* dir = ::opendir("/proc/self/fd");
+  if (!dir) return fds;
+  while (const dirent* entry = ::readdir(dir)) {
+    const int fd = std::atoi(entry->d_name);
+    struct stat st {};
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    if (fd > 2 && ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode) &&
+        ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) == 0 &&
+        peer.sin_family == AF_INET && ntohs(peer.sin_port) == port)
+      fds.push_back(fd);
+  }
+  ::closedir(dir);
+  return fds;
 }
 
 class HttpGroupTest : public ::testing::Test {
@@ -184,6 +208,38 @@ TEST_F(HttpGroupTest, ConnectionsTheServerKeepsOpenServeTheNextRequests) {
                                   : Expected("GET " + path + " HTTP/1.1", hostPort, ""));
   }
   EXPECT_EQ(requests, expected);
+}
+
+// A request sent on a kept connection right after the answer before it
+// puts the socket into the system's interactive mode, which holds back
+// acknowledgements: a server with Nagle's rule on would then hold the
+// body until the head is acknowledged. Once the head is in, the socket
+// acknowledges at once again.
+TEST_F(HttpGroupTest, KeptConnectionAcknowledgesTheAnswerAtOnceAndClosesWithTheGroup) {
+  server_.setHandler([](const RawRequest& r) { return RawResponse::KeptOk("page " + r.target); });
+  std::vector<int> quickAck;
+  {
+    auto group = session_->openGroup();
+    start(*group, 1, "/1");
+    RunToEnd(*group);
+    for (int n = 2; n <= 4; ++n) {
+      start(*group, n, "/" + std::to_string(n));
+      RunToEnd(*group, [&](const HttpRequestGroup::Event& e) {
+        if (e.kind != Kind::kResponse) return;
+        for (int fd : SocketsTo(server_.port())) {
+          int on = -1;
+          socklen_t size = sizeof on;
+          ::getsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &on, &size);
+          quickAck.push_back(on);
+        }
+      });
+    }
+    EXPECT_EQ(server_.connections(), 1u);
+    EXPECT_EQ(SocketsTo(server_.port()).size(), 1u);
+  }
+  EXPECT_EQ(quickAck, (std::vector<int>{1, 1, 1}));
+  // The connection the group kept is closed with it, by our own hook.
+  EXPECT_TRUE(SocketsTo(server_.port()).empty());
 }
 
 TEST_F(HttpGroupTest, FailuresEndOnlyTheirOwnRequestAfterTheBytesBeforeThem) {

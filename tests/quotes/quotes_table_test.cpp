@@ -86,6 +86,33 @@ TEST_F(QuotesTable, UnreadablePageStopsTheFillAndKeepsTheLinesBefore) {
   EXPECT_EQ(fill.lines, (std::vector<std::string>{kQuotesTableHeader, kAbcLine}));
 }
 
+// Each line is handed over before the next page is read, so a caller that
+// prints it holds nothing; a sink that says stop ends the fill.
+TEST_F(QuotesTable, LinesGoToTheSinkAsTheyAreMade) {
+  TickerBatch batch;
+  batch[0] = "ABC";
+  batch[1] = "XYZ";
+  batch[2] = "ABC";
+  std::vector<std::string> lines;
+  Status s =
+      FillTableLines(test::RealFiles(), batch, dir(), SourceSet{}, [&](std::string_view line) {
+        lines.emplace_back(line);
+        // Gone before its turn comes: it yields no line.
+        if (line == kAbcLine) std::filesystem::remove(page("XYZ"));
+        return true;
+      }).status;
+  EXPECT_TRUE(s.ok()) << s.message();
+  EXPECT_EQ(lines, (std::vector<std::string>{kQuotesTableHeader, kAbcLine, kAbcLine}));
+
+  lines.clear();
+  s = FillTableLines(test::RealFiles(), batch, dir(), SourceSet{}, [&](std::string_view line) {
+        lines.emplace_back(line);
+        return lines.size() < 2;
+      }).status;
+  EXPECT_TRUE(s.ok()) << s.message();
+  EXPECT_EQ(lines, (std::vector<std::string>{kQuotesTableHeader, kAbcLine}));
+}
+
 TEST(QuotesCsv, LinesAreCutAtTheFixedSpans) {
   struct Case {
     const char* name;

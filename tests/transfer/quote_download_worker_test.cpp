@@ -135,11 +135,16 @@ TEST(QuoteDownloadWorkerTest, StopsAtTheFirstEmptyEntryAndAfterEntry99) {
 
 TEST(QuoteDownloadWorkerTest, TickerIsTrimmedAtTheEndAndEncodedOnlyWhereItMustBe) {
   struct Case {
-    std::string ticker, path, file;
+    std::string ticker, path, current;
+    std::string page;  // its file name in ticker/
   } cases[] = {
-      {"IBM ", "/q?s=IBM&d=v1", "IBM"},          {"IBM \t\r\n\v\f", "/q?s=IBM&d=v1", "IBM"},
-      {" IBM", "/q?s=%20IBM&d=v1", " IBM"},      {"BRK.B", "/q?s=BRK.B&d=v1", "BRK.B"},
-      {"a b#c", "/q?s=a%20b%23c&d=v1", "a b#c"}, {"caf\xE9", "/q?s=caf%E9&d=v1", "caf\xE9"},
+      {"IBM ", "/q?s=IBM&d=v1", "IBM", "IBM"},
+      {"IBM \t\r\n\v\f", "/q?s=IBM&d=v1", "IBM", "IBM"},
+      {" IBM", "/q?s=%20IBM&d=v1", " IBM", " IBM"},
+      {"BRK.B", "/q?s=BRK.B&d=v1", "BRK.B", "BRK.B"},
+      {"a b#c", "/q?s=a%20b%23c&d=v1", "a b#c", "a b#c"},
+      // Requested in the ticker's own Windows-1252, stored under its UTF-8.
+      {"caf\xE9", "/q?s=caf%E9&d=v1", "caf\xE9", "caf\xC3\xA9"},
   };
   for (const Case& c : cases) {
     RawHttpServer server;
@@ -148,8 +153,8 @@ TEST(QuoteDownloadWorkerTest, TickerIsTrimmedAtTheEndAndEncodedOnlyWhereItMustBe
     QuoteDownloadWorker(f.job);
     ASSERT_EQ(server.requests().size(), 1u) << c.ticker;
     EXPECT_EQ(RequestLine(server.requests()[0]), "GET " + c.path + " HTTP/1.0") << c.ticker;
-    EXPECT_EQ(f.page(c.file), "ok") << c.ticker;
-    EXPECT_EQ(f.flags.currentTicker(), c.file);
+    EXPECT_EQ(f.page(c.page), "ok") << c.ticker;
+    EXPECT_EQ(f.flags.currentTicker(), c.current);
   }
 }
 

@@ -20,7 +20,7 @@ bool TickerCommands::IsNewTicker(const std::string& text) const {
 
 void TickerCommands::OnAddTicker() {
   std::string& text = window_.state().newTickerText;
-  CAddTick dialog(text);
+  CAddTick dialog(text, window_.services().messages);
   int result;
   do {
     result = dialog.exec();
@@ -62,7 +62,7 @@ void TickerCommands::OnDeleteTicker() {
     // was never stored is fine.
     const std::string& ticker = lines[static_cast<std::size_t>(row)];
     for (std::string_view suffix : kTickerFileSuffixes) {
-      const std::string file = DataFilePath(tickerDir, ticker, suffix);
+      const std::string file = TickerFilePath(tickerDir, ticker, suffix);
       if (file.empty()) break;
       window_.services().files.removeFile(file);
       pageNames.insert(file.substr(tickerDir.size()));

@@ -13,17 +13,16 @@ namespace pw {
 
 namespace {
 
-QFont PickFont(const QStringList& families, QFont::StyleHint hint) {
+// The first of families the machine has, else the first of them.
+QString InstalledFamily(const QStringList& families) {
   const QStringList installed = QFontDatabase::families();
-  for (const QString& family : families) {
-    if (installed.contains(family, Qt::CaseInsensitive)) {
-      QFont f(family);
-      f.setPointSize(8);
-      f.setStyleHint(hint);
-      return f;
-    }
-  }
-  QFont f(families.front());
+  for (const QString& family : families)
+    if (installed.contains(family, Qt::CaseInsensitive)) return family;
+  return families.front();
+}
+
+QFont Font(const QString& family, QFont::StyleHint hint) {
+  QFont f(family);
   f.setPointSize(8);
   f.setStyleHint(hint);
   return f;
@@ -31,18 +30,21 @@ QFont PickFont(const QStringList& families, QFont::StyleHint hint) {
 
 }  // namespace
 
+// The families are looked up once: listing the installed ones costs more
+// than all else of making a font, and every dialog asks.
 QFont DialogFont() {
-  return PickFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                   QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-                   QStringLiteral("Sans Serif")},
-                  QFont::SansSerif);
+  static const QString family =
+      InstalledFamily({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                       QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                       QStringLiteral("Sans Serif")});
+  return Font(family, QFont::SansSerif);
 }
 
 QFont FixedDialogFont() {
-  return PickFont(
+  static const QString family = InstalledFamily(
       {QStringLiteral("Courier"), QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-       QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")},
-      QFont::TypeWriter);
+       QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+  return Font(family, QFont::TypeWriter);
 }
 
 DialogUnits::DialogUnits(const QFont& font) {

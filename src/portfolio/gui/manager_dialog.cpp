@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <optional>
 #include <utility>
 
 #include "app/messages.h"
@@ -157,9 +158,15 @@ void CDepRun::OnDeleteEntries() {
 }
 
 void CDepRun::accept() {
-  std::string personalData = FromQString(personalData_->toPlainText());
-  const Status s = session_.save(personalData, rows_);
-  WipeSecret(personalData);
+  const QString typed = personalData_->toPlainText();
+  std::optional<std::string> personalData = ToCp1252(typed);
+  if (!personalData) {
+    // Nothing is saved and every edit stays, to be mended.
+    services_.messages.stop(Cp1252Refusal("The personal data", "the portfolio file", typed));
+    return;
+  }
+  const Status s = session_.save(*personalData, rows_);
+  WipeSecret(*personalData);
   if (!s.ok()) {
     // Every edit stays on screen, and OK can be pressed again.
     services_.messages.stop(s.message());

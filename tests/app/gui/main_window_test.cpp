@@ -1,5 +1,6 @@
 #include "app/gui/main_window.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +56,27 @@ TEST(MainWindowStart, EmptyFolderGetsFoldersListFilesAndZeroCaptions) {
   EXPECT_EQ(w.statusText(1), "...");
   EXPECT_EQ(w.workspace().tickerDir, h.dir.path() + "/ticker/");
   EXPECT_TRUE(h.fakes.messages.shown.empty());
+}
+
+bool HttpLibraryLoaded() {
+  void* handle = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+  if (handle) ::dlclose(handle);
+  return handle != nullptr;
+}
+
+// libcurl with its TLS libraries is several megabytes of memory that a
+// window which downloads nothing never needs.
+TEST(MainWindowStart, TheHttpLibraryIsNotLoadedUntilADownloadStarts) {
+  // ctest runs each test in a process of its own; a run of the whole
+  // program may have downloaded before.
+  if (HttpLibraryLoaded()) GTEST_SKIP() << "an earlier test of this process loaded it";
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  // Long after the first paint, as a user looks at the window.
+  QTest::qWait(300);
+  EXPECT_FALSE(HttpLibraryLoaded());
 }
 
 TEST(MainWindowStart, UnreadableCurrentFolderRefusesToStartAndTouchesNothing) {
@@ -487,7 +509,7 @@ TEST(MainWindowLayout, ButtonsScrollBarsAndStatusBarKeepTheSystemColours) {
 
   // The dialogs of the program keep them for their buttons as well.
   std::string handOver;
-  CAddTick add(handOver);
+  CAddTick add(handOver, h.fakes.messages);
   CMessage message("text");
   CProgDlg about;
   for (QDialog* d : std::initializer_list<QDialog*>{&add, &message, &about}) {

@@ -209,6 +209,36 @@ TEST_F(ManagerDialogTest, OkSavesAndAFailedSaveKeepsTheManagerOpenAndTheFileAsIt
   EXPECT_EQ(o.rows, Rows{TotalRow(0)});
 }
 
+TEST_F(ManagerDialogTest, PersonalDataOutsideWindows1252IsRefusedAndNothingIsSaved) {
+  savePortfolio("Jo\r\n", {kAlq, TotalRow(1250)});
+  const std::string before = test::ReadFile(selection_.portfolioPath);
+  ASSERT_TRUE(open());
+  fakes_.messages.shown.clear();  // no quotes table
+  const QString typed =
+      QString::fromUtf8("\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD M\xC3\xBCller");  // Иван Müller
+  manager_->personalData()->setPlainText(typed);
+  press(CDepRun::kIdOk);
+  EXPECT_TRUE(manager_->isVisible());
+  EXPECT_EQ(manager_->personalData()->toPlainText(), typed);
+  ASSERT_EQ(fakes_.messages.shown.size(), 1u);
+  EXPECT_EQ(fakes_.messages.shown[0].kind, ShownMessage::kStop);
+  EXPECT_NE(fakes_.messages.shown[0].text.find(
+                "\"\xD0\x98\" (U+0418), \"\xD0\xB2\" (U+0432), \"\xD0\xB0\" (U+0430), "
+                "\"\xD0\xBD\" (U+043D)."),
+            std::string::npos)
+      << fakes_.messages.shown[0].text;
+  EXPECT_EQ(test::ReadFile(selection_.portfolioPath), before);
+  EXPECT_TRUE(plainExists());
+
+  // Mended, it is saved in the file's Windows-1252.
+  manager_->personalData()->setPlainText(QString::fromUtf8("Ivan M\xC3\xBCller"));
+  press(CDepRun::kIdOk);
+  EXPECT_FALSE(manager_->isVisible());
+  PortfolioOpening o = reopen();
+  ASSERT_TRUE(o.status.ok()) << o.status.message();
+  EXPECT_EQ(o.personalData, "Ivan M\xFCller\r\n");
+}
+
 TEST_F(ManagerDialogTest, CancelEscapeAndTheCloseBoxLeaveTheFileAsItWas) {
   savePortfolio("Jo\r\n", {kAlq, TotalRow(1250)});
   const std::string before = test::ReadFile(selection_.portfolioPath);
