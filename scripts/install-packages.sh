@@ -16,6 +16,7 @@ packages=(
   python3  # tests: the checks of the source tree (scripts/check_tree.py)
   xvfb xauth xdg-utils cups-client curl
   poppler-utils  # the tests read back the documents sent to the printer (pdftotext)
+  openbox xdotool libxcb1-dev  # the caption's tests on a desktop of their own, with a window manager and without
   fonts-dejavu-core fonts-liberation
 )
 if [ "${1:-}" = --fuzz ]; then packages+=(clang libclang-rt-dev); fi

@@ -1,5 +1,6 @@
 #include "app/gui/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -21,6 +22,7 @@
 #include "app/list_files.h"
 #include "app/messages.h"
 #include "platform/gui/text.h"
+#include "platform/gui/window_manager.h"
 #include "platform/gui/window_stacking.h"
 #include "platform/shell.h"
 
@@ -169,18 +171,46 @@ void CBrantorDlg::showSystemMenu(const QPoint& globalPos) {
   systemMenu_->popup(globalPos);
 }
 
+void CBrantorDlg::setSystemMove(std::function<void()> move) {
+  systemMove_ = std::move(move);
+}
+
+QAction* CBrantorDlg::addSystemCommand(const char* text, int id) {
+  QAction* action = systemMenu_->addAction(QString::fromLatin1(text));
+  connect(action, &QAction::triggered, this, [this, id] { OnSysCommand(id); });
+  systemCommands_[id] = action;
+  return action;
+}
+
 void CBrantorDlg::buildSystemMenu() {
   systemMenu_ = new QMenu(this);
   systemMenu_->setObjectName(QStringLiteral("systemMenu"));
+  // The platform's part of the menu, then the program's own.
+  addSystemCommand("&Restore", kSysRestore);
+  addSystemCommand("&Move", kSysMove);
+  addSystemCommand("Mi&nimize", kSysMinimize);
   systemMenu_->addSeparator();
-  QAction* about = systemMenu_->addAction(QStringLiteral("&About Pellwick ..."));
-  connect(about, &QAction::triggered, this, [this] { OnSysCommand(kSysAbout); });
-  QAction* homepage = systemMenu_->addAction(QStringLiteral("Homepage"));
-  connect(homepage, &QAction::triggered, this, [this] { OnSysCommand(kSysHomepage); });
+  QAction* close = addSystemCommand("&Close", kSysClose);
+  close->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+  // The window's own too, so that the key works where no window manager
+  // takes it first.
+  addAction(close);
+  systemMenu_->setDefaultAction(close);
+  systemMenu_->addSeparator();
+  addSystemCommand("&About Pellwick ...", kSysAbout);
+  addSystemCommand("Homepage", kSysHomepage);
+  connect(systemMenu_, &QMenu::aboutToShow, this, [this] { updateSystemMenu(); });
   // A shortcut, so that the focused button does not take the Space.
   auto* altSpace = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
   connect(altSpace, &QShortcut::activated, this,
           [this] { showSystemMenu(mapToGlobal(clientRect().topLeft())); });
+}
+
+void CBrantorDlg::updateSystemMenu() {
+  const bool minimized = isMinimized();
+  systemCommands_[kSysRestore]->setEnabled(minimized);
+  systemCommands_[kSysMove]->setEnabled(!minimized && systemMove_);
+  systemCommands_[kSysMinimize]->setEnabled(!minimized && DesktopMinimizesWindows());
 }
 
 bool CBrantorDlg::InitWorkspace() {
@@ -373,7 +403,20 @@ void CBrantorDlg::reject() {
 }
 
 void CBrantorDlg::OnSysCommand(int id) {
-  if (id == kSysMaximize) return;  // the window has one size
+  switch (id) {
+    case kSysMaximize: return;  // the window has one size
+    case kSysClose: OnExit(); return;
+    case kSysRestore: showNormal(); return;
+    case kSysMinimize:
+      // With nothing on the desktop to minimize it, the window would stay
+      // on the screen marked minimized, and paint nothing more.
+      if (DesktopMinimizesWindows()) showMinimized();
+      return;
+    case kSysMove:
+      if (systemMove_ && !isMinimized()) systemMove_();
+      return;
+    default: break;
+  }
   if ((id & ~0xF) == kSysHomepage) {
     services_.shell.open(settings_.homepage, shellReport());
   } else if ((id & ~0xF) == kSysAbout) {

@@ -24,6 +24,7 @@
 #include "platform/gui/dialog_layout.h"
 #include "platform/services.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -70,10 +71,14 @@ enum ControlId : int {
 // ask for every command.
 inline constexpr std::array<int, 3> kHiddenCommands = {kIdOpenTicker, kIdPortfolio, kIdChart};
 
-// System menu commands.
+// System menu commands: the program's own, then the platform's.
 inline constexpr int kSysAbout = 0x0010;
 inline constexpr int kSysHomepage = 0x1000;
+inline constexpr int kSysMove = 0xF010;
+inline constexpr int kSysMinimize = 0xF020;
 inline constexpr int kSysMaximize = 0xF030;
+inline constexpr int kSysClose = 0xF060;
+inline constexpr int kSysRestore = 0xF120;
 
 // Which captions UpdateListCaptions refreshes; any other value none.
 enum class CaptionKind : int {
@@ -137,8 +142,12 @@ class CBrantorDlg : public QDialog {
   // None at first. Call it before the window is shown.
   void setClientMargins(const QMargins& margins);
   QRect clientRect() const { return rect().marginsRemoved(clientMargins_); }
-  // The window menu (About, Homepage), opened at a global position.
+  // The window menu (Restore, Move, Minimize, Close, About, Homepage),
+  // opened at a global position.
   void showSystemMenu(const QPoint& globalPos);
+  // What the menu's Move does: the caption's moving, given by whoever puts
+  // a caption on the window. Without it Move is greyed.
+  void setSystemMove(std::function<void()> move);
 
   // Status bar parts 0 (ticker) and 1 (time), Windows-1252 text.
   void setStatusText(int part, const std::string& text);
@@ -167,6 +176,10 @@ class CBrantorDlg : public QDialog {
   // the dialog; on a write failure asks whether to stay open. A list file
   // that could not be read whole at start is left as it is.
   void OnExit();
+  // The window menu's commands (kSys...): Close is Exit, Minimize asks
+  // the desktop to minimize the window where something there can, Restore
+  // shows it normal again, Move runs the caption's moving; maximize and
+  // any other id are ignored.
   void OnSysCommand(int id);
   void OnLinkButton();
 
@@ -184,6 +197,8 @@ class CBrantorDlg : public QDialog {
   void addCaption(int id, const char* text, DialogRect rect);
   QListWidget* addList(int id, DialogRect rect, bool horizontalBar);
   void buildSystemMenu();
+  QAction* addSystemCommand(const char* text, int id);
+  void updateSystemMenu();
   void offerCommand(int id, bool offered);
   void layoutStatusBar();
 
@@ -202,6 +217,8 @@ class CBrantorDlg : public QDialog {
   StatusBar* statusBar_ = nullptr;
   LinkButton* linkButton_ = nullptr;
   QMenu* systemMenu_ = nullptr;
+  std::map<int, QAction*> systemCommands_;
+  std::function<void()> systemMove_;
   std::map<int, QPushButton*> buttons_;
   std::map<int, QLabel*> captions_;
   std::map<int, std::function<void()>> handlers_;

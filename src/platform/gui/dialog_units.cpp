@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
@@ -47,8 +48,8 @@ QFont FixedDialogFont() {
   return Font(family, QFont::TypeWriter);
 }
 
-DialogUnits::DialogUnits(const QFont& font) {
-  QFontMetrics m(font);
+DialogUnits::DialogUnits(const QFont& font, const QPaintDevice* device) {
+  const QFontMetrics m = device ? QFontMetrics(font, device) : QFontMetrics(font);
   // The average width of the 52 letters, rounded, as the dialog manager
   // measures it.
   const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
@@ -56,6 +57,16 @@ DialogUnits::DialogUnits(const QFont& font) {
   baseHeight_ = m.height();
   if (baseWidth_ < 1) baseWidth_ = 1;
   if (baseHeight_ < 1) baseHeight_ = 1;
+}
+
+DialogUnits DialogUnitsAt96Dpi(const QFont& font) {
+  // A device is what tells the font machinery its dpi; a pixel of image
+  // holds the dpi in its dots per metre.
+  QImage device(1, 1, QImage::Format_RGB32);
+  const int dotsPerMeter = qRound(96 / 0.0254);
+  device.setDotsPerMeterX(dotsPerMeter);
+  device.setDotsPerMeterY(dotsPerMeter);
+  return DialogUnits(font, &device);
 }
 
 int DialogUnits::x(int units) const {

@@ -550,15 +550,21 @@ TEST(MainWindowShell, HomepageLinkAndErrors) {
                 {ShownMessage::kStop, "Unknown errorcode returned."}}));
 }
 
-TEST(MainWindowMenu, AboutAndHomepageItems) {
+TEST(MainWindowMenu, WindowItemsThenAboutAndHomepage) {
   MainWindowHarness h;
   CBrantorDlg& w = h.start();
+  QMenu* menu = test::SystemMenu(w);
   QStringList texts;
-  for (QAction* a : test::SystemMenu(w)->actions())
-    if (!a->isSeparator()) texts << a->text();
-  EXPECT_EQ(texts,
-            (QStringList{QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage")}));
-  EXPECT_TRUE(test::SystemMenu(w)->actions().front()->isSeparator());
+  for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(
+      texts,
+      (QStringList{QStringLiteral("&Restore"), QStringLiteral("&Move"), QStringLiteral("Mi&nimize"),
+                   QStringLiteral("-"), QStringLiteral("&Close"), QStringLiteral("-"),
+                   QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage")}));
+  // Close is the default item, shown in bold, with the platform's key.
+  ASSERT_NE(menu->defaultAction(), nullptr);
+  EXPECT_EQ(menu->defaultAction()->text(), QStringLiteral("&Close"));
+  EXPECT_EQ(menu->defaultAction()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
   w.show();
   QApplication::setActiveWindow(&w);
   bool seen = false;
