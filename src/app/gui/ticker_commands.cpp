@@ -5,7 +5,7 @@
 
 #include "app/workspace.h"
 #include "app/gui/add_ticker_dialog.h"
-#include "app/gui/main_window.h"
+#include "app/gui/command_host.h"
 #include "app/messages.h"
 #include "app/ticker_files.h"
 #include "app/ticker_removal.h"

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <vector>
 
-#include "app/gui/main_window.h"
+#include "app/gui/command_host.h"
 #include "platform/shell.h"
 #include "transfer/gui/download_run.h"
 #include "transfer/gui/session_thread.h"
@@ -12,12 +12,12 @@
 
 namespace pw {
 
-ChartCommand::ChartCommand(CBrantorDlg& window, TransferGate& gate, HttpSessionFactory sessions)
+ChartCommand::ChartCommand(CommandHost& window, TransferGate& gate, HttpSessionFactory sessions)
     : window_(window), gate_(gate), sessions_(std::move(sessions)) {}
 
 void ChartCommand::OnChart() {
   if (gate_.busy()) return;
-  CBrantorDlg& w = window_;
+  CommandHost& w = window_;
   const TickerList& tickers = w.tickers();
   MessageBoxes& messages = w.services().messages;
   const int n = static_cast<int>(tickers.selectedRows().size());
@@ -73,7 +73,7 @@ std::string ChartCommand::fetchSelected(DownloadRun& run, int selected,
 }
 
 ChartFetchResult ChartCommand::fetch(const std::string& ticker, DownloadRun& run) {
-  CBrantorDlg& w = window_;
+  CommandHost& w = window_;
   const std::shared_ptr<HttpSession> session = run.sharedSession();
   FileSystem& files = w.services().files;
   const std::string chartHost = w.settings().chartHost;
@@ -96,7 +96,7 @@ ChartFetchResult ChartCommand::fetch(const std::string& ticker, DownloadRun& run
 }
 
 void ChartCommand::openPages() {
-  CBrantorDlg& w = window_;
+  CommandHost& w = window_;
   const TickerList& tickers = w.tickers();
   for (int row : tickers.selectedRows()) {
     const std::string page = w.workspace().chartPage(tickers.line(row));

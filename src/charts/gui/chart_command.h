@@ -14,7 +14,7 @@
 
 namespace pw {
 
-class CBrantorDlg;
+class CommandHost;
 class DownloadRun;
 class TransferGate;
 
@@ -24,7 +24,7 @@ inline constexpr char kChartCompletedText[] =
 class ChartCommand {
  public:
   // window and gate must outlive the command.
-  ChartCommand(CBrantorDlg& window, TransferGate& gate, HttpSessionFactory sessions);
+  ChartCommand(CommandHost& window, TransferGate& gate, HttpSessionFactory sessions);
 
   // The selection and the number of lines are read afresh at every
   // ticker. A selected empty line is passed over; a ticker that cannot be
@@ -45,7 +45,7 @@ class ChartCommand {
   // The shell's "open" of every selected ticker's page, in list order.
   void openPages();
 
-  CBrantorDlg& window_;
+  CommandHost& window_;
   TransferGate& gate_;
   HttpSessionFactory sessions_;
 };

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/workspace.h"
-#include "app/gui/main_window.h"
+#include "app/gui/command_host.h"
 #include "extract/gui/news_filter_dialog.h"
 #include "extract/headline_scan.h"
 #include "sources/sources_file.h"
@@ -32,7 +32,7 @@ void HeadlineCommands::OnFilterHeadlines() {
   unparsed_.clear();
 
   AppState& state = window_.state();
-  CNewsDlg dialog(state.headlineFilter, window_.services().clock, &window_);
+  CNewsDlg dialog(state.headlineFilter, window_.services().clock, window_.dialogParent());
   if (dialog.exec() != QDialog::Accepted) return;
 
   window_.headlines().clear();

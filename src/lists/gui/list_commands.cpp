@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/main_window.h"
+#include "app/gui/command_host.h"
 #include "app/messages.h"
 #include "lists/article_charset.h"
 #include "lists/article_path.h"

@@ -1,10 +1,10 @@
 #include "transfer/gui/download_run.h"
 
-#include "app/gui/main_window.h"
+#include "app/gui/command_host.h"
 
 namespace pw {
 
-DownloadRun::DownloadRun(CBrantorDlg& window, TransferGate& gate,
+DownloadRun::DownloadRun(CommandHost& window, TransferGate& gate,
                          const HttpSessionFactory& sessions, Ctrl ctrl)
     : window_(window), gate_(gate), hold_(gate), ctrl_(ctrl) {
   window_.ResetProgress();

@@ -16,7 +16,7 @@
 
 namespace pw {
 
-class CBrantorDlg;
+class CommandHost;
 
 class DownloadRun {
  public:
@@ -28,7 +28,7 @@ class DownloadRun {
   // Otherwise the elapsed time starts, and with Ctrl::kCancels a press
   // from before the run is dropped. REQUIRES: the gate is not busy; window
   // and gate outlive the run.
-  DownloadRun(CBrantorDlg& window, TransferGate& gate, const HttpSessionFactory& sessions,
+  DownloadRun(CommandHost& window, TransferGate& gate, const HttpSessionFactory& sessions,
               Ctrl ctrl);
   // finish(), when not called before.
   ~DownloadRun();
@@ -67,7 +67,7 @@ class DownloadRun {
   void showStep(int total);
 
  private:
-  CBrantorDlg& window_;
+  CommandHost& window_;
   TransferGate& gate_;
   TransferGate::Hold hold_;
   TransferSession session_;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/gui/main_window.h"
+#include "app/gui/command_host.h"
 #include "app/messages.h"
 #include "transfer/gui/download_run.h"
 #include "transfer/gui/transfer_gate.h"
@@ -11,13 +11,13 @@
 
 namespace pw {
 
-NewsDownloadCommand::NewsDownloadCommand(CBrantorDlg& window, TransferGate& gate,
+NewsDownloadCommand::NewsDownloadCommand(CommandHost& window, TransferGate& gate,
                                          HttpSessionFactory sessions)
     : window_(window), gate_(gate), sessions_(std::move(sessions)) {}
 
 void NewsDownloadCommand::OnGetNews() {
   if (gate_.busy()) return;
-  CBrantorDlg& w = window_;
+  CommandHost& w = window_;
   const HeadlineList& headlines = w.headlines();
   MessageBoxes& messages = w.services().messages;
   if (headlines.count() == 0) {
@@ -63,7 +63,7 @@ bool NewsDownloadCommand::fetchSelected(DownloadRun& run, int selected) {
 
 bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::string& url,
                                            const std::string& newsDir, int i) {
-  CBrantorDlg& w = window_;
+  CommandHost& w = window_;
   NewsList& news = w.news();
   MessageBoxes& messages = w.services().messages;
   const std::string text = w.headlines().record(i).text;

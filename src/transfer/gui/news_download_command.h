@@ -13,14 +13,14 @@
 
 namespace pw {
 
-class CBrantorDlg;
+class CommandHost;
 class DownloadRun;
 class TransferGate;
 
 class NewsDownloadCommand {
  public:
   // window and gate must outlive the command.
-  NewsDownloadCommand(CBrantorDlg& window, TransferGate& gate, HttpSessionFactory sessions);
+  NewsDownloadCommand(CommandHost& window, TransferGate& gate, HttpSessionFactory sessions);
 
   void OnGetNews();
 
@@ -44,7 +44,7 @@ class NewsDownloadCommand {
                     const std::string& fileName, const std::string& text,
                     const std::string& newsDir);
 
-  CBrantorDlg& window_;
+  CommandHost& window_;
   TransferGate& gate_;
   HttpSessionFactory sessions_;
   // The articles of this run that were not fetched whole, each with why.

@@ -1,6 +1,6 @@
 #include "transfer/gui/quote_download_command.h"
 
-#include "app/gui/main_window.h"
+#include "app/gui/command_host.h"
 #include "app/gui/message_dialog.h"
 #include "transfer/gui/download_run.h"
 #include "transfer/gui/report_throttle.h"
@@ -45,7 +45,7 @@ std::string SkippedTickersText(const std::vector<SkippedTicker>& skipped) {
   return ListedText("These quote pages were not stored:", lines);
 }
 
-QuoteDownloadCommand::QuoteDownloadCommand(CBrantorDlg& window, TransferGate& gate,
+QuoteDownloadCommand::QuoteDownloadCommand(CommandHost& window, TransferGate& gate,
                                            HttpSessionFactory sessions)
     : window_(window), gate_(gate), sessions_(std::move(sessions)) {}
 
@@ -68,7 +68,7 @@ int QuoteDownloadCommand::fillTickerBatch(bool completeList, const std::vector<i
 
 void QuoteDownloadCommand::OnGetTickerPages() {
   if (gate_.busy()) return;
-  CBrantorDlg& w = window_;
+  CommandHost& w = window_;
   AppState& state = w.state();
   const bool completeList = w.completeListChecked();
   const std::vector<int> selected = w.tickers().selectedRows();
@@ -98,7 +98,7 @@ void QuoteDownloadCommand::OnGetTickerPages() {
     state.messageText = job.flags.isRaised(TransferFlag::TransferCanceled)
                             ? kTransmissionCanceledText
                             : kQuoteCompletedText;
-    CMessage message(state.messageText, &w);
+    CMessage message(state.messageText, w.dialogParent());
     message.exec();
   }
   // After a cancel the worker's calls fail on the closed session, so it
@@ -109,7 +109,7 @@ void QuoteDownloadCommand::OnGetTickerPages() {
 }
 
 void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped) {
-  CBrantorDlg& w = window_;
+  CommandHost& w = window_;
   MessageBoxes& messages = w.services().messages;
   // Why the job ended is for the user to act on (a host name to mend, a
   // certificate file to give); a cancel of the user's own needs no reason.
@@ -120,7 +120,7 @@ void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped) {
 
 void QuoteDownloadCommand::showReport(QuoteJob& job, int total, int& stepped,
                                       ReportThrottle& throttle) {
-  CBrantorDlg& w = window_;
+  CommandHost& w = window_;
   TransferFlags& flags = job.flags;
   bool shown = false;
   if (flags.take(TransferFlag::TickerFinished)) {

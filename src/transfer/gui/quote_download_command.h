@@ -12,7 +12,7 @@
 
 namespace pw {
 
-class CBrantorDlg;
+class CommandHost;
 class DownloadRun;
 class ReportThrottle;
 class TransferGate;
@@ -20,7 +20,7 @@ class TransferGate;
 class QuoteDownloadCommand {
  public:
   // window and gate must outlive the command.
-  QuoteDownloadCommand(CBrantorDlg& window, TransferGate& gate, HttpSessionFactory sessions);
+  QuoteDownloadCommand(CommandHost& window, TransferGate& gate, HttpSessionFactory sessions);
 
   // Returns once the worker has ended; a cancel ends it at once because
   // closing the session fails its network calls.
@@ -38,7 +38,7 @@ class QuoteDownloadCommand {
   // completed job.
   void reportOutcome(const QuoteJob& job, bool stopped);
 
-  CBrantorDlg& window_;
+  CommandHost& window_;
   TransferGate& gate_;
   HttpSessionFactory sessions_;
 };

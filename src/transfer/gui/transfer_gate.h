@@ -13,12 +13,12 @@
 
 namespace pw {
 
-class CBrantorDlg;
+class CommandHost;
 
 class TransferGate {
  public:
   // REQUIRES: window outlives the gate.
-  explicit TransferGate(CBrantorDlg& window) : window_(window) {}
+  explicit TransferGate(CommandHost& window) : window_(window) {}
   TransferGate(const TransferGate&) = delete;
   TransferGate& operator=(const TransferGate&) = delete;
 
@@ -50,7 +50,7 @@ class TransferGate {
   void close();
   void open();
 
-  CBrantorDlg& window_;
+  CommandHost& window_;
   bool busy_ = false;
   bool exitRequested_ = false;
   std::map<int, bool> wasEnabled_;  // button id -> enabled while not busy
