@@ -160,6 +160,11 @@ class QuietMessages : public pw::MessageBoxes {
   bool question(std::string_view) override { return true; }
 };
 
+class NoNotifier : public pw::Notifier {
+ public:
+  pw::Status notify(const pw::Notification&) override { return pw::Status::Ok(); }
+};
+
 class NoShell : public pw::Shell {
  public:
   void open(const std::string&, pw::ShellDone done) override { done({}); }
@@ -222,7 +227,8 @@ int Client(int argc, char** argv) {
   pw::QtCtrlKey ctrlKey;
   pw::SystemClock clock;
   pw::PosixFileSystem files;
-  pw::Services services{shell, messages, fileDialogs, ctrlKey, clock, files};
+  NoNotifier notifier;
+  pw::Services services{shell, messages, fileDialogs, ctrlKey, clock, files, notifier};
   pw::Settings settings;
   settings.quoteHost = "127.0.0.1:" + std::to_string(port);
   settings.connections = connections;

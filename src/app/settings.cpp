@@ -103,6 +103,12 @@ bool SetWorkDir(Settings& settings, const std::string& value) {
   return true;
 }
 
+bool SetAlertsFile(Settings& settings, const std::string& value) {
+  if (value.empty()) return false;
+  settings.alertsFile = value;
+  return true;
+}
+
 constexpr char kNeedsHost[] = "host[:port], http://host[:port] or https://host[:port]";
 constexpr char kNeedsValue[] = "a value";
 constexpr char kNeedsAddress[] = "an http:// or https:// address";
@@ -114,7 +120,7 @@ std::string ShownText(const Settings& defaults) {
 
 constexpr unsigned kGetAndWindow = kReadByWindow | kReadByGet;
 
-const std::array<Option, 9> kOptions = {{
+const std::array<Option, 10> kOptions = {{
     {"--quote-host", "PELLWICK_QUOTE_HOST", "HOST",
      "the quote service: host[:port], or\nhttps://host[:port] for one that speaks https",
      &SetHost<&Settings::quoteHost>, kNeedsHost, &ShownText<&Settings::quoteHost>, kGetAndWindow},
@@ -144,6 +150,10 @@ const std::array<Option, 9> kOptions = {{
      [](const Settings&) { return std::string("sources.toml, if there"); }, kReadByAll},
     {"--workdir", "PELLWICK_WORKDIR", "DIR", "the working folder", &SetWorkDir, "a folder",
      [](const Settings&) { return std::string("the current folder"); }, kReadByAll},
+    {"--alerts", "PELLWICK_ALERTS", "FILE",
+     "the price alert rules; a relative name is in\nthe working folder", &SetAlertsFile,
+     "a file name", [](const Settings&) { return std::string(kAlertsFileName); },
+     kReadByWindow | kReadByAlerts},
 }};
 
 // Options that take no value: present means on.
@@ -155,13 +165,18 @@ struct Switch {
   unsigned readers;  // SettingsReader bits
 };
 
-const std::array<Switch, 2> kSwitches = {{
+const std::array<Switch, 3> kSwitches = {{
     {"--all-commands", "PELLWICK_ALL_COMMANDS",
      "show the hidden buttons Open Ticker, Portfolio\nand Chart", &Settings::allCommands,
      kReadByWindow},
     {"--home-workdir", "PELLWICK_HOME_WORKDIR",
      "work in ~/Pellwick, made when missing (the menu\nentry's)", &Settings::homeWorkDir,
      kReadByAll},
+    {"--notify", "PELLWICK_NOTIFY",
+     "also tell the desktop which alerts fired\n"
+     "(alerts, the window) or how many headlines\n"
+     "are new (headlines --new)",
+     &Settings::notify, kReadByWindow | kReadByAlerts | kReadByHeadlines},
 }};
 
 const Switch* SwitchNamed(std::string_view arg) {
@@ -333,6 +348,10 @@ std::string SettingsHelpText(unsigned readers) {
         "and redirects are followed only to https.\n";
   }
   return text;
+}
+
+std::string ShownValue(std::string_view value) {
+  return Shown(value);
 }
 
 std::vector<SettingsOptionName> SettingsOptionNames() {

@@ -1,12 +1,14 @@
 // The four addresses the program talks to, the size limit of a page, the
 // number of connections of the quote job, a certificate file to trust, the
-// sources file and the working folder. Each comes from a command-line
-// option, else an environment variable, else its default.
+// sources file, the working folder, and where the price alerts are and
+// whether they reach the desktop. Each comes from a command-line option,
+// else an environment variable, else its default.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/http.h"
@@ -40,7 +42,15 @@ struct Settings {
   // The WorkDir is the user's own folder in the home folder, made when
   // missing (the menu entry's); it wins over workDir.
   bool homeWorkDir = false;
+  // The price alert rules; empty for kAlertsFileName. A relative name is
+  // in the WorkDir.
+  std::string alertsFile;
+  // Fired alerts and new headlines are also sent as a desktop notification.
+  bool notify = false;
 };
+
+// The price alert rules a user keeps in the WorkDir.
+inline constexpr char kAlertsFileName[] = "alerts.txt";
 
 inline constexpr int kMaxConnections = 16;
 
@@ -72,7 +82,9 @@ enum SettingsReader : unsigned {
   kReadByWindow = 1u << 0,
   kReadByGet = 1u << 1,        // pellwick get
   kReadByPageScans = 1u << 2,  // pellwick quotes and headlines
-  kReadByAll = kReadByWindow | kReadByGet | kReadByPageScans,
+  kReadByAlerts = 1u << 3,     // pellwick alerts
+  kReadByHeadlines = 1u << 4,  // pellwick headlines alone
+  kReadByAll = kReadByWindow | kReadByGet | kReadByPageScans | kReadByAlerts | kReadByHeadlines,
 };
 
 // The options that readers (SettingsReader bits) take, with their values'
@@ -86,6 +98,10 @@ struct SettingsOptionName {
 
 // Every option and switch of the table, in its order.
 std::vector<SettingsOptionName> SettingsOptionNames();
+
+// value as an error message shows it: printable ASCII as it is, every
+// other byte escaped, cut to a readable length, in double quotes.
+std::string ShownValue(std::string_view value);
 
 // The options of the internet sessions of every download command: the
 // size limit and the certificate file.

@@ -85,7 +85,7 @@ void RemoveWorkspaceLeftovers(FileSystem& files, const Workspace& workspace) {
     return isPage(target) || (target.size() > 4 && target.substr(target.size() - 4) == ".gif");
   });
   RemoveLeftoverTemporaries(files, workspace.workDir, [](std::string_view target) {
-    return target == kTickerListFile || target == kNewsListFile;
+    return target == kTickerListFile || target == kNewsListFile || target == kSeenHeadlinesFile;
   });
   // Not left until a portfolio is next opened: the plaintext of a crash
   // must not wait on disk for a command nobody may use again.

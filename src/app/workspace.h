@@ -13,6 +13,9 @@ namespace pw {
 // The decrypted portfolio, in the WorkDir while a Portfolio Manager is
 // open, held by that copy of the program.
 inline constexpr char kPlainTempName[] = "usaic.tmp";
+// The headlines that "pellwick headlines --new" printed, in the WorkDir:
+// the program's own file, rewritten whole by every run that prints one.
+inline constexpr char kSeenHeadlinesFile[] = "seen.txt";
 
 // True when name can stand for one file inside a folder: not empty, not
 // "." or "..", and holding neither '/' nor NUL.
@@ -84,10 +87,10 @@ Status CreateWorkspaceDirs(FileSystem& files, const Workspace& workspace);
 
 // Removes what rewrites cut short left behind: the temporaries of pages in
 // TickerDir (and of the answers and notes beside them) and NewsDir, of
-// pages and images in ChartDir and of the two list files in the WorkDir;
-// and the decrypted portfolio of a copy that ended with its Portfolio
-// Manager open. What a running copy still holds stays, and so does every
-// other file in the WorkDir, the user's own.
+// pages and images in ChartDir and of the two list files and
+// kSeenHeadlinesFile in the WorkDir; and the decrypted portfolio of a copy
+// that ended with its Portfolio Manager open. What a running copy still
+// holds stays, and so does every other file in the WorkDir, the user's own.
 void RemoveWorkspaceLeftovers(FileSystem& files, const Workspace& workspace);
 
 // workDir joined with a file name.

@@ -1,5 +1,6 @@
 // What every command without a window works with: its command line, the
-// workspace, standard output and standard error, and the clock.
+// workspace, standard output and standard error, the clock, and the
+// desktop's notifications.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/notifier.h"
 #include "platform/status.h"
 #include "sources/source_set.h"
 
@@ -25,6 +27,7 @@ struct CommandContext {
   bool errIsTerminal;
   Clock& clock;
   FileSystem& files;
+  Notifier& notifier;
   // The entries of the sources file; the classic set without one.
   SourceSet sources;
 

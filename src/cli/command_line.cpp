@@ -22,7 +22,7 @@ struct CommandInfo {
   unsigned reads;       // the settings it takes (SettingsReader bits)
 };
 
-const std::array<CommandInfo, 4> kCommands = {{
+const std::array<CommandInfo, 5> kCommands = {{
     {CommandKind::kGet, "get", "get [TICKER...]", "download the quote pages into ticker/",
      "Downloads the quote page of each TICKER, or of every ticker in t_list.txt,\n"
      "into ticker/<ticker>.html by the rules of Get ... in the window: one after\n"
@@ -42,7 +42,7 @@ const std::array<CommandInfo, 4> kCommands = {{
      "stored it; one that gives no row is named on standard error (status 1).\n"
      "  --csv                     the CSV form\n",
      kReadByPageScans},
-    {CommandKind::kHeadlines, "headlines", "headlines [--day DD.MM.YYYY] [TICKER...]",
+    {CommandKind::kHeadlines, "headlines", "headlines [--day DD.MM.YYYY] [--new] [TICKER...]",
      "print the headlines of the stored pages",
      "Prints the headlines of the stored pages of each TICKER, or of every ticker\n"
      "in t_list.txt, one per line, as the Headlines list shows them. The bytes\n"
@@ -51,8 +51,26 @@ const std::array<CommandInfo, 4> kCommands = {{
      "file, the lines come from each ticker's stored feed; a feed that does not\n"
      "parse is named on standard error (status 1), and the others go on.\n"
      "  --day DD.MM.YYYY          only the headlines of that day, from 1997 up to\n"
-     "                            this year\n",
-     kReadByPageScans},
+     "                            this year\n"
+     "  --new                     only the headlines that no earlier --new run\n"
+     "                            printed (by their address, else their text);\n"
+     "                            seen.txt remembers the last 100000; with\n"
+     "                            --notify the desktop is told how many are new\n",
+     kReadByPageScans | kReadByHeadlines},
+    {CommandKind::kAlerts, "alerts", "alerts [TICKER...]", "print the price alerts that fire",
+     "Checks the price alert rules of alerts.txt (or --alerts FILE) against the\n"
+     "stored pages of each TICKER, or of every ticker in t_list.txt and every\n"
+     "ticker a rule names, and prints a line for each rule that fires:\n"
+     "  IBM quote 151.25 > 150\n"
+     "A rule is a line TICKER FIELD OP NUMBER, or * FIELD OP NUMBER for every\n"
+     "ticker: FIELD is quote, change, change% or volume, OP is <, <=, > or >=,\n"
+     "NUMBER a decimal (151.25, -5, 1,234,500) or a fraction (12 1/2, 1/4).\n"
+     "Blank lines and what follows a # are left out. With --notify the desktop\n"
+     "is told too.\n"
+     "Exit status: 4 when a rule fired, 0 when none did, 2 for a bad rule (the\n"
+     "message names its line), 1 when the rules or a page cannot be read (the\n"
+     "lines of the others are printed).\n",
+     kReadByPageScans | kReadByAlerts},
     {CommandKind::kCheck, "check", "check [TICKER...]",
      "check the stored answers against the sources file",
      "Reads the stored answers of each TICKER, or of every ticker in t_list.txt,\n"
@@ -109,6 +127,8 @@ void ParseCommandArgs(const std::vector<std::string>& args, std::size_t first,
       optionsEnded = true;
     } else if (!optionsEnded && line.command == CommandKind::kQuotes && arg == "--csv") {
       line.csv = true;
+    } else if (!optionsEnded && line.command == CommandKind::kHeadlines && arg == "--new") {
+      line.newOnly = true;
     } else if (!optionsEnded && line.command == CommandKind::kHeadlines &&
                (arg == "--day" || arg.rfind("--day=", 0) == 0)) {
       std::string day;
@@ -191,15 +211,22 @@ std::string CommandHelpText(CommandKind command) {
       "Usage: pellwick [options]                 start the window\n"
       "       pellwick [options] COMMAND [ARGS]  run one command without a window\n\n"
       "Commands:\n";
+  constexpr std::size_t kSummaryColumn = 44;
   for (const CommandInfo& c : kCommands) {
     std::string usage = std::string("  ") + c.usage;
-    usage.resize(44, ' ');
+    // A usage that reaches the summary's column puts it on a line of its own.
+    if (usage.size() >= kSummaryColumn) {
+      text += usage + "\n";
+      usage.clear();
+    }
+    usage.resize(kSummaryColumn, ' ');
     text += usage + c.summary + "\n";
   }
   text +=
       "\n\"pellwick COMMAND --help\" tells more. A command needs no display. Exit\n"
       "status: 0 done, 1 failed (standard error says why), 2 a bad command line\n"
-      "or sources file, 3 a check that found a fault.\n"
+      "or sources file, 3 a check that found a fault; alerts: 4 when a rule\n"
+      "fired, 2 for a bad rule.\n"
       "A TICKER is typed in UTF-8 and taken as the Windows-1252 text that\n"
       "t_list.txt holds; one with a character Windows-1252 lacks is refused.\n\n";
   return text + SettingsHelpText(kReadByAll);

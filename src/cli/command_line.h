@@ -11,13 +11,15 @@
 
 namespace pw {
 
-enum class CommandKind { kWindow, kGet, kQuotes, kHeadlines, kCheck };
+enum class CommandKind { kWindow, kGet, kQuotes, kHeadlines, kCheck, kAlerts };
 
 // The usage error status: an unknown command or option, a bad value, a
 // mistake in the sources file.
 inline constexpr int kUsageErrorStatus = 2;
 // check: a stored answer does not read as its entry says.
 inline constexpr int kCheckFaultStatus = 3;
+// pellwick alerts: a rule fired (and nothing failed).
+inline constexpr int kAlertsFiredStatus = 4;
 
 struct CommandLine {
   CommandKind command = CommandKind::kWindow;
@@ -27,6 +29,8 @@ struct CommandLine {
   bool csv = false;      // quotes --csv
   // headlines --day: the date key; empty for every headline.
   std::string dayKey;
+  // headlines --new: only those no earlier --new run printed.
+  bool newOnly = false;
   // As given; empty for every ticker of "t_list.txt".
   std::vector<std::string> tickers;
   // The window's: what is left for the toolkit (its own "-name" options).
@@ -43,7 +47,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
 // Every command and option (kWindow), or one command's.
 std::string CommandHelpText(CommandKind command);
 
-// "get", "quotes", "headlines", "check"; "pellwick" for the window.
+// "get", "quotes", "headlines", "check", "alerts"; "pellwick" for the window.
 const char* CommandName(CommandKind command);
 
 }  // namespace pw

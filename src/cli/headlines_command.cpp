@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "alerts/alert_notifications.h"
+#include "alerts/seen_headlines.h"
 #include "app/workspace.h"
 #include "extract/date_filter.h"
 #include "extract/headline_scan.h"
@@ -9,53 +11,107 @@
 
 namespace pw {
 
-int RunHeadlinesCommand(const CommandContext& context) {
-  std::vector<std::string> tickers;
-  if (!context.chosenTickers(tickers)) return 1;
+namespace {
+
+// What a run printed, for --new.
+struct NewHeadlines {
+  SeenHeadlines seen;
+  std::vector<std::string> first;  // the first texts, for the notification
+};
+
+// After the output has gone out whole: only a printed headline is
+// remembered, so a run cut short prints it again rather than never.
+int RememberPrinted(const CommandContext& context, NewHeadlines& printed, int status) {
+  if (printed.seen.marked() == 0) return status;
+  const std::string path = WorkPath(context.workspace, kSeenHeadlinesFile);
+  if (Status s = printed.seen.save(context.files, path); !s.ok()) {
+    context.report(s.message() + "; the headlines printed now will be printed again");
+    status = 1;
+  }
+  if (context.line.settings.notify) {
+    const Notification n = NewHeadlinesNotification(printed.first, printed.seen.marked());
+    if (Status s = context.notifier.notify(n); !s.ok()) context.report(NotificationNotSentText(s));
+  }
+  return status;
+}
+
+// What earlier runs printed; false, after saying so, when it cannot be
+// known: then nothing may be printed as new.
+bool LoadSeen(const CommandContext& context, NewHeadlines& printed) {
+  const std::string path = WorkPath(context.workspace, kSeenHeadlinesFile);
+  const Status s = printed.seen.load(context.files, path);
+  if (!s.ok())
+    context.report(s.message() + "; nothing was printed, and " + kSeenHeadlinesFile +
+                   " is left as it is");
+  return s.ok();
+}
+
+// What the scan of the chosen tickers met besides their headlines.
+struct ScanProblems {
+  std::vector<std::string> missing;  // asked for by name, nothing stored
+  std::vector<std::string> unread;   // feeds that do not parse; the others went on
+  Status unreadable;                 // the page or feed that ended the scan
+};
+
+ScanProblems ScanTickers(const CommandContext& context, const std::vector<std::string>& tickers,
+                         const HeadlineSink& print, const bool& writing) {
   const std::string filter =
       context.line.dayKey.empty() ? std::string(kAllHeadlinesFilter) : context.line.dayKey;
   const LocalDateTime today = context.clock.now();
-  bool writing = true;
-  // Nothing is held but the line in hand: the 1000-entry table is the
-  // window's, and the command has none.
-  // With feeds the headlines come from the stored feed, not the page.
-  const auto reportMissing = [&](const std::string& ticker) {
-    if (context.sources.headlines.empty())
-      context.reportNoPage(ticker);
-    else
-      context.report(ticker + ": no stored feed (pellwick get " + ticker + " fetches it)");
-  };
-  auto print = [&](HeadlineEntry& entry) {
-    if (!writing) return;
-    entry.text += '\n';
-    writing = context.out.write(entry.text).ok();
-  };
-  // A ticker asked for by name that has no page is a failure; one of the
-  // list never fetched yet is left out, as the window leaves it out.
-  std::vector<std::string> missing;
-  std::vector<std::string> unread;
+  ScanProblems problems;
   for (const std::string& ticker : tickers) {
     if (!writing) break;
     // Skipped as the window skips them: no page can be there.
     if (ticker.empty() || context.workspace.tickerPage(ticker).empty()) continue;
-    const FeedScanResult result = ScanTickerHeadlines(context.files, context.sources,
-                                                      context.workspace.tickerDir, ticker, filter,
-                                                      today, INT_MAX, print);
+    FeedScanResult result = ScanTickerHeadlines(context.files, context.sources,
+                                                context.workspace.tickerDir, ticker, filter,
+                                                today, INT_MAX, print);
+    // One of the list never fetched yet is left out, as the window leaves it out.
     if (result.scan.end == HeadlineScanEnd::kNoPage && !context.line.tickers.empty())
-      missing.push_back(ticker);
+      problems.missing.push_back(ticker);
     if (result.scan.end == HeadlineScanEnd::kUnreadable) {
-      const int status = context.finishOutput(1);
-      for (const std::string& t : missing) reportMissing(t);
-      for (const std::string& problem : unread) context.report(problem);
-      context.report(result.scan.status.message() + "; the headlines before it were printed");
-      return status;
+      problems.unreadable = std::move(result.scan.status);
+      break;
     }
-    // The other tickers go on; what the feed gave before its fault is printed.
-    if (!result.feed.ok()) unread.push_back(result.feed.message());
+    if (!result.feed.ok()) problems.unread.push_back(result.feed.message());
   }
-  const int status = context.finishOutput(missing.empty() && unread.empty() ? 0 : 1);
-  for (const std::string& t : missing) reportMissing(t);
-  for (const std::string& problem : unread) context.report(problem);
+  return problems;
+}
+
+}  // namespace
+
+int RunHeadlinesCommand(const CommandContext& context) {
+  std::vector<std::string> tickers;
+  if (!context.chosenTickers(tickers)) return 1;
+  NewHeadlines printed;
+  const bool newOnly = context.line.newOnly;
+  if (newOnly && !LoadSeen(context, printed)) return 1;
+  bool writing = true;
+  // Nothing is held but the line in hand: the 1000-entry table is the
+  // window's, and the command has none.
+  auto print = [&](HeadlineEntry& entry) {
+    if (!writing || (newOnly && !printed.seen.markNew(HeadlineKey(entry)))) return;
+    if (newOnly && printed.first.size() < kNotifiedLines) printed.first.push_back(entry.text);
+    entry.text += '\n';
+    writing = context.out.write(entry.text).ok();
+  };
+  const ScanProblems problems = ScanTickers(context, tickers, print, writing);
+  const bool whole =
+      problems.missing.empty() && problems.unread.empty() && problems.unreadable.ok();
+  int status = context.finishOutput(whole ? 0 : 1);
+  // Flushed already; this only asks whether every line went out.
+  const bool delivered = context.out.flush().ok();
+  for (const std::string& t : problems.missing) {
+    // With feeds the headlines come from the stored feed, not the page.
+    if (context.sources.headlines.empty())
+      context.reportNoPage(t);
+    else
+      context.report(t + ": no stored feed (pellwick get " + t + " fetches it)");
+  }
+  for (const std::string& problem : problems.unread) context.report(problem);
+  if (!problems.unreadable.ok())
+    context.report(problems.unreadable.message() + "; the headlines before it were printed");
+  if (newOnly && delivered) status = RememberPrinted(context, printed, status);
   return status;
 }
 

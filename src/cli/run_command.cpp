@@ -1,10 +1,14 @@
 #include "cli/run_command.h"
 
+#include <cstdlib>
+
+#include "cli/alerts_command.h"
 #include "cli/command_context.h"
 #include "cli/check_command.h"
 #include "cli/get_command.h"
 #include "cli/headlines_command.h"
 #include "cli/quotes_command.h"
+#include "platform/dbus_notifier.h"
 #include "platform/posix_file_system.h"
 #include "sources/sources_file.h"
 
@@ -15,8 +19,10 @@ int RunCommand(const CommandLine& line) {
   OutputStream err(kStandardError, 0);
   SystemClock clock;
   PosixFileSystem files;
+  // Loads nothing until a notification is sent.
+  DbusNotifier notifier([](const char* name) { return std::getenv(name); });
   Workspace none;
-  CommandContext context{line, none, out, err, IsTerminal(kStandardError), clock, files, {}};
+  CommandContext context{line, none, out, err, IsTerminal(kStandardError), clock, files, notifier, {}};
 
   // A working folder that cannot be used is a wrong value on the command
   // line, like an unknown option.
@@ -47,6 +53,7 @@ int RunCommand(const CommandLine& line) {
     case CommandKind::kQuotes: return RunQuotesCommand(context);
     case CommandKind::kHeadlines: return RunHeadlinesCommand(context);
     case CommandKind::kCheck: return RunCheckCommand(context);
+    case CommandKind::kAlerts: return RunAlertsCommand(context);
     case CommandKind::kWindow: break;
   }
   return kUsageErrorStatus;

@@ -31,7 +31,8 @@ Commands::Commands(CBrantorDlg& window)
       quotes_(window),
       portfolio_(window),
       transfers_(window),
-      charts_(window, transfers_.gate(), transfers_.sessions()) {
+      charts_(window, transfers_.gate(), transfers_.sessions()),
+      alerts_(window) {
   const std::pair<int, std::function<void()>> buttons[] = {
       {kIdAddTicker, [this] { tickers_.OnAddTicker(); }},
       {kIdDeleteTicker, [this] { tickers_.OnDeleteTicker(); }},
@@ -59,10 +60,13 @@ Commands::Commands(CBrantorDlg& window)
   // While a download runs, Exit cancels it and waits for its end; every
   // download goes through the one gate.
   window_.setExitGuard([this] { return transfers_.gate().allowExit(); });
+  transfers_.quoteDownload().setAfterJob(
+      [this](const std::vector<std::string>& tickers) { alerts_.OnPagesFetched(tickers); });
 }
 
 Commands::~Commands() {
   window_.setExitGuard(nullptr);
+  transfers_.quoteDownload().setAfterJob(nullptr);
   for (int id : wired_) window_.setCommandHandler(id, nullptr);
 }
 

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "alerts/gui/alerts_after_download.h"
 #include "app/gui/ticker_commands.h"
 #include "charts/gui/chart_command.h"
 #include "extract/gui/headline_commands.h"
@@ -37,8 +38,9 @@ class Commands {
   QuotesCommand quotes_;
   PortfolioCommand portfolio_;
   TransferCommands transfers_;
-  ChartCommand charts_;     // a download: shares the gate and the sessions
-  std::vector<int> wired_;  // the ids given a handler
+  ChartCommand charts_;         // a download: shares the gate and the sessions
+  AlertsAfterDownload alerts_;  // after every Get ...
+  std::vector<int> wired_;      // the ids given a handler
 };
 
 }  // namespace pw

@@ -11,6 +11,7 @@
 #include "main/brantor_app.h"
 #include "platform/clock.h"
 #include "platform/gui/event_loop_delivery.h"
+#include "platform/dbus_notifier.h"
 #include "platform/gui/first_paint_report.h"
 #include "platform/gui/qt_ctrl_key.h"
 #include "platform/gui/qt_file_dialogs.h"
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
   pw::QtFileDialogs fileDialogs;
   pw::QtCtrlKey ctrlKey;
   pw::SystemClock clock;
-  pw::Services services{shell, messages, fileDialogs, ctrlKey, clock, files};
+  pw::DbusNotifier notifier([](const char* name) { return std::getenv(name); });
+  pw::Services services{shell, messages, fileDialogs, ctrlKey, clock, files, notifier};
 
   pw::CBrantorApp pellwick(services, parsed.settings);
   pellwick.setInstalledHelpPage(InstalledHelpPage(files));

@@ -81,18 +81,18 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineOnStandardErrorAndStatusTwo) {
 }
 
 TEST(CommandLineTest, HelpDescribesEveryCommandAndEachCommandsHelpTheOptionsItReads) {
-  const std::vector<std::string> all = {"--quote-host",   "--chart-host",  "--homepage",
-                                        "--link-site",    "--max-page-mb", "--connections",
-                                        "--ca-file",      "--workdir",     "--all-commands",
-                                        "--home-workdir", "--help",        "--version"};
+  const std::vector<std::string> all = {
+      "--quote-host",  "--chart-host", "--homepage", "--link-site",    "--max-page-mb",
+      "--connections", "--ca-file",    "--workdir",  "--all-commands", "--home-workdir",
+      "--alerts",      "--notify",     "--help",     "--version"};
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> says;
     std::vector<std::string> options;  // of all, the ones listed
   } cases[] = {
       {{"--help"},
-       {"get [TICKER...]", "quotes [--csv]", "headlines [--day DD.MM.YYYY]", "PELLWICK_WORKDIR",
-        "Exit"},
+       {"get [TICKER...]", "quotes [--csv]", "  headlines [--day DD.MM.YYYY] [--new] [TICKER...]\n",
+        "alerts [TICKER...]", "PELLWICK_WORKDIR", "PELLWICK_ALERTS", "Exit"},
        all},
       {{"get", "--help"},
        {"Usage: pellwick [options] get [TICKER...]", "PELLWICK_CONNECTIONS"},
@@ -102,8 +102,11 @@ TEST(CommandLineTest, HelpDescribesEveryCommandAndEachCommandsHelpTheOptionsItRe
        {"Usage: pellwick [options] quotes [--csv]", "--csv"},
        {"--workdir", "--home-workdir", "--help", "--version"}},
       {{"--help", "headlines"},
-       {"--day DD.MM.YYYY"},
-       {"--workdir", "--home-workdir", "--help", "--version"}},
+       {"--day DD.MM.YYYY", "--new"},
+       {"--workdir", "--home-workdir", "--notify", "--help", "--version"}},
+      {{"alerts", "--help"},
+       {"Usage: pellwick [options] alerts [TICKER...]", "IBM quote 151.25 > 150", "Exit status: 4"},
+       {"--workdir", "--home-workdir", "--alerts", "--notify", "--help", "--version"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front() + " " + c.args.back());

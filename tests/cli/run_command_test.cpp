@@ -29,15 +29,19 @@ using test::ReadFile;
 TEST(CommandStart, EveryCommandSweepsWhatNoRunningCopyHolds) {
   test::RawHttpServer server;
   server.setHandler([](const test::RawRequest&) { return test::RawResponse::Ok("new page"); });
-  const std::vector<std::string> leftovers = {
-      "ticker/ABC.html.tmp0123abcd", "ticker/G009.html.tmpffffffff",
-      "news/news3.html.tmp89abcdef", "charts/ABCBar.gif.tmp01234567",
-      "t_list.txt.tmp00000000",      "usaic.tmp"};
+  const std::vector<std::string> leftovers = {"ticker/ABC.html.tmp0123abcd",
+                                              "ticker/G009.html.tmpffffffff",
+                                              "news/news3.html.tmp89abcdef",
+                                              "charts/ABCBar.gif.tmp01234567",
+                                              "t_list.txt.tmp00000000",
+                                              "seen.txt.tmp0000abcd",
+                                              "usaic.tmp"};
   const std::vector<std::string> others = {"ticker/ABC.html.tmp0123abc", "mine.txt.tmp0123abcd",
-                                           "news/notes.txt.tmp0123abcd"};
+                                           "news/notes.txt.tmp0123abcd", "alerts.txt.tmp0123abcd"};
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--quote-host", server.hostPort(), "get", "ABC"},
-        std::vector<std::string>{"quotes", "ABC"}, std::vector<std::string>{"headlines", "ABC"}}) {
+        std::vector<std::string>{"quotes", "ABC"}, std::vector<std::string>{"headlines", "ABC"},
+        std::vector<std::string>{"alerts", "ABC"}}) {
     SCOPED_TRACE(args[args.size() - 2]);
     CliWorkdir w;
     for (const char* folder : {"ticker", "news", "charts"})
@@ -46,6 +50,7 @@ TEST(CommandStart, EveryCommandSweepsWhatNoRunningCopyHolds) {
     ASSERT_EQ(::chmod(w.dir.file("usaic.tmp").c_str(), 0600), 0);
     for (const std::string& name : others) w.file(name, "keep");
     w.page("ABC", test::StockPage("ABC", "12 1/4"));
+    w.file("alerts.txt", "ABC quote > 1000\n");
     // Held by this process while the command runs.
     PosixFileSystem files;
     AtomicFileWriter writing;

@@ -115,6 +115,14 @@ void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped) {
   // certificate file to give); a cancel of the user's own needs no reason.
   if (!stopped && !job.failed.reason.empty()) messages.stop(FailedQuotePageText(job.failed));
   if (!job.skipped.empty()) messages.stop(SkippedTickersText(job.skipped));
+  if (afterJob_) {
+    std::vector<std::string> tickers;
+    for (const std::string& ticker : job.batch) {
+      if (ticker.empty()) break;
+      tickers.push_back(ticker);
+    }
+    afterJob_(tickers);
+  }
   if (!job.flags.isRaised(TransferFlag::TransferCanceled)) w.runCommand(kIdFilterHeadlines);
 }
 

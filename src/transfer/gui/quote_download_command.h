@@ -4,6 +4,7 @@
 // User-interface thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ class QuoteDownloadCommand {
   // closing the session fails its network calls.
   void OnGetTickerPages();
 
+  // Called after every job the window outlives, before the headline
+  // filter, with the job's tickers as the Tickerlist holds them.
+  using JobEnd = std::function<void(const std::vector<std::string>& tickers)>;
+  void setAfterJob(JobEnd afterJob) { afterJob_ = std::move(afterJob); }
+
  private:
   // The chosen tickers into the TickerBatch; returns how many.
   int fillTickerBatch(bool completeList, const std::vector<int>& selected);
@@ -41,6 +47,7 @@ class QuoteDownloadCommand {
   CommandHost& window_;
   TransferGate& gate_;
   HttpSessionFactory sessions_;
+  JobEnd afterJob_;
 };
 
 // The stop message for the transfer that ended the job: its ticker and why.

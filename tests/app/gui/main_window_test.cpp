@@ -114,10 +114,10 @@ TEST(MainWindowStart, LeftoverTemporariesOfOurFilesAreRemoved) {
   ASSERT_EQ(::mkdir(h.dir.file("news").c_str(), 0777), 0);
   ASSERT_EQ(::mkdir(h.dir.file("charts").c_str(), 0777), 0);
   const std::vector<std::string> leftovers = {
-      "ticker/ABC.html.tmp0123abcd",  "news/news3.html.tmp89abcdef",
-      "t_list.txt.tmp00000000",       "n_list.txt.tmpa1b2c3d4",
-      "charts/ABC.html.tmp0123abcd",  "charts/ABCBar.gif.tmp0123abcd",
-      "charts/ABCVol.gif.tmpffff0000"};
+      "ticker/ABC.html.tmp0123abcd",   "news/news3.html.tmp89abcdef",
+      "t_list.txt.tmp00000000",        "n_list.txt.tmpa1b2c3d4",
+      "charts/ABC.html.tmp0123abcd",   "charts/ABCBar.gif.tmp0123abcd",
+      "charts/ABCVol.gif.tmpffff0000", "seen.txt.tmp01234567"};
   const std::vector<std::string> others = {"ticker/ABC.html",
                                            "ticker/ABC.html.tmp0123abc",
                                            "mine.txt.tmp0123abcd",

@@ -307,7 +307,7 @@ TEST_F(SelectionDialogTest, FileIntoAFolderWithANonLatinNameEntersItAndOkNamesTh
   // The desktop's file dialog, as the program runs it.
   QtFileDialogs realDialogs;
   Services services{fakes_.shell,   fakes_.messages, realDialogs,
-                    fakes_.ctrlKey, fakes_.clock,    fakes_.files};
+                    fakes_.ctrlKey, fakes_.clock,    fakes_.files,   fakes_.notifier};
   CDepSel dialog(selection_, services, "");
   dialog.field(CDepSel::kIdPassword)->setText(QStringLiteral("pw"));
   test::PickInNextFileDialog(folder + "/" + depot);

@@ -34,7 +34,7 @@ MainWindowHarness::~MainWindowHarness() {
 CBrantorDlg& MainWindowHarness::start() {
   services_ = std::make_unique<Services>(
       Services{shell ? *shell : fakes.shell, fakes.messages, fakes.fileDialogs,
-               ctrlKey ? *ctrlKey : fakes.ctrlKey, fakes.clock, fakes.files});
+               ctrlKey ? *ctrlKey : fakes.ctrlKey, fakes.clock, fakes.files, fakes.notifier});
   app = std::make_unique<CBrantorApp>(*services_, settings);
   return app->createMainWindow();
 }
