@@ -1,5 +1,7 @@
 #include "alerts/alert_check.h"
 
+#include "sources/stored_answers.h"
+
 #include <array>
 #include <optional>
 
@@ -7,6 +9,7 @@
 #include "alerts/quote_fields.h"
 #include "app/workspace.h"
 #include "extract/quote_row.h"
+#include "sources/stored_answers.h"
 
 namespace pw {
 
@@ -116,8 +119,9 @@ TickerCheck CheckQuoteRow(const std::vector<const AlertRule*>& rules, std::strin
   return check;
 }
 
-StoredTickerCheck CheckStoredTicker(FileSystem& files, const std::string& tickerDir,
-                                    const AlertBook& book, const std::string& ticker) {
+StoredTickerCheck CheckStoredTicker(FileSystem& files, const SourceSet& sources,
+                                    const std::string& tickerDir, const AlertBook& book,
+                                    const std::string& ticker) {
   StoredTickerCheck result;
   const std::string page = TickerFilePath(tickerDir, ticker, kPageSuffix);
   if (page.empty()) {
@@ -125,14 +129,21 @@ StoredTickerCheck CheckStoredTicker(FileSystem& files, const std::string& ticker
     return result;
   }
   const std::vector<const AlertRule*> rules = book.rulesFor(ticker);
-  if (rules.empty()) {
+  // Without a rule only whether something is stored counts; a classic page
+  // need not be read for that.
+  if (rules.empty() && sources.quotes.empty()) {
     result.missing = files.kindOf(page) == FileKind::kMissing;
     return result;
   }
-  QuoteRowResult row = GetQuoteRow(files, page);
+  TickerQuoteRow row = ReadTickerQuoteRow(files, sources, tickerDir, ticker);
   result.missing = row.missing;
-  result.status = std::move(row.status);
-  if (!result.missing && result.status.ok()) result.check = CheckQuoteRow(rules, ticker, row.row);
+  result.status = std::move(row.file);
+  if (rules.empty() || result.missing || !result.status.ok()) return result;
+  if (!row.problem.empty()) {
+    result.check.notChecked.push_back(std::move(row.problem));
+    return result;
+  }
+  result.check = CheckQuoteRow(rules, ticker, row.row);
   return result;
 }
 

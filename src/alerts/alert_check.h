@@ -11,6 +11,7 @@
 
 #include "alerts/alert_rules.h"
 #include "platform/file_system.h"
+#include "sources/source_set.h"
 
 namespace pw {
 
@@ -53,10 +54,12 @@ struct StoredTickerCheck {
   TickerCheck check;
 };
 
-// The rules of book for ticker against its stored page in tickerDir (which
-// ends in the separator), read as the quotes table reads it. A ticker
-// without rules only has its page looked for.
-StoredTickerCheck CheckStoredTicker(FileSystem& files, const std::string& tickerDir,
+// The rules of book for ticker against its stored answer in tickerDir
+// (which ends in the separator), read by the entry of sources that stored
+// it, as the quotes table reads it. A ticker without rules only has its
+// answer looked for.
+StoredTickerCheck CheckStoredTicker(FileSystem& files, const SourceSet& sources,
+                                    const std::string& tickerDir,
                                     const AlertBook& book, const std::string& ticker);
 
 }  // namespace pw

@@ -40,7 +40,7 @@ struct AlertsRun {
 void CheckTicker(const CommandContext& context, const AlertBook& book, const std::string& ticker,
                  AlertsRun& run) {
   StoredTickerCheck result =
-      CheckStoredTicker(context.files, context.workspace.tickerDir, book, ticker);
+      CheckStoredTicker(context.files, context.sources, context.workspace.tickerDir, book, ticker);
   if (result.missing) {
     // Asked for by name, or by a rule: the user expects it to be there.
     // A ticker of the list never fetched yet is left out, as everywhere.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/cp1252_utf8.h"
+#include "platform/cp1252_text.h"
 
 namespace pw {
 

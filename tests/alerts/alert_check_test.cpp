@@ -145,21 +145,21 @@ TEST(AlertCheckTest, AStoredPageIsReadAsTheQuotesTableReadsIt) {
                   "<td><a href=\"c\">Chart</a></td></tr></table>\n");
   FileSystem& files = test::RealFiles();
   const AlertBook book(Rules({"IBM quote > 150", "NOPE quote > 1", "* volume > 1,000,000"}));
-  StoredTickerCheck ibm = CheckStoredTicker(files, tickerDir, book, "IBM");
+  StoredTickerCheck ibm = CheckStoredTicker(files, SourceSet{}, tickerDir, book, "IBM");
   EXPECT_FALSE(ibm.missing);
   EXPECT_TRUE(ibm.status.ok());
   EXPECT_EQ(ibm.check.fired, (std::vector<std::string>{"IBM quote 151 1/4 > 150",
                                                        "IBM volume 1,234,500 > 1,000,000"}));
-  EXPECT_TRUE(CheckStoredTicker(files, tickerDir, book, "NOPE").missing);
-  EXPECT_TRUE(CheckStoredTicker(files, tickerDir, book, "../x").missing);
+  EXPECT_TRUE(CheckStoredTicker(files, SourceSet{}, tickerDir, book, "NOPE").missing);
+  EXPECT_TRUE(CheckStoredTicker(files, SourceSet{}, tickerDir, book, "../x").missing);
   std::filesystem::create_directory(dir.file("BAD.html"));
-  const StoredTickerCheck bad = CheckStoredTicker(files, tickerDir, book, "BAD");
+  const StoredTickerCheck bad = CheckStoredTicker(files, SourceSet{}, tickerDir, book, "BAD");
   EXPECT_FALSE(bad.missing);
   EXPECT_FALSE(bad.status.ok());
   // Without rules for it, a ticker's page is only looked for.
   const AlertBook own(Rules({"IBM quote > 150"}));
-  EXPECT_FALSE(CheckStoredTicker(files, tickerDir, own, "BAD").missing);
-  EXPECT_TRUE(CheckStoredTicker(files, tickerDir, own, "NOPE").missing);
+  EXPECT_FALSE(CheckStoredTicker(files, SourceSet{}, tickerDir, own, "BAD").missing);
+  EXPECT_TRUE(CheckStoredTicker(files, SourceSet{}, tickerDir, own, "NOPE").missing);
 }
 
 }  // namespace

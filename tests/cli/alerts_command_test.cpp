@@ -173,3 +173,26 @@ TEST_F(AlertsCommandTest, WithoutASessionBusTheNotificationIsNamedOnceAndTheRunG
 
 }  // namespace
 }  // namespace pw
+
+namespace pw {
+namespace {
+
+// With a sources file the rules read the stored answer of the entry that
+// stored it, as the quotes table does.
+TEST_F(AlertsCommandTest, TheRulesReadTheAnswersOfASourcesFile) {
+  w_.file("sources.toml",
+          "[[quotes]]\nname = \"api\"\nurl = \"http://api.test/q?s={ticker}\"\n"
+          "format = \"json\"\nquote = \"/price\"\nvolume = \"/volume\"\n");
+  w_.file("ticker/ACME.json", R"({"price": 42.5, "volume": 1200})");
+  w_.file("ticker/ACME.source", "quotes json api\n");
+  w_.file("ticker/BAD.json", R"({"price": "n/a"})");
+  w_.file("ticker/BAD.source", "quotes json api\n");
+  w_.file("alerts.txt", "ACME quote > 40\nACME volume < 1000\nBAD quote > 1\n");
+  const ProgramEnd end = w_.run({"alerts", "ACME", "BAD"});
+  EXPECT_EQ(end.exitCode, 4) << end.err;
+  EXPECT_EQ(end.out, "ACME quote 42.5 > 40\n");
+  EXPECT_NE(end.err.find("BAD"), std::string::npos) << end.err;
+}
+
+}  // namespace
+}  // namespace pw

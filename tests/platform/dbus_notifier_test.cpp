@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "platform/cp1252_utf8.h"
+#include "platform/cp1252_text.h"
 #include "support/session_bus.h"
 
 namespace pw {

@@ -4,6 +4,7 @@
 #include "alerts/alert_notifications.h"
 #include "alerts/alert_rules.h"
 #include "app/gui/command_host.h"
+#include "sources/sources_file.h"
 
 namespace pw {
 
@@ -41,10 +42,14 @@ void AlertsAfterDownload::OnPagesFetched(const std::vector<std::string>& tickers
     return;
   }
   const AlertBook book(std::move(load.rules));
+  // A wrong sources file has been named by Get ... already; its pages then
+  // read as the classic ones.
+  const SourceSet sources =
+      LoadSources(services.files, w.settings(), w.workspace().workDir).sources;
   std::vector<std::string> fired, notChecked;
   for (const std::string& ticker : tickers) {
     StoredTickerCheck result =
-        CheckStoredTicker(services.files, w.workspace().tickerDir, book, ticker);
+        CheckStoredTicker(services.files, sources, w.workspace().tickerDir, book, ticker);
     if (!result.status.ok()) notChecked.push_back(result.status.message());
     for (std::string& line : result.check.fired) fired.push_back(std::move(line));
     for (std::string& note : result.check.notChecked) notChecked.push_back(std::move(note));
