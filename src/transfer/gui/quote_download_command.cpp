@@ -158,7 +158,12 @@ bool QuoteDownloadCommand::runPollingLoop(QuoteJob& job, int total, DownloadRun&
     // visible to the checks below, so the last page still counts.
     const bool done = flags.isRaised(TransferFlag::TransferDone);
     if (done || throttle.due()) showReport(job, total, stepped, throttle);
-    if (done) return false;
+    if (done) {
+      // The time the job took, also where its last page was reported
+      // before it ended.
+      if (stepped > 0) window_.ShowElapsed(ElapsedMode::kElapsed);
+      return false;
+    }
     if (run.stopRequested()) {
       flags.raise(TransferFlag::TransferCanceled);
       run.endTransfers();
