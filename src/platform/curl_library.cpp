@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/dynamic_symbols.h"
 
 namespace pw {
 
@@ -20,50 +21,39 @@ struct LoadedCurl {
   CurlOpenSsl ssl{};
 };
 
-// Binds slot to the function name of handle (or of a library it needs);
-// remembers the first name that is missing.
-template <typename Function>
-void Bind(void* handle, const char* name, Function& slot, std::string& missing) {
-  void* address = ::dlsym(handle, name);
-  if (address)
-    slot = reinterpret_cast<Function>(address);
-  else if (missing.empty())
-    missing = name;
-}
-
 std::string BindCurl(void* h, CurlLibrary& c) {
   std::string missing;
-  Bind(h, "curl_global_init", c.globalInit, missing);
-  Bind(h, "curl_easy_strerror", c.easyStrerror, missing);
-  Bind(h, "curl_easy_init", c.easyInit, missing);
-  Bind(h, "curl_easy_setopt", c.easySetopt, missing);
-  Bind(h, "curl_easy_getinfo", c.easyGetinfo, missing);
-  Bind(h, "curl_easy_pause", c.easyPause, missing);
-  Bind(h, "curl_easy_reset", c.easyReset, missing);
-  Bind(h, "curl_easy_cleanup", c.easyCleanup, missing);
-  Bind(h, "curl_multi_init", c.multiInit, missing);
-  Bind(h, "curl_multi_add_handle", c.multiAddHandle, missing);
-  Bind(h, "curl_multi_remove_handle", c.multiRemoveHandle, missing);
-  Bind(h, "curl_multi_perform", c.multiPerform, missing);
-  Bind(h, "curl_multi_info_read", c.multiInfoRead, missing);
-  Bind(h, "curl_multi_poll", c.multiPoll, missing);
-  Bind(h, "curl_multi_wakeup", c.multiWakeup, missing);
-  Bind(h, "curl_multi_strerror", c.multiStrerror, missing);
-  Bind(h, "curl_multi_cleanup", c.multiCleanup, missing);
-  Bind(h, "curl_slist_append", c.slistAppend, missing);
-  Bind(h, "curl_slist_free_all", c.slistFreeAll, missing);
+  BindSymbol(h, "curl_global_init", c.globalInit, missing);
+  BindSymbol(h, "curl_easy_strerror", c.easyStrerror, missing);
+  BindSymbol(h, "curl_easy_init", c.easyInit, missing);
+  BindSymbol(h, "curl_easy_setopt", c.easySetopt, missing);
+  BindSymbol(h, "curl_easy_getinfo", c.easyGetinfo, missing);
+  BindSymbol(h, "curl_easy_pause", c.easyPause, missing);
+  BindSymbol(h, "curl_easy_reset", c.easyReset, missing);
+  BindSymbol(h, "curl_easy_cleanup", c.easyCleanup, missing);
+  BindSymbol(h, "curl_multi_init", c.multiInit, missing);
+  BindSymbol(h, "curl_multi_add_handle", c.multiAddHandle, missing);
+  BindSymbol(h, "curl_multi_remove_handle", c.multiRemoveHandle, missing);
+  BindSymbol(h, "curl_multi_perform", c.multiPerform, missing);
+  BindSymbol(h, "curl_multi_info_read", c.multiInfoRead, missing);
+  BindSymbol(h, "curl_multi_poll", c.multiPoll, missing);
+  BindSymbol(h, "curl_multi_wakeup", c.multiWakeup, missing);
+  BindSymbol(h, "curl_multi_strerror", c.multiStrerror, missing);
+  BindSymbol(h, "curl_multi_cleanup", c.multiCleanup, missing);
+  BindSymbol(h, "curl_slist_append", c.slistAppend, missing);
+  BindSymbol(h, "curl_slist_free_all", c.slistFreeAll, missing);
   return missing;
 }
 
 std::string BindOpenSsl(void* h, CurlOpenSsl& s) {
   std::string missing;
-  Bind(h, "BIO_new_mem_buf", s.bioNewMemBuf, missing);
-  Bind(h, "BIO_free", s.bioFree, missing);
-  Bind(h, "PEM_read_bio_X509", s.pemReadBioX509, missing);
-  Bind(h, "X509_free", s.x509Free, missing);
-  Bind(h, "SSL_CTX_get_cert_store", s.sslCtxGetCertStore, missing);
-  Bind(h, "X509_STORE_add_cert", s.x509StoreAddCert, missing);
-  Bind(h, "ERR_clear_error", s.errClearError, missing);
+  BindSymbol(h, "BIO_new_mem_buf", s.bioNewMemBuf, missing);
+  BindSymbol(h, "BIO_free", s.bioFree, missing);
+  BindSymbol(h, "PEM_read_bio_X509", s.pemReadBioX509, missing);
+  BindSymbol(h, "X509_free", s.x509Free, missing);
+  BindSymbol(h, "SSL_CTX_get_cert_store", s.sslCtxGetCertStore, missing);
+  BindSymbol(h, "X509_STORE_add_cert", s.x509StoreAddCert, missing);
+  BindSymbol(h, "ERR_clear_error", s.errClearError, missing);
   return missing;
 }
 

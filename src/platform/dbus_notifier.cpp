@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cp1252_text.h"
+#include "platform/dynamic_symbols.h"
 
 namespace pw {
 
@@ -49,37 +50,28 @@ struct LoadedDbus {
   DbusLibrary dbus{};
 };
 
-template <typename Function>
-void Bind(void* handle, const char* name, Function& slot, std::string& missing) {
-  void* address = ::dlsym(handle, name);
-  if (address)
-    slot = reinterpret_cast<Function>(address);
-  else if (missing.empty())
-    missing = name;
-}
-
 std::string BindDbus(void* h, DbusLibrary& d) {
   std::string missing;
-  Bind(h, "dbus_error_init", d.errorInit, missing);
-  Bind(h, "dbus_error_free", d.errorFree, missing);
-  Bind(h, "dbus_error_is_set", d.errorIsSet, missing);
-  Bind(h, "dbus_connection_set_change_sigpipe", d.setChangeSigpipe, missing);
-  Bind(h, "dbus_connection_open_private", d.openPrivate, missing);
-  Bind(h, "dbus_bus_register", d.busRegister, missing);
-  Bind(h, "dbus_connection_close", d.close, missing);
-  Bind(h, "dbus_connection_unref", d.connectionUnref, missing);
-  Bind(h, "dbus_connection_send_with_reply_and_block", d.sendWithReplyAndBlock, missing);
-  Bind(h, "dbus_message_new_method_call", d.newMethodCall, missing);
-  Bind(h, "dbus_message_unref", d.messageUnref, missing);
-  Bind(h, "dbus_message_iter_init_append", d.iterInitAppend, missing);
-  Bind(h, "dbus_message_iter_append_basic", d.iterAppendBasic, missing);
-  Bind(h, "dbus_message_iter_open_container", d.iterOpenContainer, missing);
-  Bind(h, "dbus_message_iter_close_container", d.iterCloseContainer, missing);
-  Bind(h, "dbus_message_iter_init", d.iterInit, missing);
-  Bind(h, "dbus_message_iter_get_arg_type", d.iterGetArgType, missing);
-  Bind(h, "dbus_message_iter_recurse", d.iterRecurse, missing);
-  Bind(h, "dbus_message_iter_get_basic", d.iterGetBasic, missing);
-  Bind(h, "dbus_message_iter_next", d.iterNext, missing);
+  BindSymbol(h, "dbus_error_init", d.errorInit, missing);
+  BindSymbol(h, "dbus_error_free", d.errorFree, missing);
+  BindSymbol(h, "dbus_error_is_set", d.errorIsSet, missing);
+  BindSymbol(h, "dbus_connection_set_change_sigpipe", d.setChangeSigpipe, missing);
+  BindSymbol(h, "dbus_connection_open_private", d.openPrivate, missing);
+  BindSymbol(h, "dbus_bus_register", d.busRegister, missing);
+  BindSymbol(h, "dbus_connection_close", d.close, missing);
+  BindSymbol(h, "dbus_connection_unref", d.connectionUnref, missing);
+  BindSymbol(h, "dbus_connection_send_with_reply_and_block", d.sendWithReplyAndBlock, missing);
+  BindSymbol(h, "dbus_message_new_method_call", d.newMethodCall, missing);
+  BindSymbol(h, "dbus_message_unref", d.messageUnref, missing);
+  BindSymbol(h, "dbus_message_iter_init_append", d.iterInitAppend, missing);
+  BindSymbol(h, "dbus_message_iter_append_basic", d.iterAppendBasic, missing);
+  BindSymbol(h, "dbus_message_iter_open_container", d.iterOpenContainer, missing);
+  BindSymbol(h, "dbus_message_iter_close_container", d.iterCloseContainer, missing);
+  BindSymbol(h, "dbus_message_iter_init", d.iterInit, missing);
+  BindSymbol(h, "dbus_message_iter_get_arg_type", d.iterGetArgType, missing);
+  BindSymbol(h, "dbus_message_iter_recurse", d.iterRecurse, missing);
+  BindSymbol(h, "dbus_message_iter_get_basic", d.iterGetBasic, missing);
+  BindSymbol(h, "dbus_message_iter_next", d.iterNext, missing);
   return missing;
 }
 
