@@ -1,6 +1,7 @@
 #include "cli/get_command.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "app/workspace.h"
@@ -85,6 +86,8 @@ Status ProbeTickerDir(FileSystem& files, const std::string& tickerDir,
 struct GetOutcome {
   std::size_t handled = 0;  // stored or skipped
   std::vector<SkippedTicker> skipped;
+  // Answers taken from a later entry of the sources file than the first.
+  std::vector<std::string> fallbacks;
   bool canceled = false;  // a failed transfer or a signal ended the job
   SkippedTicker failed;   // the failed transfer, when not a signal's
 };
@@ -102,6 +105,8 @@ bool RunBatch(const CommandContext& context, const std::vector<std::string>& tic
   job.quoteHost = context.line.settings.quoteHost;
   job.tickerDir = context.workspace.tickerDir;
   job.connections = context.line.settings.connections;
+  job.sources = &context.sources;
+  job.env = [](const char* name) { return std::getenv(name); };
   job.wake = [&interrupts] { interrupts.wake(); };
   {
     std::jthread worker(QuoteDownloadWorker, std::ref(job));
@@ -119,6 +124,7 @@ bool RunBatch(const CommandContext& context, const std::vector<std::string>& tic
   }
   outcome.handled += static_cast<std::size_t>(flags.handled());
   outcome.skipped.insert(outcome.skipped.end(), job.skipped.begin(), job.skipped.end());
+  outcome.fallbacks.insert(outcome.fallbacks.end(), job.fallbacks.begin(), job.fallbacks.end());
   if (!flags.isRaised(TransferFlag::TransferCanceled)) return true;
   outcome.canceled = true;
   if (interrupts.caught() == 0) outcome.failed = job.failed;
@@ -127,6 +133,7 @@ bool RunBatch(const CommandContext& context, const std::vector<std::string>& tic
 
 void ReportOutcome(const CommandContext& context, std::size_t total, const GetOutcome& outcome,
                    bool interrupted) {
+  for (const std::string& line : outcome.fallbacks) context.report(line);
   for (const SkippedTicker& s : outcome.skipped) context.report(s.ticker + ": " + s.reason);
   const std::size_t stored = outcome.handled - outcome.skipped.size();
   if (interrupted) {

@@ -77,6 +77,10 @@ Status DownloadPage(HttpSession& session, FileSystem& files, const std::string& 
   return file.commit(AtomicFileWriter::Sync::kNone);
 }
 
+std::string QuoteRequestPath(std::string_view ticker) {
+  return "/q?s=" + EncodeTickerForPath(ticker) + "&d=v1";
+}
+
 bool IsHttpUrl(std::string_view url) {
   return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }

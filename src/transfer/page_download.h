@@ -54,6 +54,11 @@ Status SendPageRequest(HttpSession& session, const UrlParts& url,
 Status DownloadPage(HttpSession& session, FileSystem& files, const std::string& url,
                     const std::string& targetPath);
 
+// "/q?s=" + ticker + "&d=v1", the quote page's request path, the ticker
+// percent-encoded only where a byte could not stand in a request path as
+// itself.
+std::string QuoteRequestPath(std::string_view ticker);
+
 // True when url begins with "http://" or "https://", in any letter case.
 bool IsHttpUrl(std::string_view url);
 

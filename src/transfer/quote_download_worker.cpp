@@ -11,10 +11,14 @@
 #include "platform/ascii.h"
 #include "platform/atomic_file_writer.h"
 #include "transfer/page_download.h"
+#include "transfer/ticker_attempts.h"
 
 namespace pw {
 
 namespace {
+
+// Without a sources file: the classic quote pages alone.
+const SourceSet kClassicSources;
 
 void Raise(QuoteJob& job, TransferFlag flag) {
   job.flags.raise(flag);
@@ -26,7 +30,8 @@ void Raise(QuoteJob& job, TransferFlag flag) {
 // and why entries were skipped.
 class JobRun {
  public:
-  explicit JobRun(QuoteJob& job) : job_(job), server_(SplitHostSetting(job.quoteHost)) {
+  explicit JobRun(QuoteJob& job)
+      : job_(job), sources_(job.sources ? *job.sources : kClassicSources) {
     while (pages_ < kTickerBatchSize && !job.batch[static_cast<std::size_t>(pages_)].empty())
       ++pages_;
   }
@@ -44,23 +49,10 @@ class JobRun {
       const std::optional<HttpRequestGroup::Event> event = group_->next();
       if (!event) return;
       const int i = event->id;
-      InFlight& page = pages.at(i);
-      const bool over = event->kind == HttpRequestGroup::Event::Kind::kEnd;
-      if (over && !event->failure.ok()) {
-        fail(i, page.ticker, event->failure);
-        return;
-      }
-      // The old page stays until the new body is complete: a cancel or a
-      // broken connection leaves the previous version in place.
-      if (Status s = store(*event, page); !s.ok()) {
-        if (!over) group_->drop(i);
-        skip(i, page.ticker, s.message());
-      } else if (!over) {
-        continue;
-      }
-      pages.erase(i);
-      handled(i);
-      if (!startPages(connections, pages)) return;
+      const Step step = take(i, *event, pages.at(i));
+      if (step == Step::kEndsJob) return;
+      if (step == Step::kGoing) continue;
+      if (!advance(i, pages) || !startPages(connections, pages)) return;
     }
   }
 
@@ -71,14 +63,82 @@ class JobRun {
       if (s) list.push_back(*s);
     return list;
   }
+  std::vector<std::string> fallbacks() const {
+    std::vector<std::string> lines;
+    for (const std::vector<std::string>& ticker : fallbacks_)
+      lines.insert(lines.end(), ticker.begin(), ticker.end());
+    return lines;
+  }
 
  private:
-  // A page between its request and its end.
+  // A ticker between its first request and its end.
   struct InFlight {
-    std::string ticker;
-    std::string path;
-    AtomicFileWriter file;
+    TickerAttempts attempts;
+    std::string path;       // the classic page's file
+    AtomicFileWriter file;  // the classic page, written as it comes
+    std::string body;       // an entry's answer, judged whole
+    int status = 0;
   };
+
+  enum class Step { kGoing, kOver, kEndsJob };
+
+  // What event means for ticker i's request: more to come, the request is
+  // over (its answer taken), or the job ends with it.
+  Step take(int i, const HttpRequestGroup::Event& event, InFlight& page) {
+    using Kind = HttpRequestGroup::Event::Kind;
+    TickerAttempts& attempts = page.attempts;
+    if (event.kind == Kind::kEnd && !event.failure.ok()) {
+      if (attempts.streams() || event.failure.kind() == StatusKind::kClosed) {
+        fail(i, attempts.ticker(), event.failure);
+        return Step::kEndsJob;
+      }
+      attempts.requestFailed(event.failure);
+      return Step::kOver;
+    }
+    if (!attempts.streams()) {
+      if (event.kind == Kind::kResponse) page.status = event.status;
+      if (event.kind == Kind::kBody) page.body.append(event.bytes);
+      if (event.kind != Kind::kEnd) return Step::kGoing;
+      attempts.answered(job_.files, job_.tickerDir, page.status, page.body);
+      std::string().swap(page.body);
+      return Step::kOver;
+    }
+    // The old page stays until the new body is complete: a cancel or a
+    // broken connection leaves the previous version in place.
+    Status s = store(event, page);
+    if (s.ok() && event.kind != Kind::kEnd) return Step::kGoing;
+    if (!s.ok() && event.kind != Kind::kEnd) group_->drop(i);
+    attempts.streamed(std::move(s));
+    return Step::kOver;
+  }
+
+  // Sends ticker i's next request, or ends the ticker when it has none;
+  // false when the job ended on it.
+  bool advance(int i, std::map<int, InFlight>& pages) {
+    TickerAttempts& attempts = pages.at(i).attempts;
+    while (const std::optional<AttemptRequest> r = attempts.next()) {
+      Status s = group_->start(i, r->scheme, r->hostPort, r->objectPath, r->version, r->headers);
+      if (s.ok()) return true;
+      if (attempts.streams()) {
+        fail(i, attempts.ticker(), s);
+        return false;
+      }
+      attempts.requestFailed(s);
+    }
+    if (attempts.failed()) {
+      // As a quote page that cannot be fetched: the job ends.
+      const std::string prefix = attempts.ticker() + ": ";
+      std::string_view why = attempts.failure();
+      if (why.starts_with(prefix)) why.remove_prefix(prefix.size());
+      fail(i, attempts.ticker(), Status::Error(std::string(why)));
+      return false;
+    }
+    if (!attempts.skipReason().empty()) skip(i, attempts.ticker(), attempts.skipReason());
+    fallbacks_[static_cast<std::size_t>(i)] = attempts.fallbacks();
+    pages.erase(i);
+    handled(i);
+    return true;
+  }
 
   // The page file opened at the response, written as the body comes, and
   // put in place at its end.
@@ -94,25 +154,24 @@ class JobRun {
     return Status::Ok();
   }
 
-  // Starts entries until connections are in flight or none is left; false
-  // when the job ended on one.
+  // Takes up entries until connections are in flight or none is left;
+  // false when the job ended on one.
   bool startPages(int connections, std::map<int, InFlight>& pages) {
     while (!ended_ && next_ < pages_ && static_cast<int>(pages.size()) < connections) {
       const int i = next_++;
-      const std::string ticker = takeUp(i);
+      std::string ticker = takeUp(i);
       std::string path = pagePath(i, ticker);
       if (path.empty()) {
         handled(i);
         continue;
       }
-      if (Status s = group_->start(i, server_.scheme, server_.serverName, QuoteRequestPath(ticker),
-                                   HttpVersion::kHttp10,
-                                   BuildRequestHeaders(server_.serverName, server_.scheme));
-          !s.ok()) {
-        fail(i, ticker, s);
-        return false;
-      }
-      pages.emplace(i, InFlight{ticker, std::move(path), {}});
+      pages.try_emplace(i, InFlight{TickerAttempts(sources_, job_.env, job_.quoteHost,
+                                                   std::move(ticker)),
+                                    std::move(path),
+                                    {},
+                                    {},
+                                    0});
+      if (!advance(i, pages)) return false;
     }
     return !ended_;
   }
@@ -169,7 +228,7 @@ class JobRun {
   }
 
   QuoteJob& job_;
-  const UrlParts server_;  // the quote host, without a path
+  const SourceSet& sources_;
   int pages_ = 0;          // batch entries before the first empty one
   int next_ = 0;
   bool ended_ = false;
@@ -177,19 +236,17 @@ class JobRun {
   std::vector<std::pair<int, std::string>> inFlight_;  // taken up, not done with
   int shown_ = -1;                                     // the entry CurrentTicker names
   std::array<std::optional<SkippedTicker>, kTickerBatchSize> skipped_;
+  std::array<std::vector<std::string>, kTickerBatchSize> fallbacks_;
 };
 
 }  // namespace
-
-std::string QuoteRequestPath(std::string_view ticker) {
-  return "/q?s=" + EncodeTickerForPath(ticker) + "&d=v1";
-}
 
 void QuoteDownloadWorker(QuoteJob& job) {
   {
     JobRun run(job);
     run.fetch(std::clamp(job.connections, 1, kMaxConnections));
     job.skipped = run.skipped();
+    job.fallbacks = run.fallbacks();
   }
   Raise(job, TransferFlag::TransferDone);
 }

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "app/records.h"
+#include "app/settings.h"
 #include "platform/file_system.h"
 #include "platform/http.h"
+#include "sources/source_set.h"
 #include "transfer/transfer_flags.h"
 
 namespace pw {
@@ -39,6 +41,10 @@ struct QuoteJob {
   TickerBatch batch;
   std::shared_ptr<HttpSession> session;  // the job's TransferSession
   std::string quoteHost;                 // "[http[s]://]host[:port]"
+  // The entries of the sources file; null (or the classic set) for the
+  // classic quote pages alone. env gives the values of their {env:NAME}.
+  const SourceSet* sources = nullptr;
+  EnvLookup env;
   std::string tickerDir;                 // ends in the separator
   // Requests in flight at once, 1 to 16 (kept within), on the worker
   // thread as one HttpRequestGroup of the session. With more than one the
@@ -51,14 +57,13 @@ struct QuoteJob {
 
   // In batch order.
   std::vector<SkippedTicker> skipped;
+  // A line for every kind of answer a ticker took from an entry after the
+  // ones before it failed (FallbackReport), in batch order.
+  std::vector<std::string> fallbacks;
   // The ticker whose failed transfer ended the job, and why, whatever the
   // failure (a closed session's included); empty otherwise.
   SkippedTicker failed;
 };
-
-// "/q?s=" + ticker + "&d=v1", the ticker percent-encoded only where a byte
-// could not stand in a request path as itself.
-std::string QuoteRequestPath(std::string_view ticker);
 
 // The worker's body. For every batch entry from 0 up to the first empty
 // one (at most 100), in batch order: CurrentTicker and TickerStarted, the

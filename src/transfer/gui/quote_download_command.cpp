@@ -1,7 +1,13 @@
 #include "transfer/gui/quote_download_command.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/gui/command_host.h"
 #include "app/gui/message_dialog.h"
+#include "platform/ascii.h"
+#include "sources/sources_file.h"
+#include "sources/stored_answers.h"
 #include "transfer/gui/download_run.h"
 #include "transfer/gui/report_throttle.h"
 #include "transfer/gui/session_thread.h"
@@ -38,6 +44,25 @@ std::string FailedQuotePageText(const SkippedTicker& failed) {
   return "The quote page of " + failed.ticker + " could not be fetched.\n" + failed.reason;
 }
 
+std::vector<std::string> TickersWithoutQuoteRow(const QuoteJob& job) {
+  std::vector<std::string> lines;
+  if (!job.sources) return lines;
+  const bool answers = std::any_of(
+      job.sources->quotes.begin(), job.sources->quotes.end(), [](const SourceEntry& e) {
+        return e.format == AnswerFormat::kCsv || e.format == AnswerFormat::kJson;
+      });
+  if (!answers) return lines;
+  const int handled = job.flags.handled();
+  for (int i = 0; i < handled && i < kTickerBatchSize; ++i) {
+    const std::string ticker(TrimTrailingSpace(job.batch[static_cast<std::size_t>(i)]));
+    const TickerQuoteRow row = ReadTickerQuoteRow(job.files, *job.sources, job.tickerDir, ticker);
+    if (!row.row.empty()) continue;
+    const std::string& why = !row.file.ok() ? row.file.message() : row.problem;
+    lines.push_back(ticker + ": " + (why.empty() ? "no stored answer" : why));
+  }
+  return lines;
+}
+
 std::string SkippedTickersText(const std::vector<SkippedTicker>& skipped) {
   std::vector<std::string> lines;
   lines.reserve(skipped.size());
@@ -70,6 +95,15 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   if (gate_.busy()) return;
   CommandHost& w = window_;
   AppState& state = w.state();
+  // Nothing is fetched while the sources file is wrong: the user is told
+  // what to mend instead.
+  const SourcesLoad sources =
+      LoadSources(w.services().files, w.settings(), w.workspace().workDir);
+  if (!sources.status.ok()) {
+    w.services().messages.stop(sources.status.message() +
+                               "\nNothing is fetched until the sources file is mended.");
+    return;
+  }
   const bool completeList = w.completeListChecked();
   const std::vector<int> selected = w.tickers().selectedRows();
   if (!completeList && selected.empty()) {
@@ -82,11 +116,7 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   if (!run.started()) return;
 
   QuoteJob job(w.services().files);
-  job.batch = state.tickerBatch;
-  job.session = run.sharedSession();
-  job.quoteHost = w.settings().quoteHost;
-  job.tickerDir = w.workspace().tickerDir;
-  job.connections = w.settings().connections;
+  prepareJob(job, sources.sources, run);
   ReportWake wake(run.waker(), job.flags, w.services().clock);
   job.wake = [&wake] { wake(); };
   SessionThread worker(run.transferSession(), [&job] { QuoteDownloadWorker(job); });
@@ -108,6 +138,17 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   w.setStatusText(0, "...");
 }
 
+void QuoteDownloadCommand::prepareJob(QuoteJob& job, const SourceSet& sources,
+                                      const DownloadRun& run) {
+  job.sources = &sources;
+  job.env = [](const char* name) { return std::getenv(name); };
+  job.batch = window_.state().tickerBatch;
+  job.session = run.sharedSession();
+  job.quoteHost = window_.settings().quoteHost;
+  job.tickerDir = window_.workspace().tickerDir;
+  job.connections = window_.settings().connections;
+}
+
 void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped) {
   CommandHost& w = window_;
   MessageBoxes& messages = w.services().messages;
@@ -115,6 +156,11 @@ void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped) {
   // certificate file to give); a cancel of the user's own needs no reason.
   if (!stopped && !job.failed.reason.empty()) messages.stop(FailedQuotePageText(job.failed));
   if (!job.skipped.empty()) messages.stop(SkippedTickersText(job.skipped));
+  if (!job.fallbacks.empty())
+    messages.information(ListedText("These answers came from a later entry of the sources file:",
+                                    job.fallbacks));
+  if (const std::vector<std::string> noRow = TickersWithoutQuoteRow(job); !noRow.empty())
+    messages.stop(ListedText("These tickers gave no quote row:", noRow));
   if (afterJob_) {
     std::vector<std::string> tickers;
     for (const std::string& ticker : job.batch) {

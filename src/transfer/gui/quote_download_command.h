@@ -33,6 +33,8 @@ class QuoteDownloadCommand {
   void setAfterJob(JobEnd afterJob) { afterJob_ = std::move(afterJob); }
 
  private:
+  // The job of the TickerBatch, from sources, on run's session.
+  void prepareJob(QuoteJob& job, const SourceSet& sources, const DownloadRun& run);
   // The chosen tickers into the TickerBatch; returns how many.
   int fillTickerBatch(bool completeList, const std::vector<int>& selected);
   // True when Ctrl or Exit stopped the job, false when the worker ended it.
@@ -52,6 +54,11 @@ class QuoteDownloadCommand {
 
 // The stop message for the transfer that ended the job: its ticker and why.
 std::string FailedQuotePageText(const SkippedTicker& failed);
+
+// The tickers of the job, as far as it came, whose stored answer gives no
+// quote row, each with why; none unless the sources file has CSV or JSON
+// quotes entries.
+std::vector<std::string> TickersWithoutQuoteRow(const QuoteJob& job);
 
 // The stop message for the tickers whose pages were not stored.
 std::string SkippedTickersText(const std::vector<SkippedTicker>& skipped);

@@ -1,0 +1,94 @@
+// TickerAttempts: the requests that one ticker of a quote job takes, and
+// what becomes of their answers. Without a sources file that is the one
+// classic quote page from the quote host, stored as it comes, whatever
+// its status. With one, each kind of answer has its entries, tried in the
+// file's order: the quotes entries (or, without any, the classic page),
+// then the feed entries. An entry fails for the ticker when its request
+// cannot be made or its transfer fails, its status is not 2xx, or its
+// answer gives no quote (quotes) or does not read as a feed; then the
+// next is tried. The one that serves is stored with the note of which
+// entry stored it. Used by the quote job's worker thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/settings.h"
+#include "platform/file_system.h"
+#include "platform/http.h"
+#include "sources/answer_judge.h"
+#include "sources/source_set.h"
+
+namespace pw {
+
+// One request of the quote job, ready for HttpRequestGroup::start.
+struct AttemptRequest {
+  HttpScheme scheme = HttpScheme::kHttp;
+  std::string hostPort;
+  std::string objectPath;
+  HttpVersion version = HttpVersion::kHttp10;
+  std::string headers;
+};
+
+class TickerAttempts {
+ public:
+  // REQUIRES: set and env outlive the object; ticker can name a file.
+  TickerAttempts(const SourceSet& set, const EnvLookup& env, std::string quoteHost,
+                 std::string ticker);
+
+  const std::string& ticker() const { return ticker_; }
+  // The next request, or nothing when the ticker is done: served, or
+  // failed(). An entry whose request cannot be made fails at once.
+  std::optional<AttemptRequest> next();
+  // The current request is the classic quote page of the quote host: its
+  // body goes to the page file as it comes, its failure ends the job.
+  bool streams() const { return entry_ == nullptr; }
+  // The current entry's answer, whole: judged, and stored when it serves.
+  // A file that cannot be written ends the ticker with skipReason().
+  void answered(FileSystem& files, const std::string& tickerDir, int status, std::string_view body);
+  // The current entry's request failed before an answer came.
+  void requestFailed(const Status& failure);
+  // The classic page is stored, or could not be (skipReason() then).
+  void streamed(Status stored);
+
+  // No entry of a kind served: why, one line naming each entry's failure.
+  bool failed() const { return !failure_.empty(); }
+  const std::string& failure() const { return failure_; }
+  // Why an answer that served was not stored; empty when it was.
+  const std::string& skipReason() const { return skipReason_; }
+  // Each kind served after a failure before it, as FallbackReport says so.
+  const std::vector<std::string>& fallbacks() const { return fallbacks_; }
+
+ private:
+  // The entries of kind, or nothing for the classic page.
+  const std::vector<SourceEntry>& entries(AnswerKind kind) const { return set_.entries(kind); }
+  // The entry took kind's answer: on to the next kind.
+  void served();
+  // The entry failed with reason: on to the next entry of the kind.
+  void entryFailed(std::string reason);
+  std::optional<AttemptRequest> classicRequest() const;
+  std::optional<AttemptRequest> entryRequest();
+
+  const SourceSet& set_;
+  const EnvLookup& env_;
+  const std::string quoteHost_;
+  const std::string ticker_;
+  AnswerKind kind_ = AnswerKind::kQuotes;
+  std::size_t index_ = 0;               // of the entry of kind_ tried next
+  const SourceEntry* entry_ = nullptr;  // the current one; null for the classic page
+  bool done_ = false;
+  std::vector<EntryFailure> failures_;  // of kind_ so far
+  // The current request's address and host as they went out, and as a
+  // message may show them (every {env:NAME} as written).
+  std::string realUrl_;
+  std::string realHost_;
+  std::string shownUrl_;
+  std::string shownHost_;
+  std::string failure_;
+  std::string skipReason_;
+  std::vector<std::string> fallbacks_;
+};
+
+}  // namespace pw
