@@ -86,8 +86,10 @@ Status ProbeTickerDir(FileSystem& files, const std::string& tickerDir,
 struct GetOutcome {
   std::size_t handled = 0;  // stored or skipped
   std::vector<SkippedTicker> skipped;
-  // Answers taken from a later entry of the sources file than the first.
-  std::vector<std::string> fallbacks;
+  // Answers taken from a later entry of the sources file than the first,
+  // and kinds of answers no entry served, how many of those.
+  std::vector<std::string> reports;
+  std::size_t unserved = 0;
   bool canceled = false;  // a failed transfer or a signal ended the job
   SkippedTicker failed;   // the failed transfer, when not a signal's
 };
@@ -124,7 +126,9 @@ bool RunBatch(const CommandContext& context, const std::vector<std::string>& tic
   }
   outcome.handled += static_cast<std::size_t>(flags.handled());
   outcome.skipped.insert(outcome.skipped.end(), job.skipped.begin(), job.skipped.end());
-  outcome.fallbacks.insert(outcome.fallbacks.end(), job.fallbacks.begin(), job.fallbacks.end());
+  for (const auto* lines : {&job.fallbacks, &job.unservedQuotes, &job.unservedHeadlines})
+    outcome.reports.insert(outcome.reports.end(), lines->begin(), lines->end());
+  outcome.unserved += job.unservedQuotes.size() + job.unservedHeadlines.size();
   if (!flags.isRaised(TransferFlag::TransferCanceled)) return true;
   outcome.canceled = true;
   if (interrupts.caught() == 0) outcome.failed = job.failed;
@@ -133,7 +137,7 @@ bool RunBatch(const CommandContext& context, const std::vector<std::string>& tic
 
 void ReportOutcome(const CommandContext& context, std::size_t total, const GetOutcome& outcome,
                    bool interrupted) {
-  for (const std::string& line : outcome.fallbacks) context.report(line);
+  for (const std::string& line : outcome.reports) context.report(line);
   for (const SkippedTicker& s : outcome.skipped) context.report(s.ticker + ": " + s.reason);
   const std::size_t stored = outcome.handled - outcome.skipped.size();
   if (interrupted) {
@@ -188,7 +192,7 @@ int RunGetCommand(const CommandContext& context) {
     interrupts.endByCaughtSignal();
     return 128 + interrupts.caught();
   }
-  return outcome.skipped.empty() && !outcome.canceled ? 0 : 1;
+  return outcome.skipped.empty() && outcome.unserved == 0 && !outcome.canceled ? 0 : 1;
 }
 
 }  // namespace pw

@@ -28,6 +28,13 @@ void Raise(QuoteJob& job, TransferFlag flag) {
 // One job on the worker thread: the next batch entry to take up, the pages
 // in flight (so that CurrentTicker names one of them), the end of the job,
 // and why entries were skipped.
+// What a ticker's answers left to report.
+struct Reports {
+  std::vector<std::string> fallbacks;
+  std::vector<std::string> unservedQuotes;
+  std::vector<std::string> unservedHeadlines;
+};
+
 class JobRun {
  public:
   explicit JobRun(QuoteJob& job)
@@ -63,11 +70,12 @@ class JobRun {
       if (s) list.push_back(*s);
     return list;
   }
-  std::vector<std::string> fallbacks() const {
-    std::vector<std::string> lines;
-    for (const std::vector<std::string>& ticker : fallbacks_)
-      lines.insert(lines.end(), ticker.begin(), ticker.end());
-    return lines;
+  // The lines of every ticker's reports, in batch order.
+  std::vector<std::string> lines(std::vector<std::string> Reports::*which) const {
+    std::vector<std::string> all;
+    for (const Reports& ticker : reports_)
+      all.insert(all.end(), (ticker.*which).begin(), (ticker.*which).end());
+    return all;
   }
 
  private:
@@ -125,16 +133,11 @@ class JobRun {
       }
       attempts.requestFailed(s);
     }
-    if (attempts.failed()) {
-      // As a quote page that cannot be fetched: the job ends.
-      const std::string prefix = attempts.ticker() + ": ";
-      std::string_view why = attempts.failure();
-      if (why.starts_with(prefix)) why.remove_prefix(prefix.size());
-      fail(i, attempts.ticker(), Status::Error(std::string(why)));
-      return false;
-    }
     if (!attempts.skipReason().empty()) skip(i, attempts.ticker(), attempts.skipReason());
-    fallbacks_[static_cast<std::size_t>(i)] = attempts.fallbacks();
+    Reports& reports = reports_[static_cast<std::size_t>(i)];
+    reports.fallbacks = attempts.fallbacks();
+    reports.unservedQuotes = attempts.unservedQuotes();
+    reports.unservedHeadlines = attempts.unservedHeadlines();
     pages.erase(i);
     handled(i);
     return true;
@@ -236,7 +239,7 @@ class JobRun {
   std::vector<std::pair<int, std::string>> inFlight_;  // taken up, not done with
   int shown_ = -1;                                     // the entry CurrentTicker names
   std::array<std::optional<SkippedTicker>, kTickerBatchSize> skipped_;
-  std::array<std::vector<std::string>, kTickerBatchSize> fallbacks_;
+  std::array<Reports, kTickerBatchSize> reports_;
 };
 
 }  // namespace
@@ -246,7 +249,9 @@ void QuoteDownloadWorker(QuoteJob& job) {
     JobRun run(job);
     run.fetch(std::clamp(job.connections, 1, kMaxConnections));
     job.skipped = run.skipped();
-    job.fallbacks = run.fallbacks();
+    job.fallbacks = run.lines(&Reports::fallbacks);
+    job.unservedQuotes = run.lines(&Reports::unservedQuotes);
+    job.unservedHeadlines = run.lines(&Reports::unservedHeadlines);
   }
   Raise(job, TransferFlag::TransferDone);
 }

@@ -58,8 +58,12 @@ struct QuoteJob {
   // In batch order.
   std::vector<SkippedTicker> skipped;
   // A line for every kind of answer a ticker took from an entry after the
-  // ones before it failed (FallbackReport), in batch order.
+  // ones before it failed (FallbackReport), in batch order; and for every
+  // ticker no entry of a kind served, whose answer of that kind stays as
+  // it was.
   std::vector<std::string> fallbacks;
+  std::vector<std::string> unservedQuotes;
+  std::vector<std::string> unservedHeadlines;
   // The ticker whose failed transfer ended the job, and why, whatever the
   // failure (a closed session's included); empty otherwise.
   SkippedTicker failed;

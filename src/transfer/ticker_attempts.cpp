@@ -1,5 +1,7 @@
 #include "transfer/ticker_attempts.h"
 
+#include <utility>
+
 #include "sources/source_request.h"
 #include "transfer/page_download.h"
 
@@ -18,6 +20,32 @@ std::string_view AcceptLine(AnswerFormat format) {
     case AnswerFormat::kClassic: break;
   }
   return {};
+}
+
+// What a failed transfer was, for a message that cannot show curl's
+// words: they would name a host that an {env:NAME} gives.
+std::string_view KindText(StatusKind kind) {
+  switch (kind) {
+    case StatusKind::kRefused: return "the server could not be reached";
+    case StatusKind::kTimedOut: return "no answer in time";
+    case StatusKind::kTls: return "the secure connection could not be made";
+    case StatusKind::kCutShort: return "the connection broke off";
+    case StatusKind::kTooLarge: return "the answer is longer than the size limit";
+    default: return "the transfer failed";
+  }
+}
+
+// Each {env:NAME} of text with the value env gives it.
+void AddEnvValues(std::string_view text, const EnvLookup& env,
+                  std::vector<std::pair<std::string, std::string>>& values) {
+  for (std::size_t at = text.find("{env:"); at != std::string_view::npos;
+       at = text.find("{env:", at + 1)) {
+    const std::size_t end = text.find('}', at);
+    if (end == std::string_view::npos) return;
+    const std::string name(text.substr(at + 5, end - at - 5));
+    const char* value = env ? env(name.c_str()) : nullptr;
+    if (value && *value) values.emplace_back(value, "{env:" + name + "}");
+  }
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -43,9 +71,12 @@ std::optional<AttemptRequest> TickerAttempts::next() {
     }
     if (index_ >= list.size()) {
       // No feed entries: the headlines come from the page. Else none served.
-      if (!list.empty()) failure_ = FallbackReport(ticker_, kind_, {}, failures_);
-      done_ = true;
-      break;
+      if (!list.empty())
+        unserved_[kind_ == AnswerKind::kQuotes ? 0 : 1].push_back(
+            FallbackReport(ticker_, kind_, {}, failures_));
+      failures_.clear();
+      nextKind();
+      continue;
     }
     entry_ = &list[index_];
     if (std::optional<AttemptRequest> request = entryRequest()) return request;
@@ -71,10 +102,11 @@ std::optional<AttemptRequest> TickerAttempts::entryRequest() {
     return std::nullopt;
   }
   const UrlParts url = SplitUrl(request.url);
-  shownUrl_ = request.shownUrl;
-  realUrl_ = request.url;
-  realHost_ = url.serverName;
   shownHost_ = SplitUrl(request.shownUrl).serverName;
+  secretHost_ = url.serverName != shownHost_;
+  secrets_.clear();
+  AddEnvValues(entry_->url, env_, secrets_);
+  for (const SourceHeader& header : entry_->headers) AddEnvValues(header.value, env_, secrets_);
   // A classic entry asks as the quote job always has; the entry's own
   // header lines come first, so that they win over ours.
   if (entry_->format == AnswerFormat::kClassic)
@@ -105,11 +137,15 @@ void TickerAttempts::answered(FileSystem& files, const std::string& tickerDir, i
 }
 
 void TickerAttempts::requestFailed(const Status& failure) {
-  // The address may hold an {env:NAME}'s value: the message shows it as
-  // the entry writes it.
+  // No value of an {env:NAME} reaches a message: where one names the
+  // host, the message names the host as the entry writes it and the kind
+  // of failure alone; elsewhere every value is shown as its placeholder.
+  if (secretHost_) {
+    entryFailed(shownHost_ + ": " + std::string(KindText(failure.kind())));
+    return;
+  }
   std::string reason = failure.message();
-  ReplaceAll(reason, realUrl_, shownUrl_);
-  ReplaceAll(reason, realHost_, shownHost_);
+  for (const auto& [value, placeholder] : secrets_) ReplaceAll(reason, value, placeholder);
   entryFailed(std::move(reason));
 }
 
@@ -119,14 +155,17 @@ void TickerAttempts::streamed(Status stored) {
     done_ = true;
     return;
   }
-  kind_ = AnswerKind::kHeadlines;
-  index_ = 0;
+  nextKind();
 }
 
 void TickerAttempts::served() {
   if (!failures_.empty())
     fallbacks_.push_back(FallbackReport(ticker_, kind_, entry_->name, failures_));
   failures_.clear();
+  nextKind();
+}
+
+void TickerAttempts::nextKind() {
   if (kind_ == AnswerKind::kHeadlines) {
     done_ = true;
     return;

@@ -7,12 +7,16 @@
 // cannot be made or its transfer fails, its status is not 2xx, or its
 // answer gives no quote (quotes) or does not read as a feed; then the
 // next is tried. The one that serves is stored with the note of which
-// entry stored it. Used by the quote job's worker thread only.
+// entry stored it; when none serves, the ticker's answer of that kind
+// stays as it was, as a classic page that cannot be fetched does, and the
+// failures are named. Used by the quote job's worker thread only.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/settings.h"
@@ -39,8 +43,8 @@ class TickerAttempts {
                  std::string ticker);
 
   const std::string& ticker() const { return ticker_; }
-  // The next request, or nothing when the ticker is done: served, or
-  // failed(). An entry whose request cannot be made fails at once.
+  // The next request, or nothing when the ticker is done. An entry whose
+  // request cannot be made fails at once.
   std::optional<AttemptRequest> next();
   // The current request is the classic quote page of the quote host: its
   // body goes to the page file as it comes, its failure ends the job.
@@ -53,9 +57,10 @@ class TickerAttempts {
   // The classic page is stored, or could not be (skipReason() then).
   void streamed(Status stored);
 
-  // No entry of a kind served: why, one line naming each entry's failure.
-  bool failed() const { return !failure_.empty(); }
-  const std::string& failure() const { return failure_; }
+  // For each kind no entry served: FallbackReport's line naming each
+  // entry's failure ("AAA: no quotes (primary: HTTP 404)").
+  const std::vector<std::string>& unservedQuotes() const { return unserved_[0]; }
+  const std::vector<std::string>& unservedHeadlines() const { return unserved_[1]; }
   // Why an answer that served was not stored; empty when it was.
   const std::string& skipReason() const { return skipReason_; }
   // Each kind served after a failure before it, as FallbackReport says so.
@@ -66,6 +71,8 @@ class TickerAttempts {
   const std::vector<SourceEntry>& entries(AnswerKind kind) const { return set_.entries(kind); }
   // The entry took kind's answer: on to the next kind.
   void served();
+  // kind_ is done with: on to the next kind, or the ticker is done.
+  void nextKind();
   // The entry failed with reason: on to the next entry of the kind.
   void entryFailed(std::string reason);
   std::optional<AttemptRequest> classicRequest() const;
@@ -80,13 +87,13 @@ class TickerAttempts {
   const SourceEntry* entry_ = nullptr;  // the current one; null for the classic page
   bool done_ = false;
   std::vector<EntryFailure> failures_;  // of kind_ so far
-  // The current request's address and host as they went out, and as a
-  // message may show them (every {env:NAME} as written).
-  std::string realUrl_;
-  std::string realHost_;
-  std::string shownUrl_;
+  // The current request's host as a message may show it (every
+  // {env:NAME} as written), whether an {env:NAME} is part of it, and the
+  // values of the entry's {env:NAME}s with their placeholders.
   std::string shownHost_;
-  std::string failure_;
+  bool secretHost_ = false;
+  std::vector<std::pair<std::string, std::string>> secrets_;
+  std::array<std::vector<std::string>, 2> unserved_;  // quotes, headlines
   std::string skipReason_;
   std::vector<std::string> fallbacks_;
 };

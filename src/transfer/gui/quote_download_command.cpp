@@ -1,13 +1,10 @@
 #include "transfer/gui/quote_download_command.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "app/gui/command_host.h"
 #include "app/gui/message_dialog.h"
-#include "platform/ascii.h"
 #include "sources/sources_file.h"
-#include "sources/stored_answers.h"
 #include "transfer/gui/download_run.h"
 #include "transfer/gui/report_throttle.h"
 #include "transfer/gui/session_thread.h"
@@ -42,25 +39,6 @@ class ReportWake {
 
 std::string FailedQuotePageText(const SkippedTicker& failed) {
   return "The quote page of " + failed.ticker + " could not be fetched.\n" + failed.reason;
-}
-
-std::vector<std::string> TickersWithoutQuoteRow(const QuoteJob& job) {
-  std::vector<std::string> lines;
-  if (!job.sources) return lines;
-  const bool answers = std::any_of(
-      job.sources->quotes.begin(), job.sources->quotes.end(), [](const SourceEntry& e) {
-        return e.format == AnswerFormat::kCsv || e.format == AnswerFormat::kJson;
-      });
-  if (!answers) return lines;
-  const int handled = job.flags.handled();
-  for (int i = 0; i < handled && i < kTickerBatchSize; ++i) {
-    const std::string ticker(TrimTrailingSpace(job.batch[static_cast<std::size_t>(i)]));
-    const TickerQuoteRow row = ReadTickerQuoteRow(job.files, *job.sources, job.tickerDir, ticker);
-    if (!row.row.empty()) continue;
-    const std::string& why = !row.file.ok() ? row.file.message() : row.problem;
-    lines.push_back(ticker + ": " + (why.empty() ? "no stored answer" : why));
-  }
-  return lines;
 }
 
 std::string SkippedTickersText(const std::vector<SkippedTicker>& skipped) {
@@ -159,8 +137,10 @@ void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped) {
   if (!job.fallbacks.empty())
     messages.information(ListedText("These answers came from a later entry of the sources file:",
                                     job.fallbacks));
-  if (const std::vector<std::string> noRow = TickersWithoutQuoteRow(job); !noRow.empty())
-    messages.stop(ListedText("These tickers gave no quote row:", noRow));
+  if (!job.unservedQuotes.empty())
+    messages.stop(ListedText("These tickers gave no quote row:", job.unservedQuotes));
+  if (!job.unservedHeadlines.empty())
+    messages.stop(ListedText("These tickers gave no feed:", job.unservedHeadlines));
   if (afterJob_) {
     std::vector<std::string> tickers;
     for (const std::string& ticker : job.batch) {

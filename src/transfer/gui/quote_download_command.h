@@ -55,11 +55,6 @@ class QuoteDownloadCommand {
 // The stop message for the transfer that ended the job: its ticker and why.
 std::string FailedQuotePageText(const SkippedTicker& failed);
 
-// The tickers of the job, as far as it came, whose stored answer gives no
-// quote row, each with why; none unless the sources file has CSV or JSON
-// quotes entries.
-std::vector<std::string> TickersWithoutQuoteRow(const QuoteJob& job);
-
 // The stop message for the tickers whose pages were not stored.
 std::string SkippedTickersText(const std::vector<SkippedTicker>& skipped);
 

@@ -1,0 +1,61 @@
+// pellwick get through a sources file: each fallback on standard error,
+// and the exit status of a job in which every ticker was served.
+#include <gtest/gtest.h>
+
+#include "cli/cli_fixture.h"
+#include "support/raw_http_server.h"
+
+namespace pw {
+namespace {
+
+using test::CliWorkdir;
+using test::ProgramEnd;
+using test::RawHttpServer;
+using test::RawRequest;
+using test::RawResponse;
+
+std::string Sources(const RawHttpServer& server) {
+  const std::string host = server.hostPort();
+  return "[[quotes]]\nname = \"primary\"\nurl = \"http://" + host +
+         "/primary?s={ticker}\"\nformat = \"csv\"\nquote = \"Close\"\n\n"
+         "[[quotes]]\nname = \"backup\"\nurl = \"http://" + host +
+         "/backup?s={ticker}\"\nformat = \"csv\"\nquote = \"Close\"\n";
+}
+
+TEST(CliSourcesGetTest, EveryFallbackIsReportedAndServedTickersExitZero) {
+  RawHttpServer server;
+  server.setHandler([](const RawRequest& r) {
+    if (r.target.starts_with("/primary")) return RawResponse::WithStatus(404, "Not Found", "");
+    return RawResponse::Ok("Symbol,Close\r\nX,12.5\r\n");
+  });
+  CliWorkdir w;
+  w.file("sources.toml", Sources(server));
+  const ProgramEnd got = w.run({"get", "AAA", "BBB"});
+  EXPECT_EQ(got.exitCode, 0) << got.err;
+  EXPECT_EQ(got.err,
+            "pellwick get: AAA: quotes from backup (primary: HTTP 404)\n"
+            "pellwick get: BBB: quotes from backup (primary: HTTP 404)\n");
+  EXPECT_EQ(test::ReadFile(w.dir.file("ticker/AAA.csv")), "Symbol,Close\r\nX,12.5\r\n");
+  const ProgramEnd table = w.run({"quotes", "AAA"});
+  EXPECT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_NE(table.out.find("\r\nAAA              12.5 "), std::string::npos) << table.out;
+}
+
+TEST(CliSourcesGetTest, ATickerNoEntryServesIsNamedAndTheJobEndsWithStatusOne) {
+  RawHttpServer server;
+  server.setHandler([](const RawRequest& r) {
+    if (r.target.find("s=BAD") != std::string::npos)
+      return RawResponse::Ok("Symbol,Open\r\nBAD,1\r\n");
+    return RawResponse::Ok("Symbol,Close\r\nX,12.5\r\n");
+  });
+  CliWorkdir w;
+  w.file("sources.toml", Sources(server));
+  const ProgramEnd got = w.run({"get", "BAD", "AAA"});
+  EXPECT_EQ(got.exitCode, 1);
+  EXPECT_EQ(got.err.rfind("pellwick get: BAD: no quotes (primary: ", 0), 0u) << got.err;
+  EXPECT_NE(got.err.find("; backup: "), std::string::npos) << got.err;
+  EXPECT_EQ(test::ReadFile(w.dir.file("ticker/AAA.csv")), "Symbol,Close\r\nX,12.5\r\n");
+}
+
+}  // namespace
+}  // namespace pw
