@@ -21,6 +21,7 @@ packages=(
   poppler-utils  # the tests read back the documents sent to the printer (pdftotext)
   openbox xdotool libxcb1-dev  # the caption's tests on a desktop of their own, with a window manager and without
   fonts-dejavu-core fonts-liberation
+  python3  # the peer of the price history's benchmark: its csv module reads the same file
 )
 if [ "${1:-}" = --fuzz ]; then packages+=(clang libclang-rt-dev); fi
 if [ "${1:-}" = --tidy ]; then packages+=(clang-tidy); fi

@@ -60,6 +60,7 @@ Workspace MakeWorkspace(const std::string& currentDir) {
   w.tickerDir = Join(currentDir, "ticker") + kPathSeparator;
   w.newsDir = Join(currentDir, "news") + kPathSeparator;
   w.chartDir = Join(currentDir, "charts") + kPathSeparator;
+  w.historyDir = Join(currentDir, "history") + kPathSeparator;
   return w;
 }
 
@@ -83,6 +84,9 @@ void RemoveWorkspaceLeftovers(FileSystem& files, const Workspace& workspace) {
   // The chart pages and their images.
   RemoveLeftoverTemporaries(files, workspace.chartDir, [&](std::string_view target) {
     return isPage(target) || (target.size() > 4 && target.substr(target.size() - 4) == ".gif");
+  });
+  RemoveLeftoverTemporaries(files, workspace.historyDir, [](std::string_view target) {
+    return target.size() > 4 && target.substr(target.size() - 4) == ".csv";
   });
   RemoveLeftoverTemporaries(files, workspace.workDir, [](std::string_view target) {
     return target == kTickerListFile || target == kNewsListFile || target == kSeenHeadlinesFile;

@@ -60,6 +60,8 @@ struct Workspace {
   std::string tickerDir;  // workDir + "/ticker/"
   std::string newsDir;    // workDir + "/news/"
   std::string chartDir;   // workDir + "/charts/"
+  // workDir + "/history/": the price history, made at its first record.
+  std::string historyDir;
 
   // TickerDir/<ticker>.html, the stored quote page of a ticker.
   std::string tickerPage(std::string_view ticker) const {
@@ -87,10 +89,11 @@ Status CreateWorkspaceDirs(FileSystem& files, const Workspace& workspace);
 
 // Removes what rewrites cut short left behind: the temporaries of pages in
 // TickerDir (and of the answers and notes beside them) and NewsDir, of
-// pages and images in ChartDir and of the two list files and
-// kSeenHeadlinesFile in the WorkDir; and the decrypted portfolio of a copy
-// that ended with its Portfolio Manager open. What a running copy still
-// holds stays, and so does every other file in the WorkDir, the user's own.
+// pages and images in ChartDir, of the price histories in HistoryDir and
+// of the two list files and kSeenHeadlinesFile in the WorkDir; and the
+// decrypted portfolio of a copy that ended with its Portfolio Manager
+// open. What a running copy still holds stays, and so does every other
+// file in the WorkDir, the user's own.
 void RemoveWorkspaceLeftovers(FileSystem& files, const Workspace& workspace);
 
 // workDir joined with a file name.

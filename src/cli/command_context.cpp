@@ -33,6 +33,16 @@ bool CommandContext::chosenTickers(std::vector<std::string>& tickers) const {
   return true;
 }
 
+std::string CommandContext::givenPath(const std::string& name) const {
+  if (!name.empty() && name.front() == kPathSeparator) return name;
+  if (startDir.empty()) {
+    report(name + ": the folder pellwick was started in cannot be read, so the relative name " +
+           "cannot be found");
+    return {};
+  }
+  return startDir + kPathSeparator + name;
+}
+
 int CommandContext::finishOutput(int status) const {
   if (Status s = out.flush(); !s.ok()) {
     if (!out.readerGone()) report(s.message());

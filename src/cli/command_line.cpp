@@ -22,7 +22,7 @@ struct CommandInfo {
   unsigned reads;       // the settings it takes (SettingsReader bits)
 };
 
-const std::array<CommandInfo, 5> kCommands = {{
+const std::array<CommandInfo, 7> kCommands = {{
     {CommandKind::kGet, "get", "get [TICKER...]", "download the quote pages into ticker/",
      "Downloads the quote page of each TICKER, or of every ticker in t_list.txt,\n"
      "into ticker/<ticker>.html by the rules of Get ... in the window: one after\n"
@@ -81,6 +81,34 @@ const std::array<CommandInfo, 5> kCommands = {{
      "quote pages and their quote rows.\n"
      "Exit status: 0 when every ticker is ok, 3 otherwise.\n",
      kReadByPageScans},
+    {CommandKind::kHistory, "history", "history [TICKER] [--from DAY] [--to DAY]",
+     "print the price history kept in history/",
+     "With TICKER, prints its records, history/TICKER.csv: CSV with a header\n"
+     "line, one record per download whose page showed a new quote. Without\n"
+     "one, lists each ticker of history/ with its first and last day and its\n"
+     "number of records (CSV as well).\n"
+     "  --from YYYY-MM-DD       only the records from that day on\n"
+     "  --to YYYY-MM-DD         only the records up to that day\n"
+     "  --import FILE...        reads saved plain quotes tables (K<ddmmyyyy>.txt,\n"
+     "                          the day from the name) into the records, leaving\n"
+     "                          out those that are there already; a FILE named\n"
+     "                          without a folder is in the folder pellwick was\n"
+     "                          started in, as is a relative one\n",
+     kReadByPageScans},
+    {CommandKind::kPlot, "plot", "plot TICKER --out FILE [--size WxH]",
+     "draw the price history as a chart",
+     "Draws the quote of TICKER from history/TICKER.csv as a line over time,\n"
+     "its volume as bars below and its last value labelled, into FILE: an SVG\n"
+     "image for a name ending in .svg, a PNG image for .png (drawn by the\n"
+     "window program, without a display). The file is replaced only once the\n"
+     "image is whole.\n"
+     "  --out FILE              the image, FILE.svg or FILE.png; a relative name\n"
+     "                          is taken from the folder pellwick was started in\n"
+     "  --from YYYY-MM-DD       the first day shown (default: the first record's)\n"
+     "  --to YYYY-MM-DD         the last day shown (default: the last record's)\n"
+     "  --size WxH              the size in pixels (default 800x480; from 240x160\n"
+     "                          up to 4000x4000)\n",
+     kReadByPageScans},
 }};
 
 const CommandInfo* FindCommand(const std::string& word) {
@@ -119,6 +147,10 @@ std::string TickerArgument(const std::string& arg, std::string& ticker) {
 // The arguments after the command word: its options, then tickers.
 void ParseCommandArgs(const std::vector<std::string>& args, std::size_t first,
                       const LocalDateTime& today, CommandLine& line) {
+  if (line.command == CommandKind::kHistory || line.command == CommandKind::kPlot) {
+    ParseHistoryArgs(args, first, line);
+    return;
+  }
   const std::string name = CommandName(line.command);
   bool optionsEnded = false;
   for (std::size_t i = first; i < args.size(); ++i) {

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "cli/history_args.h"
 #include "platform/clock.h"
 
 namespace pw {
 
-enum class CommandKind { kWindow, kGet, kQuotes, kHeadlines, kCheck, kAlerts };
+enum class CommandKind { kWindow, kGet, kQuotes, kHeadlines, kCheck, kAlerts, kHistory, kPlot };
 
 // The usage error status: an unknown command or option, a bad value, a
 // mistake in the sources file.
@@ -33,6 +34,8 @@ struct CommandLine {
   bool newOnly = false;
   // As given; empty for every ticker of "t_list.txt".
   std::vector<std::string> tickers;
+  // history and plot: the days, files and image.
+  HistoryArgs history;
   // The window's: what is left for the toolkit (its own "-name" options).
   std::vector<std::string> toolkitArgs;
   // One line for standard error, without the program's name; empty when
@@ -47,7 +50,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
 // Every command and option (kWindow), or one command's.
 std::string CommandHelpText(CommandKind command);
 
-// "get", "quotes", "headlines", "check", "alerts"; "pellwick" for the window.
+// "get", "quotes", "headlines", "check", "alerts", "history", "plot"; "pellwick"
+// for the window.
 const char* CommandName(CommandKind command);
+
+// args[first...] of the history or plot command into line (its tickers,
+// its history arguments, or its error); cli/history_command_line.cpp.
+void ParseHistoryArgs(const std::vector<std::string>& args, std::size_t first, CommandLine& line);
 
 }  // namespace pw

@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "app/workspace.h"
+#include "history/history_record.h"
+#include "history/history_recorder.h"
 #include "platform/ascii.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/interrupts.h"
@@ -98,7 +100,7 @@ struct GetOutcome {
 // was canceled.
 bool RunBatch(const CommandContext& context, const std::vector<std::string>& tickers,
               std::size_t& first, TransferSession& session, InterruptWatch& interrupts,
-              ProgressLine& progress, GetOutcome& outcome) {
+              ProgressLine& progress, QuoteHistoryRecorder& history, GetOutcome& outcome) {
   QuoteJob job(context.files);
   TransferFlags& flags = job.flags;
   for (std::size_t i = 0; i < job.batch.size() && first < tickers.size(); ++i)
@@ -110,6 +112,8 @@ bool RunBatch(const CommandContext& context, const std::vector<std::string>& tic
   job.sources = &context.sources;
   job.env = [](const char* name) { return std::getenv(name); };
   job.wake = [&interrupts] { interrupts.wake(); };
+  job.pageStored = history.pageHook();
+  job.answerStored = history.answerHook();
   {
     std::jthread worker(QuoteDownloadWorker, std::ref(job));
     bool closed = false;
@@ -179,20 +183,27 @@ int RunGetCommand(const CommandContext& context) {
     return 1;
   }
   ProgressLine progress(context, tickers.size());
+  QuoteHistoryRecorder history(context.files, context.workspace.historyDir, context.clock,
+                               kClassicSource);
   GetOutcome outcome;
   std::size_t next = 0;
   while (next < tickers.size() && interrupts.caught() == 0 &&
-         RunBatch(context, tickers, next, session, interrupts, progress, outcome)) {
+         RunBatch(context, tickers, next, session, interrupts, progress, history, outcome)) {
   }
   session.close();
   const bool interrupted = interrupts.caught() != 0;
   progress.end(!outcome.canceled && !interrupted, outcome.handled - outcome.skipped.size());
   ReportOutcome(context, tickers.size(), outcome, interrupted);
+  const std::vector<std::string> unrecorded = history.problems();
+  for (const std::string& p : unrecorded) context.report("price history: " + p);
   if (interrupted) {
     interrupts.endByCaughtSignal();
     return 128 + interrupts.caught();
   }
-  return outcome.skipped.empty() && outcome.unserved == 0 && !outcome.canceled ? 0 : 1;
+  return outcome.skipped.empty() && outcome.unserved == 0 && !outcome.canceled &&
+                 unrecorded.empty()
+             ? 0
+             : 1;
 }
 
 }  // namespace pw

@@ -60,5 +60,5 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (line.command == pw::CommandKind::kWindow) return StartWindow(args);
-  return pw::RunCommand(line);
+  return pw::RunCommand(line, StartWindow);
 }

@@ -7,6 +7,8 @@
 #include "cli/check_command.h"
 #include "cli/get_command.h"
 #include "cli/headlines_command.h"
+#include "cli/history_command.h"
+#include "cli/plot_command.h"
 #include "cli/quotes_command.h"
 #include "platform/dbus_notifier.h"
 #include "platform/posix_file_system.h"
@@ -14,7 +16,8 @@
 
 namespace pw {
 
-int RunCommand(const CommandLine& line) {
+int RunCommand(const CommandLine& line,
+               std::function<int(const std::vector<std::string>&)> startWindow) {
   OutputStream out(kStandardOutput);
   OutputStream err(kStandardError, 0);
   SystemClock clock;
@@ -23,6 +26,9 @@ int RunCommand(const CommandLine& line) {
   DbusNotifier notifier([](const char* name) { return std::getenv(name); });
   Workspace none;
   CommandContext context{line, none, out, err, IsTerminal(kStandardError), clock, files, notifier, {}};
+  context.startWindow = std::move(startWindow);
+  // Unreadable (deleted since, say), it only matters to a relative name.
+  if (!files.currentDirectory(context.startDir).ok()) context.startDir.clear();
 
   // A working folder that cannot be used is a wrong value on the command
   // line, like an unknown option.
@@ -54,6 +60,8 @@ int RunCommand(const CommandLine& line) {
     case CommandKind::kHeadlines: return RunHeadlinesCommand(context);
     case CommandKind::kCheck: return RunCheckCommand(context);
     case CommandKind::kAlerts: return RunAlertsCommand(context);
+    case CommandKind::kHistory: return RunHistoryCommand(context);
+    case CommandKind::kPlot: return RunPlotCommand(context);
     case CommandKind::kWindow: break;
   }
   return kUsageErrorStatus;

@@ -16,7 +16,8 @@ Commands::Commands(CBrantorDlg& window)
       portfolio_(window),
       transfers_(window),
       charts_(window, transfers_.gate(), transfers_.sessions()),
-      alerts_(window) {
+      alerts_(window),
+      history_(window) {
   const std::pair<int, std::function<void()>> buttons[] = {
       {kIdAddTicker, [this] { tickers_.OnAddTicker(); }},
       {kIdDeleteTicker, [this] { tickers_.OnDeleteTicker(); }},
@@ -33,6 +34,7 @@ Commands::Commands(CBrantorDlg& window)
       {kIdGetTickerPages, [this] { transfers_.quoteDownload().OnGetTickerPages(); }},
       {kIdGetNews, [this] { transfers_.newsDownload().OnGetNews(); }},
       {kIdChart, [this] { charts_.OnChart(); }},
+      {kIdHistory, [this] { history_.OnHistory(); }},
   };
   for (const auto& [id, handler] : buttons) {
     window_.setCommandHandler(id, handler);

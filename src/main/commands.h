@@ -11,6 +11,7 @@
 #include "app/gui/ticker_commands.h"
 #include "charts/gui/chart_command.h"
 #include "extract/gui/headline_commands.h"
+#include "history/gui/history_command.h"
 #include "lists/gui/list_commands.h"
 #include "portfolio/gui/portfolio_command.h"
 #include "quotes/gui/quotes_command.h"
@@ -40,6 +41,7 @@ class Commands {
   TransferCommands transfers_;
   ChartCommand charts_;         // a download: shares the gate and the sessions
   AlertsAfterDownload alerts_;  // after every Get ...
+  HistoryCommand history_;      // the window menu's History ... and a double click
   std::vector<int> wired_;      // the ids given a handler
 };
 

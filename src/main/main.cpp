@@ -8,6 +8,8 @@
 
 #include "app/settings.h"
 #include "app/workspace.h"
+#include "history/gui/png_chart.h"
+#include "history/png_chart_request.h"
 #include "main/brantor_app.h"
 #include "platform/clock.h"
 #include "platform/gui/event_loop_delivery.h"
@@ -55,6 +57,9 @@ int NoDisplay(const pw::Status& entered) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // pellwick plot's PNG images, drawn without a window.
+  if (argc > 1 && std::string(argv[1]) == pw::kPngChartOption)
+    return pw::RunPngChart(std::vector<std::string>(argv + 2, argv + argc));
   std::vector<std::string> args(argv + 1, argv + argc);
   pw::SettingsParse parsed =
       pw::ParseSettings(args, [](const char* name) { return std::getenv(name); });

@@ -97,6 +97,25 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
   return out;
 }
 
+void AppendUtf8AsCp1252(std::string& out, std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    // Runs of ASCII, by far the most, go over as they are.
+    const std::size_t start = i;
+    while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80) ++i;
+    out.append(utf8.substr(start, i - start));
+    if (i == utf8.size()) break;
+    const std::optional<char32_t> c = NextChar(utf8, i);
+    if (!c) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    // Past ASCII, so anything below 0xA0 is a C1 control.
+    const std::optional<unsigned char> byte = *c < 0xA0 ? std::nullopt : Cp1252Byte(*c);
+    out += byte ? static_cast<char>(*byte) : '?';
+  }
+}
+
 bool IsValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();)
     if (!NextChar(text, i)) return false;

@@ -23,6 +23,12 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 // Windows-1252 byte.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
 
+// Appends utf8 to out in Windows-1252, for outside text that is kept
+// whatever it holds: a character the code page lacks, a C1 control (no
+// text, though five of them have a byte), and each byte that is not part of
+// a well-formed UTF-8 character become '?'.
+void AppendUtf8AsCp1252(std::string& out, std::string_view utf8);
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool IsValidUtf8(std::string_view text);
 

@@ -1,7 +1,6 @@
 #include "platform/dbus_notifier.h"
 
 #include <dbus/dbus.h>
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -9,7 +8,7 @@
 #include <vector>
 
 #include "platform/cp1252_text.h"
-#include "platform/dynamic_symbols.h"
+#include "platform/shared_library.h"
 
 namespace pw {
 
@@ -50,42 +49,41 @@ struct LoadedDbus {
   DbusLibrary dbus{};
 };
 
-std::string BindDbus(void* h, DbusLibrary& d) {
-  std::string missing;
-  BindSymbol(h, "dbus_error_init", d.errorInit, missing);
-  BindSymbol(h, "dbus_error_free", d.errorFree, missing);
-  BindSymbol(h, "dbus_error_is_set", d.errorIsSet, missing);
-  BindSymbol(h, "dbus_connection_set_change_sigpipe", d.setChangeSigpipe, missing);
-  BindSymbol(h, "dbus_connection_open_private", d.openPrivate, missing);
-  BindSymbol(h, "dbus_bus_register", d.busRegister, missing);
-  BindSymbol(h, "dbus_connection_close", d.close, missing);
-  BindSymbol(h, "dbus_connection_unref", d.connectionUnref, missing);
-  BindSymbol(h, "dbus_connection_send_with_reply_and_block", d.sendWithReplyAndBlock, missing);
-  BindSymbol(h, "dbus_message_new_method_call", d.newMethodCall, missing);
-  BindSymbol(h, "dbus_message_unref", d.messageUnref, missing);
-  BindSymbol(h, "dbus_message_iter_init_append", d.iterInitAppend, missing);
-  BindSymbol(h, "dbus_message_iter_append_basic", d.iterAppendBasic, missing);
-  BindSymbol(h, "dbus_message_iter_open_container", d.iterOpenContainer, missing);
-  BindSymbol(h, "dbus_message_iter_close_container", d.iterCloseContainer, missing);
-  BindSymbol(h, "dbus_message_iter_init", d.iterInit, missing);
-  BindSymbol(h, "dbus_message_iter_get_arg_type", d.iterGetArgType, missing);
-  BindSymbol(h, "dbus_message_iter_recurse", d.iterRecurse, missing);
-  BindSymbol(h, "dbus_message_iter_get_basic", d.iterGetBasic, missing);
-  BindSymbol(h, "dbus_message_iter_next", d.iterNext, missing);
-  return missing;
+std::string BindDbus(const SharedLibrary& library, DbusLibrary& d) {
+  SharedLibrary::Binder bind(library);
+  bind("dbus_error_init", d.errorInit);
+  bind("dbus_error_free", d.errorFree);
+  bind("dbus_error_is_set", d.errorIsSet);
+  bind("dbus_connection_set_change_sigpipe", d.setChangeSigpipe);
+  bind("dbus_connection_open_private", d.openPrivate);
+  bind("dbus_bus_register", d.busRegister);
+  bind("dbus_connection_close", d.close);
+  bind("dbus_connection_unref", d.connectionUnref);
+  bind("dbus_connection_send_with_reply_and_block", d.sendWithReplyAndBlock);
+  bind("dbus_message_new_method_call", d.newMethodCall);
+  bind("dbus_message_unref", d.messageUnref);
+  bind("dbus_message_iter_init_append", d.iterInitAppend);
+  bind("dbus_message_iter_append_basic", d.iterAppendBasic);
+  bind("dbus_message_iter_open_container", d.iterOpenContainer);
+  bind("dbus_message_iter_close_container", d.iterCloseContainer);
+  bind("dbus_message_iter_init", d.iterInit);
+  bind("dbus_message_iter_get_arg_type", d.iterGetArgType);
+  bind("dbus_message_iter_recurse", d.iterRecurse);
+  bind("dbus_message_iter_get_basic", d.iterGetBasic);
+  bind("dbus_message_iter_next", d.iterNext);
+  return bind.missing();
 }
 
 LoadedDbus Load() {
   LoadedDbus loaded;
   // Never closed: the library keeps process-wide state once used.
-  void* handle = ::dlopen(kDbusLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = ::dlerror();
+  const SharedLibrary library(kDbusLibraryName);
+  if (!library.opened()) {
     loaded.error = std::string("the D-Bus library ") + kDbusLibraryName +
-                   " cannot be loaded: " + (why ? why : "not found");
+                   " cannot be loaded: " + library.openError();
     return loaded;
   }
-  if (std::string missing = BindDbus(handle, loaded.dbus); !missing.empty())
+  if (std::string missing = BindDbus(library, loaded.dbus); !missing.empty())
     loaded.error = std::string("the D-Bus library ") + kDbusLibraryName + " has no " + missing;
   return loaded;
 }

@@ -9,6 +9,15 @@
 
 namespace pw {
 
+// pread into buffer until size bytes, the end of the file or end (a file
+// offset); got says how many. The status names path.
+Status PosixReadAt(int fd, const std::string& path, std::uint64_t offset, char* buffer,
+                   std::size_t size, std::size_t& got, std::uint64_t end = UINT64_MAX);
+
+// The size of the plain file open as fd (0 for anything else); the
+// status names path when it cannot be told.
+Status PosixFileSize(int fd, const std::string& path, std::uint64_t& bytes);
+
 class PosixReadableFile : public ReadableFile {
  public:
   static constexpr std::uint64_t kUnknownEnd = UINT64_MAX;
@@ -25,6 +34,7 @@ class PosixReadableFile : public ReadableFile {
   const std::string& path() const override { return path_; }
   FileKind kind() const override { return kind_; }
   Status readAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) override;
+  Status size(std::uint64_t& bytes) const override;
 
  private:
   int fd_;

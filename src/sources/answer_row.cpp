@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "extract/quote_row.h"
+#include "platform/cp1252_text.h"
 #include "platform/local_time.h"
-#include "sources/cp1252_text.h"
 #include "sources/number_text.h"
 
 namespace pw {
@@ -84,7 +84,7 @@ std::optional<std::string> PercentCell(const AnswerValues& values, const std::st
 // A cell's bytes: Windows-1252, and on one line whatever the answer holds.
 std::string CellText(std::string_view utf8) {
   std::string cell;
-  AppendAsCp1252(cell, utf8);
+  AppendUtf8AsCp1252(cell, utf8);
   for (char& c : cell) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F) c = ' ';

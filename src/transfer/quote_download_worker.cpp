@@ -109,12 +109,15 @@ class JobRun {
       if (event.kind != Kind::kEnd) return Step::kGoing;
       attempts.answered(job_.files, job_.tickerDir, page.status, page.body);
       std::string().swap(page.body);
+      if (const SourceEntry* entry = attempts.storedQuote(); entry && job_.answerStored)
+        job_.answerStored(attempts.ticker(), attempts.storedRow(), entry->name);
       return Step::kOver;
     }
     // The old page stays until the new body is complete: a cancel or a
     // broken connection leaves the previous version in place.
     Status s = store(event, page);
     if (s.ok() && event.kind != Kind::kEnd) return Step::kGoing;
+    if (s.ok() && job_.pageStored) job_.pageStored(attempts.ticker(), page.path);
     if (!s.ok() && event.kind != Kind::kEnd) group_->drop(i);
     attempts.streamed(std::move(s));
     return Step::kOver;

@@ -54,6 +54,14 @@ struct QuoteJob {
   // Called on the worker thread after every flag it raises, to wake the
   // watching thread; must be safe from any thread.
   std::function<void()> wake;
+  // Called on the worker thread once a page has replaced the old one
+  // whole, with its ticker and path (the price history's record); empty
+  // for nothing.
+  std::function<void(const std::string& ticker, const std::string& path)> pageStored;
+  // The same for an answer of a quotes entry of the sources file, with
+  // the quote row it gave and the entry's name.
+  std::function<void(const std::string& ticker, std::string_view row, const std::string& entry)>
+      answerStored;
 
   // In batch order.
   std::vector<SkippedTicker> skipped;

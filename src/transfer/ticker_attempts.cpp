@@ -118,12 +118,15 @@ std::optional<AttemptRequest> TickerAttempts::entryRequest() {
 
 void TickerAttempts::answered(FileSystem& files, const std::string& tickerDir, int status,
                               std::string_view body) {
+  storedQuote_ = nullptr;
+  std::string row;
   if (kind_ == AnswerKind::kQuotes) {
-    const QuoteJudgement judgement = JudgeQuoteAnswer(*entry_, ticker_, status, body);
+    QuoteJudgement judgement = JudgeQuoteAnswer(*entry_, ticker_, status, body);
     if (judgement.row.empty()) {
       entryFailed(judgement.failure.empty() ? "no quote" : judgement.failure);
       return;
     }
+    row = std::move(judgement.row);
   } else if (Status s = JudgeFeedAnswer(status, body); !s.ok()) {
     entryFailed(s.message());
     return;
@@ -132,6 +135,10 @@ void TickerAttempts::answered(FileSystem& files, const std::string& tickerDir, i
     skipReason_ = s.message();
     done_ = true;
     return;
+  }
+  if (kind_ == AnswerKind::kQuotes) {
+    storedQuote_ = entry_;
+    storedRow_ = std::move(row);
   }
   served();
 }

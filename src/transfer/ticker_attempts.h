@@ -61,6 +61,10 @@ class TickerAttempts {
   // entry's failure ("AAA: no quotes (primary: HTTP 404)").
   const std::vector<std::string>& unservedQuotes() const { return unserved_[0]; }
   const std::vector<std::string>& unservedHeadlines() const { return unserved_[1]; }
+  // The quotes entry whose answer the last answered() stored, and the row
+  // it gave; null when that call stored no quote answer.
+  const SourceEntry* storedQuote() const { return storedQuote_; }
+  const std::string& storedRow() const { return storedRow_; }
   // Why an answer that served was not stored; empty when it was.
   const std::string& skipReason() const { return skipReason_; }
   // Each kind served after a failure before it, as FallbackReport says so.
@@ -95,6 +99,8 @@ class TickerAttempts {
   std::vector<std::pair<std::string, std::string>> secrets_;
   std::array<std::vector<std::string>, 2> unserved_;  // quotes, headlines
   std::string skipReason_;
+  const SourceEntry* storedQuote_ = nullptr;
+  std::string storedRow_;
   std::vector<std::string> fallbacks_;
 };
 

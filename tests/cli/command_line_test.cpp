@@ -92,7 +92,8 @@ TEST(CommandLineTest, HelpDescribesEveryCommandAndEachCommandsHelpTheOptionsItRe
   } cases[] = {
       {{"--help"},
        {"get [TICKER...]", "quotes [--csv]", "  headlines [--day DD.MM.YYYY] [--new] [TICKER...]\n",
-        "alerts [TICKER...]", "PELLWICK_WORKDIR", "PELLWICK_ALERTS", "Exit"},
+        "alerts [TICKER...]", "history [TICKER]", "plot TICKER --out FILE", "PELLWICK_WORKDIR",
+        "PELLWICK_ALERTS", "Exit"},
        all},
       {{"get", "--help"},
        {"Usage: pellwick [options] get [TICKER...]", "PELLWICK_CONNECTIONS"},
@@ -107,6 +108,11 @@ TEST(CommandLineTest, HelpDescribesEveryCommandAndEachCommandsHelpTheOptionsItRe
       {{"alerts", "--help"},
        {"Usage: pellwick [options] alerts [TICKER...]", "IBM quote 151.25 > 150", "Exit status: 4"},
        {"--workdir", "--home-workdir", "--alerts", "--notify", "--help", "--version"}},
+      {{"history", "--help"}, {"--import FILE..."}, {"--workdir", "--home-workdir", "--help", "--version"}},
+      {{"plot", "--help"}, {"--size WxH"}, {"--workdir", "--home-workdir", "--help", "--version"}},
+      {{"plot", "ABC", "--help"},
+       {"FILE.svg or FILE.png"},
+       {"--workdir", "--home-workdir", "--help", "--version"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front() + " " + c.args.back());

@@ -96,6 +96,55 @@ TEST(Utf8ToCp1252, RefusesWhatIsNotUtf8AndCharactersWithoutAByte) {
   }
 }
 
+std::string AsCp1252(std::string_view utf8) {
+  std::string out = "<";
+  AppendUtf8AsCp1252(out, utf8);
+  return out;
+}
+
+TEST(AppendUtf8AsCp1252, TurnsWhatTheCodePageCannotHoldIntoQuestionMarks) {
+  struct Case {
+    std::string utf8;
+    std::string cp1252;
+  } cases[] = {
+      {"", ""},
+      {"IBM 1/2", "IBM 1/2"},
+      {"J\xC3\xBCrg \xE2\x82\xAC \xC5\xA0", "J\xFCrg \x80 \x8A"},  // Jürg € Š
+      {"\xD0\x96\xD1\x83\xD0\xBA 1", "??? 1"},                     // Жук 1
+      {"\xF0\x9F\x94\x91", "?"},                                   // a key emoji
+      // C1 controls, also the five with a byte of their own.
+      {"\xC2\x80\xC2\x81\xC2\x9D\xC2\x9F\xC2\xA0", "????\xA0"},
+      // Each byte that begins no well-formed character.
+      {"M\xFCller", "M?ller"},
+      {"\xC0\xAF", "??"},
+      {"\xED\xA0\x80", "???"},
+      {"\xE2\x82", "??"},
+      {"\xE2\x82x\xE2\x82\xAC", "??x\x80"},
+      {"\xF8\x88\x80\x80\x80", "?????"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(AsCp1252(c.utf8), "<" + c.cp1252);
+  }
+}
+
+TEST(AppendUtf8AsCp1252, AgreesWithTheStrictConversionOverRandomTexts) {
+  std::mt19937 rng(1252);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(rng() % 40, '\0');
+    for (char& c : text) {
+      c = static_cast<char>(rng());
+      // The five bytes that stand for C1 controls are the one difference.
+      const char32_t u = Cp1252Char(static_cast<unsigned char>(c));
+      if (u >= 0x80 && u < 0xA0) c = 'x';
+    }
+    const std::string utf8 = Cp1252ToUtf8(text);
+    ASSERT_EQ(Utf8ToCp1252(utf8), std::optional<std::string>(text));
+    ASSERT_EQ(AsCp1252(utf8), "<" + text);
+  }
+}
+
 TEST(CharactersOutsideCp1252, NamesEachOnceWithItsCode) {
   EXPECT_EQ(CharactersOutsideCp1252("J\xC3\xBCrg"), "");
   EXPECT_EQ(CharactersOutsideCp1252("\xD0\x96\xD1\x83\xD0\xBA \xD0\x96\xE2\x80\x8B"),

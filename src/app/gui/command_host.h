@@ -48,6 +48,9 @@ enum ControlId : int {
   kIdTickerList = 1032,
   kIdLinkButton = 1048,
   kIdStatusBar = 106,
+  // A command without a button: History ... in the window menu, and a
+  // double click on a Tickerlist line.
+  kIdHistory = 1100,
 };
 
 // Which captions UpdateListCaptions refreshes; any other value none.

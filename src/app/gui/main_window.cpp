@@ -89,6 +89,15 @@ QListWidget* CBrantorDlg::addList(int id, DialogRect rect, bool horizontalBar) {
   return list;
 }
 
+void CBrantorDlg::addProgressBar() {
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("progress%1").arg(kIdProgress));
+  progress_->setRange(0, 100);
+  progress_->setValue(0);
+  progress_->setTextVisible(false);
+  layout_.place(progress_, {4, 245, 115, 14});
+}
+
 void CBrantorDlg::buildControls() {
   // Created in the template's order, which Qt takes as the tab order; every
   // place is the template's, in dialog units.
@@ -116,18 +125,18 @@ void CBrantorDlg::buildControls() {
   headlines_ = std::make_unique<HeadlineList>(addList(kIdHeadlines, {132, 14, 264, 107}, true),
                                               state_.headlineTable, state_.headlineCount);
   addCaption(kIdHeadlinesCaption, "Headlines:", {133, 5, 88, 8});
-  progress_ = new QProgressBar(this);
-  progress_->setObjectName(QStringLiteral("progress%1").arg(kIdProgress));
-  progress_->setRange(0, 100);
-  progress_->setValue(0);
-  progress_->setTextVisible(false);
-  layout_.place(progress_, {4, 245, 115, 14});
+  addProgressBar();
   addCaption(kIdTickerCaption, "Tickerlist:", {4, 5, 74, 8});
   news_ =
       std::make_unique<NewsList>(addList(kIdNewsList, {132, 150, 264, 72}, true), state_.newsTable);
   addCaption(kIdNewsCaption, "Newslist:", {132, 141, 83, 8});
   addButton(kIdFilterHeadlines, ">", {121, 15, 12, 15});
   tickers_ = std::make_unique<TickerList>(addList(kIdTickerList, {4, 14, 117, 107}, false));
+  // The line stays selected, whatever its clicks toggled: History takes it.
+  connect(tickers_->widget(), &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    item->setSelected(true);
+    runCommand(kIdHistory);
+  });
   addButton(kIdChart, "Chart", {4, 150, 59, 13});
 
   // Built into the window but hidden: setCommandHandler offers them.
@@ -185,6 +194,10 @@ void CBrantorDlg::buildSystemMenu() {
   addSystemCommand("&About Pellwick ...", kSysAbout);
   addSystemCommand("Homepage", kSysHomepage);
   connect(systemMenu_, &QMenu::aboutToShow, this, [this] { updateSystemMenu(); });
+  systemMenu_->addSeparator();
+  QAction* history = systemMenu_->addAction(QStringLiteral("History ..."));
+  history->setObjectName(QStringLiteral("historyAction"));
+  connect(history, &QAction::triggered, this, [this] { runCommand(kIdHistory); });
   // A shortcut, so that the focused button does not take the Space.
   auto* altSpace = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
   connect(altSpace, &QShortcut::activated, this,

@@ -101,8 +101,8 @@ class CBrantorDlg : public QDialog, public CommandHost {
   // None at first. Call it before the window is shown.
   void setClientMargins(const QMargins& margins);
   QRect clientRect() const { return rect().marginsRemoved(clientMargins_); }
-  // The window menu (Restore, Move, Minimize, Close, About, Homepage),
-  // opened at a global position.
+  // The window menu (Restore, Move, Minimize, Close, About, Homepage,
+  // History ...), opened at a global position.
   void showSystemMenu(const QPoint& globalPos);
   // What the menu's Move does: the caption's moving, given by whoever puts
   // a caption on the window. Without it Move is greyed.
@@ -146,6 +146,7 @@ class CBrantorDlg : public QDialog, public CommandHost {
 
  private:
   void buildControls();
+  void addProgressBar();
   QPushButton* addButton(int id, const char* text, DialogRect rect);
   void addCaption(int id, const char* text, DialogRect rect);
   QListWidget* addList(int id, DialogRect rect, bool horizontalBar);

@@ -8,8 +8,11 @@
 #include <utility>
 
 #include "app/messages.h"
+#include "app/workspace.h"
+#include "history/gui/portfolio_value_command.h"
 #include "platform/gui/dialog_layout.h"
 #include "platform/gui/text.h"
+#include "portfolio/entry_row.h"
 #include "portfolio/gui/entry_dialog.h"
 #include "portfolio/portfolio_texts.h"
 #include "portfolio/quote_table.h"
@@ -70,11 +73,14 @@ CDepRun::CDepRun(const PortfolioSelection& selection, std::string workDir, Servi
 
   new_ = layout.button(kIdNew, QStringLiteral("New"), {290, 13, 50, 14});
   delete_ = layout.button(kIdDelete, QStringLiteral("Delete"), {290, 30, 50, 14});
+  valueOverTime_ =
+      layout.button(kIdValueOverTime, QStringLiteral("Value over\ntime"), {290, 52, 50, 22});
   ok_ = layout.button(kIdOk, QStringLiteral("OK"), {290, 152, 50, 14});
   ok_->setDefault(true);
   cancel_ = layout.button(kIdCancel, QStringLiteral("Cancel"), {290, 169, 50, 14});
   connect(new_, &QPushButton::clicked, this, [this] { OnNewEntry(); });
   connect(delete_, &QPushButton::clicked, this, [this] { OnDeleteEntries(); });
+  connect(valueOverTime_, &QPushButton::clicked, this, [this] { OnValueOverTime(); });
   connect(ok_, &QPushButton::clicked, this, &CDepRun::accept);
   connect(cancel_, &QPushButton::clicked, this, &CDepRun::reject);
   ApplyDialogColours(this);
@@ -91,6 +97,7 @@ QPushButton* CDepRun::button(int id) const {
     case kIdCancel: return cancel_;
     case kIdNew: return new_;
     case kIdDelete: return delete_;
+    case kIdValueOverTime: return valueOverTime_;
     default: return nullptr;
   }
 }
@@ -155,6 +162,17 @@ void CDepRun::OnDeleteEntries() {
   const EntryDeletion deletion = DeleteEntries(rows_, selected);
   for (int i = 0; i < deletion.surplus; ++i) services_.messages.information(kDeleteLimitReached);
   showRows();
+}
+
+void CDepRun::OnValueOverTime() {
+  std::vector<Holding> holdings;
+  for (const std::string& row : rows_) {
+    if (IsTotalRow(row)) continue;
+    EntryHolding entry = HoldingOfRow(row);
+    holdings.push_back({std::move(entry.ticker), static_cast<double>(entry.pieces),
+                        ParseDottedDate(entry.buyDate), entry.buyQuote});
+  }
+  ShowPortfolioValue(this, services_, MakeWorkspace(workDir_).historyDir, holdings);
 }
 
 void CDepRun::accept() {

@@ -4,6 +4,8 @@
 
 #include "app/gui/command_host.h"
 #include "app/gui/message_dialog.h"
+#include "history/history_record.h"
+#include "history/history_recorder.h"
 #include "sources/sources_file.h"
 #include "transfer/gui/download_run.h"
 #include "transfer/gui/report_throttle.h"
@@ -97,6 +99,10 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   prepareJob(job, sources.sources, run);
   ReportWake wake(run.waker(), job.flags, w.services().clock);
   job.wake = [&wake] { wake(); };
+  QuoteHistoryRecorder history(w.services().files, w.workspace().historyDir, w.services().clock,
+                               kClassicSource);
+  job.pageStored = history.pageHook();
+  job.answerStored = history.answerHook();
   SessionThread worker(run.transferSession(), [&job] { QuoteDownloadWorker(job); });
 
   const bool stopped = runPollingLoop(job, total, run);
@@ -112,7 +118,7 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   // After a cancel the worker's calls fail on the closed session, so it
   // ends while the message is up.
   worker.join();
-  if (!run.exitRequested()) reportOutcome(job, stopped);
+  if (!run.exitRequested()) reportOutcome(job, stopped, history.problems());
   w.setStatusText(0, "...");
 }
 
@@ -127,7 +133,8 @@ void QuoteDownloadCommand::prepareJob(QuoteJob& job, const SourceSet& sources,
   job.connections = window_.settings().connections;
 }
 
-void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped) {
+void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped,
+                                         const std::vector<std::string>& historyProblems) {
   CommandHost& w = window_;
   MessageBoxes& messages = w.services().messages;
   // Why the job ended is for the user to act on (a host name to mend, a
@@ -141,6 +148,7 @@ void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped) {
     messages.stop(ListedText("These tickers gave no quote row:", job.unservedQuotes));
   if (!job.unservedHeadlines.empty())
     messages.stop(ListedText("These tickers gave no feed:", job.unservedHeadlines));
+  if (!historyProblems.empty()) messages.stop(HistoryProblemsText(historyProblems));
   if (afterJob_) {
     std::vector<std::string> tickers;
     for (const std::string& ticker : job.batch) {

@@ -44,7 +44,8 @@ class QuoteDownloadCommand {
   void showReport(QuoteJob& job, int total, int& stepped, ReportThrottle& throttle);
   // The stop messages after the result, and the headline filter after a
   // completed job.
-  void reportOutcome(const QuoteJob& job, bool stopped);
+  void reportOutcome(const QuoteJob& job, bool stopped,
+                     const std::vector<std::string>& historyProblems);
 
   CommandHost& window_;
   TransferGate& gate_;

@@ -43,6 +43,9 @@ class AlertsAfterDownloadTest : public ::testing::Test {
     CBrantorDlg& w = h_.start();
     std::vector<std::pair<ShownMessage, std::size_t>> shown;
     h_.fakes.messages.onShow = [&](const ShownMessage& m) {
+      // MSFT's N/A is no quote for the price history either; that message
+      // is the history's own.
+      if (m.text.rfind("These quotes were not added to the price history", 0) == 0) return;
       shown.emplace_back(m, dialogs.seen.size());
     };
     w.button(kIdGetTickerPages)->click();
@@ -107,6 +110,7 @@ TEST_F(AlertsAfterDownloadTest, NoRuleFileOrNoRuleFiredSaysNothingAndABadRuleIsN
     EXPECT_TRUE(getPages(dialogs).empty());
     EXPECT_EQ(dialogs.seen, (std::vector<Seen>{kCompleted, kFilterDialog}));
   }
+  h_.fakes.messages.shown.clear();  // the price history's word on MSFT's N/A
   h_.seed("alerts.txt", "IBM quote > 1000\n");
   for (int i = 0; i < 3; ++i) server_.enqueue(RawResponse::Ok(Page("X", "1")));
   {

@@ -24,8 +24,8 @@
 #include "app/gui/status_bar.h"
 #include "platform/gui/list_lines.h"
 #include "platform/gui/text.h"
-#include "platform/posix_file_system.h"
 #include "support/gui/main_window_fixture.h"
+#include "support/real_files.h"
 
 namespace pw {
 namespace {
@@ -149,11 +149,9 @@ TEST(MainWindowStart, ALeftoverPlaintextGoesUnlessACopyHoldsIt) {
   }
   {
     MainWindowHarness h;
-    PosixFileSystem other;
-    std::unique_ptr<HeldFile> held;
-    Status error;
-    ASSERT_EQ(other.hold(h.dir.file("usaic.tmp"), held, error), HeldFile::Hold::kHeld);
-    ASSERT_TRUE(held->append("open in another copy").ok());
+    const std::unique_ptr<HeldFile> held =
+        test::HeldByAnotherCopy(h.dir.file("usaic.tmp"), "open in another copy");
+    ASSERT_TRUE(held);
     h.start();
     EXPECT_EQ(ReadFile(h.dir.file("usaic.tmp")), "open in another copy");
   }
@@ -556,11 +554,11 @@ TEST(MainWindowMenu, WindowItemsThenAboutAndHomepage) {
   QMenu* menu = test::SystemMenu(w);
   QStringList texts;
   for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-  EXPECT_EQ(
-      texts,
-      (QStringList{QStringLiteral("&Restore"), QStringLiteral("&Move"), QStringLiteral("Mi&nimize"),
-                   QStringLiteral("-"), QStringLiteral("&Close"), QStringLiteral("-"),
-                   QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage")}));
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("&Restore"), QStringLiteral("&Move"),
+                                QStringLiteral("Mi&nimize"), QStringLiteral("-"),
+                                QStringLiteral("&Close"), QStringLiteral("-"),
+                                QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage"),
+                                QStringLiteral("-"), QStringLiteral("History ...")}));
   // Close is the default item, shown in bold, with the platform's key.
   ASSERT_NE(menu->defaultAction(), nullptr);
   EXPECT_EQ(menu->defaultAction()->text(), QStringLiteral("&Close"));

@@ -21,6 +21,14 @@ using test::RawResponse;
 using test::ShownMessage;
 using Seen = ModalAnswers::Seen;
 
+// An answer with every value of the quote row, which also makes a record
+// of the price history.
+const char kAnswer[] =
+    R"({"price": 7, "time": "16:01", "change": 0.5, "pct": 7.69, "volume": 900})";
+const std::string kFields =
+    "quote = \"/price\"\ntime = \"/time\"\nchange = \"/change\"\nchange_percent = \"/pct\"\n"
+    "volume = \"/volume\"\n";
+
 TEST(GetTickerPagesWithSourcesTest, FallbacksAndTickersWithoutAQuoteRowAreTold) {
   RawHttpServer server;
   server.setHandler([](const RawRequest& r) {
@@ -30,16 +38,16 @@ TEST(GetTickerPagesWithSourcesTest, FallbacksAndTickersWithoutAQuoteRowAreTold) 
           "<rss><channel><item><title>Quarterly figures</title><link>http://n.example/q</link>"
           "<pubDate>Mon, 08 Jun 1998 10:00:00 GMT</pubDate></item></channel></rss>");
     if (r.target.find("s=BAD") != std::string::npos) return RawResponse::Ok("{}");
-    return RawResponse::Ok(R"({"price": 7})");
+    return RawResponse::Ok(kAnswer);
   });
   const std::string host = server.hostPort();
   MainWindowHarness h;
   h.seed("t_list.txt", "AAA\r\nBAD\r\n");
   h.seed("sources.toml",
          "[[quotes]]\nname = \"primary\"\nurl = \"http://" + host +
-             "/primary?s={ticker}\"\nformat = \"json\"\nquote = \"/price\"\n\n"
+             "/primary?s={ticker}\"\nformat = \"json\"\n" + kFields + "\n"
              "[[quotes]]\nname = \"backup\"\nurl = \"http://" + host +
-             "/backup?s={ticker}\"\nformat = \"json\"\nquote = \"/price\"\n\n"
+             "/backup?s={ticker}\"\nformat = \"json\"\n" + kFields + "\n"
              "[[headlines]]\nname = \"news\"\nurl = \"http://" + host +
              "/feed?s={ticker}\"\nformat = \"feed\"\n");
   CBrantorDlg& w = h.start();
@@ -57,7 +65,7 @@ TEST(GetTickerPagesWithSourcesTest, FallbacksAndTickersWithoutAQuoteRowAreTold) 
                  "These tickers gave no quote row:\n"
                  "BAD: no quotes (primary: HTTP 404; backup: no quote)"},
             }));
-  EXPECT_EQ(test::ReadFile(w.workspace().tickerDir + "AAA.json"), R"({"price": 7})");
+  EXPECT_EQ(test::ReadFile(w.workspace().tickerDir + "AAA.json"), kAnswer);
   EXPECT_EQ(test::ReadFile(w.workspace().tickerDir + "BAD.source"), "headlines feed news\n");
   EXPECT_TRUE(w.button(kIdGetTickerPages)->isEnabled());
 }
