@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/workspace.h"
+#include "platform/append_marker.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/line_reader.h"
 
@@ -178,6 +179,9 @@ Status MergeHistoryRecords(FileSystem& files, const std::string& path,
 Status HistoryFile::open(FileSystem& files, const std::string& path) {
   lines_.reset();
   if (Status s = OpenPlainFile(files, path, file_); !s.ok()) return s;
+  // An append in flight, or one a kill cut short: only what came before it.
+  if (const std::optional<std::uint64_t> before = InterruptedAppendSize(files, path))
+    file_ = LimitedReadableFile(std::move(file_), *before);
   std::uint64_t size = 0;
   if (Status s = file_->size(size); !s.ok()) return s;
   // An empty file holds no records: what a crash right after its making

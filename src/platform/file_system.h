@@ -116,8 +116,9 @@ class AppendableFile : public ReadableFile {
 
   // bytes at the end of the file in one write; a write that fails part
   // way (a full disk) is cut off again, so the file never ends in a part
-  // of bytes. A kill can stop the process before or after the write, not
-  // in it.
+  // of bytes. A kill in the middle of the write leaves a note of the size
+  // before it (platform/append_marker.h): the next opening for appending
+  // cuts the part back, and readers read only up to that size meanwhile.
   virtual Status append(std::string_view bytes, Sync sync) = 0;
 };
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/append_marker.h"
 #include "platform/posix_file_lock.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_readable_file.h"
@@ -14,6 +15,42 @@
 namespace pw {
 
 namespace {
+
+// The note of the size before an append, made afresh beside the file and
+// never through a link.
+Status WriteMarker(const std::string& marker, std::uint64_t size) {
+  ::unlink(marker.c_str());
+  const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return FileFailure("Cannot write", marker, errno);
+  const std::string text = AppendMarkerText(size);
+  const bool whole = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  const int error = errno;
+  ::close(fd);
+  if (!whole) {
+    ::unlink(marker.c_str());
+    return FileFailure("Cannot write", marker, error);
+  }
+  return Status::Ok();
+}
+
+// Under the lock: what an append cut short by a kill left past the size
+// its note names is cut back, and the note goes.
+Status RecoverInterruptedAppend(int fd, const std::string& path, FileSystem& files) {
+  const std::optional<std::uint64_t> before = InterruptedAppendSize(files, path);
+  const std::string marker = path + kAppendMarkerSuffix;
+  if (!before) {
+    // A note that is not one of ours (unreadable, garbage) says nothing.
+    if (files.entryKindOf(marker) == FileKind::kFile) ::unlink(marker.c_str());
+    return Status::Ok();
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return FileFailure("Cannot write", path, errno);
+  if (static_cast<std::uint64_t>(st.st_size) > *before &&
+      ::ftruncate(fd, static_cast<off_t>(*before)) != 0)
+    return FileFailure("Cannot write", path, errno);
+  ::unlink(marker.c_str());
+  return Status::Ok();
+}
 
 class PosixAppendableFile : public AppendableFile {
  public:
@@ -36,6 +73,16 @@ class PosixAppendableFile : public AppendableFile {
   }
 
   Status append(std::string_view bytes, Sync sync) override {
+    const std::string marker = path_ + kAppendMarkerSuffix;
+    if (Status s = WriteMarker(marker, size_); !s.ok()) return s;
+    Status s = write(bytes, sync);
+    // Kept only by a kill; a failure has cut the part back already.
+    ::unlink(marker.c_str());
+    return s;
+  }
+
+ private:
+  Status write(std::string_view bytes, Sync sync) {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
@@ -56,7 +103,6 @@ class PosixAppendableFile : public AppendableFile {
     return Status::Ok();
   }
 
- private:
   int fd_;
   std::string path_;
   std::uint64_t size_;
@@ -100,6 +146,12 @@ Status PosixFileSystem::openForAppending(const std::string& path,
       const int error = errno;
       ::close(fd);
       return FileFailure("Cannot lock", path, error);
+    }
+    if (StillAtPath(fd, path)) {
+      if (Status s = RecoverInterruptedAppend(fd, path, *this); !s.ok()) {
+        ::close(fd);
+        return s;
+      }
     }
     if (StillAtPath(fd, path) && ::fstat(fd, &st) == 0) {
       file =

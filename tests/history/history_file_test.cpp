@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "support/faulty_file_system.h"
 #include "support/real_files.h"
@@ -26,6 +29,17 @@ HistoryRecord Record(CalendarDate date, const std::string& time, const std::stri
   return {date, time, quote, change, "2.04", "1234500", "classic"};
 }
 
+// Whether the file at path reaches size bytes within 10 s.
+bool WaitForGrowth(const std::string& path, std::uintmax_t size) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::error_code error;
+  while (std::filesystem::file_size(path, error) < size || error) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 class HistoryFileTest : public testing::Test {
  protected:
   AddOutcome add(const HistoryRecord& record) {
@@ -33,6 +47,19 @@ class HistoryFileTest : public testing::Test {
     status_ = AddHistoryRecord(test::RealFiles(), path_, record, outcome);
     EXPECT_TRUE(status_.ok()) << status_.message();
     return outcome;
+  }
+
+  // The records a reader sees, each whole; -1 when the file does not read.
+  int ReadableRecords() {
+    HistoryFile history;
+    if (!history.open(test::RealFiles(), path_).ok()) return -1;
+    std::string_view line;
+    int records = 0;
+    for (; history.lines().next(line); ++records) {
+      HistoryRecord r;
+      if (!ParseRecordLine(line, r).ok()) return -1;
+    }
+    return history.lines().malformed() ? -1 : records;
   }
 
   test::ScopedTempDir dir_;
@@ -151,24 +178,36 @@ TEST_F(HistoryFileTest, AFullDiskAddsNothingAndSaysWhichFile) {
 TEST_F(HistoryFileTest, AWriterKilledAtAnyMomentNeverLeavesHalfARecord) {
   std::mt19937 rng(1998);
   int total = 0;
+  std::size_t grown = 0;  // the file's size after the last round
+  // A long source makes every line span many bytes.
+  const std::string source(2000, 's');
   for (int round = 0; round < 12; ++round) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // A long source makes every line span many bytes.
       for (int i = 0;; ++i) {
         HistoryRecord r = Record({1998, 6, 8}, "4:01PM", std::to_string(round * 1000000 + i));
-        r.source = std::string(2000, 's');
+        r.source = source;
         AddOutcome outcome;
         if (!AddHistoryRecord(test::RealFiles(), path_, r, outcome).ok()) ::_exit(3);
       }
     }
-    ::usleep(static_cast<useconds_t>(2000 + rng() % 20000));
+    // A loaded machine may not run the writer for a while: the kill comes
+    // at a random moment after its first new record, not after a fixed time.
+    EXPECT_TRUE(WaitForGrowth(path_, grown + source.size())) << "the writer added nothing";
+    ::usleep(static_cast<useconds_t>(rng() % 20000));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed: " << status;
 
+    // A reader meanwhile sees whole records only; the next writer's
+    // opening cuts back what the kill left of the last one.
+    const int seen = ReadableRecords();
+    std::unique_ptr<AppendableFile> next;
+    ASSERT_TRUE(test::RealFiles().openForAppending(path_, next).ok());
+    next.reset();
+    EXPECT_FALSE(test::PathExists(path_ + ".tail"));
     const std::string bytes = ReadFile(path_);
     ASSERT_FALSE(bytes.empty());
     ASSERT_EQ(bytes.back(), '\n');
@@ -180,11 +219,30 @@ TEST_F(HistoryFileTest, AWriterKilledAtAnyMomentNeverLeavesHalfARecord) {
     for (; std::getline(lines, line); ++records) {
       HistoryRecord r;
       ASSERT_TRUE(ParseRecordLine(line, r).ok()) << line.substr(0, 60);
-      ASSERT_EQ(r.source.size(), 2000u);
+      ASSERT_EQ(r.source.size(), source.size());
     }
+    EXPECT_EQ(records, seen);
     EXPECT_GT(records, total);
     total = records;
+    grown = bytes.size();
   }
+}
+
+// What a kill in the middle of an append leaves: the note of the size
+// before it, and part of a record. A file cut by hand has no note and is
+// refused (above).
+TEST_F(HistoryFileTest, AnAppendCutShortByAKillIsCutBackAtTheNextOpening) {
+  const std::string whole = kHeader + "1998-06-08,4:01PM,12,0.25,2.04,1234500,classic\n";
+  WriteFile(path_, whole + "1998-06-09,4:01PM,13,0.2");
+  WriteFile(path_ + ".tail", std::to_string(whole.size()) + "\n");
+  EXPECT_EQ(ReadableRecords(), 1);
+  AddOutcome outcome = AddOutcome::kUnchanged;
+  ASSERT_TRUE(
+      AddHistoryRecord(test::RealFiles(), path_, Record({1998, 6, 10}, "4:01PM", "14"), outcome)
+          .ok());
+  EXPECT_EQ(outcome, AddOutcome::kAdded);
+  EXPECT_EQ(ReadFile(path_), whole + "1998-06-10,4:01PM,14,0.25,2.04,1234500,classic\n");
+  EXPECT_FALSE(test::PathExists(path_ + ".tail"));
 }
 
 TEST_F(HistoryFileTest, AMergeKeepsDateOrderAndAddsNoRecordTwice) {

@@ -428,6 +428,17 @@ void CBrantorDlg::OnLinkButton() {
   services_.shell.open(settings_.linkSite, shellReport());
 }
 
+bool CBrantorDlg::event(QEvent* event) {
+  // A window manager gives the activation back when a dialog over the window
+  // closes; a bare X server does not, and the window, inactive, would still
+  // take the keys under the pointer: Alt+Space would be a Space for the
+  // focused button, Exit say.
+  if (event->type() == QEvent::WindowUnblocked && isVisible() && !isMinimized() &&
+      QGuiApplication::platformName() == QLatin1String("xcb") && !DesktopMinimizesWindows())
+    activateWindow();
+  return QDialog::event(event);
+}
+
 void CBrantorDlg::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
     // Maximising is ignored: the window keeps its template size.

@@ -140,6 +140,7 @@ class CBrantorDlg : public QDialog, public CommandHost {
   void reject() override;
 
  protected:
+  bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QImage>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/gui/pictures.h"
@@ -53,7 +56,22 @@ struct ShownWindow {
                 desktop.environment(home.path(), env)) {
     id = desktop.waitForWindow("Pellwick");
     if (id == 0) throw std::runtime_error("the window did not show: " + program.out());
-    WaitUntil([this] { return captionColour() == Qt::black; });
+    if (!WaitUntil([this] { return painted(); }))
+      throw std::runtime_error("the window was not painted: " + program.out());
+  }
+
+  // The window as the program has painted it, caption active, and the same
+  // on two looks in a row. A window that is mapped but not yet painted
+  // shows black, as the caption's left edge does, so the frame's light
+  // outer edge tells the two apart; the second look waits out a paint
+  // that is still reaching the screen.
+  bool painted() {
+    QImage shot = desktop.grab(geometry());
+    const bool drawn = !shot.isNull() && shot.pixelColor(0, 0) == QColor(192, 192, 192) &&
+                       shot.pixelColor(3 * scale, 3 * scale) == Qt::black;
+    const bool settled = drawn && shot == lastLook;
+    lastLook = drawn ? std::move(shot) : QImage();
+    return settled;
   }
 
   QRect geometry() const { return desktop.windowGeometry(id); }
@@ -82,6 +100,7 @@ struct ShownWindow {
   bool seeded;
   test::ChildProcess program;
   unsigned long id = 0;
+  QImage lastLook;
 };
 
 class CaptionOnADesktop : public ::testing::TestWithParam<WindowManager> {};
@@ -121,6 +140,22 @@ TEST(CaptionWithoutAWindowManager,
   EXPECT_TRUE(WaitUntil([&] { return w.captionColour() == QColor(128, 128, 128); }, 5000))
       << w.captionColour().name().toStdString();
   EXPECT_TRUE(w.desktop.viewable(w.id));
+}
+
+TEST_P(CaptionOnADesktop, ADialogClosedFromTheKeyboardGivesTheWindowItsKeysBack) {
+  SKIP_WITHOUT_DESKTOP(GetParam());
+  ShownWindow w(GetParam());
+  w.desktop.xdotool(
+      Args({{"mousemove"}, w.at({200, 10}), {"click", "3", "sleep", "0.5", "key", "a"}}));
+  const unsigned long about = w.desktop.waitForWindow("About Pellwick");
+  ASSERT_NE(about, 0u);
+  // The pointer stays over the window, as a user's does who closes the box
+  // with Return: an inactive window would still take the keys, each one
+  // for its focused button, and Alt+Space would press it.
+  w.desktop.xdotool({"key", "Return"});
+  ASSERT_TRUE(WaitUntil([&] { return !w.desktop.viewable(about); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return w.captionColour() == Qt::black; }, 5000))
+      << w.captionColour().name().toStdString();
 }
 
 TEST(CaptionUnderAWindowManager, MinimizeHandsTheWindowToItAndTheWindowComesBackPainted) {
