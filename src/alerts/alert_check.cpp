@@ -1,7 +1,5 @@
 #include "alerts/alert_check.h"
 
-#include "sources/stored_answers.h"
-
 #include <array>
 #include <optional>
 

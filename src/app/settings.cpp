@@ -145,8 +145,8 @@ const std::array<Option, 10> kOptions = {{
     {"--ca-file", "PELLWICK_CA_FILE", "FILE", "PEM certificates trusted besides the system's store",
      &SetText<&Settings::caFile>, kNeedsValue, [](const Settings&) { return std::string("none"); },
      kGetAndWindow},
-    {"--sources", "PELLWICK_SOURCES", "FILE",
-     "the quote and headline sources", &SetText<&Settings::sourcesFile>, kNeedsValue,
+    {"--sources", "PELLWICK_SOURCES", "FILE", "the quote and headline sources",
+     &SetText<&Settings::sourcesFile>, kNeedsValue,
      [](const Settings&) { return std::string("sources.toml, if there"); }, kReadByAll},
     {"--workdir", "PELLWICK_WORKDIR", "DIR", "the working folder", &SetWorkDir, "a folder",
      [](const Settings&) { return std::string("the current folder"); }, kReadByAll},
@@ -248,7 +248,6 @@ void NameHomeWorkDir(const EnvLookup& env, SettingsParse& result) {
   }
   s.workDir = std::string(home) + "/" + kHomeWorkDirName;
 }
-
 
 // The settings the environment gives; false, with the error set, for a
 // value that does not read.

@@ -1,8 +1,8 @@
 #include "cli/command_context.h"
 
-#include "app/workspace.h"
 #include "app/list_files.h"
 #include "app/ticker_order.h"
+#include "app/workspace.h"
 
 namespace pw {
 

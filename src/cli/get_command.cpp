@@ -200,8 +200,7 @@ int RunGetCommand(const CommandContext& context) {
     interrupts.endByCaughtSignal();
     return 128 + interrupts.caught();
   }
-  return outcome.skipped.empty() && outcome.unserved == 0 && !outcome.canceled &&
-                 unrecorded.empty()
+  return outcome.skipped.empty() && outcome.unserved == 0 && !outcome.canceled && unrecorded.empty()
              ? 0
              : 1;
 }

@@ -90,8 +90,8 @@ ScanProblems ScanTickers(const CommandContext& context, const std::vector<std::s
   const LocalDateTime today = context.clock.now();
   ScanProblems problems;
   auto scanInto = [&](const std::string& ticker, const HeadlineSink& sink) {
-    return ScanTickerHeadlines(context.files, context.sources, context.workspace.tickerDir,
-                               ticker, filter, today, INT_MAX, sink);
+    return ScanTickerHeadlines(context.files, context.sources, context.workspace.tickerDir, ticker,
+                               filter, today, INT_MAX, sink);
   };
   auto scan = [&](std::size_t i) {
     TickerScan one;

@@ -113,8 +113,7 @@ class CurlSession final : public HttpSession {
                                        HttpVersion version) override {
     return std::make_unique<CurlRequest>(core_, scheme, hostPort, objectPath, version);
   }
-  std::unique_ptr<HttpRequestGroup> openGroup(
-      HttpRequestGroup::Connections connections) override {
+  std::unique_ptr<HttpRequestGroup> openGroup(HttpRequestGroup::Connections connections) override {
     return std::make_unique<CurlRequestGroup>(core_, connections);
   }
   void close() override { core_->close(); }

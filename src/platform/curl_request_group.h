@@ -53,7 +53,7 @@ class CurlRequestGroup final : public HttpRequestGroup {
 
   std::shared_ptr<SessionCore> core_;
   const Connections connections_;
-  Status broken_;  // why no request can start, when the group could not be made
+  Status broken_;              // why no request can start, when the group could not be made
   ConnectionSockets sockets_;  // of multi_'s connections
   CURLM* multi_ = nullptr;
   std::vector<Entry> entries_;  // in the order started

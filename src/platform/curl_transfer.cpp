@@ -1,10 +1,10 @@
 #include "platform/curl_transfer.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -400,8 +400,7 @@ Status CurlTransfer::setHeaderList(bool keepAlive) {
 void CurlTransfer::ended(CURLcode rc) {
   if (rc == CURLE_OK && headerOpen_) {
     // curl takes a close inside the header block for the end of it.
-    finish("The server closed the connection within its response headers.",
-           StatusKind::kCutShort);
+    finish("The server closed the connection within its response headers.", StatusKind::kCutShort);
   } else if (rc == CURLE_OK) {
     finish({});
   } else if (rc == CURLE_UNSUPPORTED_PROTOCOL && secure_ && StartsWithNoCase(location_, "http:")) {
@@ -413,7 +412,8 @@ void CurlTransfer::ended(CURLcode rc) {
 
 void CurlTransfer::finish(const std::string& message, StatusKind kind) {
   done_ = true;
-  if (failure_.ok() && !message.empty()) failure_ = Status::Failure(kind, hostPort_ + ": " + message);
+  if (failure_.ok() && !message.empty())
+    failure_ = Status::Failure(kind, hostPort_ + ": " + message);
 }
 
 int CurlTransfer::responseStatus() const {

@@ -26,7 +26,9 @@ class Status {
  public:
   Status() = default;
   static Status Ok() { return Status(); }
-  static Status Error(std::string message) { return Status(StatusKind::kError, std::move(message)); }
+  static Status Error(std::string message) {
+    return Status(StatusKind::kError, std::move(message));
+  }
   static Status NotFound(std::string message) {
     return Status(StatusKind::kNotFound, std::move(message));
   }

@@ -33,7 +33,8 @@ std::vector<std::string> MissingFields(const SourceEntry& entry, const AnswerVal
   for (std::size_t f = 0; f < kQuoteFieldCount; ++f) {
     if (!entry.fields[f]) continue;
     const AnswerValue& v = values[f];
-    const bool lacking = v.kind == AnswerValue::Kind::kMissing || v.kind == AnswerValue::Kind::kOther;
+    const bool lacking =
+        v.kind == AnswerValue::Kind::kMissing || v.kind == AnswerValue::Kind::kOther;
     if (lacking) missing.push_back(std::string(kQuoteFieldKeys[f]) + " (" + *entry.fields[f] + ")");
   }
   return missing;

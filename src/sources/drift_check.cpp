@@ -35,7 +35,8 @@ std::string ForgottenEntry(const SourceSet& set, const StoredAnswer& stored, con
 void CheckQuotes(FileSystem& files, const SourceSet& set, const std::string& tickerDir,
                  const std::string& ticker, std::vector<std::string>& faults) {
   const StoredAnswer stored = FindStoredAnswer(files, set, tickerDir, ticker, AnswerKind::kQuotes);
-  if (!stored.unknownEntry.empty()) faults.push_back(ForgottenEntry(set, stored, "the quote answer"));
+  if (!stored.unknownEntry.empty())
+    faults.push_back(ForgottenEntry(set, stored, "the quote answer"));
   if (stored.entry == nullptr) {
     if (stored.unknownEntry.empty()) faults.push_back("no stored quote answer");
     return;

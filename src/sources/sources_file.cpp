@@ -133,8 +133,8 @@ bool ReadField(const toml::key& key, const toml::node& node, QuoteField field, S
   if (entry.format == AnswerFormat::kJson) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == '~' && (i + 1 == text.size() || (text[i + 1] != '0' && text[i + 1] != '1'))) {
-        error = {LineOf(node), "\"" + std::string(key.str()) +
-                                   "\": a ~ in a JSON Pointer stands for ~0 or ~1"};
+        error = {LineOf(node),
+                 "\"" + std::string(key.str()) + "\": a ~ in a JSON Pointer stands for ~0 or ~1"};
         return false;
       }
     }
@@ -164,12 +164,12 @@ bool ReadFormat(const toml::table& table, SourceEntry& entry, FileError& error) 
   if (!TextOf(*node, "format", name, error)) return false;
   const std::optional<AnswerFormat> format = AnswerFormatNamed(name);
   const bool quotes = entry.kind == AnswerKind::kQuotes;
-  const bool fits = format && (quotes ? *format != AnswerFormat::kFeed
-                                      : *format == AnswerFormat::kFeed);
+  const bool fits =
+      format && (quotes ? *format != AnswerFormat::kFeed : *format == AnswerFormat::kFeed);
   if (!fits) {
-    error = {LineOf(*node), "unknown format \"" + name + "\" for " +
-                                (quotes ? "[[quotes]] (classic, csv or json)"
-                                        : "[[headlines]] (feed)")};
+    error = {LineOf(*node),
+             "unknown format \"" + name + "\" for " +
+                 (quotes ? "[[quotes]] (classic, csv or json)" : "[[headlines]] (feed)")};
     return false;
   }
   entry.format = *format;
@@ -234,8 +234,8 @@ bool ReadEntries(const toml::key& key, const toml::node& node, AnswerKind kind, 
     SourceEntry entry;
     if (!ReadEntry(*element.as_table(), kind, entry, error)) return false;
     if (!names.insert(entry.name).second) {
-      error = {entry.line, "a second entry named \"" + entry.name + "\" in [[" +
-                               std::string(key.str()) + "]]"};
+      error = {entry.line,
+               "a second entry named \"" + entry.name + "\" in [[" + std::string(key.str()) + "]]"};
       return false;
     }
     entries.push_back(std::move(entry));
@@ -257,10 +257,10 @@ SourcesLoad ParseSources(std::string_view text, const std::string& path,
   SourcesLoad load;
   const TomlInput input = PrepareTomlInput(text);
   if (input.strayLine > 0 || input.badUtf8Line > 0) {
-    load.status = Status::Error(
-        shownName + ", line " + std::to_string(input.strayLine + input.badUtf8Line) +
-        (input.strayLine > 0 ? ": a character beyond ASCII outside text in quotes"
-                             : ": bytes that are not UTF-8"));
+    load.status =
+        Status::Error(shownName + ", line " + std::to_string(input.strayLine + input.badUtf8Line) +
+                      (input.strayLine > 0 ? ": a character beyond ASCII outside text in quotes"
+                                           : ": bytes that are not UTF-8"));
     return load;
   }
   toml::parse_result parsed = toml::parse(input.text, shownName);
@@ -289,8 +289,8 @@ SourcesLoad ParseSources(std::string_view text, const std::string& path,
                                 "\" (the file holds [[quotes]] and [[headlines]] entries)"};
     }
     if (!ok) {
-      load.status = Status::Error(shownName + ", line " + std::to_string(error.line) + ": " +
-                                  error.text);
+      load.status =
+          Status::Error(shownName + ", line " + std::to_string(error.line) + ": " + error.text);
       return load;
     }
   }

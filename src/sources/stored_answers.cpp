@@ -82,7 +82,8 @@ TickerQuoteRow ReadTickerQuoteRow(FileSystem& files, const SourceSet& set,
   QuoteJudgement judgement = JudgeQuoteAnswer(*entry, ticker, 0, body);
   result.row = std::move(judgement.row);
   if (!judgement.failure.empty())
-    result.problem = ticker + ": " + judgement.failure + " in the answer of \"" + entry->name + "\"";
+    result.problem =
+        ticker + ": " + judgement.failure + " in the answer of \"" + entry->name + "\"";
   return result;
 }
 

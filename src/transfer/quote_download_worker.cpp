@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "app/workspace.h"
 #include "app/settings.h"
+#include "app/workspace.h"
 #include "platform/ascii.h"
 #include "platform/atomic_file_writer.h"
 #include "transfer/page_download.h"
@@ -171,12 +171,12 @@ class JobRun {
         handled(i);
         continue;
       }
-      pages.try_emplace(i, InFlight{TickerAttempts(sources_, job_.env, job_.quoteHost,
-                                                   std::move(ticker)),
-                                    std::move(path),
-                                    {},
-                                    {},
-                                    0});
+      pages.try_emplace(
+          i, InFlight{TickerAttempts(sources_, job_.env, job_.quoteHost, std::move(ticker)),
+                      std::move(path),
+                      {},
+                      {},
+                      0});
       if (!advance(i, pages)) return false;
     }
     return !ended_;
@@ -235,7 +235,7 @@ class JobRun {
 
   QuoteJob& job_;
   const SourceSet& sources_;
-  int pages_ = 0;          // batch entries before the first empty one
+  int pages_ = 0;  // batch entries before the first empty one
   int next_ = 0;
   bool ended_ = false;
   std::unique_ptr<HttpRequestGroup> group_;

@@ -45,7 +45,7 @@ struct QuoteJob {
   // classic quote pages alone. env gives the values of their {env:NAME}.
   const SourceSet* sources = nullptr;
   EnvLookup env;
-  std::string tickerDir;                 // ends in the separator
+  std::string tickerDir;  // ends in the separator
   // Requests in flight at once, 1 to 16 (kept within), on the worker
   // thread as one HttpRequestGroup of the session. With more than one the
   // group keeps its connections open for the next pages; one connection

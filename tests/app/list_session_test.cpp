@@ -59,10 +59,10 @@ TEST(ListSession, AFileThatCannotBeReadWholeIsNamedAndNeverWrittenOver) {
     const ListStart start = lists.load(table);
     const bool tickers = std::string(name) == "t_list.txt";
     const std::string list = tickers ? "ticker list" : "news list";
-    EXPECT_NE(start.notice.find(std::string("Pellwick leaves ") + name +
-                                " as it is at Exit, so changes to the " + list +
-                                " are not saved.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        start.notice.find(std::string("Pellwick leaves ") + name +
+                          " as it is at Exit, so changes to the " + list + " are not saved.\n"),
+        std::string::npos)
         << start.notice;
 
     EXPECT_TRUE(lists.saveTickers({"AAA"}).ok());

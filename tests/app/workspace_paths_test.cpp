@@ -1,9 +1,9 @@
-#include "app/workspace.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+#include "app/workspace.h"
 
 namespace pw {
 namespace {

@@ -78,7 +78,8 @@ TEST(CliDemoSourcesTest, GetThenQuotesAndHeadlinesThroughTheDemoFile) {
   ASSERT_EQ(got.exitCode, 0) << got.err;
   // The first entry of each kind serves: no fallback to report.
   EXPECT_EQ(got.err, "");
-  EXPECT_EQ(test::ReadFile(w.dir.file("ticker/ALQ.source")), "quotes json json\nheadlines feed rss\n");
+  EXPECT_EQ(test::ReadFile(w.dir.file("ticker/ALQ.source")),
+            "quotes json json\nheadlines feed rss\n");
   EXPECT_TRUE(std::filesystem::exists(w.dir.file("ticker/ALQ.json")));
   EXPECT_TRUE(std::filesystem::exists(w.dir.file("ticker/ALQ.xml")));
   EXPECT_FALSE(std::filesystem::exists(w.dir.file("ticker/ALQ.html")));

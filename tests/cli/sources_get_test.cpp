@@ -19,14 +19,16 @@ using test::RawResponse;
 const std::string kFields =
     "time = \"Time\"\nquote = \"Close\"\nchange = \"Change\"\nchange_percent = \"Pct\"\n"
     "volume = \"Volume\"\n";
-const std::string kAnswer = "Symbol,Time,Close,Change,Pct,Volume\r\nX,16:01,12.5,+0.5,4.17,1200\r\n";
+const std::string kAnswer =
+    "Symbol,Time,Close,Change,Pct,Volume\r\nX,16:01,12.5,+0.5,4.17,1200\r\n";
 
 std::string Sources(const RawHttpServer& server) {
   const std::string host = server.hostPort();
   return "[[quotes]]\nname = \"primary\"\nurl = \"http://" + host +
-         "/primary?s={ticker}\"\nformat = \"csv\"\n" + kFields + "\n"
-         "[[quotes]]\nname = \"backup\"\nurl = \"http://" + host +
-         "/backup?s={ticker}\"\nformat = \"csv\"\n" + kFields;
+         "/primary?s={ticker}\"\nformat = \"csv\"\n" + kFields +
+         "\n"
+         "[[quotes]]\nname = \"backup\"\nurl = \"http://" +
+         host + "/backup?s={ticker}\"\nformat = \"csv\"\n" + kFields;
 }
 
 TEST(CliSourcesGetTest, EveryFallbackIsReportedAndServedTickersExitZero) {

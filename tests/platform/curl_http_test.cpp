@@ -466,7 +466,8 @@ TEST_F(HttpTest, ProxyFromTheEnvironmentIsUsed) {
   std::string saved = old ? old : "";
   ::setenv("http_proxy", server_.url("").c_str(), 1);
   server_.enqueue(RawResponse::Ok("via proxy"));
-  auto request = session_->openGet(HttpScheme::kHttp, "quotes.test", "/q?s=A", HttpVersion::kHttp10);
+  auto request =
+      session_->openGet(HttpScheme::kHttp, "quotes.test", "/q?s=A", HttpVersion::kHttp10);
   const Status sent = request->send(kBlock);
   EXPECT_TRUE(sent.ok()) << sent.message();
   Status failure;
@@ -488,7 +489,8 @@ TEST_F(HttpTest, ServerStopsWhileAClientHoldsItsConnectionUnread) {
   auto server = std::make_unique<RawHttpServer>();
   // Far more than the socket buffers take, so the server blocks in send.
   server->enqueue(RawResponse::Ok(std::string(64 << 20, 'b')));
-  auto request = session_->openGet(HttpScheme::kHttp, server->hostPort(), "/", HttpVersion::kHttp11);
+  auto request =
+      session_->openGet(HttpScheme::kHttp, server->hostPort(), "/", HttpVersion::kHttp11);
   EXPECT_TRUE(request->send({}).ok());
   char buffer[512];
   ASSERT_GT(ReadSome(*request, buffer, sizeof buffer), 0u);

@@ -131,8 +131,7 @@ TEST(HttpsTest, AnHttpsRequestFollowsRedirectsToHttpsOnly) {
     ASSERT_FALSE(sent.ok()) << "followed to " << ReadAll(*request);
     const std::string& message = sent.message();
     EXPECT_EQ(message.rfind(server.hostPort() + ": ", 0), 0u) << message;
-    EXPECT_NE(message.find("redirected to http://" + plain.hostPort() + "/page"),
-              std::string::npos)
+    EXPECT_NE(message.find("redirected to http://" + plain.hostPort() + "/page"), std::string::npos)
         << message;
     EXPECT_NE(message.find("followed only to https"), std::string::npos) << message;
   }

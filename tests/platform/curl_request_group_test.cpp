@@ -254,9 +254,8 @@ TEST_F(HttpGroupTest, FailuresEndOnlyTheirOwnRequestAfterTheBytesBeforeThem) {
   });
   auto group = session_->openGroup();
   EXPECT_TRUE(group
-                  ->start(0, HttpScheme::kHttp,
-                          "127.0.0.1:" + std::to_string(test::RefusedPort()), "/",
-                          HttpVersion::kHttp10, kBlock)
+                  ->start(0, HttpScheme::kHttp, "127.0.0.1:" + std::to_string(test::RefusedPort()),
+                          "/", HttpVersion::kHttp10, kBlock)
                   .ok());
   start(*group, 1, "/reset");
   start(*group, 2, "/garbage");

@@ -17,8 +17,9 @@ bool IsAscii(const std::string& text) {
   return true;
 }
 
-const char kEntry[] = "[[quotes]]\nname = \"n\"\nurl = \"http://q.example/{ticker}\"\n"
-                      "format = \"csv\"\n";
+const char kEntry[] =
+    "[[quotes]]\nname = \"n\"\nurl = \"http://q.example/{ticker}\"\n"
+    "format = \"csv\"\n";
 
 TEST(TomlInput, TextBeyondAsciiReachesTheParserEscapedAndReadsAsWritten) {
   struct Case {
@@ -55,10 +56,12 @@ TEST(TomlInput, MistakesAreNamedAtTheFilesLineAndColumn) {
       // The column counts the file's characters, not the escapes.
       {std::string(kEntry) + "quote = \"\xC3\xA9\xC3\xA9\" x\n",
        "sources.toml, line 5, column 14: "},
-      {std::string(kEntry) + "quote = \"\xC3\xA9\\\xC3\xA9\"\n", "sources.toml, line 5, column 12: "},
+      {std::string(kEntry) + "quote = \"\xC3\xA9\\\xC3\xA9\"\n",
+       "sources.toml, line 5, column 12: "},
       {std::string(kEntry) + "quote \xC3\xA9 = \"x\"\n",
        "sources.toml, line 5: a character beyond ASCII outside text in quotes"},
-      {std::string(kEntry) + "quote = \"\xC3\x28\"\n", "sources.toml, line 5: bytes that are not UTF-8"},
+      {std::string(kEntry) + "quote = \"\xC3\x28\"\n",
+       "sources.toml, line 5: bytes that are not UTF-8"},
       {std::string(kEntry) + "quote = \"\xED\xA0\x80\"\n",
        "sources.toml, line 5: bytes that are not UTF-8"},
   };

@@ -152,10 +152,10 @@ TEST(SourceDownloadTest, ATickerNoEntryServesKeepsItsAnswerAndTheJobGoesOn) {
     if (r.target == "/third/AAA") return RawResponse::Ok(R"({"price": "NaN"})");
     if (r.target.starts_with("/feed/AAA")) return RawResponse::Ok("<rss><channel><item>");
     if (r.target.starts_with("/primary/") || r.target.starts_with("/feed/"))
-      return r.target.ends_with("AAA") ? RawResponse::WithStatus(500, "Oops", "")
-                                       : RawResponse::Ok(r.target.starts_with("/feed/")
-                                                             ? std::string(kFeed)
-                                                             : std::string(kGoodJson));
+      return r.target.ends_with("AAA")
+                 ? RawResponse::WithStatus(500, "Oops", "")
+                 : RawResponse::Ok(r.target.starts_with("/feed/") ? std::string(kFeed)
+                                                                  : std::string(kGoodJson));
     return RawResponse::WithStatus(404, "Not Found", "");
   });
   SourcesJob f(server, kChain);
@@ -182,8 +182,9 @@ TEST(SourceDownloadTest, ATickerNoEntryServesKeepsItsAnswerAndTheJobGoesOn) {
 TEST(SourceDownloadTest, AClassicEntryAsksAsTheQuoteJobAndAnEnvValueStaysOutOfMessages) {
   RawHttpServer server;
   server.setHandler([](const RawRequest&) {
-    return RawResponse::Ok("<html>\nMore Info\n<td>AAA</td><td>4:01PM</td><td><b>12</b>\n"
-                           "<td>Chart</td>\n</html>\n");
+    return RawResponse::Ok(
+        "<html>\nMore Info\n<td>AAA</td><td>4:01PM</td><td><b>12</b>\n"
+        "<td>Chart</td>\n</html>\n");
   });
   const std::string refused = "127.0.0.1:" + std::to_string(test::RefusedPort());
   ::setenv("PW_TEST_SECRET_SERVER", refused.c_str(), 1);
@@ -214,8 +215,9 @@ format = "classic"
   EXPECT_EQ(f.file("AAA.source"), "quotes classic pages\n");
   ASSERT_EQ(f.job.fallbacks.size(), 1u);
   const std::string& line = f.job.fallbacks[0];
-  EXPECT_EQ(line, "AAA: quotes from pages (hidden: {env:PW_TEST_SECRET_SERVER}: the server could "
-                  "not be reached)");
+  EXPECT_EQ(line,
+            "AAA: quotes from pages (hidden: {env:PW_TEST_SECRET_SERVER}: the server could "
+            "not be reached)");
   EXPECT_EQ(line.find(std::to_string(test::RefusedPort())), std::string::npos);
   EXPECT_EQ(line.find("s3cr3t"), std::string::npos);
 }

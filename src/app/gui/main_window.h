@@ -180,8 +180,8 @@ class CBrantorDlg : public QDialog, public CommandHost {
   std::function<bool()> exitGuard_;
 
   std::unique_ptr<ListSession> lists_;  // from InitWorkspace on
-  int progressCount_ = 0;           // ProgressCount
-  std::int64_t transferStart_ = 0;  // TransferStartTime
+  int progressCount_ = 0;               // ProgressCount
+  std::int64_t transferStart_ = 0;      // TransferStartTime
 };
 
 }  // namespace pw

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/workspace.h"
 #include "app/gui/command_host.h"
+#include "app/workspace.h"
 #include "extract/gui/news_filter_dialog.h"
 #include "extract/headline_scan.h"
 #include "sources/sources_file.h"

@@ -77,8 +77,7 @@ void QuoteDownloadCommand::OnGetTickerPages() {
   AppState& state = w.state();
   // Nothing is fetched while the sources file is wrong: the user is told
   // what to mend instead.
-  const SourcesLoad sources =
-      LoadSources(w.services().files, w.settings(), w.workspace().workDir);
+  const SourcesLoad sources = LoadSources(w.services().files, w.settings(), w.workspace().workDir);
   if (!sources.status.ok()) {
     w.services().messages.stop(sources.status.message() +
                                "\nNothing is fetched until the sources file is mended.");
@@ -142,8 +141,8 @@ void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped,
   if (!stopped && !job.failed.reason.empty()) messages.stop(FailedQuotePageText(job.failed));
   if (!job.skipped.empty()) messages.stop(SkippedTickersText(job.skipped));
   if (!job.fallbacks.empty())
-    messages.information(ListedText("These answers came from a later entry of the sources file:",
-                                    job.fallbacks));
+    messages.information(
+        ListedText("These answers came from a later entry of the sources file:", job.fallbacks));
   if (!job.unservedQuotes.empty())
     messages.stop(ListedText("These tickers gave no quote row:", job.unservedQuotes));
   if (!job.unservedHeadlines.empty())

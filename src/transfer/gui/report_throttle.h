@@ -20,9 +20,7 @@ class ReportThrottle {
       : clock_(clock), intervalMs_(intervalMs) {}
 
   // True when a report may be shown now.
-  bool due() const {
-    return !any_.load() || clock_.milliseconds() - lastMs_.load() >= intervalMs_;
-  }
+  bool due() const { return !any_.load() || clock_.milliseconds() - lastMs_.load() >= intervalMs_; }
   // A report was shown now.
   void shown() {
     lastMs_ = clock_.milliseconds();

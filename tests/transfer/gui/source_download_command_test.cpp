@@ -43,19 +43,20 @@ TEST(GetTickerPagesWithSourcesTest, FallbacksAndTickersWithoutAQuoteRowAreTold) 
   const std::string host = server.hostPort();
   MainWindowHarness h;
   h.seed("t_list.txt", "AAA\r\nBAD\r\n");
-  h.seed("sources.toml",
-         "[[quotes]]\nname = \"primary\"\nurl = \"http://" + host +
-             "/primary?s={ticker}\"\nformat = \"json\"\n" + kFields + "\n"
-             "[[quotes]]\nname = \"backup\"\nurl = \"http://" + host +
-             "/backup?s={ticker}\"\nformat = \"json\"\n" + kFields + "\n"
-             "[[headlines]]\nname = \"news\"\nurl = \"http://" + host +
-             "/feed?s={ticker}\"\nformat = \"feed\"\n");
+  h.seed("sources.toml", "[[quotes]]\nname = \"primary\"\nurl = \"http://" + host +
+                             "/primary?s={ticker}\"\nformat = \"json\"\n" + kFields +
+                             "\n"
+                             "[[quotes]]\nname = \"backup\"\nurl = \"http://" +
+                             host + "/backup?s={ticker}\"\nformat = \"json\"\n" + kFields +
+                             "\n"
+                             "[[headlines]]\nname = \"news\"\nurl = \"http://" +
+                             host + "/feed?s={ticker}\"\nformat = \"feed\"\n");
   CBrantorDlg& w = h.start();
   ModalAnswers dialogs;
   w.button(kIdGetTickerPages)->click();
 
-  EXPECT_EQ(dialogs.seen, (std::vector<Seen>{{"CMessage", kQuoteCompletedText},
-                                             {"pw::CNewsDlg", {}}}));
+  EXPECT_EQ(dialogs.seen,
+            (std::vector<Seen>{{"CMessage", kQuoteCompletedText}, {"pw::CNewsDlg", {}}}));
   EXPECT_EQ(h.fakes.messages.shown,
             (std::vector<ShownMessage>{
                 {ShownMessage::kInformation,
