@@ -21,7 +21,12 @@ packages=(
   poppler-utils  # the tests read back the documents sent to the printer (pdftotext)
   openbox xdotool libxcb1-dev  # the caption's tests on a desktop of their own, with a window manager and without
   fonts-dejavu-core fonts-liberation
-  python3  # the peer of the price history's benchmark: its csv module reads the same file
+  dpkg-dev fakeroot lintian desktop-file-utils appstream  # the Debian package, built and checked
+  groff man-db  # the manual page, rendered as man renders it
+  bash-completion zsh fish  # the completion scripts, run in their shells
+  # the records of --format json, read by its json module; the peer of the
+  # price history's benchmark: its csv module reads the same file
+  python3
 )
 if [ "${1:-}" = --fuzz ]; then packages+=(clang libclang-rt-dev); fi
 if [ "${1:-}" = --tidy ]; then packages+=(clang-tidy); fi

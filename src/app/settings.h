@@ -86,9 +86,44 @@ enum SettingsReader : unsigned {
   kReadByAll = kReadByWindow | kReadByGet | kReadByPageScans | kReadByAlerts | kReadByHeadlines,
 };
 
+// Those that reach a quote or chart host, whose help names kHostNote.
+inline constexpr unsigned kReadByHostUsers = kReadByWindow | kReadByGet;
+
+inline constexpr char kHostNote[] =
+    "A host without a scheme is reached over http. Over https every certificate and\n"
+    "host name is verified against the system's certificate store and --ca-file,\n"
+    "and redirects are followed only to https.\n";
+
 // The options that readers (SettingsReader bits) take, with their values'
 // defaults and variables, then --help and --version.
 std::string SettingsHelpText(unsigned readers = kReadByAll);
+
+// What an option's value is, so that a shell can offer values for it.
+enum class ValueKind {
+  kNone,    // a switch: no value
+  kText,    // anything
+  kFile,    // a file's name
+  kFolder,  // a folder's name
+  kWord,    // one of a few fixed words
+};
+
+// One option of the table for the texts made of it (the manual page, the
+// shell completions). Views into the table: they live as long as the
+// program.
+struct SettingsOptionInfo {
+  std::string_view option;       // "--quote-host"
+  std::string_view environment;  // "PELLWICK_QUOTE_HOST"; empty for --help, --version
+  std::string_view value;        // "HOST"; empty for a switch
+  std::string_view help;         // as --help shows it, its lines split by '\n'
+  std::string_view manual;       // the same where it stands on its own
+  std::string shownDefault;      // as --help shows it; empty for a switch
+  ValueKind kind;
+  unsigned readers;  // SettingsReader bits
+};
+
+// Every option and switch of the table, in its order, then --help and
+// --version.
+std::vector<SettingsOptionInfo> SettingsOptions();
 
 struct SettingsOptionName {
   std::string option;       // "--quote-host"

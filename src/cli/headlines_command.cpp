@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <thread>
 
 #include "alerts/alert_notifications.h"
@@ -10,11 +11,63 @@
 #include "cli/ordered_scans.h"
 #include "extract/date_filter.h"
 #include "extract/headline_scan.h"
+#include "records/headline_records.h"
 #include "sources/stored_answers.h"
 
 namespace pw {
 
 namespace {
+
+// Writes each headline as it is found: its line, or with --format its
+// record. Nothing is held but the line in hand: the 1000-entry table is
+// the window's, and the command has none. After the first failed write
+// nothing more is written.
+class HeadlinePrinter {
+ public:
+  HeadlinePrinter(const CommandContext& context, const LocalDateTime& today)
+      : context_(context), today_(today) {
+    if (!context.line.format) return;
+    records_.emplace(*context.line.format, HeadlineRecordKeys());
+    writing_ = context.out.write(records_->begin()).ok();
+  }
+
+  bool writing() const { return writing_; }
+
+  // The lines that follow are ticker's.
+  void startTicker(const std::string& ticker) {
+    ticker_ = ticker;
+    if (records_)
+      source_ =
+          HeadlineSource(context_.files, context_.sources, context_.workspace.tickerDir, ticker);
+  }
+
+  void print(HeadlineEntry& entry) {
+    if (!writing_) return;
+    if (records_) {
+      writing_ = context_.out
+                     .write(records_->record(HeadlineRecordValues(entry, ticker_, source_, today_)))
+                     .ok();
+      return;
+    }
+    entry.text += '\n';
+    writing_ = context_.out.write(entry.text).ok();
+  }
+
+  // JSON's array is closed however the scan ended, so that what was
+  // printed reads; then the output is flushed (CommandContext::finishOutput).
+  int finish(int status) {
+    if (records_ && writing_) writing_ = context_.out.write(records_->end()).ok();
+    return context_.finishOutput(status);
+  }
+
+ private:
+  const CommandContext& context_;
+  const LocalDateTime today_;
+  std::optional<RecordWriter> records_;
+  std::string ticker_;
+  std::string source_;
+  bool writing_ = true;
+};
 
 // What a run printed, for --new.
 struct NewHeadlines {
@@ -84,22 +137,24 @@ unsigned ScanThreads(const CommandContext& context) {
 }
 
 ScanProblems ScanTickers(const CommandContext& context, const std::vector<std::string>& tickers,
-                         const HeadlineSink& print, const bool& writing) {
+                         const LocalDateTime& today, HeadlinePrinter& printer,
+                         const HeadlineSink& print) {
   const std::string filter =
       context.line.dayKey.empty() ? std::string(kAllHeadlinesFilter) : context.line.dayKey;
-  const LocalDateTime today = context.clock.now();
   ScanProblems problems;
+  // Skipped as the window skips them: no page can be there.
+  auto skipped = [&](const std::string& ticker) {
+    return ticker.empty() || context.workspace.tickerPage(ticker).empty();
+  };
   auto scanInto = [&](const std::string& ticker, const HeadlineSink& sink) {
     return ScanTickerHeadlines(context.files, context.sources, context.workspace.tickerDir, ticker,
                                filter, today, INT_MAX, sink);
   };
   auto scan = [&](std::size_t i) {
     TickerScan one;
-    const std::string& ticker = tickers[i];
-    // Skipped as the window skips them: no page can be there.
-    if (ticker.empty() || context.workspace.tickerPage(ticker).empty()) return one;
+    if (skipped(tickers[i])) return one;
     std::size_t held = 0;
-    one.result = scanInto(ticker, [&](HeadlineEntry& entry) {
+    one.result = scanInto(tickers[i], [&](HeadlineEntry& entry) {
       held += entry.text.size() + entry.url.size();
       one.overflow = one.overflow || held > kHeldBytes;
       if (!one.overflow) one.entries.push_back(std::move(entry));
@@ -108,15 +163,16 @@ ScanProblems ScanTickers(const CommandContext& context, const std::vector<std::s
   };
   auto take = [&](std::size_t i, TickerScan& one) {
     const std::string& ticker = tickers[i];
-    if (ticker.empty() || context.workspace.tickerPage(ticker).empty()) return writing;
+    if (skipped(ticker)) return printer.writing();
+    printer.startTicker(ticker);
     if (one.overflow) {
       one.result = scanInto(ticker, print);
     } else {
       for (HeadlineEntry& entry : one.entries) print(entry);
     }
-    return Note(context, ticker, one.result, problems) && writing;
+    return Note(context, ticker, one.result, problems) && printer.writing();
   };
-  RunOrderedScans(tickers.size(), ScanThreads(context), 32, scan, take);
+  if (printer.writing()) RunOrderedScans(tickers.size(), ScanThreads(context), 32, scan, take);
   return problems;
 }
 
@@ -128,19 +184,17 @@ int RunHeadlinesCommand(const CommandContext& context) {
   NewHeadlines printed;
   const bool newOnly = context.line.newOnly;
   if (newOnly && !LoadSeen(context, printed)) return 1;
-  bool writing = true;
-  // Nothing is held but the line in hand: the 1000-entry table is the
-  // window's, and the command has none.
+  const LocalDateTime today = context.clock.now();
+  HeadlinePrinter printer(context, today);
   auto print = [&](HeadlineEntry& entry) {
-    if (!writing || (newOnly && !printed.seen.markNew(HeadlineKey(entry)))) return;
+    if (!printer.writing() || (newOnly && !printed.seen.markNew(HeadlineKey(entry)))) return;
     if (newOnly && printed.first.size() < kNotifiedLines) printed.first.push_back(entry.text);
-    entry.text += '\n';
-    writing = context.out.write(entry.text).ok();
+    printer.print(entry);
   };
-  const ScanProblems problems = ScanTickers(context, tickers, print, writing);
+  const ScanProblems problems = ScanTickers(context, tickers, today, printer, print);
   const bool whole =
       problems.missing.empty() && problems.unread.empty() && problems.unreadable.ok();
-  int status = context.finishOutput(whole ? 0 : 1);
+  int status = printer.finish(whole ? 0 : 1);
   // Flushed already; this only asks whether every line went out.
   const bool delivered = context.out.flush().ok();
   for (const std::string& t : problems.missing) {

@@ -37,7 +37,7 @@ TableFillEnd FillTableLines(FileSystem& files, std::span<const std::string> tick
                             const std::string& tickerDir, const SourceSet& sources,
                             const TableLineSink& sink) {
   TableFillEnd end;
-  if (!sink(kQuotesTableHeader)) return end;
+  if (!sink(kQuotesTableHeader, RowOrigin{})) return end;
   for (const std::string& ticker : tickers) {
     if (ticker.empty() || ticker == kFileListMarker) continue;
     // A ticker that cannot name a file has no page to read.
@@ -49,7 +49,9 @@ TableFillEnd FillTableLines(FileSystem& files, std::span<const std::string> tick
       break;
     }
     if (!row.problem.empty()) end.problems.push_back(std::move(row.problem));
-    if (!row.row.empty() && !sink(std::string_view(row.row).substr(0, row.row.size() - 1))) break;
+    if (row.row.empty()) continue;
+    const RowOrigin origin{ticker, std::move(row.source), std::move(row.date)};
+    if (!sink(std::string_view(row.row).substr(0, row.row.size() - 1), origin)) break;
   }
   return end;
 }
@@ -57,11 +59,11 @@ TableFillEnd FillTableLines(FileSystem& files, std::span<const std::string> tick
 TableFill FillTable(FileSystem& files, std::span<const std::string> tickers,
                     const std::string& tickerDir, const SourceSet& sources) {
   TableFill fill;
-  TableFillEnd end =
-      FillTableLines(files, tickers, tickerDir, sources, [&fill](std::string_view line) {
-        fill.lines.emplace_back(line);
-        return true;
-      });
+  TableFillEnd end = FillTableLines(files, tickers, tickerDir, sources,
+                                    [&fill](std::string_view line, const RowOrigin&) {
+                                      fill.lines.emplace_back(line);
+                                      return true;
+                                    });
   fill.status = std::move(end.status);
   fill.missing = std::move(end.missing);
   fill.problems = std::move(end.problems);

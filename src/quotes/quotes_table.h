@@ -24,6 +24,13 @@ inline constexpr char kFileListMarker[] = "DateiListe:";
 
 enum class TableFormat { kPlain, kCsv };
 
+// Where a line of the table came from.
+struct RowOrigin {
+  std::string ticker;  // as the batch names it
+  std::string source;  // "classic" for a quote page, else the entry's name
+  std::string date;    // the row's day, YYYY-MM-DD, where the answer tells it
+};
+
 struct TableFill {
   // The header, then each row less its last character, in batch order.
   std::vector<std::string> lines;
@@ -36,8 +43,9 @@ struct TableFill {
   std::vector<std::string> problems;
 };
 
-// Takes each line of the table as it is made; false ends the filling.
-using TableLineSink = std::function<bool(std::string_view line)>;
+// Takes each line of the table as it is made, with where it came from
+// (empty for the header); false ends the filling.
+using TableLineSink = std::function<bool(std::string_view line, const RowOrigin& origin)>;
 
 // Scans all tickers (a TickerBatch, or a whole list), skipping empty ones
 // and "DateiListe:", and reads each ticker's stored answer in tickerDir

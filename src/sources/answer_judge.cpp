@@ -80,6 +80,7 @@ QuoteJudgement JudgeQuoteAnswer(const SourceEntry& entry, std::string_view ticke
   AnswerRow row = BuildAnswerRow(ticker, values);
   judgement.row = std::move(row.row);
   judgement.failure = std::move(row.failure);
+  judgement.date = std::move(row.date);
   return judgement;
 }
 

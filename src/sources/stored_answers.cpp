@@ -67,6 +67,7 @@ TickerQuoteRow ReadTickerQuoteRow(FileSystem& files, const SourceSet& set,
     return result;
   }
   if (entry == nullptr || entry->format == AnswerFormat::kClassic) {
+    result.source = kClassicSourceName;
     QuoteRowResult row = GetQuoteRow(files, path);
     result.row = std::move(row.row);
     result.file = std::move(row.status);
@@ -80,6 +81,8 @@ TickerQuoteRow ReadTickerQuoteRow(FileSystem& files, const SourceSet& set,
     return result;
   }
   QuoteJudgement judgement = JudgeQuoteAnswer(*entry, ticker, 0, body);
+  result.source = entry->name;
+  result.date = std::move(judgement.date);
   result.row = std::move(judgement.row);
   if (!judgement.failure.empty())
     result.problem =
@@ -108,6 +111,14 @@ FeedScanResult ScanTickerHeadlines(FileSystem& files, const SourceSet& set,
   result = ScanFeedHeadlines(files, stored.path, ticker, filter, freeSlots, sink);
   if (!result.feed.ok()) result.feed = Status::Error(ticker + ": " + result.feed.message());
   return result;
+}
+
+std::string HeadlineSource(FileSystem& files, const SourceSet& set, const std::string& tickerDir,
+                           const std::string& ticker) {
+  if (set.headlines.empty()) return kClassicSourceName;
+  const StoredAnswer stored =
+      FindStoredAnswer(files, set, tickerDir, ticker, AnswerKind::kHeadlines);
+  return stored.entry == nullptr ? std::string() : stored.entry->name;
 }
 
 }  // namespace pw

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -29,11 +30,10 @@ HistoryRecord Record(CalendarDate date, const std::string& time, const std::stri
   return {date, time, quote, change, "2.04", "1234500", "classic"};
 }
 
-// Whether the file at path reaches size bytes within 10 s.
-bool WaitForGrowth(const std::string& path, std::uintmax_t size) {
+// Whether done() comes true within 10 s.
+bool WaitFor(const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  std::error_code error;
-  while (std::filesystem::file_size(path, error) < size || error) {
+  while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -178,7 +178,6 @@ TEST_F(HistoryFileTest, AFullDiskAddsNothingAndSaysWhichFile) {
 TEST_F(HistoryFileTest, AWriterKilledAtAnyMomentNeverLeavesHalfARecord) {
   std::mt19937 rng(1998);
   int total = 0;
-  std::size_t grown = 0;  // the file's size after the last round
   // A long source makes every line span many bytes.
   const std::string source(2000, 's');
   for (int round = 0; round < 12; ++round) {
@@ -194,7 +193,10 @@ TEST_F(HistoryFileTest, AWriterKilledAtAnyMomentNeverLeavesHalfARecord) {
     }
     // A loaded machine may not run the writer for a while: the kill comes
     // at a random moment after its first new record, not after a fixed time.
-    EXPECT_TRUE(WaitForGrowth(path_, grown + source.size())) << "the writer added nothing";
+    // Two more records seen: the first of them was written whole before the
+    // second began, so the kill cannot take it back.
+    EXPECT_TRUE(WaitFor([&] { return ReadableRecords() > total + 1; }))
+        << "the writer added nothing";
     ::usleep(static_cast<useconds_t>(rng() % 20000));
     ::kill(child, SIGKILL);
     int status = 0;
@@ -224,7 +226,6 @@ TEST_F(HistoryFileTest, AWriterKilledAtAnyMomentNeverLeavesHalfARecord) {
     EXPECT_EQ(records, seen);
     EXPECT_GT(records, total);
     total = records;
-    grown = bytes.size();
   }
 }
 

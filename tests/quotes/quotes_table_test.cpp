@@ -94,21 +94,27 @@ TEST_F(QuotesTable, LinesGoToTheSinkAsTheyAreMade) {
   batch[1] = "XYZ";
   batch[2] = "ABC";
   std::vector<std::string> lines;
-  Status s =
-      FillTableLines(test::RealFiles(), batch, dir(), SourceSet{}, [&](std::string_view line) {
-        lines.emplace_back(line);
-        // Gone before its turn comes: it yields no line.
-        if (line == kAbcLine) std::filesystem::remove(page("XYZ"));
-        return true;
-      }).status;
+  std::vector<std::string> origins;
+  Status s = FillTableLines(test::RealFiles(), batch, dir(), SourceSet{},
+                            [&](std::string_view line, const RowOrigin& origin) {
+                              lines.emplace_back(line);
+                              origins.push_back(origin.ticker + " " + origin.source);
+                              // Gone before its turn comes: it yields no line.
+                              if (line == kAbcLine) std::filesystem::remove(page("XYZ"));
+                              return true;
+                            })
+                 .status;
   EXPECT_TRUE(s.ok()) << s.message();
   EXPECT_EQ(lines, (std::vector<std::string>{kQuotesTableHeader, kAbcLine, kAbcLine}));
+  EXPECT_EQ(origins, (std::vector<std::string>{" ", "ABC classic", "ABC classic"}));
 
   lines.clear();
-  s = FillTableLines(test::RealFiles(), batch, dir(), SourceSet{}, [&](std::string_view line) {
-        lines.emplace_back(line);
-        return lines.size() < 2;
-      }).status;
+  s = FillTableLines(test::RealFiles(), batch, dir(), SourceSet{},
+                     [&](std::string_view line, const RowOrigin&) {
+                       lines.emplace_back(line);
+                       return lines.size() < 2;
+                     })
+          .status;
   EXPECT_TRUE(s.ok()) << s.message();
   EXPECT_EQ(lines, (std::vector<std::string>{kQuotesTableHeader, kAbcLine}));
 }

@@ -63,9 +63,18 @@ TEST(AnswerRowTest, TheTimeOfANumberIsLocalTextStaysAsWritten) {
   {
     test::LocalZone zone("EST5");
     EXPECT_EQ(BuildAnswerRow("T", v.all()).row, Row({"T", "11:01", "1", "", "", ""}));
+    EXPECT_EQ(BuildAnswerRow("T", v.all()).date, "1998-06-08");
+    // Unix seconds tell the day too, in the local zone.
+    v.time = Number("897357600");
+    EXPECT_EQ(BuildAnswerRow("T", v.all()).date, "1998-06-08");
+    v.time = Number("897375600.5");
+    EXPECT_EQ(BuildAnswerRow("T", v.all()).date, "1998-06-09");
   }
   v.time = Text("4:01PM");
   EXPECT_EQ(BuildAnswerRow("T", v.all()).row, Row({"T", "4:01PM", "1", "", "", ""}));
+  EXPECT_EQ(BuildAnswerRow("T", v.all()).date, "");
+  v.time = Number("1e300");
+  EXPECT_EQ(BuildAnswerRow("T", v.all()).date, "");
 }
 
 TEST(AnswerRowTest, ChangeAndPercentByTheRules) {
