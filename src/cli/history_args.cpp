@@ -53,6 +53,7 @@ std::string TakeImportFile(CommandLine& line, const std::string& file, const Loc
   HistoryArgs& h = line.history;
   if (h.importFiles.empty() && (!line.tickers.empty() || h.from || h.to))
     return "--import takes files only, no ticker or days";
+  if (line.format) return "--import prints no records: --format is not for it";
   if (!QuoteTableNameDate(BaseName(file)))
     return "\"" + file + "\" is no saved quotes table: their names are K<ddmmyyyy>.txt";
   h.importFiles.push_back(file);
