@@ -76,9 +76,11 @@ std::string TakePlotSize(CommandLine& line, const std::string& size, const Local
 }
 
 std::string TakeHistoryTicker(CommandLine& line, const std::string& word) {
-  if (!IsBareFileName(TrimTrailingSpace(word)))
+  std::string ticker;
+  if (std::string error = TypedTicker(word, ticker); !error.empty()) return error;
+  if (!IsBareFileName(TrimTrailingSpace(ticker)))
     return "\"" + word + "\" cannot be a ticker: it cannot name a file in history/";
-  line.tickers.emplace_back(TrimTrailingSpace(word));
+  line.tickers.emplace_back(TrimTrailingSpace(ticker));
   return {};
 }
 
