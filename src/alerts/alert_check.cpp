@@ -104,8 +104,10 @@ TickerCheck CheckQuoteRow(const std::vector<const AlertRule*>& rules, std::strin
     if (!value) value = ReadField(fields, rule->field);
     if (!value->number.ok())
       value->unchecked.push_back(rule->line);
-    else if (AlertHolds(rule->op, value->number.value, rule->number))
+    else if (AlertHolds(rule->op, value->number.value, rule->number)) {
       check.fired.push_back(FiredLine(ticker, *rule, value->text));
+      check.firedRules.push_back({rule, std::string(value->text)});
+    }
   }
   for (std::size_t f = 0; f < values.size(); ++f) {
     if (!values[f] || values[f]->unchecked.empty()) continue;
@@ -142,6 +144,9 @@ StoredTickerCheck CheckStoredTicker(FileSystem& files, const SourceSet& sources,
     return result;
   }
   result.check = CheckQuoteRow(rules, ticker, row.row);
+  result.row = std::move(row.row);
+  result.source = std::move(row.source);
+  result.date = std::move(row.date);
   return result;
 }
 

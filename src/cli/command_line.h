@@ -16,6 +16,11 @@ namespace pw {
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLookup& env,
                              const LocalDateTime& today);
 
+// arg, a ticker typed in UTF-8, into ticker as the Windows-1252 text
+// t_list.txt holds; the error (not UTF-8, or a character Windows-1252
+// lacks), else empty.
+std::string TypedTicker(const std::string& arg, std::string& ticker);
+
 // Every command and option (kWindow), or one command's.
 std::string CommandHelpText(CommandKind command);
 

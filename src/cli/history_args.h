@@ -20,8 +20,8 @@ std::string TakeImportFile(CommandLine& line, const std::string& file, const Loc
 std::string TakePlotOut(CommandLine& line, const std::string& file, const LocalDateTime&);
 std::string TakePlotSize(CommandLine& line, const std::string& size, const LocalDateTime&);
 
-// A ticker of history/; its trailing blanks are no part of it, as get
-// takes it.
+// A ticker of history/, typed in UTF-8 (TypedTicker); its trailing
+// blanks are no part of it, as get takes it.
 std::string TakeHistoryTicker(CommandLine& line, const std::string& word);
 
 // The rules between the arguments, once all are read.
