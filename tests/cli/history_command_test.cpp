@@ -213,7 +213,8 @@ TEST_F(HistoryCommandTest, ABadCommandLineIsAUsageErrorAndTouchesNothing) {
 // t_list.txt holds them; a ticker is typed in UTF-8.
 TEST_F(HistoryCommandTest, ATickerTypedInUtf8FindsTheHistoryOfItsWindows1252Text) {
   const std::string records = kHeader + "1998-06-01,4:01PM,11,0,0,1,classic\n";
-  writeHistory("M\xFCller", records);
+  // As the window names it: the ticker's Windows-1252 text in UTF-8.
+  writeHistory("M\xC3\xBCller", records);
   const ProgramEnd printed = w_.run({"history", "M\xC3\xBCller"});
   EXPECT_EQ(printed.exitCode, 0) << printed.err;
   EXPECT_EQ(printed.out, records);
