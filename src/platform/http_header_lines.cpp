@@ -4,20 +4,6 @@
 
 namespace pw {
 
-namespace {
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
-
 // A name is an HTTP token right at the start of the line and right before
 // the colon: a leading blank would make the line continue the previous
 // header, a blank before the colon makes servers refuse the request. The
@@ -43,7 +29,7 @@ bool IsValidHeaderLine(std::string_view line) {
 std::string_view HeaderName(std::string_view line) {
   std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return {};
-  return Trim(line.substr(0, colon));
+  return TrimAsciiBlanks(line.substr(0, colon));
 }
 
 bool HeaderLines::has(std::string_view name) const {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_fixture.h"
+#include "cli/sources_fixture.h"
 
 namespace pw {
 namespace {
@@ -18,36 +19,6 @@ using test::CliWorkdir;
 using test::PlainEnvironment;
 using test::ProgramEnd;
 using test::StockPage;
-
-constexpr char kSources[] = R"([[quotes]]
-name = "primary"
-url = "https://api.example/v7/finance/quote?symbols={ticker}"
-format = "json"
-quote = "/quoteResponse/result/0/regularMarketPrice"
-time = "/quoteResponse/result/0/regularMarketTime"
-change = "/quoteResponse/result/0/regularMarketChange"
-change_percent = "/quoteResponse/result/0/regularMarketChangePercent"
-volume = "/quoteResponse/result/0/regularMarketVolume"
-
-[[quotes]]
-name = "backup"
-url = "https://stooq.example/q/l/?s={ticker}&f=sd2t2ohlcv&h&e=csv"
-format = "csv"
-time = "Time"
-quote = "Close"
-previous_close = "Open"
-volume = "Volume"
-
-[[quotes]]
-name = "pages"
-url = "http://quote.example/q?s={ticker}&d=v1"
-format = "classic"
-
-[[headlines]]
-name = "news"
-url = "https://news.example/rss?s={ticker}"
-format = "feed"
-)";
 
 // A classic page whose cells are the ones given.
 std::string PageWithCells(const std::string& ticker, const std::string& time,
@@ -75,7 +46,7 @@ class RecordsCommandTest : public ::testing::Test {
 };
 
 TEST_F(RecordsCommandTest, QuoteRecordsAgreeFieldByFieldWithTheKFile) {
-  w_.file("sources.toml", kSources);
+  w_.file("sources.toml", test::kEveryKindSources);
   w_.page("OLD", StockPage("OLD", "112 15/16"));
   w_.file("ticker/OLD.source", "quotes classic pages\n");
   w_.page("DOWN", PageWithCells("DOWN", "9:30AM", "7", "-1/8", "-1.75%", "12,000"));
@@ -147,7 +118,7 @@ TEST_F(RecordsCommandTest, AnEmptyTableIsAnEmptyArrayAndAHeaderLine) {
 }
 
 TEST_F(RecordsCommandTest, HeadlineRecordsHoldTheLinesOfThePlainOutput) {
-  w_.file("sources.toml", kSources);
+  w_.file("sources.toml", test::kEveryKindSources);
   std::filesystem::create_directories(w_.dir.file("ticker"));
   w_.file("ticker/IBM.xml", test::ReadFile(test::DataPath("sources/news_rss.xml")));
   w_.file("ticker/IBM.source", "headlines feed news\n");
