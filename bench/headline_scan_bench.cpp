@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/records.h"
 #include "bench_support.h"
 #include "extract/headline_scan.h"
 #include "platform/posix_file_system.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/records.h"
 #include "bench_support.h"
 #include "platform/posix_file_system.h"
 #include "quotes/quotes_table.h"

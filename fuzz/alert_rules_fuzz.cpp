@@ -13,7 +13,7 @@
 #include "alerts/alert_check.h"
 #include "alerts/alert_number.h"
 #include "alerts/quote_fields.h"
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/file_names.h"
 #include "app/list_files.h"
 #include "app/ticker_order.h"
+#include "app/workspace.h"
 #include "fuzz_support.h"
 #include "lists/article_path.h"
 #include "platform/cp1252_text.h"
@@ -47,7 +47,7 @@ std::vector<std::string> Sorted(std::vector<std::string> tickers) {
 
 void CheckPagesStayInside(const std::vector<std::string>& tickers) {
   for (const std::string& ticker : tickers) {
-    const std::string path = pw::TickerPagePath("ticker/", ticker);
+    const std::string path = pw::TickerFilePath("ticker/", ticker, pw::kPageSuffix);
     if (path.empty()) continue;
     // The name is the ticker in UTF-8: it reads back as the ticker, so two
     // tickers never name one file, and an ASCII ticker is its own name.
@@ -67,7 +67,7 @@ void CheckPagesStayInside(const std::vector<std::string>& tickers) {
 void CheckArticlesStayInside(const NewsTable& news, std::size_t newsCount) {
   for (std::size_t k = 0; k < newsCount; ++k) {
     const std::string& name = news[k].fileName;
-    const std::string path = pw::ArticlePath("news/", name);
+    const std::string path = pw::DataFilePath("news/", name);
     if (path.empty()) continue;
     Require(path == "news/" + name, "an article path that is not the record's");
     Require(name != "." && name != ".." && path.find('/', 5) == std::string::npos &&

@@ -13,6 +13,7 @@ packages=(
   libgumbo-dev  # tests: the help page read as a browser reads it
   libtomlplusplus-dev nlohmann-json3-dev libexpat1-dev  # the sources file and its answers
   libxml2-utils jq  # the peers of the sources benchmark
+  python3  # tests: the checks of the source tree (scripts/check_tree.py)
   libdbus-1-dev  # desktop notifications (headers; the library is loaded when one is sent)
   dbus-daemon  # tests: a session bus of their own
   libnotify-bin  # benchmark: notify-send, the peer of a notification

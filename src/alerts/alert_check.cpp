@@ -1,13 +1,11 @@
 #include "alerts/alert_check.h"
 
-#include "sources/stored_answers.h"
-
 #include <array>
 #include <optional>
 
 #include "alerts/alert_number.h"
 #include "alerts/quote_fields.h"
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "extract/quote_row.h"
 #include "sources/stored_answers.h"
 
@@ -106,8 +104,10 @@ TickerCheck CheckQuoteRow(const std::vector<const AlertRule*>& rules, std::strin
     if (!value) value = ReadField(fields, rule->field);
     if (!value->number.ok())
       value->unchecked.push_back(rule->line);
-    else if (AlertHolds(rule->op, value->number.value, rule->number))
+    else if (AlertHolds(rule->op, value->number.value, rule->number)) {
       check.fired.push_back(FiredLine(ticker, *rule, value->text));
+      check.firedRules.push_back({rule, std::string(value->text)});
+    }
   }
   for (std::size_t f = 0; f < values.size(); ++f) {
     if (!values[f] || values[f]->unchecked.empty()) continue;
@@ -123,7 +123,7 @@ StoredTickerCheck CheckStoredTicker(FileSystem& files, const SourceSet& sources,
                                     const std::string& tickerDir, const AlertBook& book,
                                     const std::string& ticker) {
   StoredTickerCheck result;
-  const std::string page = TickerPagePath(tickerDir, ticker);
+  const std::string page = TickerFilePath(tickerDir, ticker, kPageSuffix);
   if (page.empty()) {
     result.missing = true;
     return result;
@@ -144,6 +144,9 @@ StoredTickerCheck CheckStoredTicker(FileSystem& files, const SourceSet& sources,
     return result;
   }
   result.check = CheckQuoteRow(rules, ticker, row.row);
+  result.row = std::move(row.row);
+  result.source = std::move(row.source);
+  result.date = std::move(row.date);
   return result;
 }
 

@@ -33,11 +33,19 @@ class AlertBook {
   std::vector<std::string> named_;
 };
 
+// A rule that fired, and the value it fired on as the row shows it.
+struct FiredRule {
+  const AlertRule* rule = nullptr;  // into the rules checked
+  std::string value;
+};
+
 struct TickerCheck {
   // One line per rule that fired, in file order: the ticker, the field,
   // its value as the page shows it, the operator and the rule's number:
   // "IBM quote 151.25 > 150".
   std::vector<std::string> fired;
+  // The rule and value of each line of fired, at the same index.
+  std::vector<FiredRule> firedRules;
   // Why rules were not checked: "IBM: quote "N/A" is no number; not
   // checked: the rule of line 3".
   std::vector<std::string> notChecked;
@@ -52,6 +60,10 @@ struct StoredTickerCheck {
   bool missing = false;  // there is no stored page (or the ticker cannot name one)
   Status status;         // the stored page cannot be read
   TickerCheck check;
+  // The quote row checked, and where it came from (TickerQuoteRow's).
+  std::string row;
+  std::string source;
+  std::string date;
 };
 
 // The rules of book for ticker against its stored answer in tickerDir
@@ -59,7 +71,7 @@ struct StoredTickerCheck {
 // it, as the quotes table reads it. A ticker without rules only has its
 // answer looked for.
 StoredTickerCheck CheckStoredTicker(FileSystem& files, const SourceSet& sources,
-                                    const std::string& tickerDir,
-                                    const AlertBook& book, const std::string& ticker);
+                                    const std::string& tickerDir, const AlertBook& book,
+                                    const std::string& ticker);
 
 }  // namespace pw

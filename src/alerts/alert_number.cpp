@@ -4,28 +4,16 @@
 #include <cmath>
 #include <string>
 
+#include "platform/ascii.h"
+
 namespace pw {
 
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 // The digits at the front of text, removed from it.
 std::string_view TakeDigits(std::string_view& text) {
   std::size_t n = 0;
-  while (n < text.size() && IsDigit(text[n])) ++n;
+  while (n < text.size() && IsAsciiDigit(text[n])) ++n;
   std::string_view digits = text.substr(0, n);
   text.remove_prefix(n);
   return digits;
@@ -88,7 +76,7 @@ AlertNumber Fraction(std::string_view numerator, std::string_view text, double w
 }  // namespace
 
 AlertNumber ReadAlertNumber(std::string_view text) {
-  text = TrimBlanks(text);
+  text = TrimAsciiBlanks(text);
   const bool negative = StartsWith(text, '-');
   if (negative || StartsWith(text, '+')) text.remove_prefix(1);
   std::string whole;
@@ -110,8 +98,8 @@ AlertNumber ReadAlertNumber(std::string_view text) {
   if (!ToDouble(whole, value)) return Problem(NumberProblem::kOutOfRange);
   if (text.empty()) return AlertNumber{negative ? -value : value, NumberProblem::kNone};
   // The whole, blanks, then the fraction: 12 1/2.
-  if (!IsBlank(text.front())) return Problem(NumberProblem::kNotANumber);
-  text = TrimBlanks(text);
+  if (!IsAsciiBlank(text.front())) return Problem(NumberProblem::kNotANumber);
+  text = TrimAsciiBlanks(text);
   std::string_view numerator = TakeDigits(text);
   if (numerator.empty() || !StartsWith(text, '/')) return Problem(NumberProblem::kNotANumber);
   return Fraction(numerator, text.substr(1), value, negative);

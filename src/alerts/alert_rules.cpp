@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "alerts/alert_number.h"
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "platform/ascii.h"
 #include "platform/line_reader.h"
 

@@ -1,18 +1,9 @@
 #include "alerts/quote_fields.h"
 
 #include "extract/quote_row.h"
+#include "platform/ascii.h"
 
 namespace pw {
-
-namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-}  // namespace
 
 QuoteFields SplitQuoteRow(std::string_view row) {
   static_assert(std::size(kQuoteColumnWidths) == std::tuple_size_v<QuoteFields>);
@@ -21,7 +12,7 @@ QuoteFields SplitQuoteRow(std::string_view row) {
   for (std::size_t k = 0; k < fields.size() && start < row.size(); ++k) {
     std::size_t end = std::min(start + kQuoteColumnWidths[k], row.size());
     while (end < row.size() && row[end] != ' ') ++end;
-    fields[k] = Trimmed(row.substr(start, end - start));
+    fields[k] = TrimAsciiBlanks(row.substr(start, end - start));
     start = end + 1;
   }
   return fields;

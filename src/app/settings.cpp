@@ -242,15 +242,20 @@ constexpr std::array<ProgramSwitch, 2> kProgramSwitches = {{
     {"--version", "show the version of this program", "show the version of this program"},
 }};
 
-}  // namespace
+const Switch* SwitchNamed(std::string_view arg) {
+  for (const Switch& s : kSwitches)
+    if (arg == s.name) return &s;
+  return nullptr;
+}
 
-SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLookup& env) {
-  SettingsParse result;
+// The settings the environment gives; false, with the error set, for a
+// value that does not read.
+bool ApplyEnvironment(const EnvLookup& env, SettingsParse& result) {
   for (const Option& o : kOptions) {
     const char* value = env ? env(o.env) : nullptr;
     if (value && *value && !o.apply(result.settings, value)) {
       result.error = BadValue(o.env, o, value);
-      return result;
+      return false;
     }
   }
   for (const Switch& s : kSwitches) {
@@ -258,10 +263,44 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
     if (!value || !*value) continue;
     if (std::string(value) != "0" && std::string(value) != "1") {
       result.error = std::string(s.env) + " needs 1 (on) or 0 (off)";
-      return result;
+      return false;
     }
     result.settings.*s.field = std::string(value) == "1";
   }
+  return true;
+}
+
+// args[i] as one of the options, taking its value from args[i + 1] where
+// it is given apart (i then moves on); false when arg is none of them or
+// its value does not read (the error is set then).
+bool ApplyOption(const std::vector<std::string>& args, std::size_t& i, SettingsParse& result) {
+  const std::string& arg = args[i];
+  for (const Option& o : kOptions) {
+    const std::string name = o.name;
+    std::string value;
+    if (arg == name) {
+      if (i + 1 >= args.size()) {
+        result.error = BadValue(o.name, o);
+        return false;
+      }
+      value = args[++i];
+    } else if (arg.compare(0, name.size() + 1, name + "=") == 0) {
+      value = arg.substr(name.size() + 1);
+    } else {
+      continue;
+    }
+    if (o.apply(result.settings, value)) return true;
+    result.error = BadValue(o.name, o, value);
+    return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLookup& env) {
+  SettingsParse result;
+  if (!ApplyEnvironment(env, result)) return result;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--") {
@@ -271,41 +310,14 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
     }
     if (arg == "--help" || arg == "-h") {
       result.showHelp = true;
-      continue;
-    }
-    if (arg == "--version") {
+    } else if (arg == "--version") {
       result.showVersion = true;
-      continue;
+    } else if (const Switch* s = SwitchNamed(arg)) {
+      result.settings.*s->field = true;
+    } else if (!ApplyOption(args, i, result)) {
+      if (!result.error.empty()) return result;
+      result.remaining.push_back(arg);
     }
-    bool matched = false;
-    for (const Switch& s : kSwitches) {
-      if (arg != s.name) continue;
-      result.settings.*s.field = true;
-      matched = true;
-    }
-    if (matched) continue;
-    for (const Option& o : kOptions) {
-      std::string name = o.name;
-      std::string value;
-      if (arg == name) {
-        if (i + 1 >= args.size()) {
-          result.error = BadValue(o.name, o);
-          return result;
-        }
-        value = args[++i];
-        matched = true;
-      } else if (arg.compare(0, name.size() + 1, name + "=") == 0) {
-        value = arg.substr(name.size() + 1);
-        matched = true;
-      }
-      if (!matched) continue;
-      if (!o.apply(result.settings, value)) {
-        result.error = BadValue(o.name, o, value);
-        return result;
-      }
-      break;
-    }
-    if (!matched) result.remaining.push_back(arg);
   }
   NameHomeWorkDir(env, result);
   return result;

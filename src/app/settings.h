@@ -1,8 +1,7 @@
-// The four addresses the program talks to, the size limit of a page, the
-// number of connections of the quote job, a certificate file to trust, the
-// sources file, the working folder, and where the price alerts are and
-// whether they reach the desktop. Each comes from a command-line option,
-// else an environment variable, else its default.
+// The settings of the program, each from a command-line option, else an
+// environment variable, else its default. The table of options in
+// settings.cpp names each with its variable and help text; the fields
+// below say what the program does with the value.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "app/workspace.h"
 
 #include "app/list_files.h"
-#include "app/ticker_files.h"
+#include "platform/cp1252_text.h"
 #include "platform/leftover_temporaries.h"
 #include "platform/process.h"
 
@@ -15,6 +15,34 @@ std::string Join(const std::string& dir, const std::string& name) {
 }
 
 }  // namespace
+
+bool IsBareFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+std::string DataFilePath(std::string_view folder, std::string_view name, std::string_view suffix) {
+  if (!IsBareFileName(name)) return std::string();
+  std::string path(folder);
+  path.append(name).append(suffix);
+  return path;
+}
+
+std::string TickerFileName(std::string_view ticker) {
+  return Cp1252ToUtf8(ticker);
+}
+
+std::string TickerFilePath(std::string_view folder, std::string_view ticker,
+                           std::string_view suffix) {
+  if (!IsBareFileName(ticker)) return std::string();
+  return DataFilePath(folder, TickerFileName(ticker), suffix);
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind(kPathSeparator);
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? std::string(1, kPathSeparator) : path.substr(0, slash);
+}
 
 Status EnterWorkDir(FileSystem& files, const Settings& settings) {
   if (settings.workDir.empty()) return Status::Ok();

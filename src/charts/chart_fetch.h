@@ -19,10 +19,6 @@ namespace pw {
 // "https://host[:port]".
 std::string ChartPageUrl(std::string_view chartHost, std::string_view ticker);
 
-// chartDir (ending in the separator) + ticker + ".html"; empty when the
-// ticker cannot name a file there. The page the desktop is asked to open.
-std::string ChartPagePath(const std::string& chartDir, std::string_view ticker);
-
 // Creates ChartDir; an existing folder is fine. The message names the
 // folder when it cannot be made (a file of that name in the way, say).
 Status CreateChartDir(FileSystem& files, const std::string& chartDir);

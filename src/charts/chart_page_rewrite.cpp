@@ -1,6 +1,6 @@
 #include "charts/chart_page_rewrite.h"
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/line_reader.h"
 #include "platform/percent_encoding.h"

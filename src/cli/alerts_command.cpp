@@ -1,10 +1,12 @@
 #include "cli/alerts_command.h"
 
+#include <optional>
 #include <unordered_set>
 
 #include "alerts/alert_check.h"
 #include "alerts/alert_notifications.h"
 #include "app/ticker_order.h"
+#include "records/alert_records.h"
 
 namespace pw {
 
@@ -31,6 +33,8 @@ struct Note {
 };
 
 struct AlertsRun {
+  // With --format: the records in place of the lines.
+  std::optional<RecordWriter> records;
   std::size_t fired = 0;
   std::vector<std::string> firstFired;  // for the notification
   bool failed = false;
@@ -56,11 +60,15 @@ void CheckTicker(const CommandContext& context, const AlertBook& book, const std
     run.notes.push_back({{}, result.status.message()});
     return;
   }
-  for (std::string& line : result.check.fired) {
+  for (std::size_t i = 0; i < result.check.fired.size(); ++i) {
+    std::string& line = result.check.fired[i];
     if (run.firstFired.size() < kNotifiedLines) run.firstFired.push_back(line);
     ++run.fired;
-    line += '\n';
-    context.out.write(line);
+    if (run.records)
+      context.out.write(
+          run.records->record(AlertRecordValues(result.check.firedRules[i], ticker, result)));
+    else
+      context.out.write(line += '\n');
   }
   for (std::string& note : result.check.notChecked) run.notes.push_back({{}, std::move(note)});
 }
@@ -82,7 +90,12 @@ int RunAlertsCommand(const CommandContext& context) {
   std::vector<std::string> tickers;
   if (!AlertTickers(context, book, tickers)) return 1;
   AlertsRun run;
+  if (context.line.format) {
+    run.records.emplace(*context.line.format, AlertRecordKeys());
+    context.out.write(run.records->begin());
+  }
   for (const std::string& ticker : tickers) CheckTicker(context, book, ticker, run);
+  if (run.records) context.out.write(run.records->end());
   const int status = context.finishOutput(run.failed ? 1 : run.fired > 0 ? kAlertsFiredStatus : 0);
   for (const Note& note : run.notes) {
     if (note.noPage.empty())

@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "app/help_lines.h"
 #include "cli/command_table.h"
 #include "platform/ascii.h"
@@ -26,16 +26,12 @@ bool UsableTicker(const std::string& ticker) {
   return IsBareFileName(ticker) && IsBareFileName(TrimTrailingSpace(ticker));
 }
 
-// A ticker comes typed in UTF-8 and is used in Windows-1252, as t_list.txt
-// and the window hold it, so that both name the same page and request.
 std::string TakeTicker(CommandLine& line, const std::string& arg) {
-  const std::string head = "\"" + arg + "\" cannot be a ticker: ";
-  if (!IsValidUtf8(arg)) return head + "it is not UTF-8 text";
-  std::optional<std::string> converted = Utf8ToCp1252(arg);
-  if (!converted)
-    return head + "tickers are Windows-1252 text, which has no " + CharactersOutsideCp1252(arg);
-  if (!UsableTicker(*converted)) return head + "it cannot name a file in ticker/";
-  line.tickers.push_back(std::move(*converted));
+  std::string ticker;
+  if (std::string error = TypedTicker(arg, ticker); !error.empty()) return error;
+  if (!UsableTicker(ticker))
+    return "\"" + arg + "\" cannot be a ticker: it cannot name a file in ticker/";
+  line.tickers.push_back(std::move(ticker));
   return std::string();
 }
 
@@ -103,6 +99,18 @@ void ParseCommandArgs(const std::vector<std::string>& args, std::size_t first,
 }
 
 }  // namespace
+
+// A ticker comes typed in UTF-8 and is used in Windows-1252, as t_list.txt
+// and the window hold it, so that both name the same files and request.
+std::string TypedTicker(const std::string& arg, std::string& ticker) {
+  const std::string head = "\"" + arg + "\" cannot be a ticker: ";
+  if (!IsValidUtf8(arg)) return head + "it is not UTF-8 text";
+  std::optional<std::string> converted = Utf8ToCp1252(arg);
+  if (!converted)
+    return head + "tickers are Windows-1252 text, which has no " + CharactersOutsideCp1252(arg);
+  ticker = std::move(*converted);
+  return std::string();
+}
 
 const char* CommandName(CommandKind command) {
   return command == CommandKind::kWindow ? "pellwick" : CommandInfoOf(command).name;

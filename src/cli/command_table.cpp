@@ -88,9 +88,10 @@ constexpr CommandOption kDayOption(const char* name, const char* help,
           .apply = apply};
 }
 
-constexpr std::array<CommandOption, 3> kHistoryOptions = {{
+constexpr std::array<CommandOption, 4> kHistoryOptions = {{
     kDayOption("--from", "only the records from that day on", &TakeHistoryFrom),
     kDayOption("--to", "only the records up to that day", &TakeHistoryTo),
+    kFormatOption,
     {.name = "--import",
      .value = "FILE...",
      .help = "reads saved plain quotes tables (K<ddmmyyyy>.txt,\n"
@@ -103,6 +104,8 @@ constexpr std::array<CommandOption, 3> kHistoryOptions = {{
      .apply = &TakeImportFile,
      .takesRest = true},
 }};
+
+constexpr std::array<CommandOption, 1> kAlertsOptions = {{kFormatOption}};
 
 constexpr std::array<CommandOption, 4> kPlotOptions = {{
     {.name = "--out",
@@ -160,9 +163,7 @@ const std::array<CommandInfo, 7> kCommands = {{
      "ticker, date (YYYY-MM-DD, where the line has one), title, url and source\n"
      "(classic, or the sources file's entry).\n",
      kHeadlinesOptions, kReadByPageScans | kReadByHeadlines},
-    {CommandKind::kAlerts,
-     "alerts",
-     "print the price alerts that fire",
+    {CommandKind::kAlerts, "alerts", "print the price alerts that fire",
      "Checks the price alert rules of alerts.txt (or --alerts FILE) against the\n"
      "stored pages of each TICKER, or of every ticker in t_list.txt and every\n"
      "ticker a rule names, and prints a line for each rule that fires:\n"
@@ -174,9 +175,12 @@ const std::array<CommandInfo, 7> kCommands = {{
      "is told too.\n"
      "Exit status: 4 when a rule fired, 0 when none did, 2 for a bad rule (the\n"
      "message names its line), 1 when the rules or a page cannot be read (the\n"
-     "lines of the others are printed).\n",
-     {},
-     kReadByPageScans | kReadByAlerts},
+     "lines of the others are printed).\n"
+     "With --format, one record per rule that fired in UTF-8, lines ending in LF:\n"
+     "the ticker, field (quote, change, change_percent or volume), value, op,\n"
+     "number and the ticker's row as quotes --format gives it; numbers as exact\n"
+     "decimals (a number without one, such as 12 1/3, is null or empty).\n",
+     kAlertsOptions, kReadByPageScans | kReadByAlerts},
     {CommandKind::kCheck,
      "check",
      "check the stored answers against the sources file",
@@ -195,7 +199,11 @@ const std::array<CommandInfo, 7> kCommands = {{
      .details = "With TICKER, prints its records, history/TICKER.csv: CSV with a header\n"
                 "line, one record per download whose page showed a new quote. Without\n"
                 "one, lists each ticker of history/ with its first and last day and its\n"
-                "number of records (CSV as well).\n",
+                "number of records (CSV as well).\n"
+                "With --format, one record per line in UTF-8, lines ending in LF: the\n"
+                "ticker, date, time (HH:MM where it reads as a time), quote, change,\n"
+                "change_percent and volume as exact decimals, and source; the list as\n"
+                "ticker, first, last (null, or an empty field, without records) and records.\n",
      .options = kHistoryOptions,
      .reads = kReadByPageScans,
      .operands = OperandKind::kOptionalTicker,

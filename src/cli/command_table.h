@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/settings.h"
-#include "cli/command_line.h"
+#include "cli/command_args.h"
 #include "platform/clock.h"
 
 namespace pw {

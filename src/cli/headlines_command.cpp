@@ -1,11 +1,14 @@
 #include "cli/headlines_command.h"
 
+#include <algorithm>
 #include <climits>
 #include <optional>
+#include <thread>
 
 #include "alerts/alert_notifications.h"
 #include "alerts/seen_headlines.h"
-#include "app/file_names.h"
+#include "app/workspace.h"
+#include "cli/ordered_scans.h"
 #include "extract/date_filter.h"
 #include "extract/headline_scan.h"
 #include "records/headline_records.h"
@@ -106,29 +109,70 @@ struct ScanProblems {
   Status unreadable;                 // the page or feed that ended the scan
 };
 
+// One ticker's outcome, in the tickers' order; false when the scan ends.
+bool Note(const CommandContext& context, const std::string& ticker, FeedScanResult& result,
+          ScanProblems& problems) {
+  // One of the list never fetched yet is left out, as the window leaves it out.
+  if (result.scan.end == HeadlineScanEnd::kNoPage && !context.line.tickers.empty())
+    problems.missing.push_back(ticker);
+  if (result.scan.end == HeadlineScanEnd::kUnreadable) {
+    problems.unreadable = std::move(result.scan.status);
+    return false;
+  }
+  if (!result.feed.ok()) problems.unread.push_back(result.feed.message());
+  return true;
+}
+
+// What one ticker's scan holds for its turn; a feed of more headlines is
+// scanned again, as a stream, when its turn comes.
+constexpr std::size_t kHeldBytes = 256 * 1024;
+
+// Stored feeds are parsed on several threads at once, since parsing
+// costs far more than reading; their lines still go out in the tickers'
+// order. Classic pages are scanned one after the other: reading them is
+// most of their cost.
+unsigned ScanThreads(const CommandContext& context) {
+  if (context.sources.headlines.empty()) return 1;
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
 ScanProblems ScanTickers(const CommandContext& context, const std::vector<std::string>& tickers,
                          const LocalDateTime& today, HeadlinePrinter& printer,
                          const HeadlineSink& print) {
   const std::string filter =
       context.line.dayKey.empty() ? std::string(kAllHeadlinesFilter) : context.line.dayKey;
   ScanProblems problems;
-  for (const std::string& ticker : tickers) {
-    if (!printer.writing()) break;
-    // Skipped as the window skips them: no page can be there.
-    if (ticker.empty() || TickerPagePath(context.workspace.tickerDir, ticker).empty()) continue;
+  // Skipped as the window skips them: no page can be there.
+  auto skipped = [&](const std::string& ticker) {
+    return ticker.empty() || context.workspace.tickerPage(ticker).empty();
+  };
+  auto scanInto = [&](const std::string& ticker, const HeadlineSink& sink) {
+    return ScanTickerHeadlines(context.files, context.sources, context.workspace.tickerDir, ticker,
+                               filter, today, INT_MAX, sink);
+  };
+  auto scan = [&](std::size_t i) {
+    TickerScan one;
+    if (skipped(tickers[i])) return one;
+    std::size_t held = 0;
+    one.result = scanInto(tickers[i], [&](HeadlineEntry& entry) {
+      held += entry.text.size() + entry.url.size();
+      one.overflow = one.overflow || held > kHeldBytes;
+      if (!one.overflow) one.entries.push_back(std::move(entry));
+    });
+    return one;
+  };
+  auto take = [&](std::size_t i, TickerScan& one) {
+    const std::string& ticker = tickers[i];
+    if (skipped(ticker)) return printer.writing();
     printer.startTicker(ticker);
-    FeedScanResult result =
-        ScanTickerHeadlines(context.files, context.sources, context.workspace.tickerDir, ticker,
-                            filter, today, INT_MAX, print);
-    // One of the list never fetched yet is left out, as the window leaves it out.
-    if (result.scan.end == HeadlineScanEnd::kNoPage && !context.line.tickers.empty())
-      problems.missing.push_back(ticker);
-    if (result.scan.end == HeadlineScanEnd::kUnreadable) {
-      problems.unreadable = std::move(result.scan.status);
-      break;
+    if (one.overflow) {
+      one.result = scanInto(ticker, print);
+    } else {
+      for (HeadlineEntry& entry : one.entries) print(entry);
     }
-    if (!result.feed.ok()) problems.unread.push_back(result.feed.message());
-  }
+    return Note(context, ticker, one.result, problems) && printer.writing();
+  };
+  if (printer.writing()) RunOrderedScans(tickers.size(), ScanThreads(context), 32, scan, take);
   return problems;
 }
 

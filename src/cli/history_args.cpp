@@ -1,6 +1,6 @@
 #include "cli/history_args.h"
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "cli/command_line.h"
 #include "history/chart_scene.h"
 #include "history/quote_table_import.h"
@@ -53,6 +53,7 @@ std::string TakeImportFile(CommandLine& line, const std::string& file, const Loc
   HistoryArgs& h = line.history;
   if (h.importFiles.empty() && (!line.tickers.empty() || h.from || h.to))
     return "--import takes files only, no ticker or days";
+  if (line.format) return "--import prints no records: --format is not for it";
   if (!QuoteTableNameDate(BaseName(file)))
     return "\"" + file + "\" is no saved quotes table: their names are K<ddmmyyyy>.txt";
   h.importFiles.push_back(file);
@@ -75,9 +76,11 @@ std::string TakePlotSize(CommandLine& line, const std::string& size, const Local
 }
 
 std::string TakeHistoryTicker(CommandLine& line, const std::string& word) {
-  if (!IsBareFileName(TrimTrailingSpace(word)))
+  std::string ticker;
+  if (std::string error = TypedTicker(word, ticker); !error.empty()) return error;
+  if (!IsBareFileName(TrimTrailingSpace(ticker)))
     return "\"" + word + "\" cannot be a ticker: it cannot name a file in history/";
-  line.tickers.emplace_back(TrimTrailingSpace(word));
+  line.tickers.emplace_back(TrimTrailingSpace(ticker));
   return {};
 }
 

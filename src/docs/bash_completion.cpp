@@ -16,15 +16,7 @@ constexpr std::string_view kScript =
 # @TICKER_LIST@, and files or folders where an option takes one. Written
 # from the program's own tables when it is built.
 
-# What the value of option $2 is, after command $1 (which may be empty):
-# text, file, folder or "word W...". Fails for an option without a value.
-_pellwick_value() {
-  case $2 in
-@GLOBAL_VALUES@  esac
-  case $1 in
-@COMMAND_VALUES@  esac
-  return 1
-}
+@VALUE_FUNCTION@
 
 # The options after command $1 (empty: before a command word).
 _pellwick_options() {
@@ -39,17 +31,7 @@ _pellwick_command_words() {
 @COMMAND_WORDS@  esac
 }
 
-_pellwick_is_command() {
-  case $1 in
-@COMMANDS@  esac
-  return 1
-}
-
-_pellwick_takes_tickers() {
-  case $1 in
-@TICKER_COMMANDS@  esac
-  return 1
-}
+@COMMAND_TESTS@
 
 # Folder $1 as typed: a leading ~ is the home folder, quotes and
 # backslashes are dropped.
@@ -66,16 +48,7 @@ _pellwick_folder() {
   printf '%s' "$dir"
 }
 
-# The tickers of the list in folder $1, one to a line, without the CR of
-# its CR LF line ends.
-_pellwick_tickers() {
-  local line list=$1/@TICKER_LIST@
-  [[ -f $list && -r $list ]] || return 0
-  while IFS= read -r line || [[ -n $line ]]; do
-    line=${line%$'\r'}
-    [[ -n $line ]] && printf '%s\n' "$line"
-  done <"$list"
-}
+@TICKERS_FUNCTION@
 
 _pellwick() {
   local cur=${COMP_WORDS[COMP_CWORD]} valueof=
@@ -149,19 +122,10 @@ complete -F _pellwick pellwick
 }  // namespace
 
 std::string BashCompletion(const CompletionModel& model) {
-  return FillMarks(kScript, {{"@GLOBAL_VALUES@", ValueArms(model.options, "    ")},
-                             {"@COMMAND_VALUES@", CommandValueArms(model)},
-                             {"@GLOBAL_OPTIONS@", QuotedWords(NamesOf(model.options), ShellQuoted)},
-                             {"@COMMAND_OPTIONS@", CommandOptionArms(model)},
-                             {"@COMMAND_WORDS@", CommandWordArms(model)},
-                             {"@COMMANDS@", CommandArms(model, false)},
-                             {"@TICKER_COMMANDS@", CommandArms(model, true)},
-                             {"@WORKDIR_OPTION@", model.workDirOption},
-                             {"@WORKDIR_VARIABLE@", model.workDirVariable},
-                             {"@HOME_SWITCH@", model.homeSwitch},
-                             {"@HOME_VARIABLE@", model.homeVariable},
-                             {"@HOME_FOLDER@", model.homeFolder},
-                             {"@TICKER_LIST@", model.tickerList}});
+  return PosixScript(kScript, model,
+                     {{"@GLOBAL_OPTIONS@", QuotedWords(NamesOf(model.options), ShellQuoted)},
+                      {"@COMMAND_OPTIONS@", CommandOptionArms(model)},
+                      {"@COMMAND_WORDS@", CommandWordArms(model)}});
 }
 
 }  // namespace pw

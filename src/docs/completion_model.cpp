@@ -68,6 +68,24 @@ std::vector<std::string> NextCommandWords(const CompletionModel& model, const st
   return next;
 }
 
+std::vector<NextWord> DescribedNextWords(const CompletionModel& model, const std::string& prefix) {
+  std::vector<NextWord> next;
+  for (const std::string& word : NextCommandWords(model, prefix)) {
+    const std::string name = prefix.empty() ? word : prefix + " " + word;
+    const auto command = std::find_if(model.commands.begin(), model.commands.end(),
+                                      [&](const CompletionCommand& c) { return c.name == name; });
+    next.push_back({word, command == model.commands.end() ? "" : command->description});
+  }
+  return next;
+}
+
+std::vector<std::string> CommandNames(const CompletionModel& model, bool onlyTickers) {
+  std::vector<std::string> names;
+  for (const CompletionCommand& c : model.commands)
+    if (!onlyTickers || c.takesTickers) names.push_back(c.name);
+  return names;
+}
+
 std::vector<std::string> CommandPrefixes(const CompletionModel& model) {
   std::vector<std::string> prefixes{""};
   for (const CompletionCommand& c : model.commands) {

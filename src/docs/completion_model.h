@@ -48,6 +48,17 @@ CompletionModel MakeCompletionModel(std::span<const CommandInfo> commands,
 // or "news"): the next word of each command that begins with them.
 std::vector<std::string> NextCommandWords(const CompletionModel& model, const std::string& prefix);
 
+// A word of NextCommandWords with the summary of the command that it
+// ends; the summary is empty where the word only begins a group.
+struct NextWord {
+  std::string word;
+  std::string summary;
+};
+std::vector<NextWord> DescribedNextWords(const CompletionModel& model, const std::string& prefix);
+
+// The names of every command, or only of those that take tickers.
+std::vector<std::string> CommandNames(const CompletionModel& model, bool onlyTickers);
+
 // Every group of words that is the beginning of a command but not a whole
 // one, and "" first.
 std::vector<std::string> CommandPrefixes(const CompletionModel& model);

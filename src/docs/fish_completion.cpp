@@ -132,15 +132,10 @@ std::string OptionLine(const CompletionOption& o, const std::string& condition) 
 std::string Completes(const CompletionModel& model) {
   std::string lines;
   for (const std::string& prefix : CommandPrefixes(model)) {
-    for (const std::string& word : NextCommandWords(model, prefix)) {
-      const std::string name = prefix.empty() ? word : prefix + " " + word;
-      std::string summary;
-      for (const CompletionCommand& c : model.commands)
-        if (c.name == name) summary = c.description;
+    for (const auto& [word, summary] : DescribedNextWords(model, prefix))
       lines += "complete -c pellwick -n " + FishQuoted("__pellwick_at " + FishQuoted(prefix)) +
                " -a " + FishQuoted(word) + (summary.empty() ? "" : " -d " + FishQuoted(summary)) +
                "\n";
-    }
   }
   for (const CompletionOption& o : model.options) lines += OptionLine(o, "");
   for (const CompletionCommand& c : model.commands)
@@ -152,22 +147,14 @@ std::string Completes(const CompletionModel& model) {
 }  // namespace
 
 std::string FishCompletion(const CompletionModel& model) {
-  std::vector<std::string> commands, tickerCommands;
-  for (const CompletionCommand& c : model.commands) {
-    commands.push_back(c.name);
-    if (c.takesTickers) tickerCommands.push_back(c.name);
-  }
-  return FillMarks(kScript, {{"@GLOBAL_VALUES@", FishValueArms(model.options, "        ")},
-                             {"@COMMAND_VALUES@", FishCommandValueArms(model)},
-                             {"@COMMANDS@", QuotedWords(commands, FishQuoted)},
-                             {"@TICKER_COMMANDS@", QuotedWords(tickerCommands, FishQuoted)},
-                             {"@COMPLETES@", Completes(model)},
-                             {"@WORKDIR_OPTION@", model.workDirOption},
-                             {"@WORKDIR_VARIABLE@", model.workDirVariable},
-                             {"@HOME_SWITCH@", model.homeSwitch},
-                             {"@HOME_VARIABLE@", model.homeVariable},
-                             {"@HOME_FOLDER@", model.homeFolder},
-                             {"@TICKER_LIST@", model.tickerList}});
+  std::vector<TextMark> marks{
+      {"@GLOBAL_VALUES@", FishValueArms(model.options, "        ")},
+      {"@COMMAND_VALUES@", FishCommandValueArms(model)},
+      {"@COMMANDS@", QuotedWords(CommandNames(model, false), FishQuoted)},
+      {"@TICKER_COMMANDS@", QuotedWords(CommandNames(model, true), FishQuoted)},
+      {"@COMPLETES@", Completes(model)}};
+  for (TextMark& mark : WorkDirMarks(model)) marks.push_back(std::move(mark));
+  return FillMarks(kScript, marks);
 }
 
 }  // namespace pw

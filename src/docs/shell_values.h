@@ -1,11 +1,14 @@
-// What the bash and zsh scripts say about an option's value, which both
-// read with the same small case statements.
+// What the completion scripts share: the option values that bash and zsh
+// read with the same small case statements, the functions both scripts
+// hold, and the marks of the working folder that every shell fills alike.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "docs/completion_model.h"
+#include "docs/shell_text.h"
 
 namespace pw {
 
@@ -32,5 +35,15 @@ std::string CommandWordArms(const CompletionModel& model);
 std::string CommandArms(const CompletionModel& model, bool onlyTickers);
 
 std::vector<std::string> NamesOf(const std::vector<CompletionOption>& options);
+
+// The working folder's option and variables, the home folder and the
+// ticker list's name, for any shell's script.
+std::vector<TextMark> WorkDirMarks(const CompletionModel& model);
+
+// A bash or zsh script: the functions both hold put in at
+// "@VALUE_FUNCTION@", "@COMMAND_TESTS@" and "@TICKERS_FUNCTION@", then its
+// own marks (the options and command words) filled with the shared ones.
+std::string PosixScript(std::string_view script, const CompletionModel& model,
+                        const std::vector<TextMark>& ownMarks);
 
 }  // namespace pw

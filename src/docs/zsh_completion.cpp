@@ -15,15 +15,7 @@ constexpr std::string_view kScript = R"script(#compdef pellwick
 # the working folder's @TICKER_LIST@, and files or folders where an option
 # takes one. Written from the program's own tables when it is built.
 
-# What the value of option $2 is, after command $1 (which may be empty):
-# text, file, folder or "word W...". Fails for an option without a value.
-_pellwick_value() {
-  case $2 in
-@GLOBAL_VALUES@  esac
-  case $1 in
-@COMMAND_VALUES@  esac
-  return 1
-}
+@VALUE_FUNCTION@
 
 # The options after command $1 (empty: before a command word), as
 # "name:what it does".
@@ -39,28 +31,9 @@ _pellwick_described_words() {
 @COMMAND_WORDS@  esac
 }
 
-_pellwick_is_command() {
-  case $1 in
-@COMMANDS@  esac
-  return 1
-}
+@COMMAND_TESTS@
 
-_pellwick_takes_tickers() {
-  case $1 in
-@TICKER_COMMANDS@  esac
-  return 1
-}
-
-# The tickers of the list in folder $1, one to a line, without the CR of
-# its CR LF line ends.
-_pellwick_tickers() {
-  local line list=$1/@TICKER_LIST@
-  [[ -f $list && -r $list ]] || return 0
-  while IFS= read -r line || [[ -n $line ]]; do
-    line=${line%$'\r'}
-    [[ -n $line ]] && printf '%s\n' "$line"
-  done <"$list"
-}
+@TICKERS_FUNCTION@
 
 # $1: the word being completed; then the words before it, after pellwick.
 _pellwick_candidates() {
@@ -158,21 +131,12 @@ std::string DescribedOptionArms(const CompletionModel& model) {
   return arms;
 }
 
-// The summary of the command that prefix + word names; empty for a group.
-std::string SummaryOf(const CompletionModel& model, const std::string& prefix,
-                      const std::string& word) {
-  const std::string name = prefix.empty() ? word : prefix + " " + word;
-  for (const CompletionCommand& c : model.commands)
-    if (c.name == name) return c.description;
-  return {};
-}
-
 std::string DescribedWordArms(const CompletionModel& model) {
   std::string arms;
   for (const std::string& prefix : CommandPrefixes(model)) {
     std::vector<std::string> entries;
-    for (const std::string& word : NextCommandWords(model, prefix))
-      entries.push_back(Described(word, SummaryOf(model, prefix, word)));
+    for (const auto& [word, summary] : DescribedNextWords(model, prefix))
+      entries.push_back(Described(word, summary));
     arms += "    " + ShellQuoted(prefix) + ") printf '%s\\n' " + QuotedWords(entries, ShellQuoted) +
             " ;;\n";
   }
@@ -182,19 +146,10 @@ std::string DescribedWordArms(const CompletionModel& model) {
 }  // namespace
 
 std::string ZshCompletion(const CompletionModel& model) {
-  return FillMarks(kScript, {{"@GLOBAL_VALUES@", ValueArms(model.options, "    ")},
-                             {"@COMMAND_VALUES@", CommandValueArms(model)},
-                             {"@GLOBAL_OPTIONS@", DescribedOptions(model.options)},
-                             {"@COMMAND_OPTIONS@", DescribedOptionArms(model)},
-                             {"@COMMAND_WORDS@", DescribedWordArms(model)},
-                             {"@COMMANDS@", CommandArms(model, false)},
-                             {"@TICKER_COMMANDS@", CommandArms(model, true)},
-                             {"@WORKDIR_OPTION@", model.workDirOption},
-                             {"@WORKDIR_VARIABLE@", model.workDirVariable},
-                             {"@HOME_SWITCH@", model.homeSwitch},
-                             {"@HOME_VARIABLE@", model.homeVariable},
-                             {"@HOME_FOLDER@", model.homeFolder},
-                             {"@TICKER_LIST@", model.tickerList}});
+  return PosixScript(kScript, model,
+                     {{"@GLOBAL_OPTIONS@", DescribedOptions(model.options)},
+                      {"@COMMAND_OPTIONS@", DescribedOptionArms(model)},
+                      {"@COMMAND_WORDS@", DescribedWordArms(model)}});
 }
 
 }  // namespace pw

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "platform/append_marker.h"
+#include "platform/cp1252_text.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/line_reader.h"
 
@@ -126,12 +127,13 @@ Status MergeLocked(FileSystem& files, AppendableFile& file, std::vector<HistoryR
 
 std::string HistoryFilePath(const std::string& historyDir, std::string_view ticker) {
   if (!IsBareFileName(ticker)) return {};
-  return historyDir + std::string(ticker) + ".csv";
+  return historyDir + TickerFileName(ticker) + ".csv";
 }
 
 std::optional<std::string> HistoryFileTicker(std::string_view fileName) {
   if (fileName.size() <= 4 || fileName.substr(fileName.size() - 4) != ".csv") return std::nullopt;
-  return std::string(fileName.substr(0, fileName.size() - 4));
+  // The file names the ticker's Windows-1252 text in UTF-8.
+  return Utf8ToCp1252(fileName.substr(0, fileName.size() - 4));
 }
 
 Status AddHistoryRecord(FileSystem& files, const std::string& path, const HistoryRecord& record,

@@ -5,7 +5,8 @@
 // download itself never stops for it.
 #pragma once
 
-#include <mutex>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,13 +23,24 @@ class QuoteHistoryRecorder {
   // in the separator.
   QuoteHistoryRecorder(FileSystem& files, std::string historyDir, const Clock& clock,
                        std::string source);
+  ~QuoteHistoryRecorder();
+  QuoteHistoryRecorder(const QuoteHistoryRecorder&) = delete;
+  QuoteHistoryRecorder& operator=(const QuoteHistoryRecorder&) = delete;
 
   // The page of ticker has just been stored whole at pagePath. Safe from
   // any thread.
   void pageStored(const std::string& ticker, const std::string& pagePath);
-  // The quotes table row an answer of ticker gave (empty: none). Safe from
-  // any thread.
+  // The quotes table row an answer of ticker gave (empty: none), its
+  // record's source the recorder's, or source. Safe from any thread.
   void rowStored(const std::string& ticker, std::string_view row);
+  void rowStored(const std::string& ticker, std::string_view row, std::string_view source);
+
+  // pageStored and rowStored with the entry's name as the source, as a
+  // quote job's hooks (QuoteJob::pageStored, answerStored). REQUIRES: the
+  // recorder outlives the job.
+  std::function<void(const std::string& ticker, const std::string& pagePath)> pageHook();
+  std::function<void(const std::string& ticker, std::string_view row, const std::string& entry)>
+  answerHook();
 
   // "<ticker>: <why>" for each record that could not be added, in the
   // order they came; read once the callers have ended.
@@ -43,9 +55,9 @@ class QuoteHistoryRecorder {
   const std::string historyDir_;
   const Clock& clock_;
   const std::string source_;
-  mutable std::mutex mutex_;
-  std::vector<std::string> problems_;
-  int added_ = 0;
+  // What the callers' threads add to, under a lock of its own.
+  struct Tally;
+  std::unique_ptr<Tally> tally_;
 };
 
 // The message after a download for the problems of a recorder.

@@ -25,14 +25,16 @@ enum class NumberColumn {
 // have powers of two below the line, which always come out exact.
 inline constexpr int kInexactFractionDecimals = 6;
 
-// text, blanks and tabs around it left out, read as one of
+// text read by ReadExactDecimal (decimal/exact_decimal.h), blanks and
+// tabs around it left out:
 //   [sign] digits [. digits]        12  -0.125  .5
-//   [sign] [digits blank] n/d       12 1/2  +1/4  -1 1/8
+//   [sign] [digits blanks] n/d      12 1/2  +1/4  -1 1/8
 // where digits before the point may be grouped by commas in threes
-// (1,234,500); then, for kPercent, one optional '%'. The text of its value:
-// no plus sign, no leading zeros, no trailing zeros after the point, no
-// point without decimals; zero is "0". Nothing when text is not a number
-// of that form, has a zero denominator or needs more than 36 digits.
+// (1,234,500); then, for kPercent, one optional '%'. No exponent and no
+// point without decimals. The text of its value: no plus sign, no leading
+// zeros, no trailing zeros after the point, no point without decimals;
+// zero is "0". Nothing when text is not a number of that form, has a
+// zero denominator or needs more than 36 digits.
 std::optional<std::string> QuoteNumberText(std::string_view text, NumberColumn column);
 
 // True when text is a decimal as the history stores one: an optional '-',

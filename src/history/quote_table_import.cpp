@@ -1,6 +1,6 @@
 #include "history/quote_table_import.h"
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "history/calendar_date.h"
 #include "platform/ascii.h"
 #include "platform/line_reader.h"

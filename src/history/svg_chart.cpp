@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/cp1252_text.h"
 
@@ -53,43 +54,51 @@ void PutPoints(std::string& out, const std::vector<ScenePoint>& points) {
   }
 }
 
+// ` name="value"`: a number, a colour, or a word of our own (nothing in it
+// to escape).
+template <typename Value>
+void PutAttribute(std::string& out, std::string_view name, const Value& value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  if constexpr (std::is_same_v<Value, SceneColor>)
+    PutColor(out, value);
+  else if constexpr (std::is_arithmetic_v<Value>)
+    PutNumber(out, value);
+  else
+    out += value;
+  out += '"';
+}
+
 void PutLine(std::string& out, const SceneLine& line, const char* id) {
   out += "<polyline";
-  if (id) out += std::string(" id=\"") + id + "\"";
-  out += " fill=\"none\" stroke=\"";
-  PutColor(out, line.color);
-  out += "\" stroke-width=\"";
-  PutNumber(out, line.width);
-  out += "\" points=\"";
+  if (id) PutAttribute(out, "id", id);
+  PutAttribute(out, "fill", "none");
+  PutAttribute(out, "stroke", line.color);
+  PutAttribute(out, "stroke-width", line.width);
+  out += " points=\"";
   PutPoints(out, line.points);
   out += "\"/>\n";
 }
 
 void PutRect(std::string& out, const SceneRect& r) {
-  out += "<rect x=\"";
-  PutNumber(out, r.x);
-  out += "\" y=\"";
-  PutNumber(out, r.y);
-  out += "\" width=\"";
-  PutNumber(out, r.w);
-  out += "\" height=\"";
-  PutNumber(out, r.h);
-  out += "\"/>\n";
+  out += "<rect";
+  PutAttribute(out, "x", r.x);
+  PutAttribute(out, "y", r.y);
+  PutAttribute(out, "width", r.w);
+  PutAttribute(out, "height", r.h);
+  out += "/>\n";
 }
 
 void PutLabel(std::string& out, const SceneText& t) {
   static constexpr const char* kAnchors[] = {"start", "middle", "end"};
-  out += "<text x=\"";
-  PutNumber(out, t.x);
-  out += "\" y=\"";
-  PutNumber(out, t.y);
-  out += "\" font-size=\"";
-  PutNumber(out, t.size);
-  out += "\" text-anchor=\"";
-  out += kAnchors[static_cast<int>(t.anchor)];
-  out += "\" fill=\"";
-  PutColor(out, t.color);
-  out += t.bold ? "\" font-weight=\"bold\">" : "\">";
+  out += "<text";
+  PutAttribute(out, "x", t.x);
+  PutAttribute(out, "y", t.y);
+  PutAttribute(out, "font-size", t.size);
+  PutAttribute(out, "text-anchor", kAnchors[static_cast<int>(t.anchor)]);
+  PutAttribute(out, "fill", t.color);
+  out += t.bold ? " font-weight=\"bold\">" : ">";
   PutText(out, t.text);
   out += "</text>\n";
 }
@@ -102,24 +111,23 @@ std::string ChartSvg(const ChartScene& scene) {
          "\" height=\"" + std::to_string(scene.height) + "\" viewBox=\"0 0 " +
          std::to_string(scene.width) + " " + std::to_string(scene.height) +
          "\" font-family=\"sans-serif\">\n";
-  out += "<rect width=\"100%\" height=\"100%\" fill=\"";
-  PutColor(out, kChartBackground);
-  out += "\"/>\n";
+  out += "<rect width=\"100%\" height=\"100%\"";
+  PutAttribute(out, "fill", kChartBackground);
+  out += "/>\n";
   for (const SceneLine& line : scene.grid) PutLine(out, line, nullptr);
-  out += "<g id=\"volume\" fill=\"";
-  PutColor(out, kChartBars);
-  out += "\">\n";
+  out += "<g id=\"volume\"";
+  PutAttribute(out, "fill", kChartBars);
+  out += ">\n";
   for (const SceneRect& bar : scene.bars) PutRect(out, bar);
   out += "</g>\n";
   PutLine(out, scene.quote, "quote");
   if (scene.last) {
-    out += "<circle cx=\"";
-    PutNumber(out, scene.last->x);
-    out += "\" cy=\"";
-    PutNumber(out, scene.last->y);
-    out += "\" r=\"3\" fill=\"";
-    PutColor(out, scene.quote.color);
-    out += "\"/>\n";
+    out += "<circle";
+    PutAttribute(out, "cx", scene.last->x);
+    PutAttribute(out, "cy", scene.last->y);
+    PutAttribute(out, "r", 3);
+    PutAttribute(out, "fill", scene.quote.color);
+    out += "/>\n";
   }
   for (const SceneText& text : scene.texts) PutLabel(out, text);
   out += "</svg>\n";

@@ -4,24 +4,8 @@
 #include <utility>
 
 #include "app/gui/main_window.h"
-#include "sources/sources_file.h"
 
 namespace pw {
-
-namespace {
-
-// Nothing is fetched while the sources file is wrong: the user is told
-// what to mend instead.
-bool SourcesFileReads(CBrantorDlg& window) {
-  const SourcesLoad sources =
-      LoadSources(window.services().files, window.settings(), window.workspace().workDir);
-  if (sources.status.ok()) return true;
-  window.services().messages.stop(sources.status.message() +
-                                  "\nNothing is fetched until the sources file is mended.");
-  return false;
-}
-
-}  // namespace
 
 Commands::Commands(CBrantorDlg& window)
     : window_(window),
@@ -47,10 +31,7 @@ Commands::Commands(CBrantorDlg& window)
       {kIdDeleteAllNews, [this] { lists_.OnDeleteAllNews(); }},
       {kIdQuotes, [this] { quotes_.OnQuotes(); }},
       {kIdPortfolio, [this] { portfolio_.OnPortfolio(); }},
-      {kIdGetTickerPages,
-       [this] {
-         if (SourcesFileReads(window_)) transfers_.quoteDownload().OnGetTickerPages();
-       }},
+      {kIdGetTickerPages, [this] { transfers_.quoteDownload().OnGetTickerPages(); }},
       {kIdGetNews, [this] { transfers_.newsDownload().OnGetNews(); }},
       {kIdChart, [this] { charts_.OnChart(); }},
       {kIdHistory, [this] { history_.OnHistory(); }},

@@ -42,6 +42,19 @@ std::string InstalledHelpPage(pw::FileSystem& files) {
   return files.kindOf(page) == pw::FileKind::kFile ? page : std::string();
 }
 
+// Without a display the window cannot start; a working folder that could
+// not be entered has been named already.
+int NoDisplay(const pw::Status& entered) {
+  if (!entered.ok()) return 2;
+  std::fputs(
+      "pellwick: no graphical display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+      "Start it on a desktop, or under a virtual X server:\n"
+      "  xvfb-run -a ./run\n"
+      "The commands get, quotes and headlines need no display (pellwick --help).\n",
+      stderr);
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,16 +74,7 @@ int main(int argc, char** argv) {
   pw::PosixFileSystem files;
   const pw::Status entered = pw::EnterWorkDir(files, parsed.settings);
   if (!entered.ok()) std::fprintf(stderr, "pellwick: %s\n", entered.message().c_str());
-  if (!HaveDisplay()) {
-    if (!entered.ok()) return 2;
-    std::fputs(
-        "pellwick: no graphical display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
-        "Start it on a desktop, or under a virtual X server:\n"
-        "  xvfb-run -a ./run\n"
-        "The commands get, quotes and headlines need no display (pellwick --help).\n",
-        stderr);
-    return 1;
-  }
+  if (!HaveDisplay()) return NoDisplay(entered);
 
   std::vector<char*> qtArgs{argv[0]};
   for (std::string& a : parsed.remaining) qtArgs.push_back(a.data());

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/http.h"
 #include "platform/shared_library.h"
 
 namespace pw {
@@ -83,16 +82,22 @@ const LoadedCurl& Loaded() {
 
 }  // namespace
 
-const CurlLibrary& Curl() {
+Status CurlLoadStatus() {
   const LoadedCurl& l = Loaded();
-  if (!l.error.empty()) throw HttpError(l.error);
-  return l.curl;
+  return l.error.empty() ? Status::Ok() : Status::Error(l.error);
+}
+
+const CurlLibrary& Curl() {
+  return Loaded().curl;
+}
+
+Status CurlSslStatus() {
+  const LoadedCurl& l = Loaded();
+  return l.sslError.empty() ? Status::Ok() : Status::Error(l.sslError);
 }
 
 const CurlOpenSsl& CurlSsl() {
-  const LoadedCurl& l = Loaded();
-  if (!l.sslError.empty()) throw HttpError(l.sslError);
-  return l.ssl;
+  return Loaded().ssl;
 }
 
 }  // namespace pw

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "extract/quote_row.h"
 #include "platform/ascii.h"
 #include "platform/atomic_file_writer.h"
@@ -41,7 +41,7 @@ TableFillEnd FillTableLines(FileSystem& files, std::span<const std::string> tick
   for (const std::string& ticker : tickers) {
     if (ticker.empty() || ticker == kFileListMarker) continue;
     // A ticker that cannot name a file has no page to read.
-    if (TickerPagePath(tickerDir, ticker).empty()) continue;
+    if (TickerFilePath(tickerDir, ticker, kPageSuffix).empty()) continue;
     TickerQuoteRow row = ReadTickerQuoteRow(files, sources, tickerDir, ticker);
     if (row.missing) end.missing.push_back(ticker);
     if (!row.file.ok()) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/records.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "sources/source_set.h"

@@ -10,13 +10,11 @@ namespace pw {
 
 // The value of text as the shortest decimal that is exactly it: "12 1/2"
 // gives 12.5, "+1/4" 0.25, "-1/8" -0.125, "+2.04%" 2.04, "+4.00%" 4,
-// "1,234,500" 1234500, "1.5e3" 1500, "-0" 0. Taken around the number:
-// blanks and tabs, one sign, a '%' right after it. The number is whole
-// digits (in groups of three after commas, or none), an optional point
-// with digits, an optional exponent; or a fraction "N/D", alone or after
-// whole digits and blanks. Nothing for any other text, for a fraction
-// whose value has no exact decimal (1/3) or a zero denominator, and for
-// an exponent beyond +-400.
+// "1,234,500" 1234500, "1.5e3" 1500, "5." 5, "-0" 0. The texts are
+// ReadExactDecimal's (decimal/exact_decimal.h) with a '%' after the
+// number, an exponent up to +-400 and a point without decimals. Nothing
+// for any other text, and for a fraction whose value has no exact decimal
+// (1/3): a script is never handed a rounded value.
 std::optional<std::string> DecimalNumber(std::string_view text);
 
 }  // namespace pw

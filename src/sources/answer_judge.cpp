@@ -1,5 +1,6 @@
 #include "sources/answer_judge.h"
 
+#include "app/workspace.h"
 #include "extract/quote_row.h"
 #include "platform/atomic_file_writer.h"
 #include "sources/csv_answer.h"

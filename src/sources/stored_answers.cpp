@@ -1,6 +1,6 @@
 #include "sources/stored_answers.h"
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "extract/quote_row.h"
 #include "platform/file_reader.h"
 #include "sources/answer_judge.h"
@@ -32,16 +32,33 @@ StoredAnswer FindStoredAnswer(FileSystem& files, const SourceSet& set, const std
   return found;
 }
 
+namespace {
+
+// The answer a reader of kind takes: with one entry of the kind, its file
+// straight away, since no note can make another entry read it (and a
+// file that is not there says so when it is opened); else the one the
+// note names or the files tell.
+StoredAnswer AnswerToRead(FileSystem& files, const SourceSet& set, const std::string& tickerDir,
+                          std::string_view ticker, AnswerKind kind) {
+  const std::vector<SourceEntry>& entries = set.entries(kind);
+  if (entries.size() != 1) return FindStoredAnswer(files, set, tickerDir, ticker, kind);
+  StoredAnswer only;
+  only.path = AnswerPath(tickerDir, ticker, entries.front());
+  if (!only.path.empty()) only.entry = &entries.front();
+  return only;
+}
+
+}  // namespace
+
 TickerQuoteRow ReadTickerQuoteRow(FileSystem& files, const SourceSet& set,
                                   const std::string& tickerDir, const std::string& ticker) {
   TickerQuoteRow result;
   std::string path;
   const SourceEntry* entry = nullptr;
   if (set.quotes.empty()) {
-    path = TickerPagePath(tickerDir, ticker);
+    path = TickerFilePath(tickerDir, ticker, kPageSuffix);
   } else {
-    const StoredAnswer stored =
-        FindStoredAnswer(files, set, tickerDir, ticker, AnswerKind::kQuotes);
+    const StoredAnswer stored = AnswerToRead(files, set, tickerDir, ticker, AnswerKind::kQuotes);
     entry = stored.entry;
     path = stored.path;
   }
@@ -79,15 +96,14 @@ FeedScanResult ScanTickerHeadlines(FileSystem& files, const SourceSet& set,
                                    int freeSlots, const HeadlineSink& sink) {
   FeedScanResult result;
   if (set.headlines.empty()) {
-    const std::string page = TickerPagePath(tickerDir, ticker);
+    const std::string page = TickerFilePath(tickerDir, ticker, kPageSuffix);
     if (page.empty())
       result.scan.end = HeadlineScanEnd::kNoPage;
     else
       result.scan = ScanHeadlinePage(files, page, ticker, filter, today, freeSlots, sink);
     return result;
   }
-  const StoredAnswer stored =
-      FindStoredAnswer(files, set, tickerDir, ticker, AnswerKind::kHeadlines);
+  const StoredAnswer stored = AnswerToRead(files, set, tickerDir, ticker, AnswerKind::kHeadlines);
   if (stored.entry == nullptr) {
     result.scan.end = HeadlineScanEnd::kNoPage;
     return result;

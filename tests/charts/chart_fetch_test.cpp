@@ -47,7 +47,7 @@ class FetchChartTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("no_proxy", "127.0.0.1,localhost", 1);
-    session_ = OpenHttpSession();
+    session_ = OpenHttpSession().session;
     ASSERT_TRUE(CreateChartDir(test::RealFiles(), chartDir_).ok());
     server_.setHandler([this](const RawRequest& request) {
       auto it = routes_.find(request.target);
@@ -144,7 +144,7 @@ TEST_F(FetchChartTest, HttpsChartHostAndEachImageKeepTheirOwnScheme) {
   routes_["/img/ABCVol.gif"] = RawResponse::Ok(kVolumeImage);
   HttpOptions options;
   options.caFile = secure.caFile();
-  session_ = OpenHttpSession(options);
+  session_ = OpenHttpSession(options).session;
 
   ChartFetchResult r =
       FetchChart(*session_, test::RealFiles(), "https://" + secure.hostPort(), chartDir_, "ABC");

@@ -209,6 +209,38 @@ TEST_F(HistoryCommandTest, ABadCommandLineIsAUsageErrorAndTouchesNothing) {
   EXPECT_FALSE(test::PathExists(w_.dir.file("history")));
 }
 
+// The window names a history by the ticker's Windows-1252 bytes, as
+// t_list.txt holds them; a ticker is typed in UTF-8.
+TEST_F(HistoryCommandTest, ATickerTypedInUtf8FindsTheHistoryOfItsWindows1252Text) {
+  const std::string records = kHeader + "1998-06-01,4:01PM,11,0,0,1,classic\n";
+  // As the window names it: the ticker's Windows-1252 text in UTF-8.
+  writeHistory("M\xC3\xBCller", records);
+  const ProgramEnd printed = w_.run({"history", "M\xC3\xBCller"});
+  EXPECT_EQ(printed.exitCode, 0) << printed.err;
+  EXPECT_EQ(printed.out, records);
+  const ProgramEnd plot = w_.run({"plot", "M\xC3\xBCller", "--out", w_.dir.file("m.svg")});
+  EXPECT_EQ(plot.exitCode, 0) << plot.err;
+  EXPECT_TRUE(test::PathExists(w_.dir.file("m.svg")));
+
+  const std::pair<std::string, std::string> refused[] = {
+      {"\xD0\x96\xD1\x83\xD0\xBA", "tickers are Windows-1252 text, which has no"},
+      {"M\xFCller", "it is not UTF-8 text"},
+  };
+  for (const auto& [ticker, says] : refused) {
+    for (const char* command : {"history", "plot"}) {
+      SCOPED_TRACE(command);
+      const ProgramEnd end = w_.run({command, ticker, "--out", w_.dir.file("x.svg")});
+      EXPECT_EQ(end.exitCode, 2);
+      EXPECT_EQ(end.err.rfind(std::string("pellwick ") + command + ": \"" + ticker +
+                                  "\" cannot be a ticker: " + says,
+                              0),
+                0u)
+          << end.err;
+      EXPECT_EQ(end.out, "");
+    }
+  }
+}
+
 TEST_F(HistoryCommandTest, ADamagedHistoryPrintsTheRecordsBeforeTheDamageAndFails) {
   writeHistory("ABC", kHeader +
                           "1998-06-01,4:01PM,11,0,0,1,classic\n"

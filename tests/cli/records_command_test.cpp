@@ -1,5 +1,5 @@
-// pellwick quotes and headlines with --format: records for scripts, held
-// against the classic text of the same pages.
+// The commands with --format: records for scripts, held against the
+// classic text of the same pages, histories and alerts.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_fixture.h"
+#include "cli/sources_fixture.h"
 
 namespace pw {
 namespace {
@@ -18,36 +19,6 @@ using test::CliWorkdir;
 using test::PlainEnvironment;
 using test::ProgramEnd;
 using test::StockPage;
-
-constexpr char kSources[] = R"([[quotes]]
-name = "primary"
-url = "https://api.example/v7/finance/quote?symbols={ticker}"
-format = "json"
-quote = "/quoteResponse/result/0/regularMarketPrice"
-time = "/quoteResponse/result/0/regularMarketTime"
-change = "/quoteResponse/result/0/regularMarketChange"
-change_percent = "/quoteResponse/result/0/regularMarketChangePercent"
-volume = "/quoteResponse/result/0/regularMarketVolume"
-
-[[quotes]]
-name = "backup"
-url = "https://stooq.example/q/l/?s={ticker}&f=sd2t2ohlcv&h&e=csv"
-format = "csv"
-time = "Time"
-quote = "Close"
-previous_close = "Open"
-volume = "Volume"
-
-[[quotes]]
-name = "pages"
-url = "http://quote.example/q?s={ticker}&d=v1"
-format = "classic"
-
-[[headlines]]
-name = "news"
-url = "https://news.example/rss?s={ticker}"
-format = "feed"
-)";
 
 // A classic page whose cells are the ones given.
 std::string PageWithCells(const std::string& ticker, const std::string& time,
@@ -75,7 +46,7 @@ class RecordsCommandTest : public ::testing::Test {
 };
 
 TEST_F(RecordsCommandTest, QuoteRecordsAgreeFieldByFieldWithTheKFile) {
-  w_.file("sources.toml", kSources);
+  w_.file("sources.toml", test::kEveryKindSources);
   w_.page("OLD", StockPage("OLD", "112 15/16"));
   w_.file("ticker/OLD.source", "quotes classic pages\n");
   w_.page("DOWN", PageWithCells("DOWN", "9:30AM", "7", "-1/8", "-1.75%", "12,000"));
@@ -147,7 +118,7 @@ TEST_F(RecordsCommandTest, AnEmptyTableIsAnEmptyArrayAndAHeaderLine) {
 }
 
 TEST_F(RecordsCommandTest, HeadlineRecordsHoldTheLinesOfThePlainOutput) {
-  w_.file("sources.toml", kSources);
+  w_.file("sources.toml", test::kEveryKindSources);
   std::filesystem::create_directories(w_.dir.file("ticker"));
   w_.file("ticker/IBM.xml", test::ReadFile(test::DataPath("sources/news_rss.xml")));
   w_.file("ticker/IBM.source", "headlines feed news\n");
@@ -212,6 +183,150 @@ TEST_F(RecordsCommandTest, AReaderThatGoesAwayEndsTheCommandQuietly) {
   for (const char* command : {"quotes", "headlines"}) {
     SCOPED_TRACE(command);
     ChildProcess child(w_.command({command, "--format", "json"}), PlainEnvironment());
+    child.closeOutput();
+    const ProgramEnd end = child.finish();
+    EXPECT_EQ(end.signal, SIGPIPE);
+    EXPECT_EQ(end.err, "");
+  }
+}
+
+// records_match.py's verdict on the classic output and the records of the
+// same run (all three saved into the working folder).
+void ExpectRecordsMatch(const std::vector<std::string>& args) {
+  std::vector<std::string> all{"/usr/bin/env", "python3",
+                               std::string(PW_SOURCE_DIR) + "/tests/cli/records_match.py"};
+  all.insert(all.end(), args.begin(), args.end());
+  const ProgramEnd check = test::RunProgram(all, PlainEnvironment());
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+}
+
+constexpr char kHistoryHeader[] = "date,time,quote,change,change_percent,volume,source\n";
+
+TEST_F(RecordsCommandTest, HistoryRecordsAndTheListingAgreeFieldByFieldWithTheCsv) {
+  std::filesystem::create_directories(w_.dir.file("history"));
+  w_.file("history/Q\"T.csv", std::string(kHistoryHeader) +
+                                  "1998-06-01,4:01PM,12.50,-0.0,2.04,1234500,classic\n"
+                                  "1998-06-02,9:30 am,0.125,-1.5,-0.75,0,K02061998.txt\n"
+                                  "1998-06-03,\"Jun 3, 98\",13,0,0,7,\"a,\"\"b\"\"\"\n");
+  w_.file("history/A\tB.csv", std::string(kHistoryHeader) + "1998-07-01,16:00,1,0,0,1,classic\n");
+  w_.file("history/EMPTY.csv", "");
+  for (const std::string ticker : {"Q\"T", "A\tB"}) {
+    SCOPED_TRACE(ticker);
+    ExpectRecordsMatch({"history", ticker, runInto("h.csv", {"history", ticker}),
+                        runInto("h.json", {"history", ticker, "--format", "json"}),
+                        runInto("h.tsv", {"history", ticker, "--format=tsv"})});
+  }
+  ExpectRecordsMatch({"listing", runInto("l.csv", {"history"}),
+                      runInto("l.json", {"history", "--format", "json"}),
+                      runInto("l.tsv", {"history", "--format", "tsv"})});
+
+  const nlohmann::json range = nlohmann::json::parse(
+      run({"history", "Q\"T", "--from", "1998-06-02", "--to", "1998-06-02", "--format", "json"})
+          .out);
+  ASSERT_EQ(range.size(), 1u);
+  EXPECT_EQ(range[0].dump(),
+            R"({"change":-1.5,"change_percent":-0.75,"date":"1998-06-02","quote":0.125,)"
+            R"("source":"K02061998.txt","ticker":"Q\"T","time":"09:30","volume":0})");
+  EXPECT_EQ(run({"history", "A\tB", "--format", "tsv"}).out,
+            "ticker\tdate\ttime\tquote\tchange\tchange_percent\tvolume\tsource\n"
+            "A\\tB\t1998-07-01\t16:00\t1\t0\t0\t1\tclassic\n");
+  EXPECT_EQ(run({"history", "--format", "tsv"}).out,
+            "ticker\tfirst\tlast\trecords\n"
+            "A\\tB\t1998-07-01\t1998-07-01\t1\n"
+            "EMPTY\t\t\t0\n"
+            "Q\"T\t1998-06-01\t1998-06-03\t3\n");
+}
+
+TEST_F(RecordsCommandTest, ADamagedHistoryStillLeavesJsonThatReads) {
+  std::filesystem::create_directories(w_.dir.file("history"));
+  w_.file("history/ABC.csv", std::string(kHistoryHeader) +
+                                 "1998-06-01,4:01PM,11,0,0,1,classic\n"
+                                 "1998-06-02,4:01PM,twelve,0,0,1,classic\n");
+  const ProgramEnd end = run({"history", "ABC", "--format", "json"});
+  EXPECT_EQ(end.exitCode, 1);
+  EXPECT_NE(end.err.find("line 3"), std::string::npos) << end.err;
+  const nlohmann::json records = nlohmann::json::parse(end.out);
+  ASSERT_EQ(records.size(), 1u) << end.out;
+  EXPECT_EQ(records[0]["quote"], 11);
+}
+
+TEST_F(RecordsCommandTest, AlertRecordsAgreeFieldByFieldWithThePlainLines) {
+  w_.page("IBM", StockPage("IBM", "151 1/4"));
+  w_.page("A\tB", PageWithCells("A\tB", "12:05PM", "0.5", "-1/8", "+4.00%", "1,234,567"));
+  w_.page("Q\"T", PageWithCells("Q\"T", "Jun 8", "N/A", "+0.00", "n/a", ""));
+  w_.tickerList({"IBM", "A\tB", "Q\"T"});
+  w_.file("alerts.txt",
+          "IBM quote > 150\n"
+          "IBM quote >= 12 1/3\n"
+          "* change <= 0\n"
+          "* change% >= 2.04\n"
+          "* volume > 1,000,000\n");
+  const auto into = [&](const std::string& name, const std::vector<std::string>& args) {
+    const ProgramEnd end = run(args);
+    EXPECT_EQ(end.exitCode, 4) << end.err;
+    w_.file(name, end.out);
+    return w_.dir.file(name);
+  };
+  const std::string plain = into("a.txt", {"alerts"});
+  const std::string json = into("a.json", {"alerts", "--format", "json"});
+  ExpectRecordsMatch({"alerts", plain, json, into("a.tsv", {"alerts", "--format=tsv"})});
+  const std::string lines = test::ReadFile(plain);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 8) << lines;
+
+  const nlohmann::json records = nlohmann::json::parse(test::ReadFile(json));
+  ASSERT_EQ(records.size(), 8u);
+  // In Tickerlist order: A\tB's three, then IBM's four.
+  EXPECT_EQ(records[3].dump(),
+            R"({"change":0.25,"change_percent":2.04,"field":"quote","number":150,"op":">",)"
+            R"("quote":151.25,"source":"classic","ticker":"IBM","time":"16:01",)"
+            R"("value":151.25,"volume":1234500})");
+  // 12 1/3 has no exact decimal.
+  EXPECT_TRUE(records[4]["number"].is_null());
+  EXPECT_EQ(records[4]["value"], records[3]["value"]);
+  // A row's cell that is no number is null beside the value that fired.
+  EXPECT_EQ(records.back()["ticker"], "Q\"T");
+  EXPECT_TRUE(records.back()["quote"].is_null());
+
+  w_.file("alerts.txt", "IBM quote > 1000\n");
+  const ProgramEnd none = run({"alerts", "--format", "json"});
+  EXPECT_EQ(none.exitCode, 0) << none.err;
+  EXPECT_EQ(none.out, "[]\n");
+}
+
+TEST_F(RecordsCommandTest, AFormatOfAnotherNameIsAUsageError) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"history", "--format", "csv"},
+       "pellwick history: unknown format \"csv\": --format takes tsv or json\n"},
+      {{"history", "ABC", "--format=xml"},
+       "pellwick history: unknown format \"xml\": --format takes tsv or json\n"},
+      {{"alerts", "--format", "JSON"},
+       "pellwick alerts: unknown format \"JSON\": --format takes tsv or json\n"},
+      {{"alerts", "--format"}, "pellwick alerts: --format needs tsv or json\n"},
+      {{"history", "--format", "json", "--import", "K01061998.txt"},
+       "pellwick history: --import prints no records: --format is not for it\n"},
+  };
+  for (const auto& [args, message] : cases) {
+    const ProgramEnd end = run(args);
+    EXPECT_EQ(end.exitCode, 2) << message;
+    EXPECT_EQ(end.err, message);
+    EXPECT_EQ(end.out, "");
+  }
+}
+
+TEST_F(RecordsCommandTest, AReaderThatGoesAwayEndsHistoryAndAlertsQuietly) {
+  std::string records = kHistoryHeader;
+  for (int i = 0; i < 20000; ++i) records += "1998-06-01,4:01PM,11,0,0,1,classic\n";
+  std::filesystem::create_directories(w_.dir.file("history"));
+  w_.file("history/ABC.csv", records);
+  w_.page("ABC", StockPage("ABC", "12 1/2"));
+  w_.tickerList(std::vector<std::string>(20000, "ABC"));
+  w_.file("alerts.txt", "* quote > 1\n");
+  const std::vector<std::string> commands[] = {{"history", "ABC", "--format", "json"},
+                                               {"history", "--format", "tsv"},
+                                               {"alerts", "--format", "json"}};
+  for (const std::vector<std::string>& args : commands) {
+    SCOPED_TRACE(args[0]);
+    ChildProcess child(w_.command(args), PlainEnvironment());
     child.closeOutput();
     const ProgramEnd end = child.finish();
     EXPECT_EQ(end.signal, SIGPIPE);

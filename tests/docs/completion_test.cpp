@@ -139,7 +139,7 @@ TEST_F(CompletionTest, BashAndFishOfferWhatTheLineLeavesOpen) {
       {"pellwick quotes --format=j", {"json"}, {"--format=json"}},
       {"pellwick headlines --day ", {}, {}},
       {"pellwick headlines --n", {"--new", "--notify"}, {}},
-      {"pellwick history --f", {"--from"}, {}},
+      {"pellwick history --f", {"--format", "--from"}, {}},
       {"pellwick plot A", {"AAA", "ABC"}, {}},
       {"pellwick plot ABC --out s", {"sources.toml", "srcdir"}, {}},
       // The tickers of the list, without its CRs.

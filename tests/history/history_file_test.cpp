@@ -299,6 +299,10 @@ TEST(HistoryFilePath, TheTickerNamesOneFileInTheFolder) {
   EXPECT_EQ(HistoryFileTicker("IBM.csv"), "IBM");
   EXPECT_FALSE(HistoryFileTicker(".csv"));
   EXPECT_FALSE(HistoryFileTicker("IBM.csv.tmp1234abcd"));
+  // Named as the ticker's other files are: its Windows-1252 text in UTF-8.
+  EXPECT_EQ(HistoryFilePath("/h/", "M\xFCller"), "/h/M\xC3\xBCller.csv");
+  EXPECT_EQ(HistoryFileTicker("M\xC3\xBCller.csv"), "M\xFCller");
+  EXPECT_FALSE(HistoryFileTicker("\xFF.csv"));  // no UTF-8: not one of ours
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // test arms.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -88,7 +89,8 @@ class FakeClock : public Clock {
   LocalDateTime now() const override { return date; }
   std::int64_t milliseconds() const override { return ms; }
   LocalDateTime date{1998, 6, 8, 12, 0, 0};
-  std::int64_t ms = 0;
+  // Read by a download's worker thread too.
+  std::atomic<std::int64_t> ms{0};
 };
 
 // Records every notification; answers with failure (ok by default).

@@ -3,7 +3,7 @@
 #include "alerts/alert_check.h"
 #include "alerts/alert_notifications.h"
 #include "alerts/alert_rules.h"
-#include "app/gui/main_window.h"
+#include "app/gui/command_host.h"
 #include "sources/sources_file.h"
 
 namespace pw {
@@ -32,7 +32,7 @@ std::string FiredAlertsText(const std::vector<std::string>& fired,
 }
 
 void AlertsAfterDownload::OnPagesFetched(const std::vector<std::string>& tickers) {
-  CBrantorDlg& w = window_;
+  CommandHost& w = window_;
   Services& services = w.services();
   AlertRulesLoad load = LoadAlertRules(services.files, AlertRulesPath(w.settings(), w.workspace()));
   if (!load.status.ok()) {

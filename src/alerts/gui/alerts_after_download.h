@@ -9,12 +9,12 @@
 
 namespace pw {
 
-class CBrantorDlg;
+class CommandHost;
 
 class AlertsAfterDownload {
  public:
   // window must outlive the object.
-  explicit AlertsAfterDownload(CBrantorDlg& window) : window_(window) {}
+  explicit AlertsAfterDownload(CommandHost& window) : window_(window) {}
 
   // Checks the rules against the stored pages of tickers (the job's, as
   // the Tickerlist holds them). Without a rule file of the default name
@@ -24,7 +24,7 @@ class AlertsAfterDownload {
   void OnPagesFetched(const std::vector<std::string>& tickers);
 
  private:
-  CBrantorDlg& window_;
+  CommandHost& window_;
 };
 
 // The message: the fired lines, then the notes on rules not checked; each

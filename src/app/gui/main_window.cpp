@@ -19,7 +19,7 @@
 #include "app/gui/pictures.h"
 #include "app/gui/shell_failure.h"
 #include "app/gui/status_bar.h"
-#include "app/list_files.h"
+#include "app/list_session.h"
 #include "app/messages.h"
 #include "platform/gui/text.h"
 #include "platform/gui/window_manager.h"
@@ -34,21 +34,6 @@ const char kInstructions[] =
     "Please select ticker in the \ntickerlist or check the box below\n 'get complete tickerlist "
     "?'\n"
     "Press the 'Get ...' button to process.";
-
-// One problem of the start, and what it means for the Exit.
-std::string LoadNotice(const Status& s, bool readWhole, const char* file, const char* list) {
-  if (s.ok()) return {};
-  std::string text = s.message() + "\n";
-  if (!readWhole)
-    text += std::string("Pellwick leaves ") + file + " as it is at Exit, so changes to the " +
-            list + " are not saved.\n";
-  return text;
-}
-
-std::string KeptNotice(const char* file, const char* list) {
-  return std::string(file) + " was left as it was: it could not be read whole when Pellwick " +
-         "started, so the changes to the " + list + " are not saved.\n";
-}
 
 QString Format(const char* format, int value) {
   char buffer[64];
@@ -104,6 +89,15 @@ QListWidget* CBrantorDlg::addList(int id, DialogRect rect, bool horizontalBar) {
   return list;
 }
 
+void CBrantorDlg::addProgressBar() {
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("progress%1").arg(kIdProgress));
+  progress_->setRange(0, 100);
+  progress_->setValue(0);
+  progress_->setTextVisible(false);
+  layout_.place(progress_, {4, 245, 115, 14});
+}
+
 void CBrantorDlg::buildControls() {
   // Created in the template's order, which Qt takes as the tab order; every
   // place is the template's, in dialog units.
@@ -131,12 +125,7 @@ void CBrantorDlg::buildControls() {
   headlines_ = std::make_unique<HeadlineList>(addList(kIdHeadlines, {132, 14, 264, 107}, true),
                                               state_.headlineTable, state_.headlineCount);
   addCaption(kIdHeadlinesCaption, "Headlines:", {133, 5, 88, 8});
-  progress_ = new QProgressBar(this);
-  progress_->setObjectName(QStringLiteral("progress%1").arg(kIdProgress));
-  progress_->setRange(0, 100);
-  progress_->setValue(0);
-  progress_->setTextVisible(false);
-  layout_.place(progress_, {4, 245, 115, 14});
+  addProgressBar();
   addCaption(kIdTickerCaption, "Tickerlist:", {4, 5, 74, 8});
   news_ =
       std::make_unique<NewsList>(addList(kIdNewsList, {132, 150, 264, 72}, true), state_.newsTable);
@@ -246,17 +235,12 @@ bool CBrantorDlg::InitWorkspace() {
 
   ResetProgress();
 
-  TickerListLoad tickers = LoadTickerList(services_.files, WorkPath(workspace(), kTickerListFile));
-  keepTickerFile_ = !tickers.readWhole;
-  notice += LoadNotice(tickers.status, tickers.readWhole, kTickerListFile, "ticker list");
-  tickers_->assign(std::move(tickers.tickers));
-
-  NewsListLoad news =
-      LoadNewsList(services_.files, WorkPath(workspace(), kNewsListFile), state_.newsTable);
-  keepNewsFile_ = !news.readWhole;
-  notice += LoadNotice(news.status, news.readWhole, kNewsListFile, "news list");
+  lists_ = std::make_unique<ListSession>(services_.files, state_.workspace);
+  ListStart lists = lists_->load(state_.newsTable);
+  notice += lists.notice;
+  tickers_->assign(std::move(lists.tickers));
   // The records are in the table already; each line shows its record.
-  for (std::size_t k = 0; k < news.lines.size(); ++k) news_->append(state_.newsTable[k]);
+  for (std::size_t k = 0; k < lists.newsLines.size(); ++k) news_->append(state_.newsTable[k]);
 
   UpdateListCaptions(CaptionKind::kAll);
   if (!notice.empty()) services_.messages.stop(notice + "Pellwick goes on.");
@@ -293,6 +277,15 @@ void CBrantorDlg::setExitGuard(std::function<bool()> guard) {
 QPushButton* CBrantorDlg::button(int id) const {
   auto it = buttons_.find(id);
   return it == buttons_.end() ? nullptr : it->second;
+}
+
+bool CBrantorDlg::commandEnabled(int id) const {
+  const QPushButton* b = button(id);
+  return b && b->isEnabled();
+}
+
+void CBrantorDlg::enableCommand(int id, bool enabled) {
+  if (QPushButton* b = button(id)) b->setEnabled(enabled);
 }
 
 bool CBrantorDlg::completeListChecked() const {
@@ -376,6 +369,11 @@ void CBrantorDlg::repaintProgress() {
 
 void CBrantorDlg::OnExit() {
   if (exitGuard_ && !exitGuard_()) return;
+  // A window whose workspace never started has no lists to keep.
+  if (!lists_) {
+    QDialog::reject();
+    return;
+  }
   // A list that cannot be stored stays on screen; the user may still quit
   // on purpose, for instance in a folder that cannot be written.
   auto keepOpen = [this](const Status& s, const char* what) {
@@ -384,26 +382,16 @@ void CBrantorDlg::OnExit() {
                                         "\n\nPress Cancel to keep Pellwick open with the "
                                         "lists,\nor OK to quit without saving them.");
   };
-  // A list file that was not read whole is never written over: the list
-  // on screen lacks what could not be read.
-  std::string kept;
-  if (keepTickerFile_) {
-    kept += KeptNotice(kTickerListFile, "ticker list");
-  } else if (Status s = SaveTickerList(services_.files, WorkPath(workspace(), kTickerListFile),
-                                       tickers_->lines());
-             !s.ok()) {
+  if (Status s = lists_->saveTickers(tickers_->lines()); !s.ok()) {
     if (keepOpen(s, "ticker list")) return;
     QDialog::reject();  // OK: quit without saving either list
     return;
   }
-  if (keepNewsFile_) {
-    kept += KeptNotice(kNewsListFile, "news list");
-  } else if (Status s = SaveNewsList(services_.files, WorkPath(workspace(), kNewsListFile),
-                                     state_.newsTable, news_->count());
-             !s.ok() && keepOpen(s, "news list")) {
+  if (Status s = lists_->saveNews(state_.newsTable, news_->count());
+      !s.ok() && keepOpen(s, "news list"))
     return;
-  }
-  if (!kept.empty()) services_.messages.information(kept);
+  if (const std::string kept = lists_->keptNotice(); !kept.empty())
+    services_.messages.information(kept);
   QDialog::reject();
 }
 

@@ -2,7 +2,7 @@
 
 #include <QListWidget>
 
-#include "app/gui/main_window.h"
+#include "app/gui/command_host.h"
 #include "history/chart_data.h"
 #include "history/gui/chart_dialog.h"
 #include "history/history_file.h"
@@ -42,7 +42,7 @@ void HistoryCommand::showHistory(const std::string& ticker) {
     return;
   }
   ChartDialog dialog(QStringLiteral("History of %1").arg(ToQString(ticker)), loader,
-                     LastHistoryDate(services.files, path), services, &window_);
+                     LastHistoryDate(services.files, path), services, window_.dialogParent());
   if (!dialog.showRange(ChartDialog::kAll)) return;
   dialog.exec();
 }

@@ -7,12 +7,12 @@
 
 namespace pw {
 
-class CBrantorDlg;
+class CommandHost;
 
 class HistoryCommand {
  public:
   // REQUIRES: window outlives this object.
-  explicit HistoryCommand(CBrantorDlg& window) : window_(window) {}
+  explicit HistoryCommand(CommandHost& window) : window_(window) {}
 
   // The Tickerlist's current line when it is selected, else its first
   // selected one.
@@ -22,7 +22,7 @@ class HistoryCommand {
   void showHistory(const std::string& ticker);
 
  private:
-  CBrantorDlg& window_;
+  CommandHost& window_;
 };
 
 }  // namespace pw

@@ -9,12 +9,12 @@
 
 namespace pw {
 
-class CBrantorDlg;
+class CommandHost;
 
 class ListCommands {
  public:
   // REQUIRES: window outlives this object.
-  explicit ListCommands(CBrantorDlg& window) : window_(window) {}
+  explicit ListCommands(CommandHost& window) : window_(window) {}
 
   void OnSelectAllHeadlines();
   void OnSelectAllNews();
@@ -29,7 +29,7 @@ class ListCommands {
   // Lays the article out as a browser would and hands it to the printer.
   void printArticle(const std::string& path, const std::string& fileName);
 
-  CBrantorDlg& window_;
+  CommandHost& window_;
 };
 
 }  // namespace pw

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "app/gui/shell_failure.h"
-#include "app/file_names.h"
 #include "app/messages.h"
+#include "app/workspace.h"
 #include "platform/gui/dialog_layout.h"
 #include "platform/gui/list_lines.h"
 #include "platform/gui/pdf_document.h"

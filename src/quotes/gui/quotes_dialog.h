@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/records.h"
 #include "platform/services.h"
 #include "platform/shell.h"
 #include "sources/source_set.h"

@@ -1,16 +1,16 @@
-#include "app/file_names.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+#include "app/workspace.h"
 
 namespace pw {
 namespace {
 
 using namespace std::string_literals;
 
-TEST(FileNames, IsBareFileName) {
+TEST(WorkspacePaths, IsBareFileName) {
   struct Case {
     std::string name;
     bool bare;
@@ -25,16 +25,27 @@ TEST(FileNames, IsBareFileName) {
   }
 }
 
-TEST(FileNames, TickerPagePath) {
-  EXPECT_EQ(TickerPagePath("/w/ticker/", "IBM "), "/w/ticker/IBM .html");
-  EXPECT_EQ(TickerPagePath("/w/ticker/", "../t_list"), "");
-  EXPECT_EQ(TickerPagePath("/w/ticker/", ".."), "");
+TEST(WorkspacePaths, TickerPageArticleAndChartPageOnlyForBareNames) {
+  const Workspace w = MakeWorkspace("/w");
+  EXPECT_EQ(w.tickerPage("IBM "), "/w/ticker/IBM .html");
+  EXPECT_EQ(w.article("news3.html"), "/w/news/news3.html");
+  EXPECT_EQ(w.article("..news.html"), "/w/news/..news.html");
+  EXPECT_EQ(w.chartPage("IBM"), "/w/charts/IBM.html");
+  EXPECT_EQ(TickerFilePath(w.tickerDir, "IBM", ".json"), "/w/ticker/IBM.json");
   // A ticker is Windows-1252 text; the system keeps file names in UTF-8.
-  EXPECT_EQ(TickerPagePath("/w/ticker/", "caf\xE9"), "/w/ticker/caf\xC3\xA9.html");
-  EXPECT_EQ(TickerPagePath("/w/ticker/", "\x80\x81"), "/w/ticker/\xE2\x82\xAC\xC2\x81.html");
+  EXPECT_EQ(w.tickerPage("caf\xE9"), "/w/ticker/caf\xC3\xA9.html");
+  EXPECT_EQ(w.tickerPage("\x80\x81"), "/w/ticker/\xE2\x82\xAC\xC2\x81.html");
+  EXPECT_EQ(w.chartPage("caf\xE9"), "/w/charts/caf\xC3\xA9.html");
+  for (const std::string& bad : {"../x"s, "../t_list"s, "/etc/passwd"s, ""s, "."s, ".."s,
+                                 "sub/news0.html"s, "news0.html/"s, "a\0b"s}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(w.tickerPage(bad), "");
+    EXPECT_EQ(w.article(bad), "");
+    EXPECT_EQ(w.chartPage(bad), "");
+  }
 }
 
-TEST(FileNames, EveryTickerHasANameOfItsOwnAndAsciiIsItsOwnName) {
+TEST(WorkspacePaths, EveryTickerHasANameOfItsOwnAndAsciiIsItsOwnName) {
   std::set<std::string> names;
   for (int a = 1; a < 256; ++a) {
     for (int b = 0; b < 256; b += 15) {
@@ -48,7 +59,7 @@ TEST(FileNames, EveryTickerHasANameOfItsOwnAndAsciiIsItsOwnName) {
   }
 }
 
-TEST(FileNames, FolderOf) {
+TEST(WorkspacePaths, FolderOf) {
   EXPECT_EQ(FolderOf("/tmp/x/K.txt"), "/tmp/x");
   EXPECT_EQ(FolderOf("/K.txt"), "/");
   EXPECT_EQ(FolderOf("K.txt"), "");
