@@ -28,6 +28,20 @@ constexpr std::array<bool, 256> kCellBytes = [] {
   return bytes;
 }();
 
+// What a "/td" does to the row: the cell is padded to its column's width,
+// and a blank follows. A cell ending in a tab runs on into the next one:
+// its length counts toward the next counted column's padding.
+void EndCell(std::string& row, int& column, std::size_t& cellLength) {
+  if (!row.empty() && row.back() == '\t') return;
+  ++column;
+  if (column <= 6) {
+    const std::size_t width = kQuoteColumnWidths[column - 1];
+    if (cellLength < width) row.append(width - cellLength, ' ');
+  }
+  row += ' ';
+  cellLength = 0;
+}
+
 }  // namespace
 
 void QuoteBlockCollector::addLine(std::string_view line) {
@@ -78,17 +92,7 @@ std::string BuildQuoteRow(std::string_view collected, std::size_t start) {
     const bool cellMark = collected[i + 1] == 't' && collected[i + 2] == 'd';
     if (c == '<' && cellMark) inCell = true;
     if (c == '/' && cellMark) {
-      // A cell ending in a tab runs on into the next one: its length
-      // counts toward the next counted column's padding.
-      if (row.empty() || row.back() != '\t') {
-        ++column;
-        if (column <= 6) {
-          const std::size_t width = kQuoteColumnWidths[column - 1];
-          if (cellLength < width) row.append(width - cellLength, ' ');
-        }
-        row += ' ';
-        cellLength = 0;
-      }
+      EndCell(row, column, cellLength);
       inCell = false;
     }
   }
