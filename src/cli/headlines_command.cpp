@@ -172,7 +172,20 @@ ScanProblems ScanTickers(const CommandContext& context, const std::vector<std::s
     }
     return Note(context, ticker, one.result, problems) && printer.writing();
   };
-  if (printer.writing()) RunOrderedScans(tickers.size(), ScanThreads(context), 32, scan, take);
+  if (!printer.writing()) return problems;
+  const unsigned threads = ScanThreads(context);
+  if (threads > 1) {
+    RunOrderedScans(tickers.size(), threads, 32, scan, take);
+    return problems;
+  }
+  // One after the other, each line printed as the scan finds it: nothing
+  // is held, and the scan fills the same strings again for every line.
+  for (const std::string& ticker : tickers) {
+    if (skipped(ticker)) continue;
+    printer.startTicker(ticker);
+    FeedScanResult result = scanInto(ticker, print);
+    if (!Note(context, ticker, result, problems) || !printer.writing()) break;
+  }
   return problems;
 }
 
