@@ -135,21 +135,6 @@ std::size_t EndTag(std::string_view line) {
 
 }  // namespace
 
-// Whether one of the six bytes at p is '/' or ','. They are looked at
-// together, as one word: word ^ pattern has a zero byte where the word
-// holds the pattern's byte.
-bool HoldsSlashOrComma(const char* p) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHighs = 0x8080808080808080;
-  // The two bytes past the six are filled with neither.
-  char bytes[8] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
-  std::memcpy(bytes, p, 6);
-  std::uint64_t word = 0;
-  std::memcpy(&word, bytes, 8);
-  auto anyZero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
-  return anyZero(word ^ (kOnes * '/')) || anyZero(word ^ (kOnes * ','));
-}
-
 std::size_t FindEndTag(std::string_view line, bool avx2) {
 #if defined(__x86_64__)
   if (avx2 && line.size() >= 33) return EndTagAvx2(line);

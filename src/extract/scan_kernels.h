@@ -6,14 +6,28 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
 
 namespace pw {
 
-// Whether one of the six bytes at p is '/' or ','.
-bool HoldsSlashOrComma(const char* p);
+// Whether one of the six bytes at p is '/' or ','. They are looked at
+// together, as one word: word ^ pattern has a zero byte where the word
+// holds the pattern's byte. Inline: it is asked once a headline, and a
+// call would cost as much as the test.
+inline bool HoldsSlashOrComma(const char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  // The two bytes past the six are filled with neither.
+  char bytes[8] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
+  std::memcpy(bytes, p, 6);
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, 8);
+  auto anyZero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+  return anyZero(word ^ (kOnes * '/')) || anyZero(word ^ (kOnes * ','));
+}
 
 // The index of the first "A>" in line, even where an "a>" comes before it,
 // else of the first "a>"; npos when the line has neither. avx2 takes the
