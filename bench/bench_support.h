@@ -1,11 +1,12 @@
 // What the benchmarks share: stored pages made of the same random words,
-// temporary directories, child processes, and the best-of-N race against
-// grep over the same files.
+// temporary directories, child processes with their time and peak memory,
+// the read floor, and the best-of-N race against grep over the same files.
 #pragma once
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,13 @@ inline std::string QuoteBlock(std::mt19937& rng, const std::string& ticker) {
          ticker + "\">News</a></small></td></tr>\n</table>\n";
 }
 
+// A link line of the headline scan, for an article of the day given as
+// "yymmdd".
+inline std::string LinkLine(std::mt19937& rng, int n, const std::string& day) {
+  return "<li><a href=\"http://biz.example.com/news/" + day + "/story" + std::to_string(n) +
+         ".html\">" + Words(rng, 30 + rng() % 50) + "</a> <small>(Business Wire)</small>";
+}
+
 // A stored quote page of about bytes: the quote row block, then filler.
 inline std::string QuotePage(std::mt19937& rng, const std::string& ticker, std::size_t bytes) {
   return FillPage(std::string(kPageHead) + QuoteBlock(rng, ticker), bytes,
@@ -160,34 +168,108 @@ inline bool RunGrep(const std::vector<std::string>& args, const std::string& out
   return status && *status <= 1;
 }
 
-struct BestTimes {
-  double oursMs = 0;
-  double grepMs = 0;
+struct ProcessRun {
+  int status = -1;  // -1: it did not run to its end
+  double ms = 0;    // from the spawn to the end, as the parent sees it
 };
 
-// Runs grep once (which also warms the page cache) and ours once, then
-// each in turn, repetitions times; the best time of each, or nothing when
-// grep could not be run.
-template <typename Ours>
-std::optional<BestTimes> BestAgainstGrep(int repetitions, const std::vector<std::string>& grepArgs,
-                                         const std::string& grepOut, Ours ours) {
+// Runs args as RunTo does, standard error into /dev/null; its wall time.
+inline ProcessRun RunMeasured(const std::vector<std::string>& args, const std::string& outPath) {
+  ProcessRun run;
+  const auto t0 = std::chrono::steady_clock::now();
+  run.status = RunTo(args, outPath, true).value_or(-1);
+  run.ms = Milliseconds(std::chrono::steady_clock::now() - t0);
+  return run;
+}
+
+// The peak resident memory of args run as RunMeasured runs it, in MB,
+// measured by the peak_memory program; nothing when it did not run to its
+// end with status 0 or 1. A child's peak counts the process it was started
+// from, which is this one, large; peak_memory is small.
+inline std::optional<double> PeakMemoryMb(const std::vector<std::string>& args,
+                                          const std::string& outPath) {
+  const std::string report = outPath + ".peak";
+  std::vector<std::string> measured{PW_PEAK_MEMORY, report};
+  measured.insert(measured.end(), args.begin(), args.end());
+  if (RunTo(measured, outPath, true) != 0) return std::nullopt;
+  std::FILE* in = std::fopen(report.c_str(), "r");
+  long kb = 0;
+  int status = -1;
+  const bool read = in && std::fscanf(in, "%ld %d", &kb, &status) == 2;
+  if (in) std::fclose(in);
+  if (!read || status < 0 || status > 1) return std::nullopt;
+  return static_cast<double>(kb) / 1024.0;
+}
+
+// The physical floor of a scan over files: the read_floor program, which
+// opens each file and reads it to its end, and nothing else.
+inline std::vector<std::string> ReadFloorArgs(const std::vector<std::string>& paths) {
+  std::vector<std::string> args{PW_READ_FLOOR};
+  args.insert(args.end(), paths.begin(), paths.end());
+  return args;
+}
+
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The in-process read floor: opens each file, reads it to its end in blocks
+// of the scans' size into memory aligned as theirs, and closes it; the
+// bytes read, so that no read can be left out.
+inline long long ReadAll(const std::vector<std::string>& paths) {
+  constexpr std::size_t kBlock = 128 * 1024;
+  alignas(4096) static char block[kBlock];
+  long long total = 0;
+  for (const std::string& path : paths) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    for (ssize_t n; (n = ::read(fd, block, kBlock)) > 0;) total += n;
+    ::close(fd);
+  }
+  return total;
+}
+
+struct BestTimes {
+  double oursMs = 0;
+  double floorMs = 0;
+  std::vector<double> grepMs;  // one for each grep
+};
+
+// Runs each grep once (which also warms the page cache), the floor and ours
+// once, then all in turn, repetitions times; the best time of each, or
+// nothing when a grep could not be run. Each grep's output goes into
+// grepOut.
+template <typename Ours, typename Floor>
+std::optional<BestTimes> BestAgainstGrep(int repetitions,
+                                         const std::vector<std::vector<std::string>>& greps,
+                                         const std::string& grepOut, Ours ours, Floor floor) {
   using Clock = std::chrono::steady_clock;
   // The same locale for every run of grep; C is its fastest.
   ::setenv("LC_ALL", "C", 1);
-  bool grepRan = RunGrep(grepArgs, grepOut);
+  for (const auto& grep : greps)
+    if (!RunGrep(grep, grepOut)) return std::nullopt;
   ours();
-  auto bestOurs = Clock::duration::max(), bestGrep = Clock::duration::max();
-  for (int rep = 0; rep < repetitions && grepRan; ++rep) {
+  floor();
+  auto bestOurs = Clock::duration::max(), bestFloor = Clock::duration::max();
+  std::vector<Clock::duration> bestGrep(greps.size(), Clock::duration::max());
+  for (int rep = 0; rep < repetitions; ++rep) {
     auto t0 = Clock::now();
     ours();
     auto t1 = Clock::now();
-    grepRan = RunGrep(grepArgs, grepOut);
+    floor();
     auto t2 = Clock::now();
     bestOurs = std::min(bestOurs, t1 - t0);
-    bestGrep = std::min(bestGrep, t2 - t1);
+    bestFloor = std::min(bestFloor, t2 - t1);
+    for (std::size_t g = 0; g < greps.size(); ++g) {
+      auto g0 = Clock::now();
+      if (!RunGrep(greps[g], grepOut)) return std::nullopt;
+      bestGrep[g] = std::min(bestGrep[g], Clock::now() - g0);
+    }
   }
-  if (!grepRan) return std::nullopt;
-  return BestTimes{Milliseconds(bestOurs), Milliseconds(bestGrep)};
+  BestTimes best{Milliseconds(bestOurs), Milliseconds(bestFloor), {}};
+  for (auto d : bestGrep) best.grepMs.push_back(Milliseconds(d));
+  return best;
 }
 
 }  // namespace pw::bench

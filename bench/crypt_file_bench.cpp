@@ -2,7 +2,9 @@
 // the same bytes, in the same run: printed as a throughput ratio, ours
 // over OpenSSL's (goal at least 1.0). CryptFile reads the file, encrypts,
 // writes beside the destination, syncs it to disk and renames it; OpenSSL
-// only encrypts the bytes in memory. The cipher alone is compared too.
+// only encrypts the bytes in memory. The cipher alone is compared too, and
+// CryptFile against its floor: the same file copied file to file, the copy
+// synced to disk and renamed in the same way, without the cipher.
 
 // OpenSSL 3 keeps the low-level Blowfish calls but marks them deprecated.
 #define OPENSSL_SUPPRESS_DEPRECATED
@@ -46,6 +48,22 @@ void OpenSslEcb(const BF_KEY& key, std::string& bytes) {
     BF_ecb_encrypt(p + i, p + i, &key, BF_ENCRYPT);
 }
 
+// Reads from, writes beside to, syncs and renames to to, as CryptFile does;
+// false on a failure.
+bool CopySynced(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string temp = to + ".tmp";
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  bool ok = in >= 0 && out >= 0;
+  static std::string buffer(1 << 20, '\0');
+  for (ssize_t n; ok && (n = ::read(in, buffer.data(), buffer.size())) > 0;)
+    ok = ::write(out, buffer.data(), static_cast<std::size_t>(n)) == n;
+  ok = ok && ::fsync(out) == 0;
+  if (in >= 0) ::close(in);
+  if (out >= 0) ok = ::close(out) == 0 && ok;
+  return ok && ::rename(temp.c_str(), to.c_str()) == 0;
+}
+
 }  // namespace
 
 int main() {
@@ -66,8 +84,10 @@ int main() {
   pw::PosixFileSystem files;
   bool ok = true;
   // Both measured in turn, so that neither gets a quieter machine.
-  double cryptFileMs = 1e300, openSslMs = 1e300, cipherMs = 1e300;
+  double cryptFileMs = 1e300, openSslMs = 1e300, cipherMs = 1e300, copyMs = 1e300;
+  const std::string copy = dir + "/copy";
   for (int round = 0; round < 2; ++round) {
+    copyMs = std::min(copyMs, BestMs([&] { ok = ok && CopySynced(clear, copy); }));
     cryptFileMs = std::min(cryptFileMs, BestMs([&] {
                              ok = ok && pw::CryptFile(files, clear, secret, kPassword, false).ok();
                            }));
@@ -88,5 +108,9 @@ int main() {
       openSslMs / cryptFileMs, cryptFileMs, openSslMs, mb);
   std::printf("crypt file: cipher alone %.2f x OpenSSL BF-ECB throughput (%.0f ms in memory)\n",
               openSslMs / cipherMs, cipherMs);
+  std::printf(
+      "crypt file: %.2f x its floor, the same file copied, synced and renamed without the cipher "
+      "(%.0f ms)\n",
+      cryptFileMs / copyMs, copyMs);
   return 0;
 }

@@ -1,5 +1,7 @@
-// Headline scan over 100 stored pages of 1 MB each, against grep -c http:
-// over the same files in the same run. Prints ours / grep.
+// Headline scan over 100 stored pages of 1 MB each, in this process, against
+// grep -c http: over the same files (a whole process; it starts afresh each
+// time) and the read floor, the same files opened and read in this process,
+// in the same run. Prints ours / grep and ours / floor.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/records.h"
 #include "bench_support.h"
 #include "extract/headline_scan.h"
 #include "platform/posix_file_system.h"
@@ -51,6 +53,7 @@ int main() {
   }
   std::vector<std::string> grepArgs{"grep", "-c", "http:"};
   grepArgs.insert(grepArgs.end(), paths.begin(), paths.end());
+  long long floorBytes = 0;
   const std::string grepOut = dir + "grep.out";
 
   const pw::LocalDateTime today{1998, 6, 8, 12, 0, 0};
@@ -78,20 +81,22 @@ int main() {
     }
   };
 
-  const auto best = pw::bench::BestAgainstGrep(kRepetitions, grepArgs, grepOut, scanAll);
+  const auto best = pw::bench::BestAgainstGrep(kRepetitions, {grepArgs}, grepOut, scanAll,
+                                               [&] { floorBytes = pw::bench::ReadAll(paths); });
   std::filesystem::remove_all(pattern);
 
   if (!best) {
     std::fprintf(stderr, "headline scan: grep could not be run\n");
     return 1;
   }
-  if (!allRead) {
+  if (!allRead || floorBytes <= 0) {
     std::fprintf(stderr, "headline scan: a page was not read to its end\n");
     return 1;
   }
-  const double ours = best->oursMs, grep = best->grepMs;
+  const double ours = best->oursMs, grep = best->grepMs[0], floor = best->floorMs;
   std::printf(
-      "headline scan: %.2f x grep -c http: (ours %.1f ms, grep %.1f ms; %d pages, %lld entries)\n",
-      ours / grep, ours, grep, kPages, entries);
+      "headline scan: %.2f x grep -c http: (ours %.1f ms, grep %.1f ms; %d pages, %lld entries), "
+      "%.2f x the read floor (%.1f ms)\n",
+      ours / grep, ours, grep, kPages, entries, ours / floor, floor);
   return 0;
 }

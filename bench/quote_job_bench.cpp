@@ -1,12 +1,16 @@
 // The quote download job ("Get ...") through the real main window, against
 // the demo quote service answering every request after 20 ms: its wall
 // time against curl fetching the same 100 URLs one after the other in the
-// same run, the process's CPU time during the job as a share of its wall
-// time, and its peak memory with 10 MB pages; then the same job with
-// --connections 8 against curl --parallel --parallel-max 8 over the same
-// URLs and against the job one page after the other, with its CPU share.
-// The job runs in a child process (this program again, with --client) so
-// that the service's own threads and buffers count in neither figure.
+// same run and against the floor (the answers' own wait), the process's
+// CPU time during the job as a share of its wall time, its peak memory
+// with 10 MB pages, and how long the first download waits for the HTTP
+// library; then the same job with --connections 8 against curl --parallel
+// --parallel-max 8 over the same URLs, with kept connections and with a
+// new one for every page, against a service that sets TCP_NODELAY and one
+// that leaves Nagle's rule on, and against the job one page after the
+// other, with its CPU share. The job runs in a child process (this program
+// again, with --client) so that the service's own threads and buffers
+// count in neither figure.
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -44,7 +48,7 @@ constexpr int kTickers = 100;
 constexpr int kDelayMs = 20;
 constexpr int kMemoryTickers = 5;
 constexpr std::size_t kBigPageBytes = 10 * 1000 * 1000;
-constexpr int kRepetitions = 3;
+constexpr int kRepetitions = 5;
 constexpr int kParallel = 8;
 
 using SteadyClock = std::chrono::steady_clock;
@@ -109,13 +113,16 @@ std::map<std::string, double> Figures(const std::string& text) {
   return figures;
 }
 
-// curl with fixed arguments: every URL into a file of its own, with the
-// job's HTTP/1.0, so that both open one connection per page; one after the
-// other, or up to parallel at once.
+// curl with fixed arguments: every URL into a file of its own; one after
+// the other, or up to parallel at once. With the job's HTTP/1.0 it opens a
+// connection per page, as the job does with one connection; with HTTP/1.1
+// (keep) it keeps its connections for the next pages, as the job does with
+// several.
 std::optional<double> CurlMilliseconds(int port, const std::vector<std::string>& tickers,
-                                       int parallel = 1) {
+                                       int parallel = 1, bool keep = false) {
   const std::string dir = MakeTempDir("pw-quote-bench-curl");
-  std::vector<std::string> args{"curl", "-s", "-S", "--http1.0", "--output-dir", dir};
+  std::vector<std::string> args{"curl", "-s", "-S", "--output-dir", dir};
+  if (!keep) args.push_back("--http1.0");
   if (parallel > 1) {
     // Without its progress meter, which curl draws in parallel mode even
     // with -s, and which slows it down.
@@ -151,6 +158,11 @@ class QuietMessages : public pw::MessageBoxes {
   }
   void information(std::string_view) override {}
   bool question(std::string_view) override { return true; }
+};
+
+class NoNotifier : public pw::Notifier {
+ public:
+  pw::Status notify(const pw::Notification&) override { return pw::Status::Ok(); }
 };
 
 class NoShell : public pw::Shell {
@@ -215,7 +227,8 @@ int Client(int argc, char** argv) {
   pw::QtCtrlKey ctrlKey;
   pw::SystemClock clock;
   pw::PosixFileSystem files;
-  pw::Services services{shell, messages, fileDialogs, ctrlKey, clock, files};
+  NoNotifier notifier;
+  pw::Services services{shell, messages, fileDialogs, ctrlKey, clock, files, notifier};
   pw::Settings settings;
   settings.quoteHost = "127.0.0.1:" + std::to_string(port);
   settings.connections = connections;
@@ -225,9 +238,11 @@ int Client(int argc, char** argv) {
     pw::CBrantorDlg& window = pellwick.createMainWindow();
     window.show();
     QCoreApplication::processEvents();
-    // A user clicks long after the window has loaded the HTTP library in
-    // the background; the job is measured, not that load.
-    pw::HttpClientPreload().wait();
+    // The first download loads the HTTP library; that wait is measured
+    // by itself here, and the job without it.
+    const auto loadStart = SteadyClock::now();
+    pw::OpenHttpSession();
+    const double loadMs = Milliseconds(SteadyClock::now() - loadStart);
     ResultWatch watch;
     app.installEventFilter(&watch);
 
@@ -243,14 +258,52 @@ int Client(int argc, char** argv) {
       std::fprintf(stderr, "quote job: the job did not complete\n");
       result = 1;
     } else {
-      std::printf("wall_ms=%.3f\ncpu_ms=%.3f\nui_cpu_ms=%.3f\nhwm_idle_kb=%ld\nhwm_after_kb=%ld\n",
-                  Milliseconds(*watch.shown - t0), watch.cpuMs - cpu0, watch.uiCpuMs - uiCpu0,
-                  hwmIdle, hwmAfter);
+      std::printf(
+          "wall_ms=%.3f\ncpu_ms=%.3f\nui_cpu_ms=%.3f\nhwm_idle_kb=%ld\nhwm_after_kb=%ld\n"
+          "load_ms=%.3f\n",
+          Milliseconds(*watch.shown - t0), watch.cpuMs - cpu0, watch.uiCpuMs - uiCpu0, hwmIdle,
+          hwmAfter, loadMs);
     }
   }
   if (::chdir("/") != 0) result = 1;
   std::filesystem::remove_all(workDir);
   return result;
+}
+
+// The 8-connection job against one service, with curl both ways, all in
+// turn; the best of each.
+struct ParallelRun {
+  std::map<std::string, double> ours;
+  double curlKept = 1e300;
+  double curlNew = 1e300;
+};
+
+bool RunParallel(int port, const std::vector<std::string>& tickers, ParallelRun& run) {
+  std::optional<double> kept = CurlMilliseconds(port, tickers, kParallel, true);
+  std::optional<double> fresh = CurlMilliseconds(port, tickers, kParallel, false);
+  auto ours = RunClient(port, kTickers, kParallel);
+  if (!kept || !fresh || !ours) return false;
+  run.curlKept = std::min(run.curlKept, *kept);
+  run.curlNew = std::min(run.curlNew, *fresh);
+  if (run.ours.empty() || (*ours)["wall_ms"] < run.ours["wall_ms"]) run.ours = *ours;
+  return true;
+}
+
+void PrintParallel(const char* service, const ParallelRun& run, double sequentialMs) {
+  const double wall = run.ours.at("wall_ms"), cpu = run.ours.at("cpu_ms");
+  const double peer = std::min(run.curlKept, run.curlNew);
+  const double floor = (kTickers + kParallel - 1) / kParallel * kDelayMs;
+  std::printf(
+      "quote job, %d connections, a service %s: %.2f x the faster curl --parallel --parallel-max "
+      "%d (ours %.0f ms; curl with kept connections %.0f ms, with new ones %.0f ms)  goal: at most "
+      "1.10; %.2f x the floor of %.0f ms (the answers' own wait, %d at a time)\n",
+      kParallel, service, wall / peer, kParallel, wall, run.curlKept, run.curlNew, wall / floor,
+      floor, kParallel);
+  if (sequentialMs > 0)
+    std::printf(
+        "  %.1f times as fast as one page after the other (%.0f ms)  goal: at least 5; CPU %.1f %% "
+        "of its wall time (%.0f ms, %.0f ms of it on the window's thread)  goal: at most 10 %%\n",
+        sequentialMs / wall, sequentialMs, 100.0 * cpu / wall, cpu, run.ours.at("ui_cpu_ms"));
 }
 
 }  // namespace
@@ -259,32 +312,32 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--client") return Client(argc, argv);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-  pw::demo::DemoService slow(pw::demo::ServiceOptions{kDelayMs, 0});
-  const int slowPort = slow.start(0);
-  if (slowPort <= 0) {
+  pw::demo::DemoService slow(pw::demo::ServiceOptions{kDelayMs, 0, true});
+  pw::demo::DemoService nagle(pw::demo::ServiceOptions{kDelayMs, 0, false});
+  const int slowPort = slow.start(0), naglePort = nagle.start(0);
+  if (slowPort <= 0 || naglePort <= 0) {
     std::fprintf(stderr, "quote job: the demo service could not start\n");
     return 1;
   }
   const std::vector<std::string> tickers = Tickers(kTickers);
-  double bestCurl = 1e300, bestCurlParallel = 1e300;
-  std::map<std::string, double> best, bestParallel;
+  double bestCurl = 1e300;
+  std::map<std::string, double> best;
+  ParallelRun fast, slowAck;
+  std::vector<double> loads;
   for (int rep = 0; rep < kRepetitions; ++rep) {
     std::optional<double> curl = CurlMilliseconds(slowPort, tickers);
     auto ours = RunClient(slowPort, kTickers);
-    std::optional<double> curlParallel = CurlMilliseconds(slowPort, tickers, kParallel);
-    auto oursParallel = RunClient(slowPort, kTickers, kParallel);
-    if (!curl || !ours || !curlParallel || !oursParallel) {
-      std::fprintf(stderr, "quote job: %s could not be run\n",
-                   curl && curlParallel ? "the job" : "curl");
+    if (!curl || !ours || !RunParallel(slowPort, tickers, fast) ||
+        !RunParallel(naglePort, tickers, slowAck)) {
+      std::fprintf(stderr, "quote job: the job or curl could not be run\n");
       return 1;
     }
     bestCurl = std::min(bestCurl, *curl);
-    bestCurlParallel = std::min(bestCurlParallel, *curlParallel);
     if (best.empty() || (*ours)["wall_ms"] < best["wall_ms"]) best = *ours;
-    if (bestParallel.empty() || (*oursParallel)["wall_ms"] < bestParallel["wall_ms"])
-      bestParallel = *oursParallel;
+    loads.push_back((*ours)["load_ms"]);
   }
   slow.stop();
+  nagle.stop();
 
   pw::demo::DemoService big(pw::demo::ServiceOptions{0, kBigPageBytes});
   const int bigPort = big.start(0);
@@ -296,10 +349,11 @@ int main(int argc, char** argv) {
   }
 
   const double wall = best["wall_ms"], cpu = best["cpu_ms"], uiCpu = best["ui_cpu_ms"];
+  const double floor = kTickers * kDelayMs;
   std::printf(
       "quote job: %.2f x curl (ours %.0f ms, curl %.0f ms; %d tickers, answers after %d ms)  goal: "
-      "at most 1.10\n",
-      wall / bestCurl, wall, bestCurl, kTickers, kDelayMs);
+      "at most 1.10; %.2f x the floor of %.0f ms (the answers' own wait)\n",
+      wall / bestCurl, wall, bestCurl, kTickers, kDelayMs, wall / floor, floor);
   std::printf(
       "quote job CPU: %.1f %% of its wall time (%.0f ms in %.0f ms, %.0f ms of it on the window's "
       "thread)  goal: at most 10 %%\n",
@@ -310,20 +364,12 @@ int main(int argc, char** argv) {
       "quote job peak memory: +%.1f MB above the idle program (VmHWM %.1f -> %.1f MB; %d pages of "
       "10 MB)  goal: at most 4 MB\n",
       afterMb - idleMb, idleMb, afterMb, kMemoryTickers);
-
-  const double pWall = bestParallel["wall_ms"], pCpu = bestParallel["cpu_ms"];
+  std::sort(loads.begin(), loads.end());
   std::printf(
-      "quote job, %d connections: %.2f x curl --parallel --parallel-max %d (ours %.0f ms, curl "
-      "%.0f "
-      "ms)  goal: at most 1.10\n",
-      kParallel, pWall / bestCurlParallel, kParallel, pWall, bestCurlParallel);
-  std::printf(
-      "quote job, %d connections: %.1f times as fast as one page after the other (%.0f ms against "
-      "%.0f ms)  goal: at least 5\n",
-      kParallel, wall / pWall, pWall, wall);
-  std::printf(
-      "quote job, %d connections, CPU: %.1f %% of its wall time (%.0f ms in %.0f ms, %.0f ms of it "
-      "on the window's thread)  goal: at most 10 %%\n",
-      kParallel, 100.0 * pCpu / pWall, pCpu, pWall, bestParallel["ui_cpu_ms"]);
+      "first download: waits %.1f ms (median of %d fresh windows) for the HTTP library, loaded "
+      "when it starts\n",
+      loads[loads.size() / 2], kRepetitions);
+  PrintParallel("with TCP_NODELAY", fast, wall);
+  PrintParallel("without TCP_NODELAY (Nagle's rule on)", slowAck, 0);
   return 0;
 }

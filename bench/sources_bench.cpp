@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "platform/cp1252_text.h"
 
 namespace {
 
@@ -40,21 +41,6 @@ url = "https://news.example/rss?s={ticker}"
 format = "feed"
 )";
 
-// The Windows-1252 words of the benchmarks as UTF-8, as feeds are written.
-std::string Utf8(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x80) {
-      out += c;
-    } else {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
-  return out;
-}
-
 std::string Feed(std::mt19937& rng, const std::string& ticker) {
   std::string feed = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\">\n"
                      "<channel>\n<title>" + ticker + " news</title>\n"
@@ -62,9 +48,9 @@ std::string Feed(std::mt19937& rng, const std::string& ticker) {
   const std::string tail = "</channel>\n</rss>\n";
   for (int n = 0;; ++n) {
     const std::string item =
-        "<item>\n<title>" + Utf8(pw::bench::Words(rng, 40 + rng() % 40)) + " &amp; " + ticker +
-        "</title>\n<link>https://news.example/" + ticker + "/" + std::to_string(n) +
-        "</link>\n<description>" + Utf8(pw::bench::Words(rng, 200 + rng() % 200)) +
+        "<item>\n<title>" + pw::Cp1252ToUtf8(pw::bench::Words(rng, 40 + rng() % 40)) + " &amp; " +
+        ticker + "</title>\n<link>https://news.example/" + ticker + "/" + std::to_string(n) +
+        "</link>\n<description>" + pw::Cp1252ToUtf8(pw::bench::Words(rng, 200 + rng() % 200)) +
         "</description>\n<pubDate>Mon, 08 Jun 1998 1" + std::to_string(n % 10) +
         ":01:00 -0500</pubDate>\n<guid>urn:" + ticker + ":" + std::to_string(n) +
         "</guid>\n</item>\n";

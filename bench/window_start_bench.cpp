@@ -5,7 +5,8 @@
 // and once more until that first paint is done. Both programs report those
 // moments through PELLWICK_PAINTED_FD (platform/gui/first_paint_report.h);
 // the two are started in turn, so that both see the same load. Prints the
-// ratios of the medians.
+// ratios of the medians. Then the memory of each once it has painted and
+// sat idle for a while, as a window mostly does: its resident size.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int kStarts = 41;
 constexpr int kPaintTimeoutMs = 30000;
+constexpr int kMemoryStarts = 7;
+constexpr int kIdleMs = 500;
 
 // A working folder after some use: ten tickers with their pages, twenty
 // articles in the news list, the help page.
@@ -56,7 +59,16 @@ void MakeWorkFolder(const std::string& work) {
 struct StartTimes {
   double shownMs = 0;    // the first window's first paint event
   double paintedMs = 0;  // that paint done
+  double idleMb = 0;     // resident after kIdleMs idle, when asked for
 };
+
+// The resident size of process pid in MB; 0 when it cannot be read.
+double ResidentMb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
 
 // The time in a "shown T" or "painted T" line of the report, relative to
 // start; nothing when the line is not there.
@@ -71,10 +83,11 @@ std::optional<double> MarkMs(const std::string& report, const char* what,
 }
 
 // Starts args and waits for the report of its first paint; nothing when it
-// did not come. The program is ended then: what it does after its first
-// paint is not measured. The times are the program's own, taken on the
-// clock this process reads, so a late wake-up here does not count.
-std::optional<StartTimes> TimeStart(const std::vector<std::string>& args) {
+// did not come. The program is ended then, or, with idle, after it has sat
+// idle for kIdleMs and its memory has been read. The times are the
+// program's own, taken on the clock this process reads, so a late wake-up
+// here does not count.
+std::optional<StartTimes> TimeStart(const std::vector<std::string>& args, bool idle = false) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return std::nullopt;
   // The read end stays here; the write end goes to the child under its own
@@ -91,6 +104,7 @@ std::optional<StartTimes> TimeStart(const std::vector<std::string>& args) {
   ::close(pipeFds[1]);
   std::string report;
   std::optional<double> shown, painted;
+  double idleMb = 0;
   if (pid) {
     pollfd p{pipeFds[0], POLLIN, 0};
     char buffer[256];
@@ -101,18 +115,19 @@ std::optional<StartTimes> TimeStart(const std::vector<std::string>& args) {
       shown = MarkMs(report, "shown", start);
       painted = MarkMs(report, "painted", start);
     }
+    if (idle && painted) {
+      ::usleep(kIdleMs * 1000);
+      idleMb = ResidentMb(*pid);
+    }
     ::kill(*pid, SIGKILL);
     pw::bench::ExitStatus(*pid);
   }
   ::close(pipeFds[0]);
   if (!shown || !painted) return std::nullopt;
-  return StartTimes{*shown, *painted};
+  return StartTimes{*shown, *painted, idleMb};
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using pw::bench::Median;
 
 }  // namespace
 
@@ -146,6 +161,15 @@ int main() {
     oursPaint.push_back(ours->paintedMs - ours->shownMs);
     peerPaint.push_back(peer->paintedMs - peer->shownMs);
   }
+  std::vector<double> oursIdle, peerIdle;
+  for (int i = 0; i < kMemoryStarts && ran; ++i) {
+    std::optional<StartTimes> ours = TimeStart(pellwick, true);
+    std::optional<StartTimes> peer = TimeStart(dialog, true);
+    ran = ours && peer && ours->idleMb > 0 && peer->idleMb > 0;
+    if (!ran) break;
+    oursIdle.push_back(ours->idleMb);
+    peerIdle.push_back(peer->idleMb);
+  }
   std::filesystem::remove_all(work);
   if (!ran) {
     std::fprintf(stderr, "window start: a program did not report its first paint\n");
@@ -155,11 +179,16 @@ int main() {
   const double oursWhole = Median(oursPainted), peerWhole = Median(peerPainted);
   std::printf(
       "window start: %.2f x a minimal Qt dialog with a list and five buttons, from the spawn to "
-      "the first window shown (Pellwick %.1f ms, the dialog %.1f ms; medians of %d starts each, "
-      "offscreen)\n"
+      "the first paint event (Pellwick %.1f ms, the dialog %.1f ms; medians of %d starts each, "
+      "offscreen)  goal: at most 1.05\n"
       "  to the first paint done: %.2f x (Pellwick %.1f ms, the dialog %.1f ms; painting "
-      "takes %.1f and %.1f ms)\n",
+      "takes %.1f and %.1f ms)  goal: at most 1.25\n",
       ours / peer, ours, peer, kStarts, oursWhole / peerWhole, oursWhole, peerWhole,
       Median(oursPaint), Median(peerPaint));
+  const double oursMb = Median(oursIdle), peerMb = Median(peerIdle);
+  std::printf(
+      "  idle memory, %d ms after the first paint: %.2f x (Pellwick %.1f MB, the dialog %.1f MB "
+      "resident; medians of %d starts each)  goal: at most 1.15\n",
+      kIdleMs, oursMb / peerMb, oursMb, peerMb, kMemoryStarts);
   return 0;
 }

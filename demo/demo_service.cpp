@@ -34,9 +34,9 @@ int DemoService::start(int port) {
     listening = sock;
   });
   // A client that keeps its connection gets its next answer at once, not
-  // after the 40 ms that Nagle's rule and a delayed ack add to every answer
-  // written in two pieces.
-  server->set_tcp_nodelay(true);
+  // after the 40 ms that Nagle's rule and a delayed ack can add to an
+  // answer written in two pieces.
+  server->set_tcp_nodelay(options_.tcpNoDelay);
   const ServiceOptions options = options_;
   // One catch-all handler: a proxy request's path still holds the scheme
   // and host, which no fixed route pattern would match.

@@ -17,6 +17,10 @@ namespace pw::demo {
 struct ServiceOptions {
   int delayMs = 0;            // wait this long before each answer
   std::size_t pageBytes = 0;  // pad quote pages to about this size; 0 = natural size
+  // Each answer's head and body go out at once. False leaves Nagle's rule
+  // on, as most small servers do: a kept connection's body then waits for
+  // the client's acknowledgement of the head.
+  bool tcpNoDelay = true;
 };
 
 // start() and stop() must come from one thread; requests are served on

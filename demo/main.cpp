@@ -26,10 +26,12 @@ struct Options {
 
 const char* const kUsage =
     "usage: pellwick-demo-service [--port N] [--port-file F] [--delay-ms N] [--page-bytes N]\n"
+    "                             [--tcp-nodelay 0|1]\n"
     "  --port N        listen on 127.0.0.1:N (default 8741; 0 = any free port)\n"
     "  --port-file F   write the bound port number to F once listening\n"
     "  --delay-ms N    answer each request after N milliseconds\n"
-    "  --page-bytes N  pad each quote page to about N bytes (0 = natural size)\n";
+    "  --page-bytes N  pad each quote page to about N bytes (0 = natural size)\n"
+    "  --tcp-nodelay B 0 leaves Nagle's rule on, as most small servers do (default 1)\n";
 
 template <typename T>
 std::optional<T> Number(std::string_view text, T most) {
@@ -73,6 +75,10 @@ std::string Parse(int argc, char** argv, Options& options, bool& help) {
       auto n = Number<std::size_t>(*value, std::size_t{1} << 30);
       if (!n) return "bad page size: " + std::string(*value);
       options.service.pageBytes = *n;
+    } else if (name == "--tcp-nodelay") {
+      auto n = Number<int>(*value, 1);
+      if (!n) return "bad switch (0 or 1): " + std::string(*value);
+      options.service.tcpNoDelay = *n == 1;
     } else {
       return "unknown option: " + std::string(name);
     }

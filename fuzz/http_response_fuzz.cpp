@@ -4,8 +4,8 @@
 // the redirects the client follows); an answer that begins with kReset
 // ends its connection with a reset instead of a close. A loopback server
 // in this process plays them, acting as the proxy for every address, so
-// no byte leaves the machine. Every answer must end in a body or an
-// HttpError, never a hang; no more body bytes can come out than went in;
+// no byte leaves the machine. Every answer must end in a body or a
+// failed Status, never a hang; no more body bytes can come out than went in;
 // and every request the server sees must be a clean GET (or the CONNECT of
 // a tunnel) with nothing but Host, User-Agent and the six header lines.
 #include <cstdlib>
@@ -62,7 +62,7 @@ struct Loopback {
     pw::HttpOptions options;
     options.connectTimeoutMs = 5000;
     options.stallTimeoutMs = 5000;
-    session = pw::OpenHttpSession(options);
+    session = pw::OpenHttpSession(options).session;
   }
   Script script;
   RawHttpServer server;
@@ -132,22 +132,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   loopback->script.set(Answers(input));
 
   std::size_t total = 0;
-  try {
-    std::unique_ptr<pw::HttpRequest> request =
-        pw::SendPageRequest(*loopback->session, pw::SplitUrl(url));
+  std::unique_ptr<pw::HttpRequest> request;
+  // A refused address or a broken answer ends the fetch: what the callers
+  // report.
+  if (pw::SendPageRequest(*loopback->session, pw::SplitUrl(url), request).ok()) {
     std::vector<char> buffer(4096);
     for (std::size_t turn = 0;; ++turn) {
       const std::size_t want = kReadSizes[turn % std::size(kReadSizes)];
-      const std::size_t n = request->read(buffer.data(), want);
+      std::size_t n = 0;
+      const pw::Status s = request->read(buffer.data(), want, n);
       Require(n <= want, "a read gave more than asked");
-      if (n == 0) break;
+      if (!s.ok() || n == 0) break;
       total += n;
       Require(total <= size + 16 * kFallback.size(), "more body bytes than the server sent");
     }
-  } catch (const pw::HttpError&) {
-    // A refused address or a broken answer: what the callers report.
   }
   // Every request has arrived: the client has had its answers.
-  for (const std::string& request : loopback->server.takeRequests()) CheckRequest(request);
+  for (const std::string& seen : loopback->server.takeRequests()) CheckRequest(seen);
   return 0;
 }

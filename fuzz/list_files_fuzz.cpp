@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/file_names.h"
 #include "app/list_files.h"
 #include "app/ticker_order.h"
+#include "app/workspace.h"
 #include "fuzz_support.h"
 #include "lists/article_path.h"
+#include "platform/cp1252_text.h"
 
 namespace {
 
@@ -46,9 +47,18 @@ std::vector<std::string> Sorted(std::vector<std::string> tickers) {
 
 void CheckPagesStayInside(const std::vector<std::string>& tickers) {
   for (const std::string& ticker : tickers) {
-    const std::string path = pw::TickerPagePath("ticker/", ticker);
+    const std::string path = pw::TickerFilePath("ticker/", ticker, pw::kPageSuffix);
     if (path.empty()) continue;
-    Require(path == "ticker/" + ticker + ".html", "a page path that is not the ticker's");
+    // The name is the ticker in UTF-8: it reads back as the ticker, so two
+    // tickers never name one file, and an ASCII ticker is its own name.
+    Require(path.size() > 12 && path.compare(0, 7, "ticker/") == 0 &&
+                path.compare(path.size() - 5, 5, ".html") == 0,
+            "a page path that is not in the ticker folder");
+    const std::string name = path.substr(7, path.size() - 12);
+    Require(pw::Utf8ToCp1252(name) == ticker, "a page name that is not the ticker's");
+    Require(std::any_of(ticker.begin(), ticker.end(), [](char c) { return c & 0x80; }) ||
+                name == ticker,
+            "an ASCII ticker that is not its own page name");
     Require(path.find('/', 7) == std::string::npos && path.find('\0') == std::string::npos,
             "a page path outside the ticker folder");
   }
@@ -57,7 +67,7 @@ void CheckPagesStayInside(const std::vector<std::string>& tickers) {
 void CheckArticlesStayInside(const NewsTable& news, std::size_t newsCount) {
   for (std::size_t k = 0; k < newsCount; ++k) {
     const std::string& name = news[k].fileName;
-    const std::string path = pw::ArticlePath("news/", name);
+    const std::string path = pw::DataFilePath("news/", name);
     if (path.empty()) continue;
     Require(path == "news/" + name, "an article path that is not the record's");
     Require(name != "." && name != ".." && path.find('/', 5) == std::string::npos &&

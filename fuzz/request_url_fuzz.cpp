@@ -10,6 +10,7 @@
 #include "charts/chart_fetch.h"
 #include "fuzz_support.h"
 #include "platform/ascii.h"
+#include "platform/host_port.h"
 #include "platform/http.h"
 #include "platform/http_header_lines.h"
 #include "transfer/page_download.h"
@@ -90,11 +91,7 @@ void CheckRequestHeaders(std::string_view serverName) {
 // Any block: whatever is taken is one valid line per header name.
 void CheckHeaderLines(std::string_view block) {
   pw::HeaderLines lines;
-  try {
-    lines.addIfNew(block);
-  } catch (const pw::HttpError&) {
-    return;
-  }
+  if (!lines.addIfNew(block).ok()) return;
   const std::vector<std::string>& taken = lines.lines();
   for (std::size_t i = 0; i < taken.size(); ++i) {
     Require(!taken[i].empty() && !HasControl(taken[i]), "a header line with a control byte");
@@ -133,12 +130,8 @@ struct UrlHandle {
 // A server name the client takes must name a server and nothing else: no
 // user, no path, no query, no fragment, no header line.
 void CheckServerName(const std::string& hostPort) {
-  static const std::shared_ptr<pw::HttpSession> session = pw::OpenHttpSession();
-  try {
-    session->connect(hostPort);
-  } catch (const pw::HttpError&) {
-    return;
-  }
+  // The rule every request of a session is held to.
+  if (!pw::IsHostPort(hostPort)) return;
   CheckRequestHeaders(hostPort);
   UrlHandle url;
   if (!url.parse("http://" + hostPort + "/")) return;

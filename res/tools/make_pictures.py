@@ -99,6 +99,50 @@ def icon():
     return px, {".": "None", "b": "#7F7F7F", "k": "#000000", "y": "#FFFFBF", "r": "#FF7F7F"}
 
 
+def icon48():
+    """The icon drawn again at 48 pixels for the menus that ask for it."""
+    size = 48
+    px = [["." for _ in range(size)] for _ in range(size)]
+    for y in range(3, 45):
+        for x in range(3, 45):
+            px[y][x] = "k" if x in (3, 4, 43, 44) or y in (3, 4, 43, 44) else "b"
+    for i, hgt in enumerate([9, 15, 12, 21, 27, 33]):
+        x0 = 8 + i * 6
+        for x in range(x0, x0 + 4):
+            for y in range(41 - hgt, 41):
+                px[y][x] = "y"
+    for x in range(6, 42):
+        y = int(36 - (x - 6) * 0.75)
+        for dy in range(3):
+            px[y - dy][x] = "r"
+    return px, {".": "None", "b": "#7F7F7F", "k": "#000000", "y": "#FFFFBF", "r": "#FF7F7F"}
+
+
+def small_icon():
+    """The icon drawn again for 16 pixels, the size of a caption's icon and
+    of the desktop's smallest menu icon: the large one shrunk would blur its
+    lines into grey."""
+    size = 16
+    px = [["." for _ in range(size)] for _ in range(size)]
+    for y in range(size):
+        for x in range(size):
+            if 1 <= x <= 14 and 1 <= y <= 14:
+                px[y][x] = "b"
+            if x in (1, 14) or y in (1, 14):
+                px[y][x] = "k"
+    # bars of a chart
+    for i, hgt in enumerate([3, 5, 7, 10]):
+        x0 = 3 + i * 3
+        for x in range(x0, x0 + 2):
+            for y in range(14 - hgt, 14):
+                px[y][x] = "y"
+    # rising line
+    for x in range(2, 14):
+        y = round(12 - (x - 2) * 9 / 11)
+        px[y][x] = "r"
+    return px, {".": "None", "b": "#7F7F7F", "k": "#000000", "y": "#FFFFBF", "r": "#FF7F7F"}
+
+
 def button(state):
     w, h = 96, 29
     face = {"normal": "#7F7F7F", "pressed": "#5F5F5F", "focused": "#8F8F8F"}[state]
@@ -145,6 +189,9 @@ def button(state):
 if __name__ == "__main__":
     pictures = [("ProgramIconPicture", icon())]
     write_png("pellwick.png", *pictures[0][1])
+    write_png("pellwick-48.png", *icon48())
+    pictures.append(("ProgramSmallIconPicture", small_icon()))
+    write_png("pellwick-16.png", *pictures[1][1])
     for state in ("normal", "pressed", "focused"):
         pictures.append(("Link%sPicture" % state.capitalize(), button(state)))
     write_cpp("../src/app/gui/picture_data.cpp", pictures)

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/records.h"
 #include "platform/file_system.h"
 
 namespace pw {

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "app/help_lines.h"
 #include "platform/ascii.h"
 #include "platform/host_port.h"
 
@@ -19,6 +20,7 @@ struct Option {
   const char* name;
   const char* env;
   const char* value;  // what the value is called in the help
+  ValueKind kind;
   const char* help;
   // Takes the value into the settings; false when it is none.
   bool (*apply)(Settings& settings, const std::string& value);
@@ -103,6 +105,12 @@ bool SetWorkDir(Settings& settings, const std::string& value) {
   return true;
 }
 
+bool SetAlertsFile(Settings& settings, const std::string& value) {
+  if (value.empty()) return false;
+  settings.alertsFile = value;
+  return true;
+}
+
 constexpr char kNeedsHost[] = "host[:port], http://host[:port] or https://host[:port]";
 constexpr char kNeedsValue[] = "a value";
 constexpr char kNeedsAddress[] = "an http:// or https:// address";
@@ -114,36 +122,40 @@ std::string ShownText(const Settings& defaults) {
 
 constexpr unsigned kGetAndWindow = kReadByWindow | kReadByGet;
 
-const std::array<Option, 9> kOptions = {{
-    {"--quote-host", "PELLWICK_QUOTE_HOST", "HOST",
+const std::array<Option, 10> kOptions = {{
+    {"--quote-host", "PELLWICK_QUOTE_HOST", "HOST", ValueKind::kText,
      "the quote service: host[:port], or\nhttps://host[:port] for one that speaks https",
      &SetHost<&Settings::quoteHost>, kNeedsHost, &ShownText<&Settings::quoteHost>, kGetAndWindow},
-    {"--chart-host", "PELLWICK_CHART_HOST", "HOST",
+    {"--chart-host", "PELLWICK_CHART_HOST", "HOST", ValueKind::kText,
      "the chart service: host[:port], or\nhttps://host[:port] for one that speaks https",
      &SetHost<&Settings::chartHost>, kNeedsHost, &ShownText<&Settings::chartHost>, kReadByWindow},
-    {"--homepage", "PELLWICK_HOMEPAGE", "URL", "the address of the Homepage menu item",
-     &SetWebAddress<&Settings::homepage>, kNeedsAddress, &ShownText<&Settings::homepage>,
-     kReadByWindow},
-    {"--link-site", "PELLWICK_LINK_SITE", "URL", "the address of the link button",
+    {"--homepage", "PELLWICK_HOMEPAGE", "URL", ValueKind::kText,
+     "the address of the Homepage menu item", &SetWebAddress<&Settings::homepage>, kNeedsAddress,
+     &ShownText<&Settings::homepage>, kReadByWindow},
+    {"--link-site", "PELLWICK_LINK_SITE", "URL", ValueKind::kText, "the address of the link button",
      &SetWebAddress<&Settings::linkSite>, kNeedsAddress, &ShownText<&Settings::linkSite>,
      kReadByWindow},
-    {"--max-page-mb", "PELLWICK_MAX_PAGE_MB", "MB",
+    {"--max-page-mb", "PELLWICK_MAX_PAGE_MB", "MB", ValueKind::kText,
      "the largest quote page, article, chart page or\nchart image, in MB", &SetMaxPage,
      "a whole number of megabytes from 1 to 1048576",
      [](const Settings& d) { return std::to_string(d.maxPageBytes >> 20); }, kGetAndWindow},
-    {"--connections", "PELLWICK_CONNECTIONS", "N",
+    {"--connections", "PELLWICK_CONNECTIONS", "N", ValueKind::kText,
      "quote pages fetched at once by Get ... and get,\n1 to 16", &SetConnections,
      "a whole number of connections from 1 to 16",
      [](const Settings& d) { return std::to_string(d.connections) + ", one after the other"; },
      kGetAndWindow},
-    {"--ca-file", "PELLWICK_CA_FILE", "FILE", "PEM certificates trusted besides the system's store",
-     &SetText<&Settings::caFile>, kNeedsValue, [](const Settings&) { return std::string("none"); },
-     kGetAndWindow},
-    {"--sources", "PELLWICK_SOURCES", "FILE",
-     "the quote and headline sources", &SetText<&Settings::sourcesFile>, kNeedsValue,
+    {"--ca-file", "PELLWICK_CA_FILE", "FILE", ValueKind::kFile,
+     "PEM certificates trusted besides the system's store", &SetText<&Settings::caFile>,
+     kNeedsValue, [](const Settings&) { return std::string("none"); }, kGetAndWindow},
+    {"--sources", "PELLWICK_SOURCES", "FILE", ValueKind::kFile, "the quote and headline sources",
+     &SetText<&Settings::sourcesFile>, kNeedsValue,
      [](const Settings&) { return std::string("sources.toml, if there"); }, kReadByAll},
-    {"--workdir", "PELLWICK_WORKDIR", "DIR", "the working folder", &SetWorkDir, "a folder",
-     [](const Settings&) { return std::string("the current folder"); }, kReadByAll},
+    {"--workdir", "PELLWICK_WORKDIR", "DIR", ValueKind::kFolder, "the working folder", &SetWorkDir,
+     "a folder", [](const Settings&) { return std::string("the current folder"); }, kReadByAll},
+    {"--alerts", "PELLWICK_ALERTS", "FILE", ValueKind::kFile,
+     "the price alert rules; a relative name is in\nthe working folder", &SetAlertsFile,
+     "a file name", [](const Settings&) { return std::string(kAlertsFileName); },
+     kReadByWindow | kReadByAlerts},
 }};
 
 // Options that take no value: present means on.
@@ -155,31 +167,19 @@ struct Switch {
   unsigned readers;  // SettingsReader bits
 };
 
-const std::array<Switch, 2> kSwitches = {{
+const std::array<Switch, 3> kSwitches = {{
     {"--all-commands", "PELLWICK_ALL_COMMANDS",
      "show the hidden buttons Open Ticker, Portfolio\nand Chart", &Settings::allCommands,
      kReadByWindow},
     {"--home-workdir", "PELLWICK_HOME_WORKDIR",
      "work in ~/Pellwick, made when missing (the menu\nentry's)", &Settings::homeWorkDir,
      kReadByAll},
+    {"--notify", "PELLWICK_NOTIFY",
+     "also tell the desktop which alerts fired\n"
+     "(alerts, the window) or how many headlines\n"
+     "are new (headlines --new)",
+     &Settings::notify, kReadByWindow | kReadByAlerts | kReadByHeadlines},
 }};
-
-// The help's first column, name and value, then the text beside it, each
-// of its lines at the text's column.
-std::string HelpLines(std::string head, std::string_view text) {
-  constexpr std::size_t kTextColumn = 28;
-  head.insert(0, "  ");
-  std::string lines;
-  for (;;) {
-    head.resize(std::max(head.size() + 1, kTextColumn), ' ');
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    lines += head;
-    lines.append(text.substr(0, end)).append("\n");
-    if (end == text.size()) return lines;
-    text.remove_prefix(end + 1);
-    head.clear();
-  }
-}
 
 std::string BadValue(const char* where, const Option& o) {
   return std::string(where) + " needs " + o.needs;
@@ -228,15 +228,34 @@ void NameHomeWorkDir(const EnvLookup& env, SettingsParse& result) {
   s.workDir = std::string(home) + "/" + kHomeWorkDirName;
 }
 
-}  // namespace
+// The options every program and command takes, which set no setting.
+struct ProgramSwitch {
+  const char* name;
+  const char* help;    // in --help
+  const char* manual;  // where the text stands on its own
+};
 
-SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLookup& env) {
-  SettingsParse result;
+constexpr std::array<ProgramSwitch, 2> kProgramSwitches = {{
+    {"--help", "show this text",
+     "show the help: every command and option, or with a command word that command's own "
+     "options and the settings it reads"},
+    {"--version", "show the version of this program", "show the version of this program"},
+}};
+
+const Switch* SwitchNamed(std::string_view arg) {
+  for (const Switch& s : kSwitches)
+    if (arg == s.name) return &s;
+  return nullptr;
+}
+
+// The settings the environment gives; false, with the error set, for a
+// value that does not read.
+bool ApplyEnvironment(const EnvLookup& env, SettingsParse& result) {
   for (const Option& o : kOptions) {
     const char* value = env ? env(o.env) : nullptr;
     if (value && *value && !o.apply(result.settings, value)) {
       result.error = BadValue(o.env, o, value);
-      return result;
+      return false;
     }
   }
   for (const Switch& s : kSwitches) {
@@ -244,10 +263,44 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
     if (!value || !*value) continue;
     if (std::string(value) != "0" && std::string(value) != "1") {
       result.error = std::string(s.env) + " needs 1 (on) or 0 (off)";
-      return result;
+      return false;
     }
     result.settings.*s.field = std::string(value) == "1";
   }
+  return true;
+}
+
+// args[i] as one of the options, taking its value from args[i + 1] where
+// it is given apart (i then moves on); false when arg is none of them or
+// its value does not read (the error is set then).
+bool ApplyOption(const std::vector<std::string>& args, std::size_t& i, SettingsParse& result) {
+  const std::string& arg = args[i];
+  for (const Option& o : kOptions) {
+    const std::string name = o.name;
+    std::string value;
+    if (arg == name) {
+      if (i + 1 >= args.size()) {
+        result.error = BadValue(o.name, o);
+        return false;
+      }
+      value = args[++i];
+    } else if (arg.compare(0, name.size() + 1, name + "=") == 0) {
+      value = arg.substr(name.size() + 1);
+    } else {
+      continue;
+    }
+    if (o.apply(result.settings, value)) return true;
+    result.error = BadValue(o.name, o, value);
+    return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLookup& env) {
+  SettingsParse result;
+  if (!ApplyEnvironment(env, result)) return result;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--") {
@@ -257,41 +310,14 @@ SettingsParse ParseSettings(const std::vector<std::string>& args, const EnvLooku
     }
     if (arg == "--help" || arg == "-h") {
       result.showHelp = true;
-      continue;
-    }
-    if (arg == "--version") {
+    } else if (arg == "--version") {
       result.showVersion = true;
-      continue;
+    } else if (const Switch* s = SwitchNamed(arg)) {
+      result.settings.*s->field = true;
+    } else if (!ApplyOption(args, i, result)) {
+      if (!result.error.empty()) return result;
+      result.remaining.push_back(arg);
     }
-    bool matched = false;
-    for (const Switch& s : kSwitches) {
-      if (arg != s.name) continue;
-      result.settings.*s.field = true;
-      matched = true;
-    }
-    if (matched) continue;
-    for (const Option& o : kOptions) {
-      std::string name = o.name;
-      std::string value;
-      if (arg == name) {
-        if (i + 1 >= args.size()) {
-          result.error = BadValue(o.name, o);
-          return result;
-        }
-        value = args[++i];
-        matched = true;
-      } else if (arg.compare(0, name.size() + 1, name + "=") == 0) {
-        value = arg.substr(name.size() + 1);
-        matched = true;
-      }
-      if (!matched) continue;
-      if (!o.apply(result.settings, value)) {
-        result.error = BadValue(o.name, o, value);
-        return result;
-      }
-      break;
-    }
-    if (!matched) result.remaining.push_back(arg);
   }
   NameHomeWorkDir(env, result);
   return result;
@@ -310,16 +336,28 @@ std::string SettingsHelpText(unsigned readers) {
     if ((s.readers & readers) == 0) continue;
     text += HelpLines(s.name, std::string(s.help) + "\nenvironment " + s.env + "=1");
   }
-  text += HelpLines("--help", "show this text");
-  text += HelpLines("--version", "show the version of this program");
+  for (const ProgramSwitch& p : kProgramSwitches) text += HelpLines(p.name, p.help);
   // The readers of a host.
-  if ((readers & kGetAndWindow) != 0) {
-    text +=
-        "\nA host without a scheme is reached over http. Over https every certificate and\n"
-        "host name is verified against the system's certificate store and --ca-file,\n"
-        "and redirects are followed only to https.\n";
-  }
+  if ((readers & kReadByHostUsers) != 0) text.append("\n").append(kHostNote);
   return text;
+}
+
+std::vector<SettingsOptionInfo> SettingsOptions() {
+  const Settings defaults;
+  std::vector<SettingsOptionInfo> options;
+  options.reserve(kOptions.size() + kSwitches.size() + kProgramSwitches.size());
+  for (const Option& o : kOptions)
+    options.push_back(
+        {o.name, o.env, o.value, o.help, o.help, o.shownDefault(defaults), o.kind, o.readers});
+  for (const Switch& s : kSwitches)
+    options.push_back({s.name, s.env, "", s.help, s.help, "", ValueKind::kNone, s.readers});
+  for (const ProgramSwitch& p : kProgramSwitches)
+    options.push_back({p.name, "", "", p.help, p.manual, "", ValueKind::kNone, kReadByAll});
+  return options;
+}
+
+std::string ShownValue(std::string_view value) {
+  return Shown(value);
 }
 
 std::vector<SettingsOptionName> SettingsOptionNames() {

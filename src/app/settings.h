@@ -1,12 +1,13 @@
-// The four addresses the program talks to, the size limit of a page, the
-// number of connections of the quote job, a certificate file to trust, the
-// sources file and the working folder. Each comes from a command-line
-// option, else an environment variable, else its default.
+// The settings of the program, each from a command-line option, else an
+// environment variable, else its default. The table of options in
+// settings.cpp names each with its variable and help text; the fields
+// below say what the program does with the value.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/http.h"
@@ -40,7 +41,15 @@ struct Settings {
   // The WorkDir is the user's own folder in the home folder, made when
   // missing (the menu entry's); it wins over workDir.
   bool homeWorkDir = false;
+  // The price alert rules; empty for kAlertsFileName. A relative name is
+  // in the WorkDir.
+  std::string alertsFile;
+  // Fired alerts and new headlines are also sent as a desktop notification.
+  bool notify = false;
 };
+
+// The price alert rules a user keeps in the WorkDir.
+inline constexpr char kAlertsFileName[] = "alerts.txt";
 
 inline constexpr int kMaxConnections = 16;
 
@@ -72,12 +81,49 @@ enum SettingsReader : unsigned {
   kReadByWindow = 1u << 0,
   kReadByGet = 1u << 1,        // pellwick get
   kReadByPageScans = 1u << 2,  // pellwick quotes and headlines
-  kReadByAll = kReadByWindow | kReadByGet | kReadByPageScans,
+  kReadByAlerts = 1u << 3,     // pellwick alerts
+  kReadByHeadlines = 1u << 4,  // pellwick headlines alone
+  kReadByAll = kReadByWindow | kReadByGet | kReadByPageScans | kReadByAlerts | kReadByHeadlines,
 };
+
+// Those that reach a quote or chart host, whose help names kHostNote.
+inline constexpr unsigned kReadByHostUsers = kReadByWindow | kReadByGet;
+
+inline constexpr char kHostNote[] =
+    "A host without a scheme is reached over http. Over https every certificate and\n"
+    "host name is verified against the system's certificate store and --ca-file,\n"
+    "and redirects are followed only to https.\n";
 
 // The options that readers (SettingsReader bits) take, with their values'
 // defaults and variables, then --help and --version.
 std::string SettingsHelpText(unsigned readers = kReadByAll);
+
+// What an option's value is, so that a shell can offer values for it.
+enum class ValueKind {
+  kNone,    // a switch: no value
+  kText,    // anything
+  kFile,    // a file's name
+  kFolder,  // a folder's name
+  kWord,    // one of a few fixed words
+};
+
+// One option of the table for the texts made of it (the manual page, the
+// shell completions). Views into the table: they live as long as the
+// program.
+struct SettingsOptionInfo {
+  std::string_view option;       // "--quote-host"
+  std::string_view environment;  // "PELLWICK_QUOTE_HOST"; empty for --help, --version
+  std::string_view value;        // "HOST"; empty for a switch
+  std::string_view help;         // as --help shows it, its lines split by '\n'
+  std::string_view manual;       // the same where it stands on its own
+  std::string shownDefault;      // as --help shows it; empty for a switch
+  ValueKind kind;
+  unsigned readers;  // SettingsReader bits
+};
+
+// Every option and switch of the table, in its order, then --help and
+// --version.
+std::vector<SettingsOptionInfo> SettingsOptions();
 
 struct SettingsOptionName {
   std::string option;       // "--quote-host"
@@ -86,6 +132,10 @@ struct SettingsOptionName {
 
 // Every option and switch of the table, in its order.
 std::vector<SettingsOptionName> SettingsOptionNames();
+
+// value as an error message shows it: printable ASCII as it is, every
+// other byte escaped, cut to a readable length, in double quotes.
+std::string ShownValue(std::string_view value);
 
 // The options of the internet sessions of every download command: the
 // size limit and the certificate file.

@@ -1,6 +1,6 @@
 #include "app/ticker_files.h"
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/file_reader.h"
 
@@ -46,15 +46,6 @@ std::optional<AnswerFormat> AnswerFormatNamed(std::string_view name) {
 
 std::string_view AnswerSuffix(AnswerFormat format) {
   return InfoOf(format).suffix;
-}
-
-std::string TickerFilePath(const std::string& tickerDir, std::string_view ticker,
-                           std::string_view suffix) {
-  if (!IsBareFileName(ticker)) return std::string();
-  std::string path = tickerDir;
-  path.append(ticker);
-  path.append(suffix);
-  return path;
 }
 
 std::string ProvenanceText(const Provenance& provenance) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/workspace.h"
 #include "platform/file_system.h"
 
 namespace pw {
@@ -21,16 +22,6 @@ std::string_view AnswerFormatName(AnswerFormat format);
 std::optional<AnswerFormat> AnswerFormatNamed(std::string_view name);
 // ".html", ".csv", ".json", ".xml"
 std::string_view AnswerSuffix(AnswerFormat format);
-
-inline constexpr std::string_view kProvenanceSuffix = ".source";
-// Every suffix of a ticker's own files, for Delete Ticker.
-inline constexpr std::array<std::string_view, 5> kTickerFileSuffixes = {
-    ".html", ".csv", ".json", ".xml", kProvenanceSuffix};
-
-// tickerDir (ending in the separator) + ticker + suffix; empty when the
-// ticker cannot name a file there.
-std::string TickerFilePath(const std::string& tickerDir, std::string_view ticker,
-                           std::string_view suffix);
 
 enum class AnswerKind { kQuotes, kHeadlines };
 

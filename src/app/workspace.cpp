@@ -1,7 +1,7 @@
 #include "app/workspace.h"
 
 #include "app/list_files.h"
-#include "app/ticker_files.h"
+#include "platform/cp1252_text.h"
 #include "platform/leftover_temporaries.h"
 #include "platform/process.h"
 
@@ -15,6 +15,34 @@ std::string Join(const std::string& dir, const std::string& name) {
 }
 
 }  // namespace
+
+bool IsBareFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+std::string DataFilePath(std::string_view folder, std::string_view name, std::string_view suffix) {
+  if (!IsBareFileName(name)) return std::string();
+  std::string path(folder);
+  path.append(name).append(suffix);
+  return path;
+}
+
+std::string TickerFileName(std::string_view ticker) {
+  return Cp1252ToUtf8(ticker);
+}
+
+std::string TickerFilePath(std::string_view folder, std::string_view ticker,
+                           std::string_view suffix) {
+  if (!IsBareFileName(ticker)) return std::string();
+  return DataFilePath(folder, TickerFileName(ticker), suffix);
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind(kPathSeparator);
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? std::string(1, kPathSeparator) : path.substr(0, slash);
+}
 
 Status EnterWorkDir(FileSystem& files, const Settings& settings) {
   if (settings.workDir.empty()) return Status::Ok();
@@ -32,6 +60,7 @@ Workspace MakeWorkspace(const std::string& currentDir) {
   w.tickerDir = Join(currentDir, "ticker") + kPathSeparator;
   w.newsDir = Join(currentDir, "news") + kPathSeparator;
   w.chartDir = Join(currentDir, "charts") + kPathSeparator;
+  w.historyDir = Join(currentDir, "history") + kPathSeparator;
   return w;
 }
 
@@ -56,8 +85,11 @@ void RemoveWorkspaceLeftovers(FileSystem& files, const Workspace& workspace) {
   RemoveLeftoverTemporaries(files, workspace.chartDir, [&](std::string_view target) {
     return isPage(target) || (target.size() > 4 && target.substr(target.size() - 4) == ".gif");
   });
+  RemoveLeftoverTemporaries(files, workspace.historyDir, [](std::string_view target) {
+    return target.size() > 4 && target.substr(target.size() - 4) == ".csv";
+  });
   RemoveLeftoverTemporaries(files, workspace.workDir, [](std::string_view target) {
-    return target == kTickerListFile || target == kNewsListFile;
+    return target == kTickerListFile || target == kNewsListFile || target == kSeenHeadlinesFile;
   });
   // Not left until a portfolio is next opened: the plaintext of a crash
   // must not wait on disk for a command nobody may use again.

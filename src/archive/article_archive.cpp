@@ -1,8 +1,11 @@
 #include "archive/article_archive.h"
 
+#include "app/workspace.h"
+#include "lists/article_path.h"
 #include "archive/article_rewrite.h"
 #include "archive/article_text.h"
 #include "archive/news_index.h"
+#include "app/workspace.h"
 #include "lists/article_path.h"
 #include "platform/atomic_file_writer.h"
 
@@ -55,7 +58,7 @@ ArchiveOutcome CompleteStoredArticle(HttpSession& session, FileSystem& files,
                                      const StoredArticle& article, const ResourceLimits& limits,
                                      std::uint64_t maxPageBytes) {
   ArchiveOutcome outcome;
-  const std::string path = ArticlePath(article.newsDir, article.fileName);
+  const std::string path = DataFilePath(article.newsDir, article.fileName);
   const std::string folderName = ArticleFolderName(article.fileName);
   const std::string folder = article.newsDir + folderName;
   std::string page;
@@ -92,7 +95,7 @@ void DeleteStoredArticles(FileSystem& files, const std::string& newsDir,
                           const std::vector<std::string>& fileNames) {
   std::vector<std::string> names;
   for (const std::string& name : fileNames)
-    if (!ArticlePath(newsDir, name).empty()) names.push_back(name);
+    if (!DataFilePath(newsDir, name).empty()) names.push_back(name);
   if (names.empty()) return;
   // Out of the index first: it needs each page's text.
   NewsIndex index;

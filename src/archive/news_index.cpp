@@ -5,8 +5,11 @@
 #include <map>
 #include <set>
 
+#include "app/workspace.h"
+#include "lists/article_path.h"
 #include "archive/article_text.h"
 #include "archive/text_extraction.h"
+#include "app/workspace.h"
 #include "lists/article_path.h"
 
 namespace pw {
@@ -106,7 +109,7 @@ std::vector<NewsRecord> IndexableEntries(std::span<const NewsRecord> entries) {
   std::vector<NewsRecord> out;
   std::set<std::string> seen;
   for (const NewsRecord& e : entries)
-    if (!ArticlePath("/", e.fileName).empty() && seen.insert(e.fileName).second) out.push_back(e);
+    if (!DataFilePath("/", e.fileName).empty() && seen.insert(e.fileName).second) out.push_back(e);
   return out;
 }
 
@@ -120,7 +123,7 @@ struct NewsIndex::Statements {
 NewsIndex::TextOf StoredTextOf(FileSystem& files, const std::string& newsDir, std::uint64_t limit) {
   return [&files, newsDir, limit](const std::string& fileName) -> std::optional<std::string> {
     std::string page;
-    const std::string path = ArticlePath(newsDir, fileName);
+    const std::string path = DataFilePath(newsDir, fileName);
     if (path.empty() || !ReadArticle(files, path, limit, page).ok()) return std::nullopt;
     return ArticleText(page);
   };

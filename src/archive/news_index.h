@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/records.h"
 #include "archive/sqlite_db.h"
 #include "platform/file_system.h"
 #include "platform/status.h"

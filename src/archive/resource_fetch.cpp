@@ -14,15 +14,6 @@ struct InFlight {
   std::uint64_t bytes = 0;
 };
 
-std::string FailureText(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "the transfer failed";
-}
-
 std::string Megabytes(std::uint64_t bytes) {
   return std::to_string(bytes >> 20) + " MB";
 }
@@ -44,23 +35,14 @@ class ResourceRun {
     if (resources_.size() > last_)
       result_.skipped.push_back("the page refers to " + std::to_string(resources_.size()) +
                                 " files; only the first " + std::to_string(last_) + " are fetched");
-    try {
-      group_ = session_.openGroup();
-    } catch (const HttpError& e) {
-      result_.skipped.push_back(std::string("no file could be fetched: ") + e.what());
+    group_ = session_.openGroup();
+    if (!group_) {
+      result_.skipped.push_back("no file could be fetched");
       return std::move(result_);
     }
     startMore();
     while (!inFlight_.empty()) {
-      std::optional<HttpRequestGroup::Event> event;
-      try {
-        event = group_->next();
-      } catch (const HttpError& e) {
-        // The session was closed: the run is over, what came stays.
-        for (auto& [id, f] : inFlight_) skip(f.resource, e.what());
-        inFlight_.clear();
-        break;
-      }
+      std::optional<HttpRequestGroup::Event> event = group_->next();
       if (!event) break;
       handle(*event);
       startMore();
@@ -77,11 +59,11 @@ class ResourceRun {
     while (next_ < last_ && static_cast<int>(inFlight_.size()) < limits_.atOnce) {
       const std::size_t i = next_++;
       const UrlParts url = SplitUrl(resources_[i].address);
-      try {
-        group_->start(static_cast<int>(i), url.scheme, url.serverName, url.objectPath,
-                      HttpVersion::kHttp11, BuildRequestHeaders(url.serverName, url.scheme));
-      } catch (const HttpError& e) {
-        skip(i, e.what());
+      if (Status s = group_->start(static_cast<int>(i), url.scheme, url.serverName,
+                                   url.objectPath, HttpVersion::kHttp11,
+                                   BuildRequestHeaders(url.serverName, url.scheme));
+          !s.ok()) {
+        skip(i, s.message());
         continue;
       }
       InFlight& f = inFlight_[static_cast<int>(i)];
@@ -120,8 +102,8 @@ class ResourceRun {
       f.bytes += event.bytes.size();
       total_ += event.bytes.size();
     } else {
-      Status s = event.failure ? Status::Error(FailureText(event.failure))
-                               : f.file.commit(AtomicFileWriter::Sync::kNone);
+      Status s = !event.failure.ok() ? event.failure
+                                     : f.file.commit(AtomicFileWriter::Sync::kNone);
       if (s.ok()) {
         result_.localRefs[resources_[f.resource].address] = folderRef_ + "/" + f.name;
       } else {

@@ -7,7 +7,10 @@
 #include <optional>
 #include <thread>
 
+#include "app/workspace.h"
+#include "lists/article_path.h"
 #include "archive/article_text.h"
+#include "app/workspace.h"
 #include "lists/article_path.h"
 
 namespace pw {
@@ -26,7 +29,7 @@ struct Extracted {
 Extracted Extract(FileSystem& files, const std::string& newsDir, const std::string& fileName,
                   std::uint64_t limit) {
   Extracted e;
-  const std::string path = ArticlePath(newsDir, fileName);
+  const std::string path = DataFilePath(newsDir, fileName);
   if (path.empty()) {
     e.status = Status::NotFound("Not an article in the news folder: " + fileName);
     return e;

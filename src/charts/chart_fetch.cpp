@@ -1,6 +1,6 @@
 #include "charts/chart_fetch.h"
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "charts/chart_page_rewrite.h"
 #include "transfer/page_download.h"
 
@@ -45,10 +45,6 @@ std::string ChartPageUrl(std::string_view chartHost, std::string_view ticker) {
   return url;
 }
 
-std::string ChartPagePath(const std::string& chartDir, std::string_view ticker) {
-  return TickerPagePath(chartDir, ticker);
-}
-
 Status CreateChartDir(FileSystem& files, const std::string& chartDir) {
   Status s = files.createDirectory(chartDir);
   std::string_view bare = chartDir;
@@ -62,7 +58,7 @@ Status CreateChartDir(FileSystem& files, const std::string& chartDir) {
 ChartFetchResult FetchChart(HttpSession& session, FileSystem& files, const std::string& chartHost,
                             const std::string& chartDir, const std::string& ticker) {
   ChartFetchResult result;
-  result.pagePath = ChartPagePath(chartDir, ticker);
+  result.pagePath = TickerFilePath(chartDir, ticker, kPageSuffix);
   if (result.pagePath.empty()) {
     result.kind = ChartFetchResult::Kind::kBadTicker;
     result.message =
@@ -85,7 +81,7 @@ ChartFetchResult FetchChart(HttpSession& session, FileSystem& files, const std::
     return result;
   }
 
-  const std::string stem = chartDir + ticker;
+  const std::string stem = chartDir + TickerFileName(ticker);
   result.bar = {std::move(rewrite.addresses.bar), stem + "Bar.gif", false, Status::Ok()};
   result.volume = {std::move(rewrite.addresses.volume), stem + "Vol.gif", false, Status::Ok()};
   // Each image on its own: a failing one keeps the page and the other.

@@ -19,10 +19,6 @@ namespace pw {
 // "https://host[:port]".
 std::string ChartPageUrl(std::string_view chartHost, std::string_view ticker);
 
-// chartDir (ending in the separator) + ticker + ".html"; empty when the
-// ticker cannot name a file there. The page the desktop is asked to open.
-std::string ChartPagePath(const std::string& chartDir, std::string_view ticker);
-
 // Creates ChartDir; an existing folder is fine. The message names the
 // folder when it cannot be made (a file of that name in the way, say).
 Status CreateChartDir(FileSystem& files, const std::string& chartDir);
@@ -30,7 +26,7 @@ Status CreateChartDir(FileSystem& files, const std::string& chartDir);
 // One of the two images of a chart page.
 struct ChartImageFetch {
   std::string address;  // as found on the page; empty when it has none
-  std::string path;     // chartDir + ticker + "Bar.gif" or "Vol.gif"
+  std::string path;     // chartDir + TickerFileName(ticker) + "Bar.gif" or "Vol.gif"
   bool stored = false;  // a new copy replaced the file at path
   Status status;        // not ok when an address was found but not stored
 };
@@ -61,7 +57,9 @@ struct ChartFetchResult {
 // arrived), rewrites it there to show the local images (one rename, the
 // stored page only read), then fetches the bar image into <ticker>Bar.gif
 // and the volume image into <ticker>Vol.gif when the page names them. An
-// image address that is not http or https is not fetched. The session
+// image address that is not http or https is not fetched. <ticker> in a
+// file's name is TickerFileName(ticker), the ticker in UTF-8, and the
+// page names the images by those bytes (LocalImageReference). The session
 // belongs to the caller and stays open. REQUIRES: chartDir ends in the
 // separator.
 ChartFetchResult FetchChart(HttpSession& session, FileSystem& files, const std::string& chartHost,

@@ -1,5 +1,6 @@
 #include "charts/chart_page_rewrite.h"
 
+#include "app/workspace.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/line_reader.h"
 #include "platform/percent_encoding.h"
@@ -95,9 +96,12 @@ Status CopyRewritten(LineReader& reader, AtomicFileWriter& out, const std::strin
 }  // namespace
 
 std::string LocalImageReference(std::string_view ticker, std::string_view suffix) {
+  // The bytes of the file's name, so that whatever the page's code page,
+  // a browser that decodes the reference opens that file.
+  const std::string name = TickerFileName(ticker);
   std::string reference;
-  reference.reserve(ticker.size() + suffix.size());
-  AppendPercentEncoded(reference, ticker, NeedsEscapeInReference);
+  reference.reserve(name.size() + suffix.size());
+  AppendPercentEncoded(reference, name, NeedsEscapeInReference);
   reference += suffix;
   return reference;
 }

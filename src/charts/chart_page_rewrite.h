@@ -18,10 +18,11 @@ struct ChartImageAddresses {
   bool operator==(const ChartImageAddresses&) const = default;
 };
 
-// The name a page uses for a local image: ticker then suffix ("Bar.gif"),
-// with every byte percent-encoded that would end an unquoted attribute
-// value or change what a relative address means. Ordinary tickers stay
-// byte for byte.
+// The name a page uses for a local image: the ticker's file name
+// (TickerFileName, UTF-8) then suffix ("Bar.gif"), with every byte
+// percent-encoded that would end an unquoted attribute value or change
+// what a relative address means, every byte outside ASCII among them.
+// Ordinary tickers stay byte for byte.
 std::string LocalImageReference(std::string_view ticker, std::string_view suffix);
 
 // Rewrites one page line (without its line end) of ticker's chart page.

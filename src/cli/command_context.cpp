@@ -1,8 +1,8 @@
 #include "cli/command_context.h"
 
-#include "app/file_names.h"
 #include "app/list_files.h"
 #include "app/ticker_order.h"
+#include "app/workspace.h"
 
 namespace pw {
 
@@ -14,7 +14,7 @@ void CommandContext::report(std::string_view text) const {
 }
 
 void CommandContext::reportNoPage(const std::string& ticker) const {
-  report(ticker + ": no stored page (" + TickerPagePath(workspace.tickerDir, ticker) +
+  report(ticker + ": no stored page (" + workspace.tickerPage(ticker) +
          " is not there; pellwick get " + ticker + " fetches it)");
 }
 
@@ -31,6 +31,16 @@ bool CommandContext::chosenTickers(std::vector<std::string>& tickers) const {
   tickers = std::move(list.tickers);
   SortTickers(tickers);
   return true;
+}
+
+std::string CommandContext::givenPath(const std::string& name) const {
+  if (!name.empty() && name.front() == kPathSeparator) return name;
+  if (startDir.empty()) {
+    report(name + ": the folder pellwick was started in cannot be read, so the relative name " +
+           "cannot be found");
+    return {};
+  }
+  return startDir + kPathSeparator + name;
 }
 
 int CommandContext::finishOutput(int status) const {

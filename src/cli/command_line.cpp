@@ -1,91 +1,17 @@
 #include "cli/command_line.h"
 
-#include <array>
+#include <optional>
+#include <utility>
 
-#include "app/file_names.h"
-#include "extract/date_filter.h"
+#include "app/workspace.h"
+#include "app/help_lines.h"
+#include "cli/command_table.h"
 #include "platform/ascii.h"
+#include "platform/cp1252_text.h"
 
 namespace pw {
 
 namespace {
-
-struct CommandInfo {
-  CommandKind kind;
-  const char* name;
-  const char* usage;    // after "pellwick [options] "
-  const char* summary;  // one line
-  const char* details;  // the command's own options and rules
-  unsigned reads;       // the settings it takes (SettingsReader bits)
-};
-
-const std::array<CommandInfo, 6> kCommands = {{
-    {CommandKind::kGet, "get", "get [TICKER...]", "download the quote pages into ticker/",
-     "Downloads the quote page of each TICKER, or of every ticker in t_list.txt,\n"
-     "into ticker/<ticker>.html by the rules of Get ... in the window: one after\n"
-     "the other, or up to --connections at once; the whole list, however long.\n"
-     "Progress goes to standard error when it is a terminal. A page replaces the\n"
-     "old one only once it has arrived whole. The first transfer that fails ends\n"
-     "the job, as in the window.\n"
-     "Exit status: 0 when every page arrived; 1 otherwise, with each ticker that\n"
-     "failed and why on standard error (the pages that arrived are kept).\n",
-     kReadByGet},
-    {CommandKind::kQuotes, "quotes", "quotes [--csv] [TICKER...]",
-     "print the quotes table of the stored pages",
-     "Prints the quotes table of the stored pages of each TICKER, or of every\n"
-     "ticker in t_list.txt, byte for byte as the Quotes table saves it: the\n"
-     "plain K file, or with --csv the I file (CSV). Lines end in CR LF. With a\n"
-     "sources file, each ticker's stored answer is read by the entry that\n"
-     "stored it; one that gives no row is named on standard error (status 1).\n"
-     "  --csv                     the CSV form\n",
-     kReadByPageScans},
-    {CommandKind::kHeadlines, "headlines", "headlines [--day DD.MM.YYYY] [--urls] [TICKER...]",
-     "print the headlines of the stored pages",
-     "Prints the headlines of the stored pages of each TICKER, or of every ticker\n"
-     "in t_list.txt, one per line, as the Headlines list shows them. The bytes\n"
-     "are the pages' own (Windows-1252); pipe them through\n"
-     "\"iconv -f WINDOWS-1252\" for UTF-8. With [[headlines]] in the sources\n"
-     "file, the lines come from each ticker's stored feed; a feed that does not\n"
-     "parse is named on standard error (status 1), and the others go on.\n"
-     "  --day DD.MM.YYYY          only the headlines of that day, from 1997 up to\n"
-     "                            this year\n"
-     "  --urls                    each line followed by a tab and the article's\n"
-     "                            address, as \"pellwick news get\" reads them\n",
-     kReadByPageScans},
-    {CommandKind::kCheck, "check", "check [TICKER...]",
-     "check the stored answers against the sources file",
-     "Reads the stored answers of each TICKER, or of every ticker in t_list.txt,\n"
-     "by the entry of the sources file that stored them, and prints one line per\n"
-     "ticker: \"T: ok\", or \"T:\" and what is wrong (no stored answer, no quote\n"
-     "row, a mapped field the answer lacks, a feed that does not parse): the\n"
-     "sign that a service changed its layout. Without a sources file, the\n"
-     "quote pages and their quote rows.\n"
-     "Exit status: 0 when every ticker is ok, 3 otherwise.\n",
-     kReadByPageScans},
-    {CommandKind::kNewsGet, "news get", "news get < LINES", "store the articles of headlines",
-     "Reads lines of a headline's text, a tab and the article's address (what\n"
-     "\"pellwick headlines --urls\" prints) from standard input and stores each\n"
-     "article as Get News ... does: news/news<n>.html with the pictures and style\n"
-     "sheets it needs in news/news<n>_files/, its code taken out, a Newslist entry\n"
-     "in n_list.txt (written after every article) and its text in the search\n"
-     "index. A headline already in the news list is passed over. Prints each\n"
-     "entry it stored: its text, a tab, and its file. It does not run while a\n"
-     "Pellwick window in the same folder has the news list open.\n"
-     "Exit status: 0 when every article was stored; 1 otherwise, with why on\n"
-     "standard error.\n",
-     kReadByGet},
-    {CommandKind::kNewsSearch, "news search",
-     "news search WORDS... [--ticker T] [--day DD.MM.YYYY]", "search the stored articles",
-     "Prints the Newslist entries whose article holds every WORD, best match\n"
-     "first: the entry's text, a tab, and its file. Letter case and accents do\n"
-     "not count; a word matches whole words (\"merger\" does not find\n"
-     "\"mergers\"), and an argument of several words (\"Acme Corp\") matches them\n"
-     "in that order. The search index news/index.sqlite is built from the\n"
-     "articles when it is missing or damaged.\n"
-     "  --ticker T                only the entries of ticker T\n"
-     "  --day DD.MM.YYYY          only the entries of that day\n",
-     kReadByPageScans},
-}};
 
 // The command named by the words from first on; words is how many name it.
 const CommandInfo* FindCommand(const std::vector<std::string>& args, std::size_t first,
@@ -97,15 +23,9 @@ const CommandInfo* FindCommand(const std::vector<std::string>& args, std::size_t
     word += " " + args[first + 1];
     words = 2;
   }
-  for (const CommandInfo& c : kCommands)
+  for (const CommandInfo& c : CommandTable())
     if (word == c.name) return &c;
   return nullptr;
-}
-
-const CommandInfo& InfoOf(CommandKind kind) {
-  for (const CommandInfo& c : kCommands)
-    if (c.kind == kind) return c;
-  return kCommands[0];
 }
 
 // A ticker given on the command line names its page file; one that cannot
@@ -115,73 +35,94 @@ bool UsableTicker(const std::string& ticker) {
   return IsBareFileName(ticker) && IsBareFileName(TrimTrailingSpace(ticker));
 }
 
-// The arguments after the command word: its options, then tickers.
+std::string TakeTicker(CommandLine& line, const std::string& arg) {
+  std::string ticker;
+  if (std::string error = TypedTicker(arg, ticker); !error.empty()) return error;
+  if (!UsableTicker(ticker))
+    return "\"" + arg + "\" cannot be a ticker: it cannot name a file in ticker/";
+  line.tickers.push_back(std::move(ticker));
+  return std::string();
+}
+
+// The option of command that arg gives, as "--name" or "--name=value"
+// (only an option with a value takes the second form); null for none.
+const CommandOption* FindOption(const CommandInfo& command, const std::string& arg,
+                                std::optional<std::string>& joinedValue) {
+  for (const CommandOption& o : command.options) {
+    const std::string name = o.name;
+    if (arg == name) return &o;
+    if (*o.value != '\0' && arg.rfind(name + "=", 0) == 0) {
+      joinedValue = arg.substr(name.size() + 1);
+      return &o;
+    }
+  }
+  return nullptr;
+}
+
+// Takes the value of option at args[i] (joined: "--name=value"), or with
+// takesRest every word from there on.
+void TakeOptionValue(const CommandOption& option, const std::vector<std::string>& args,
+                     std::size_t& i, std::optional<std::string> joined, const LocalDateTime& today,
+                     CommandLine& line) {
+  if (*option.value == '\0') {
+    line.error = option.apply(line, "", today);
+    return;
+  }
+  if (!joined && i + 1 >= args.size()) {
+    line.error = std::string(option.name) + " needs " + option.needs;
+    return;
+  }
+  if (!joined) joined = args[++i];
+  line.error = option.apply(line, *joined, today);
+  while (option.takesRest && line.error.empty() && i + 1 < args.size())
+    line.error = option.apply(line, args[++i], today);
+}
+
+// The arguments after the command word: its options and operands.
 void ParseCommandArgs(const std::vector<std::string>& args, std::size_t first,
                       const LocalDateTime& today, CommandLine& line) {
-  const std::string name = CommandName(line.command);
+  const CommandInfo& command = CommandInfoOf(line.command);
+  const std::string name = command.name;
+  const auto takeOperand = command.takeOperand ? command.takeOperand : &TakeTicker;
   bool optionsEnded = false;
-  for (std::size_t i = first; i < args.size(); ++i) {
+  for (std::size_t i = first; i < args.size() && line.error.empty(); ++i) {
     const std::string& arg = args[i];
-    if (!optionsEnded && arg == "--") {
+    std::optional<std::string> value;
+    if (optionsEnded) {
+      // Past "--" every word is an operand.
+    } else if (arg == "--") {
       optionsEnded = true;
-    } else if (!optionsEnded && line.command == CommandKind::kQuotes && arg == "--csv") {
-      line.csv = true;
-    } else if (!optionsEnded && line.command == CommandKind::kHeadlines && arg == "--urls") {
-      line.urls = true;
-    } else if (!optionsEnded && line.command == CommandKind::kNewsSearch &&
-               (arg == "--ticker" || arg.rfind("--ticker=", 0) == 0)) {
-      if (arg == "--ticker" && i + 1 >= args.size()) {
-        line.error = "--ticker needs a ticker";
-        return;
-      }
-      line.ticker = arg == "--ticker" ? args[++i] : arg.substr(9);
-      if (line.ticker.empty()) {
-        line.error = "--ticker needs a ticker";
-        return;
-      }
-    } else if (!optionsEnded &&
-               (line.command == CommandKind::kHeadlines ||
-                line.command == CommandKind::kNewsSearch) &&
-               (arg == "--day" || arg.rfind("--day=", 0) == 0)) {
-      std::string day;
-      if (arg == "--day") {
-        if (i + 1 >= args.size()) {
-          line.error = "--day needs a date, DD.MM.YYYY";
-          return;
-        }
-        day = args[++i];
-      } else {
-        day = arg.substr(6);
-      }
-      std::optional<std::string> key = DayFilterKey(day, today);
-      if (!key) {
-        line.error = "bad date \"" + day + "\": --day takes a day DD.MM.YYYY from 1997 up to " +
-                     std::to_string(today.year);
-        return;
-      }
-      line.dayKey = *key;
-    } else if (!optionsEnded && !arg.empty() && arg.front() == '-') {
+      continue;
+    } else if (const CommandOption* option = FindOption(command, arg, value)) {
+      TakeOptionValue(*option, args, i, std::move(value), today, line);
+      continue;
+    } else if (!arg.empty() && arg.front() == '-') {
       line.error =
           "unknown option " + arg + " of " + name + " (pellwick " + name + " --help lists them)";
       return;
-    } else if (line.command == CommandKind::kNewsSearch) {
-      line.words.push_back(arg);
-    } else if (line.command == CommandKind::kNewsGet) {
-      line.error = "news get takes no arguments: it reads its lines from standard input";
-      return;
-    } else if (!UsableTicker(arg)) {
-      line.error = "\"" + arg + "\" cannot be a ticker: it cannot name a file in ticker/";
-      return;
-    } else {
-      line.tickers.push_back(arg);
     }
+    line.error = takeOperand(line, arg);
   }
+  // The help needs none of the arguments it describes.
+  if (line.error.empty() && !line.help && command.check) line.error = command.check(line);
 }
 
 }  // namespace
 
+// A ticker comes typed in UTF-8 and is used in Windows-1252, as t_list.txt
+// and the window hold it, so that both name the same files and request.
+std::string TypedTicker(const std::string& arg, std::string& ticker) {
+  const std::string head = "\"" + arg + "\" cannot be a ticker: ";
+  if (!IsValidUtf8(arg)) return head + "it is not UTF-8 text";
+  std::optional<std::string> converted = Utf8ToCp1252(arg);
+  if (!converted)
+    return head + "tickers are Windows-1252 text, which has no " + CharactersOutsideCp1252(arg);
+  ticker = std::move(*converted);
+  return std::string();
+}
+
 const char* CommandName(CommandKind command) {
-  return command == CommandKind::kWindow ? "pellwick" : InfoOf(command).name;
+  return command == CommandKind::kWindow ? "pellwick" : CommandInfoOf(command).name;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLookup& env,
@@ -209,9 +150,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
     }
     line.command = command->kind;
     ParseCommandArgs(rest, words, today, line);
-    if (line.error.empty() && line.command == CommandKind::kNewsSearch && line.words.empty() &&
-        !line.help)
-      line.error = "news search needs the words to look for";
     return line;
   }
   for (const std::string& arg : rest) {
@@ -226,28 +164,34 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
 
 std::string CommandHelpText(CommandKind command) {
   if (command != CommandKind::kWindow) {
-    const CommandInfo& c = InfoOf(command);
-    return std::string("Usage: pellwick [options] ") + c.usage + "\n\n" + c.details + "\n" +
-           SettingsHelpText(c.reads);
+    const CommandInfo& c = CommandInfoOf(command);
+    std::string text = "Usage: pellwick [options] " + CommandUsage(c) + "\n\n" + c.details;
+    for (const CommandOption& o : c.options)
+      text += HelpLines(*o.value != '\0' ? std::string(o.name) + " " + o.value : o.name, o.help);
+    return text + "\n" + SettingsHelpText(c.reads);
   }
   std::string text =
       "Usage: pellwick [options]                 start the window\n"
       "       pellwick [options] COMMAND [ARGS]  run one command without a window\n\n"
       "Commands:\n";
-  for (const CommandInfo& c : kCommands) {
-    std::string usage = std::string("  ") + c.usage;
-    // A long usage has its summary on the next line, in the column.
-    if (usage.size() >= 44) {
+  constexpr std::size_t kSummaryColumn = 44;
+  for (const CommandInfo& c : CommandTable()) {
+    std::string usage = "  " + CommandUsage(c);
+    // A usage too long for its column has the summary on a line of its own.
+    if (usage.size() + 2 > kSummaryColumn) {
       text += usage + "\n";
       usage.clear();
     }
-    usage.resize(44, ' ');
+    usage.resize(kSummaryColumn, ' ');
     text += usage + c.summary + "\n";
   }
   text +=
       "\n\"pellwick COMMAND --help\" tells more. A command needs no display. Exit\n"
       "status: 0 done, 1 failed (standard error says why), 2 a bad command line\n"
-      "or sources file, 3 a check that found a fault.\n\n";
+      "or sources file, 3 a check that found a fault; alerts: 4 when a rule\n"
+      "fired, 2 for a bad rule.\n"
+      "A TICKER is typed in UTF-8 and taken as the Windows-1252 text that\n"
+      "t_list.txt holds; one with a character Windows-1252 lacks is refused.\n\n";
   return text + SettingsHelpText(kReadByAll);
 }
 

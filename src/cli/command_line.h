@@ -7,48 +7,25 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "cli/command_args.h"
 #include "platform/clock.h"
 
 namespace pw {
-
-enum class CommandKind { kWindow, kGet, kQuotes, kHeadlines, kCheck, kNewsGet, kNewsSearch };
-
-// The usage error status: an unknown command or option, a bad value, a
-// mistake in the sources file.
-inline constexpr int kUsageErrorStatus = 2;
-// check: a stored answer does not read as its entry says.
-inline constexpr int kCheckFaultStatus = 3;
-
-struct CommandLine {
-  CommandKind command = CommandKind::kWindow;
-  Settings settings;
-  bool help = false;     // the command's help (all of it for the window)
-  bool version = false;  // --version, wherever it stands
-  bool csv = false;      // quotes --csv
-  // headlines --day, news search --day: the date key; empty for every day.
-  std::string dayKey;
-  bool urls = false;  // headlines --urls
-  // news search: the words, as given, and --ticker.
-  std::vector<std::string> words;
-  std::string ticker;
-  // As given; empty for every ticker of "t_list.txt".
-  std::vector<std::string> tickers;
-  // The window's: what is left for the toolkit (its own "-name" options).
-  std::vector<std::string> toolkitArgs;
-  // One line for standard error, without the program's name; empty when
-  // the line is good.
-  std::string error;
-};
 
 // args without the program's name. today decides which days --day takes.
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLookup& env,
                              const LocalDateTime& today);
 
+// arg, a ticker typed in UTF-8, into ticker as the Windows-1252 text
+// t_list.txt holds; the error (not UTF-8, or a character Windows-1252
+// lacks), else empty.
+std::string TypedTicker(const std::string& arg, std::string& ticker);
+
 // Every command and option (kWindow), or one command's.
 std::string CommandHelpText(CommandKind command);
 
-// "get", "quotes", "headlines", "check", "news get", "news search";
-// "pellwick" for the window.
+// "get", "quotes", "headlines", "check", "alerts", "history", "plot",
+// "news get", "news search"; "pellwick" for the window.
 const char* CommandName(CommandKind command);
 
 }  // namespace pw

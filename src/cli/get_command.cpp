@@ -1,9 +1,12 @@
 #include "cli/get_command.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
-#include "app/file_names.h"
+#include "app/workspace.h"
+#include "history/history_record.h"
+#include "history/history_recorder.h"
 #include "platform/ascii.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/interrupts.h"
@@ -72,7 +75,7 @@ class ProgressLine {
 Status ProbeTickerDir(FileSystem& files, const std::string& tickerDir,
                       const std::vector<std::string>& tickers) {
   for (const std::string& ticker : tickers) {
-    const std::string path = TickerPagePath(tickerDir, TrimTrailingSpace(ticker));
+    const std::string path = TickerFilePath(tickerDir, TrimTrailingSpace(ticker), kPageSuffix);
     if (path.empty()) continue;
     AtomicFileWriter probe;
     Status s = probe.open(files, path, AtomicFileWriter::Links::kReplace);
@@ -85,6 +88,10 @@ Status ProbeTickerDir(FileSystem& files, const std::string& tickerDir,
 struct GetOutcome {
   std::size_t handled = 0;  // stored or skipped
   std::vector<SkippedTicker> skipped;
+  // Answers taken from a later entry of the sources file than the first,
+  // and kinds of answers no entry served, how many of those.
+  std::vector<std::string> reports;
+  std::size_t unserved = 0;
   bool canceled = false;  // a failed transfer or a signal ended the job
   SkippedTicker failed;   // the failed transfer, when not a signal's
 };
@@ -93,33 +100,40 @@ struct GetOutcome {
 // was canceled.
 bool RunBatch(const CommandContext& context, const std::vector<std::string>& tickers,
               std::size_t& first, TransferSession& session, InterruptWatch& interrupts,
-              ProgressLine& progress, GetOutcome& outcome) {
-  TransferFlags flags;
-  CurrentTickerSlot current;
-  QuoteJob job(flags, current, context.files);
+              ProgressLine& progress, QuoteHistoryRecorder& history, GetOutcome& outcome) {
+  QuoteJob job(context.files);
+  TransferFlags& flags = job.flags;
   for (std::size_t i = 0; i < job.batch.size() && first < tickers.size(); ++i)
     job.batch[i] = tickers[first++];
   job.session = session.session();
   job.quoteHost = context.line.settings.quoteHost;
   job.tickerDir = context.workspace.tickerDir;
   job.connections = context.line.settings.connections;
+  job.sources = &context.sources;
+  job.env = [](const char* name) { return std::getenv(name); };
   job.wake = [&interrupts] { interrupts.wake(); };
+  job.pageStored = history.pageHook();
+  job.answerStored = history.answerHook();
   {
     std::jthread worker(QuoteDownloadWorker, std::ref(job));
     bool closed = false;
-    while (flags.TransferDone == 0) {
+    while (!flags.isRaised(TransferFlag::TransferDone)) {
       if (interrupts.caught() != 0 && !closed) {
         // Fails the worker's transfer in flight; its page stays as it was.
         session.close();
         closed = true;
       }
-      progress.show(current.get(), outcome.handled + static_cast<std::size_t>(job.tickersHandled));
+      progress.show(flags.currentTicker(),
+                    outcome.handled + static_cast<std::size_t>(flags.handled()));
       interrupts.wait();
     }
   }
-  outcome.handled += static_cast<std::size_t>(job.tickersHandled);
+  outcome.handled += static_cast<std::size_t>(flags.handled());
   outcome.skipped.insert(outcome.skipped.end(), job.skipped.begin(), job.skipped.end());
-  if (flags.TransferCanceled == 0) return true;
+  for (const auto* lines : {&job.fallbacks, &job.unservedQuotes, &job.unservedHeadlines})
+    outcome.reports.insert(outcome.reports.end(), lines->begin(), lines->end());
+  outcome.unserved += job.unservedQuotes.size() + job.unservedHeadlines.size();
+  if (!flags.isRaised(TransferFlag::TransferCanceled)) return true;
   outcome.canceled = true;
   if (interrupts.caught() == 0) outcome.failed = job.failed;
   return false;
@@ -127,6 +141,7 @@ bool RunBatch(const CommandContext& context, const std::vector<std::string>& tic
 
 void ReportOutcome(const CommandContext& context, std::size_t total, const GetOutcome& outcome,
                    bool interrupted) {
+  for (const std::string& line : outcome.reports) context.report(line);
   for (const SkippedTicker& s : outcome.skipped) context.report(s.ticker + ": " + s.reason);
   const std::size_t stored = outcome.handled - outcome.skipped.size();
   if (interrupted) {
@@ -168,20 +183,26 @@ int RunGetCommand(const CommandContext& context) {
     return 1;
   }
   ProgressLine progress(context, tickers.size());
+  QuoteHistoryRecorder history(context.files, context.workspace.historyDir, context.clock,
+                               kClassicSource);
   GetOutcome outcome;
   std::size_t next = 0;
   while (next < tickers.size() && interrupts.caught() == 0 &&
-         RunBatch(context, tickers, next, session, interrupts, progress, outcome)) {
+         RunBatch(context, tickers, next, session, interrupts, progress, history, outcome)) {
   }
   session.close();
   const bool interrupted = interrupts.caught() != 0;
   progress.end(!outcome.canceled && !interrupted, outcome.handled - outcome.skipped.size());
   ReportOutcome(context, tickers.size(), outcome, interrupted);
+  const std::vector<std::string> unrecorded = history.problems();
+  for (const std::string& p : unrecorded) context.report("price history: " + p);
   if (interrupted) {
     interrupts.endByCaughtSignal();
     return 128 + interrupts.caught();
   }
-  return outcome.skipped.empty() && !outcome.canceled ? 0 : 1;
+  return outcome.skipped.empty() && outcome.unserved == 0 && !outcome.canceled && unrecorded.empty()
+             ? 0
+             : 1;
 }
 
 }  // namespace pw

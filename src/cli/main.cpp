@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/version.h"
 #include "cli/command_line.h"
 #include "cli/run_command.h"
 #include "platform/posix_file_system.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     return pw::kUsageErrorStatus;
   }
   if (line.version) {
-    std::fputs("pellwick " PW_VERSION "\n", stdout);
+    std::printf("pellwick %s\n", pw::kProgramVersion);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (line.help) {
@@ -60,5 +61,5 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (line.command == pw::CommandKind::kWindow) return StartWindow(args);
-  return pw::RunCommand(line);
+  return pw::RunCommand(line, StartWindow);
 }

@@ -143,10 +143,9 @@ bool NewsGetRun::list(const NewsRecord& entry, const std::string& newsDir) {
   return true;
 }
 
-}  // namespace
-
-int RunNewsGetCommand(const CommandContext& context) {
-  std::unique_ptr<HeldFile> hold;
+// Holds the news list and reads it whole; false, with why told, otherwise.
+bool OpenNewsList(const CommandContext& context, std::unique_ptr<HeldFile>& hold,
+                  NewsEntriesLoad& list) {
   Status error;
   switch (HoldNewsList(context.files, context.workspace, hold, error)) {
     case HeldFile::Hold::kHeld: break;
@@ -154,20 +153,29 @@ int RunNewsGetCommand(const CommandContext& context) {
       context.report(
           "the news list of this folder is open in a Pellwick window (or another news get is "
           "adding to it); nothing was fetched. Close the window and run news get again.");
-      return 1;
+      return false;
     case HeldFile::Hold::kFailed:
       context.report(error.message() + "; nothing was fetched");
-      return 1;
+      return false;
   }
-  NewsEntriesLoad list = ReadNewsEntries(context.files, WorkPath(context.workspace, kNewsListFile));
+  list = ReadNewsEntries(context.files, WorkPath(context.workspace, kNewsListFile));
   if (!list.readWhole) {
     context.report(list.status.message() + "; nothing was fetched, so that no entry is lost");
-    return 1;
+    return false;
   }
   if (Status s = context.files.createDirectory(context.workspace.newsDir); !s.ok()) {
     context.report(s.message() + "; nothing was fetched");
-    return 1;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+int RunNewsGetCommand(const CommandContext& context) {
+  std::unique_ptr<HeldFile> hold;
+  NewsEntriesLoad list;
+  if (!OpenNewsList(context, hold, list)) return 1;
   IgnoreBrokenPipes();
   InterruptWatch interrupts;
   TransferSession session;

@@ -1,23 +1,55 @@
 #include "cli/run_command.h"
 
+#include <cstdlib>
+
+#include "cli/alerts_command.h"
 #include "cli/command_context.h"
 #include "cli/check_command.h"
 #include "cli/get_command.h"
 #include "cli/headlines_command.h"
+#include "cli/history_command.h"
 #include "cli/news_commands.h"
+#include "cli/plot_command.h"
 #include "cli/quotes_command.h"
+#include "platform/dbus_notifier.h"
 #include "platform/posix_file_system.h"
 #include "sources/sources_file.h"
 
 namespace pw {
 
-int RunCommand(const CommandLine& line) {
+namespace {
+
+int RunChosenCommand(const CommandContext& context) {
+  switch (context.line.command) {
+    case CommandKind::kGet: return RunGetCommand(context);
+    case CommandKind::kQuotes: return RunQuotesCommand(context);
+    case CommandKind::kHeadlines: return RunHeadlinesCommand(context);
+    case CommandKind::kCheck: return RunCheckCommand(context);
+    case CommandKind::kAlerts: return RunAlertsCommand(context);
+    case CommandKind::kHistory: return RunHistoryCommand(context);
+    case CommandKind::kPlot: return RunPlotCommand(context);
+    case CommandKind::kNewsGet: return RunNewsGetCommand(context);
+    case CommandKind::kNewsSearch: return RunNewsSearchCommand(context);
+    case CommandKind::kWindow: break;
+  }
+  return kUsageErrorStatus;
+}
+
+}  // namespace
+
+int RunCommand(const CommandLine& line,
+               std::function<int(const std::vector<std::string>&)> startWindow) {
   OutputStream out(kStandardOutput);
   OutputStream err(kStandardError, 0);
   SystemClock clock;
   PosixFileSystem files;
+  // Loads nothing until a notification is sent.
+  DbusNotifier notifier([](const char* name) { return std::getenv(name); });
   Workspace none;
-  CommandContext context{line, none, out, err, IsTerminal(kStandardError), clock, files, {}};
+  CommandContext context{line, none, out, err, IsTerminal(kStandardError), clock, files, notifier, {}};
+  context.startWindow = std::move(startWindow);
+  // Unreadable (deleted since, say), it only matters to a relative name.
+  if (!files.currentDirectory(context.startDir).ok()) context.startDir.clear();
 
   // A working folder that cannot be used is a wrong value on the command
   // line, like an unknown option.
@@ -43,16 +75,7 @@ int RunCommand(const CommandLine& line) {
   }
   context.sources = std::move(sources.sources);
 
-  switch (line.command) {
-    case CommandKind::kGet: return RunGetCommand(context);
-    case CommandKind::kQuotes: return RunQuotesCommand(context);
-    case CommandKind::kHeadlines: return RunHeadlinesCommand(context);
-    case CommandKind::kCheck: return RunCheckCommand(context);
-    case CommandKind::kNewsGet: return RunNewsGetCommand(context);
-    case CommandKind::kNewsSearch: return RunNewsSearchCommand(context);
-    case CommandKind::kWindow: break;
-  }
-  return kUsageErrorStatus;
+  return RunChosenCommand(context);
 }
 
 }  // namespace pw

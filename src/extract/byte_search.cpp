@@ -6,6 +6,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// The C library's header is C (it returns _Bool), which clang refuses in
+// C++; the build with clang (fuzzing, clang-tidy) asks the processor.
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__)
+#define PW_CPU_FEATURES_FROM_LIBC 1
+#include <sys/platform/x86.h>
+#endif
 
 namespace pw {
 
@@ -131,9 +137,13 @@ std::size_t ByteSearch::find(std::string_view haystack) const {
 namespace {
 
 bool ProcessorHasAvx2() {
-#if defined(__x86_64__)
-  // Also when this runs before the run time library has looked at the
-  // processor.
+#if defined(PW_CPU_FEATURES_FROM_LIBC)
+  // What the dynamic loader found when it chose the C library's own
+  // functions: asking the processor again costs a trap into the
+  // hypervisor for each question on a virtual machine, tens of
+  // microseconds at every start.
+  return CPU_FEATURE_ACTIVE(AVX2);
+#elif defined(__x86_64__)
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
 #else

@@ -1,16 +1,9 @@
 #include "lists/article_path.h"
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "platform/file_reader.h"
 
 namespace pw {
-
-std::string ArticlePath(const std::string& newsDir, std::string_view fileName) {
-  if (!IsBareFileName(fileName)) return std::string();
-  std::string path = newsDir;
-  path.append(fileName);
-  return path;
-}
 
 Status ReadArticle(FileSystem& files, const std::string& path, std::uint64_t limit,
                    std::string& bytes) {
@@ -35,7 +28,7 @@ Status ReadArticle(FileSystem& files, const std::string& path, std::uint64_t lim
 }
 
 void DeleteArticleFile(FileSystem& files, const std::string& newsDir, std::string_view fileName) {
-  const std::string path = ArticlePath(newsDir, fileName);
+  const std::string path = DataFilePath(newsDir, fileName);
   if (!path.empty()) files.removeFile(path);
 }
 

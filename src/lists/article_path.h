@@ -1,6 +1,6 @@
-// Where a Newslist entry's article lives. The file name of a NewsTable
-// record comes from n_list.txt, which anyone can edit, so it is trusted
-// only when it names one file inside NewsDir.
+// A Newslist entry's article: read and deleted. The file name of a
+// NewsTable record comes from n_list.txt, which anyone can edit, so it is
+// trusted only where Workspace::article names one file inside NewsDir.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +11,7 @@
 
 namespace pw {
 
-// newsDir (ending in the separator) + fileName, or empty when fileName is
-// not a bare file name (empty, "..", holding a separator, ...).
-std::string ArticlePath(const std::string& newsDir, std::string_view fileName);
-
-// The bytes of the article at path (an ArticlePath), when it holds at most
+// The bytes of the article at path (Workspace::article), when it holds at most
 // limit of them. The status names the file: NotFound when nothing is
 // there, an error for a file that cannot be read or is larger.
 Status ReadArticle(FileSystem& files, const std::string& path, std::uint64_t limit,

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/records.h"
+#include "platform/file_system.h"
 
 namespace pw {
 

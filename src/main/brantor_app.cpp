@@ -1,9 +1,6 @@
 #include "main/brantor_app.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QTimer>
-#include <functional>
 #include <utility>
 
 #include "app/gui/main_window.h"
@@ -13,37 +10,10 @@
 #include "main/help_key.h"
 #include "main/window_caption.h"
 #include "platform/file_system.h"
-#include "platform/http.h"
 #include "platform/shell.h"
 #include "sources/sources_file.h"
 
 namespace pw {
-
-namespace {
-
-// Calls done once, after the first paint event of the watched widget has
-// been handled.
-class FirstPaintWatch : public QObject {
- public:
-  FirstPaintWatch(QWidget* widget, std::function<void()> done) : done_(std::move(done)) {
-    widget->installEventFilter(this);
-  }
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && done_) {
-      watched->removeEventFilter(this);
-      QTimer::singleShot(0, this, [this] {
-        if (auto done = std::exchange(done_, nullptr)) done();
-      });
-    }
-    return false;
-  }
-
- private:
-  std::function<void()> done_;
-};
-
-}  // namespace
 
 CBrantorApp::CBrantorApp(Services& services, Settings settings)
     : services_(services), settings_(std::move(settings)) {}
@@ -51,10 +21,8 @@ CBrantorApp::CBrantorApp(Services& services, Settings settings)
 CBrantorApp::~CBrantorApp() {
   if (helpKey_ && QCoreApplication::instance())
     QCoreApplication::instance()->removeEventFilter(helpKey_.get());
-  firstPaintWatch_.reset();
   commands_.reset();
   window_.reset();
-  httpPreload_.reset();
 }
 
 CBrantorDlg& CBrantorApp::createMainWindow() {
@@ -73,8 +41,6 @@ CBrantorDlg& CBrantorApp::createMainWindow() {
       services_.messages.stop(sources.status.message() +
                               "\nNothing is read or fetched by it until it is mended.");
   }
-  firstPaintWatch_ = std::make_unique<FirstPaintWatch>(
-      window_.get(), [this] { httpPreload_ = std::make_unique<HttpClientPreload>(); });
   return *window_;
 }
 

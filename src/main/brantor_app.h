@@ -12,8 +12,6 @@
 #include "platform/services.h"
 #include "platform/shell.h"
 
-class QObject;
-
 namespace pw {
 
 inline constexpr char kHelpPageName[] = "pellwick.html";
@@ -21,7 +19,6 @@ inline constexpr char kHelpPageName[] = "pellwick.html";
 class CBrantorDlg;
 class HelpKeyFilter;
 class Commands;
-class HttpClientPreload;
 
 class CBrantorApp {
  public:
@@ -54,10 +51,6 @@ class CBrantorApp {
   std::unique_ptr<CBrantorDlg> window_;
   std::unique_ptr<Commands> commands_;
   std::unique_ptr<HelpKeyFilter> helpKey_;
-  // Started once the window has painted: a download then finds the HTTP
-  // library loaded, and loading it never delays the first paint.
-  std::unique_ptr<QObject> firstPaintWatch_;
-  std::unique_ptr<HttpClientPreload> httpPreload_;
   bool started_ = false;
   std::string installedHelpPage_;
 };

@@ -5,24 +5,8 @@
 #include <utility>
 
 #include "app/gui/main_window.h"
-#include "sources/sources_file.h"
 
 namespace pw {
-
-namespace {
-
-// Nothing is fetched while the sources file is wrong: the user is told
-// what to mend instead.
-bool SourcesFileReads(CBrantorDlg& window) {
-  const SourcesLoad sources =
-      LoadSources(window.services().files, window.settings(), window.workspace().workDir);
-  if (sources.status.ok()) return true;
-  window.services().messages.stop(sources.status.message() +
-                                  "\nNothing is fetched until the sources file is mended.");
-  return false;
-}
-
-}  // namespace
 
 Commands::Commands(CBrantorDlg& window)
     : window_(window),
@@ -33,6 +17,8 @@ Commands::Commands(CBrantorDlg& window)
       portfolio_(window),
       transfers_(window),
       charts_(window, transfers_.gate(), transfers_.sessions()),
+      alerts_(window),
+      history_(window),
       newsSearch_(window) {
   const std::pair<int, std::function<void()>> buttons[] = {
       {kIdAddTicker, [this] { tickers_.OnAddTicker(); }},
@@ -47,12 +33,10 @@ Commands::Commands(CBrantorDlg& window)
       {kIdDeleteAllNews, [this] { lists_.OnDeleteAllNews(); }},
       {kIdQuotes, [this] { quotes_.OnQuotes(); }},
       {kIdPortfolio, [this] { portfolio_.OnPortfolio(); }},
-      {kIdGetTickerPages,
-       [this] {
-         if (SourcesFileReads(window_)) transfers_.quoteDownload().OnGetTickerPages();
-       }},
+      {kIdGetTickerPages, [this] { transfers_.quoteDownload().OnGetTickerPages(); }},
       {kIdGetNews, [this] { transfers_.newsDownload().OnGetNews(); }},
       {kIdChart, [this] { charts_.OnChart(); }},
+      {kIdHistory, [this] { history_.OnHistory(); }},
   };
   for (const auto& [id, handler] : buttons) {
     window_.setCommandHandler(id, handler);
@@ -64,11 +48,14 @@ Commands::Commands(CBrantorDlg& window)
   // While a download runs, Exit cancels it and waits for its end; every
   // download goes through the one gate.
   window_.setExitGuard([this] { return transfers_.gate().allowExit(); });
+  transfers_.quoteDownload().setAfterJob(
+      [this](const std::vector<std::string>& tickers) { alerts_.OnPagesFetched(tickers); });
 }
 
 Commands::~Commands() {
   for (const QPointer<QAction>& action : menuCommands_) delete action.data();
   window_.setExitGuard(nullptr);
+  transfers_.quoteDownload().setAfterJob(nullptr);
   for (int id : wired_) window_.setCommandHandler(id, nullptr);
 }
 

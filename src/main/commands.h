@@ -9,10 +9,12 @@
 #include <QPointer>
 #include <vector>
 
+#include "alerts/gui/alerts_after_download.h"
 #include "app/gui/ticker_commands.h"
 #include "archive/gui/news_search_command.h"
 #include "charts/gui/chart_command.h"
 #include "extract/gui/headline_commands.h"
+#include "history/gui/history_command.h"
 #include "lists/gui/list_commands.h"
 #include "portfolio/gui/portfolio_command.h"
 #include "quotes/gui/quotes_command.h"
@@ -40,7 +42,9 @@ class Commands {
   QuotesCommand quotes_;
   PortfolioCommand portfolio_;
   TransferCommands transfers_;
-  ChartCommand charts_;     // a download: shares the gate and the sessions
+  ChartCommand charts_;         // a download: shares the gate and the sessions
+  AlertsAfterDownload alerts_;  // after every Get ...
+  HistoryCommand history_;      // the window menu's History ... and a double click
   NewsSearchCommand newsSearch_;
   std::vector<int> wired_;  // the ids given a handler
   // The window menu's commands, taken off again with the others.

@@ -8,8 +8,12 @@
 
 #include "app/settings.h"
 #include "app/workspace.h"
+#include "history/gui/png_chart.h"
+#include "history/png_chart_request.h"
 #include "main/brantor_app.h"
 #include "platform/clock.h"
+#include "platform/dbus_notifier.h"
+#include "platform/gui/classic_style.h"
 #include "platform/gui/event_loop_delivery.h"
 #include "platform/gui/first_paint_report.h"
 #include "platform/gui/qt_ctrl_key.h"
@@ -38,9 +42,25 @@ std::string InstalledHelpPage(pw::FileSystem& files) {
   return files.kindOf(page) == pw::FileKind::kFile ? page : std::string();
 }
 
+// Without a display the window cannot start; a working folder that could
+// not be entered has been named already.
+int NoDisplay(const pw::Status& entered) {
+  if (!entered.ok()) return 2;
+  std::fputs(
+      "pellwick: no graphical display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+      "Start it on a desktop, or under a virtual X server:\n"
+      "  xvfb-run -a ./run\n"
+      "The commands get, quotes and headlines need no display (pellwick --help).\n",
+      stderr);
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // pellwick plot's PNG images, drawn without a window.
+  if (argc > 1 && std::string(argv[1]) == pw::kPngChartOption)
+    return pw::RunPngChart(std::vector<std::string>(argv + 2, argv + argc));
   std::vector<std::string> args(argv + 1, argv + argc);
   pw::SettingsParse parsed =
       pw::ParseSettings(args, [](const char* name) { return std::getenv(name); });
@@ -54,23 +74,16 @@ int main(int argc, char** argv) {
   pw::PosixFileSystem files;
   const pw::Status entered = pw::EnterWorkDir(files, parsed.settings);
   if (!entered.ok()) std::fprintf(stderr, "pellwick: %s\n", entered.message().c_str());
-  if (!HaveDisplay()) {
-    if (!entered.ok()) return 2;
-    std::fputs(
-        "pellwick: no graphical display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
-        "Start it on a desktop, or under a virtual X server:\n"
-        "  xvfb-run -a ./run\n"
-        "The commands get, quotes and headlines need no display (pellwick --help).\n",
-        stderr);
-    return 1;
-  }
+  if (!HaveDisplay()) return NoDisplay(entered);
 
   std::vector<char*> qtArgs{argv[0]};
   for (std::string& a : parsed.remaining) qtArgs.push_back(a.data());
   int qtArgc = static_cast<int>(qtArgs.size());
   qtArgs.push_back(nullptr);
+  const bool styleNamed = pw::StyleNamedByUser(parsed.remaining);
   QApplication app(qtArgc, qtArgs.data());
   pw::ReportFirstPaint();
+  if (!styleNamed) pw::UseClassicStyle();
   QApplication::setApplicationName(QStringLiteral("Pellwick"));
 
   pw::QtMessageBoxes messages;
@@ -85,7 +98,8 @@ int main(int argc, char** argv) {
   pw::QtFileDialogs fileDialogs;
   pw::QtCtrlKey ctrlKey;
   pw::SystemClock clock;
-  pw::Services services{shell, messages, fileDialogs, ctrlKey, clock, files};
+  pw::DbusNotifier notifier([](const char* name) { return std::getenv(name); });
+  pw::Services services{shell, messages, fileDialogs, ctrlKey, clock, files, notifier};
 
   pw::CBrantorApp pellwick(services, parsed.settings);
   pellwick.setInstalledHelpPage(InstalledHelpPage(files));

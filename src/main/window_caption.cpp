@@ -11,15 +11,18 @@ namespace pw {
 
 void GiveOwnCaption(CBrantorDlg& window) {
   auto* frame = new CaptionFrame(&window);
-  const FrameMargins m = ClientMargins();
+  const FrameMargins m = frame->clientMargins();
   window.setClientMargins(QMargins(m.left, m.top, m.right, m.bottom));
   CaptionBar* bar = frame->bar();
   // As the close box: the lists are saved, and a running download's guard
   // may keep the window open.
-  QObject::connect(bar, &CaptionBar::closeRequested, &window, [&window] { window.OnExit(); });
-  QObject::connect(bar, &CaptionBar::minimizeRequested, &window, &QWidget::showMinimized);
+  QObject::connect(bar, &CaptionBar::closeRequested, &window,
+                   [&window] { window.OnSysCommand(kSysClose); });
+  QObject::connect(bar, &CaptionBar::minimizeRequested, &window,
+                   [&window] { window.OnSysCommand(kSysMinimize); });
   QObject::connect(bar, &CaptionBar::windowMenuRequested, &window,
                    [&window](const QPoint& at) { window.showSystemMenu(at); });
+  window.setSystemMove([bar] { bar->beginMove(); });
 }
 
 }  // namespace pw

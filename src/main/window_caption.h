@@ -9,7 +9,9 @@ class CBrantorDlg;
 
 // Takes the desktop's decoration off window, paints the frame and caption
 // around its client area and ties the caption's buttons to the window:
-// close is Exit, minimize minimizes, a right click opens the window menu.
+// close (and a double click on the icon) is Exit, minimize is the window
+// menu's Minimize, a right click or a click on the icon opens the window
+// menu, and the menu's Move moves the window with the caption.
 // REQUIRES: window not yet shown. The caption belongs to the window.
 void GiveOwnCaption(CBrantorDlg& window);
 

@@ -1,6 +1,7 @@
 // ASCII-only character rules: case folding for protocol text (schemes,
-// header names), where every other byte compares as it is, and the C
-// library's white space and leading integer.
+// header names), where every other byte compares as it is, digits and the
+// blanks inside a line, and the C library's white space and leading
+// integer.
 #pragma once
 
 #include <climits>
@@ -23,6 +24,21 @@ inline bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 inline bool EqualNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && StartsWithNoCase(a, b);
+}
+
+inline bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Blank or tab: the white space within a line.
+inline bool IsAsciiBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+inline std::string_view TrimAsciiBlanks(std::string_view text) {
+  while (!text.empty() && IsAsciiBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsAsciiBlank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 // Blank, tab, line feed, vertical tab, form feed, carriage return.

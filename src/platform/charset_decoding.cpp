@@ -151,7 +151,7 @@ bool IsUtf8(std::string_view bytes) {
   return true;
 }
 
-std::string Cp1252ToUtf8(std::string_view bytes) {
+std::string Windows1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
   for (char c : bytes) {
@@ -178,10 +178,10 @@ std::string DecodeToUtf8(std::string_view bytes, std::string_view label) {
     if (IconvToUtf8(bytes, "UTF-8", out)) return out;
     return std::string(bytes);
   }
-  if (IsWindows1252Label(label)) return Cp1252ToUtf8(bytes);
+  if (IsWindows1252Label(label)) return Windows1252ToUtf8(bytes);
   std::string out;
   if (IconvToUtf8(bytes, std::string(label), out)) return out;
-  return Cp1252ToUtf8(bytes);
+  return Windows1252ToUtf8(bytes);
 }
 
 }  // namespace pw

@@ -1,5 +1,6 @@
 // The clock seam: local calendar time and a millisecond counter, so that
-// tests can fix "today".
+// tests can fix "today" and the pace of a download's reports. Both may be
+// called from any thread.
 #pragma once
 
 #include <cstdint>

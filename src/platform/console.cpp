@@ -22,13 +22,13 @@ OutputStream::~OutputStream() {
   flush();
 }
 
-Status OutputStream::write(std::string_view bytes) {
+const Status& OutputStream::write(std::string_view bytes) {
   if (!status_.ok()) return status_;
   if (buffer_.size() + bytes.size() <= bufferBytes_) {
     buffer_.append(bytes);
     return status_;
   }
-  if (Status s = flush(); !s.ok()) return s;
+  if (!flush().ok()) return status_;
   if (bytes.size() <= bufferBytes_) {
     buffer_.append(bytes);
     return status_;
@@ -36,14 +36,14 @@ Status OutputStream::write(std::string_view bytes) {
   return writeOut(bytes);
 }
 
-Status OutputStream::flush() {
+const Status& OutputStream::flush() {
   if (!status_.ok() || buffer_.empty()) return status_;
-  Status s = writeOut(buffer_);
+  writeOut(buffer_);
   buffer_.clear();
-  return s;
+  return status_;
 }
 
-Status OutputStream::writeOut(std::string_view bytes) {
+const Status& OutputStream::writeOut(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {

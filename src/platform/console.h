@@ -32,14 +32,16 @@ class OutputStream {
   OutputStream(const OutputStream&) = delete;
   OutputStream& operator=(const OutputStream&) = delete;
 
-  Status write(std::string_view bytes);
-  Status flush();
+  // The stream's status (Ok, or its first failure); it lasts as long as
+  // the stream, so that a write per line copies nothing.
+  const Status& write(std::string_view bytes);
+  const Status& flush();
   // The failure was a pipe whose reader has gone (such as head after its
   // first lines): nothing to tell anyone about.
   bool readerGone() const { return readerGone_; }
 
  private:
-  Status writeOut(std::string_view bytes);
+  const Status& writeOut(std::string_view bytes);
 
   int fd_;
   std::size_t bufferBytes_;

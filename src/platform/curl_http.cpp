@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "platform/curl_library.h"
@@ -10,173 +11,110 @@ namespace pw {
 
 namespace {
 
-void InitCurlOnce() {
-  static const CURLcode result = Curl().globalInit(CURL_GLOBAL_DEFAULT);
-  if (result != CURLE_OK)
-    throw HttpError(std::string("Cannot start the HTTP client: ") + Curl().easyStrerror(result));
+Status InitCurlOnce() {
+  static const Status result = [] {
+    if (Status s = CurlLoadStatus(); !s.ok()) return s;
+    const CURLcode rc = Curl().globalInit(CURL_GLOBAL_DEFAULT);
+    if (rc == CURLE_OK) return Status::Ok();
+    return Status::Error(std::string("Cannot start the HTTP client: ") + Curl().easyStrerror(rc));
+  }();
+  return result;
 }
 
-// One GET on its own multi handle, so that a wait can be woken from
-// another thread.
+// One GET: a group of one request, with a multi handle of its own so that
+// a wait can be woken from another thread, and its connection not kept
+// for another request.
 class CurlRequest final : public HttpRequest {
  public:
-  CurlRequest(std::shared_ptr<SessionCore> core, std::string hostPort, const std::string& url,
-              HttpVersion version)
-      : core_(core) {
-    multi_ = Curl().multiInit();
-    if (!multi_) throw HttpError("Cannot start an HTTP request: out of memory.");
-    if (!core_->enter(multi_)) {
-      Curl().multiCleanup(multi_);
-      ThrowClosed();
-    }
-    try {
-      transfer_ =
-          std::make_unique<CurlTransfer>(std::move(core), std::move(hostPort), url, version);
-    } catch (...) {
-      cleanup();
-      throw;
-    }
+  CurlRequest(std::shared_ptr<SessionCore> core, HttpScheme scheme, std::string hostPort,
+              std::string objectPath, HttpVersion version)
+      : core_(std::move(core)),
+        scheme_(scheme),
+        hostPort_(std::move(hostPort)),
+        objectPath_(std::move(objectPath)),
+        version_(version) {}
+
+  Status addHeaders(std::string_view block) override {
+    if (core_->closed.load()) return ClosedStatus();
+    if (group_) return Status::Error("The request has been sent already.");
+    return headers_.addIfNew(block);
   }
 
-  ~CurlRequest() override { cleanup(); }
-
-  CurlRequest(const CurlRequest&) = delete;
-  CurlRequest& operator=(const CurlRequest&) = delete;
-
-  void addHeaders(std::string_view block) override {
-    core_->checkOpen();
-    if (sent_) throw HttpError("The request has been sent already.");
-    transfer_->addHeaders(block);
-  }
-
-  void send(std::string_view extraHeaders) override {
-    core_->checkOpen();
-    if (sent_) throw HttpError("The request has been sent already.");
-    transfer_->addHeaders(extraHeaders);
-    transfer_->setHeaderList(false);
-
-    CURLMcode mc = Curl().multiAddHandle(multi_, transfer_->easy());
-    if (mc != CURLM_OK) fail(Curl().multiStrerror(mc));
-    added_ = true;
-    sent_ = true;
-    transfer_->touch();
-    drive([this] { return transfer_->headersDone(); });
-    if (!transfer_->headersDone() && transfer_->failed()) transfer_->throwError();
-    status_ = transfer_->responseStatus();
-  }
-
-  std::size_t read(char* buffer, std::size_t size) override {
-    core_->checkOpen();
-    if (!sent_) throw HttpError("The request has not been sent.");
-    if (size == 0) return 0;
-    CurlTransfer& t = *transfer_;
-    if (!t.hasChunk() && !t.done()) {
-      if (!t.resume()) {
-        removeHandle();
-        t.throwError();
+  Status send(std::string_view extraHeaders) override {
+    if (Status s = addHeaders(extraHeaders); !s.ok()) return s;
+    std::string block;
+    for (const std::string& line : headers_.lines()) block.append(line).append("\r\n");
+    group_ = std::make_unique<CurlRequestGroup>(core_, HttpRequestGroup::Connections::kClosed);
+    if (Status s = group_->start(0, scheme_, hostPort_, objectPath_, version_, block); !s.ok())
+      return end(s);
+    for (;;) {
+      std::optional<HttpRequestGroup::Event> event = group_->next();
+      if (!event) return end(Status::Error(hostPort_ + ": The request ended without an answer."));
+      if (event->kind == HttpRequestGroup::Event::Kind::kEnd) return end(event->failure);
+      if (event->kind == HttpRequestGroup::Event::Kind::kResponse) {
+        status_ = event->status;
+        return Status::Ok();
       }
-      drive([&t] { return t.hasChunk(); });
     }
-    if (!t.hasChunk()) {
-      if (t.failed()) t.throwError();
-      return 0;
+  }
+
+  Status read(char* buffer, std::size_t size, std::size_t& got) override {
+    got = 0;
+    if (core_->closed.load()) return ClosedStatus();
+    if (!group_) return Status::Error("The request has not been sent.");
+    if (size == 0) return Status::Ok();
+    if (chunk_.empty() && !ended_) {
+      std::optional<HttpRequestGroup::Event> event = group_->next();
+      if (!event) {
+        ended_ = true;
+      } else if (event->kind == HttpRequestGroup::Event::Kind::kBody) {
+        chunk_ = event->bytes;
+      } else if (event->kind == HttpRequestGroup::Event::Kind::kEnd) {
+        end(event->failure);
+      }
     }
-    return t.take(buffer, size);
+    if (chunk_.empty()) return failure_;
+    got = std::min(size, chunk_.size());
+    std::memcpy(buffer, chunk_.data(), got);
+    chunk_.remove_prefix(got);
+    return Status::Ok();
   }
 
   int status() const override { return status_; }
 
  private:
-  // Ends the transfer for good with message; later reads report it too.
-  [[noreturn]] void fail(const std::string& message) {
-    transfer_->finish(message);
-    removeHandle();
-    transfer_->throwError();
+  // The request is over: later reads report s too.
+  Status end(Status s) {
+    ended_ = true;
+    failure_ = std::move(s);
+    return failure_;
   }
 
-  void removeHandle() {
-    if (added_) Curl().multiRemoveHandle(multi_, transfer_->easy());
-    added_ = false;
-  }
-
-  // Runs the transfer until ready() holds or it has ended. Throws when the
-  // session is closed or the server has sent nothing for the stall time.
-  template <typename Ready>
-  void drive(Ready ready) {
-    CurlTransfer& t = *transfer_;
-    const long stallMs = core_->options.stallTimeoutMs;
-    const auto waitStart = SteadyClock::now();
-    for (;;) {
-      core_->checkOpen();
-      if (ready() || t.done()) return;
-      int running = 0;
-      CURLMcode mc = Curl().multiPerform(multi_, &running);
-      if (mc != CURLM_OK) fail(Curl().multiStrerror(mc));
-      int queued = 0;
-      while (CURLMsg* msg = Curl().multiInfoRead(multi_, &queued)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        t.ended(msg->data.result);
-        removeHandle();
-      }
-      if (ready() || t.done()) return;
-      // Time spent while the caller was not reading is not a stall.
-      const long leftMs = MsUntilStall(stallMs, std::max(t.lastByte(), waitStart));
-      if (leftMs == 0) fail(StallMessage(stallMs));
-      mc = Curl().multiPoll(multi_, nullptr, 0, static_cast<int>(std::min(kPollSliceMs, leftMs)),
-                            nullptr);
-      if (mc != CURLM_OK) fail(Curl().multiStrerror(mc));
-    }
-  }
-
-  void cleanup() {
-    // close() must not wake a freed handle.
-    core_->leave(multi_);
-    if (transfer_) removeHandle();
-    transfer_.reset();
-    Curl().multiCleanup(multi_);
-  }
-
-  std::shared_ptr<SessionCore> core_;
-  CURLM* multi_ = nullptr;
-  std::unique_ptr<CurlTransfer> transfer_;
-  bool added_ = false;
-  bool sent_ = false;
-  int status_ = 0;
-};
-
-class CurlConnection final : public HttpConnection {
- public:
-  CurlConnection(std::shared_ptr<SessionCore> core, HttpScheme scheme, std::string hostPort)
-      : core_(std::move(core)), scheme_(scheme), hostPort_(std::move(hostPort)) {}
-
-  std::unique_ptr<HttpRequest> openGet(const std::string& objectPath,
-                                       HttpVersion version) override {
-    core_->checkOpen();
-    return std::make_unique<CurlRequest>(core_, hostPort_,
-                                         RequestUrl(scheme_, hostPort_, objectPath), version);
-  }
-
- private:
   std::shared_ptr<SessionCore> core_;
   HttpScheme scheme_;
   std::string hostPort_;
+  std::string objectPath_;
+  HttpVersion version_;
+  HeaderLines headers_;
+  std::unique_ptr<CurlRequestGroup> group_;  // made by send()
+  std::string_view chunk_;  // what the caller has not taken of the group's last chunk
+  bool ended_ = false;
+  Status failure_;
+  int status_ = 0;
 };
 
 class CurlSession final : public HttpSession {
  public:
-  explicit CurlSession(const HttpOptions& options)
-      : core_(std::make_shared<SessionCore>(options)) {}
+  explicit CurlSession(std::shared_ptr<SessionCore> core) : core_(std::move(core)) {}
   ~CurlSession() override { core_->close(); }
 
-  using HttpSession::connect;
-  std::unique_ptr<HttpConnection> connect(HttpScheme scheme, const std::string& hostPort) override {
-    core_->checkOpen();
-    CheckHostPort(hostPort);
-    return std::make_unique<CurlConnection>(core_, scheme, hostPort);
+  std::unique_ptr<HttpRequest> openGet(HttpScheme scheme, const std::string& hostPort,
+                                       const std::string& objectPath,
+                                       HttpVersion version) override {
+    return std::make_unique<CurlRequest>(core_, scheme, hostPort, objectPath, version);
   }
-  std::unique_ptr<HttpRequestGroup> openGroup() override {
-    core_->checkOpen();
-    return std::make_unique<CurlRequestGroup>(core_);
+  std::unique_ptr<HttpRequestGroup> openGroup(HttpRequestGroup::Connections connections) override {
+    return std::make_unique<CurlRequestGroup>(core_, connections);
   }
   void close() override { core_->close(); }
   bool closed() const override { return core_->closed.load(); }
@@ -187,26 +125,14 @@ class CurlSession final : public HttpSession {
 
 }  // namespace
 
-std::shared_ptr<HttpSession> OpenHttpSession(const HttpOptions& options) {
-  InitCurlOnce();
-  return std::make_shared<CurlSession>(options);
-}
-
-HttpClientPreload::HttpClientPreload()
-    : thread_([] {
-        try {
-          InitCurlOnce();
-        } catch (const HttpError&) {
-          // The first session reports it.
-        }
-      }) {}
-
-HttpClientPreload::~HttpClientPreload() {
-  wait();
-}
-
-void HttpClientPreload::wait() {
-  if (thread_.joinable()) thread_.join();
+HttpSessionOpen OpenHttpSession(const HttpOptions& options) {
+  HttpSessionOpen open;
+  open.status = InitCurlOnce();
+  if (!open.status.ok()) return open;
+  auto core = std::make_shared<SessionCore>(options);
+  open.status = core->extraCerts.read(options.caFile);
+  if (open.status.ok()) open.session = std::make_shared<CurlSession>(std::move(core));
+  return open;
 }
 
 }  // namespace pw

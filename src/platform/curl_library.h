@@ -14,6 +14,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include "platform/status.h"
+
 namespace pw {
 
 struct CurlLibrary {
@@ -49,11 +51,15 @@ struct CurlOpenSsl {
   decltype(&::ERR_clear_error) errClearError;
 };
 
-// libcurl's functions. Throws HttpError when the library or one of them
-// cannot be found.
+// Loads libcurl on the first call; not ok when the library or one of its
+// functions cannot be found.
+Status CurlLoadStatus();
+// libcurl's functions. REQUIRES: CurlLoadStatus() is ok.
 const CurlLibrary& Curl();
 
-// Throws HttpError when libcurl does not use OpenSSL.
+// Not ok when libcurl does not use OpenSSL.
+Status CurlSslStatus();
+// REQUIRES: CurlSslStatus() is ok.
 const CurlOpenSsl& CurlSsl();
 
 }  // namespace pw

@@ -6,16 +6,20 @@
 
 namespace pw {
 
-CurlRequestGroup::CurlRequestGroup(std::shared_ptr<SessionCore> core) : core_(std::move(core)) {
+CurlRequestGroup::CurlRequestGroup(std::shared_ptr<SessionCore> core, Connections connections)
+    : core_(std::move(core)), connections_(connections) {
   multi_ = Curl().multiInit();
-  if (!multi_) throw HttpError("Cannot start an HTTP request: out of memory.");
-  if (!core_->enter(multi_)) {
+  if (!multi_) {
+    broken_ = Status::Error("Cannot start an HTTP request: out of memory.");
+  } else if (!core_->enter(multi_)) {
     Curl().multiCleanup(multi_);
-    ThrowClosed();
+    multi_ = nullptr;
+    broken_ = ClosedStatus();
   }
 }
 
 CurlRequestGroup::~CurlRequestGroup() {
+  if (!multi_) return;
   // close() must not wake a freed handle.
   core_->leave(multi_);
   for (Entry& entry : entries_) remove(entry);
@@ -24,13 +28,14 @@ CurlRequestGroup::~CurlRequestGroup() {
   Curl().multiCleanup(multi_);
 }
 
-void CurlRequestGroup::start(int id, HttpScheme scheme, const std::string& hostPort,
-                             const std::string& objectPath, HttpVersion version,
-                             std::string_view headers) {
-  core_->checkOpen();
-  CheckHostPort(hostPort);
+Status CurlRequestGroup::start(int id, HttpScheme scheme, const std::string& hostPort,
+                               const std::string& objectPath, HttpVersion version,
+                               std::string_view headers) {
+  if (!broken_.ok()) return broken_;
+  if (core_->closed.load()) return ClosedStatus();
+  if (Status s = CheckHostPort(hostPort); !s.ok()) return s;
   if (std::any_of(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; }))
-    throw HttpError("The request " + std::to_string(id) + " is running already.");
+    return Status::Error("The request " + std::to_string(id) + " is running already.");
   CURL* spare = nullptr;
   if (!spare_.empty()) {
     spare = spare_.back();
@@ -38,12 +43,15 @@ void CurlRequestGroup::start(int id, HttpScheme scheme, const std::string& hostP
   }
   auto transfer = std::make_unique<CurlTransfer>(
       core_, hostPort, RequestUrl(scheme, hostPort, objectPath), version, spare);
-  transfer->addHeaders(headers);
-  transfer->setHeaderList(true);
+  if (Status s = transfer->ready(); !s.ok()) return s;
+  if (Status s = transfer->addHeaders(headers); !s.ok()) return s;
+  if (Status s = transfer->setHeaderList(connections_ == Connections::kKept); !s.ok()) return s;
+  if (connections_ == Connections::kKept) transfer->acknowledgeAtOnce(sockets_);
   const CURLMcode mc = Curl().multiAddHandle(multi_, transfer->easy());
-  if (mc != CURLM_OK) throw HttpError(hostPort + ": " + Curl().multiStrerror(mc));
+  if (mc != CURLM_OK) return Status::Error(hostPort + ": " + Curl().multiStrerror(mc));
   transfer->touch();
   entries_.push_back(Entry{id, std::move(transfer), true, false});
+  return Status::Ok();
 }
 
 void CurlRequestGroup::drop(int id) {
@@ -58,11 +66,7 @@ void CurlRequestGroup::drop(int id) {
 std::optional<HttpRequestGroup::Event> CurlRequestGroup::next() {
   releaseTaken();
   for (;;) {
-    if (core_->closed.load()) {
-      for (Entry& entry : entries_) remove(entry);
-      entries_.clear();
-      ThrowClosed();
-    }
+    if (core_->closed.load()) return closedEvent();
     if (std::optional<Event> event = due()) return event;
     if (entries_.empty()) return std::nullopt;
     perform();
@@ -133,7 +137,7 @@ long CurlRequestGroup::checkStalls() {
     if (t.done() || t.hasChunk()) continue;
     const long leftMs = MsUntilStall(stallMs, t.lastByte());
     if (leftMs == 0) {
-      fail(entry, StallMessage(stallMs));
+      fail(entry, StallMessage(stallMs), StatusKind::kTimedOut);
       continue;
     }
     waitMs = std::min(waitMs, leftMs);
@@ -141,9 +145,21 @@ long CurlRequestGroup::checkStalls() {
   return waitMs;
 }
 
-void CurlRequestGroup::fail(Entry& entry, const std::string& message) {
-  entry.transfer->finish(message);
+void CurlRequestGroup::fail(Entry& entry, const std::string& message, StatusKind kind) {
+  entry.transfer->finish(message, kind);
   remove(entry);
+}
+
+std::optional<HttpRequestGroup::Event> CurlRequestGroup::closedEvent() {
+  if (entries_.empty()) return std::nullopt;
+  Entry& entry = entries_.front();
+  remove(entry);
+  Event event;
+  event.id = entry.id;
+  event.failure = ClosedStatus();
+  entries_.erase(entries_.begin());
+  hasTaken_ = false;
+  return event;
 }
 
 void CurlRequestGroup::remove(Entry& entry) {

@@ -1,6 +1,7 @@
 // CurlRequestGroup: the HttpRequestGroup of the libcurl session, every
 // request of it on one multi handle, whose connection cache keeps the
-// connections for the next requests.
+// connections for the next requests (with Connections::kKept). A single
+// HttpRequest is a group of one.
 #pragma once
 
 #include <memory>
@@ -12,14 +13,15 @@ namespace pw {
 
 class CurlRequestGroup final : public HttpRequestGroup {
  public:
-  // Throws HttpError when out of memory or the session is closed.
-  explicit CurlRequestGroup(std::shared_ptr<SessionCore> core);
+  // Out of memory, or a closed session, makes a group whose start() fails.
+  CurlRequestGroup(std::shared_ptr<SessionCore> core, Connections connections);
   ~CurlRequestGroup() override;
   CurlRequestGroup(const CurlRequestGroup&) = delete;
   CurlRequestGroup& operator=(const CurlRequestGroup&) = delete;
 
-  void start(int id, HttpScheme scheme, const std::string& hostPort, const std::string& objectPath,
-             HttpVersion version, std::string_view headers) override;
+  Status start(int id, HttpScheme scheme, const std::string& hostPort,
+               const std::string& objectPath, HttpVersion version,
+               std::string_view headers) override;
   void drop(int id) override;
   std::optional<Event> next() override;
 
@@ -40,7 +42,9 @@ class CurlRequestGroup final : public HttpRequestGroup {
   // time until the next of them would, in milliseconds.
   long checkStalls();
   // Ends the transfer with message; its kEnd is due then.
-  void fail(Entry& entry, const std::string& message);
+  void fail(Entry& entry, const std::string& message, StatusKind kind = StatusKind::kError);
+  // The session was closed: the next request still running ends.
+  std::optional<Event> closedEvent();
   void remove(Entry& entry);
   // The caller is done with the chunk it was given.
   void releaseTaken();
@@ -48,6 +52,9 @@ class CurlRequestGroup final : public HttpRequestGroup {
   void groupFailed(const char* what);
 
   std::shared_ptr<SessionCore> core_;
+  const Connections connections_;
+  Status broken_;              // why no request can start, when the group could not be made
+  ConnectionSockets sockets_;  // of multi_'s connections
   CURLM* multi_ = nullptr;
   std::vector<Entry> entries_;  // in the order started
   std::vector<CURL*> spare_;    // easy handles of ended requests, reset

@@ -1,6 +1,9 @@
 #include "platform/curl_transfer.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,17 +114,32 @@ std::string DowngradeText(std::string_view location) {
 
 }  // namespace
 
-void ThrowClosed() {
-  throw HttpError("The internet session was closed.");
+Status ClosedStatus() {
+  return Status::Failure(StatusKind::kClosed, "The internet session was closed.");
 }
 
-void CheckHostPort(const std::string& hostPort) {
-  if (IsHostPort(hostPort)) return;
+Status CheckHostPort(const std::string& hostPort) {
+  if (IsHostPort(hostPort)) return Status::Ok();
   // The name may come from a page: no byte of it reaches a terminal raw.
   std::string shown;
   AppendPercentEncoded(shown, hostPort,
                        [](unsigned char u) { return u <= 0x20 || u >= 0x7F || u == '"'; });
-  throw HttpError("Invalid server name \"" + shown + "\".");
+  return Status::Error("Invalid server name \"" + shown + "\".");
+}
+
+StatusKind FailureKind(CURLcode rc) {
+  if (IsTlsFailure(rc)) return StatusKind::kTls;
+  switch (rc) {
+    case CURLE_OPERATION_TIMEDOUT: return StatusKind::kTimedOut;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT: return StatusKind::kRefused;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR: return StatusKind::kCutShort;
+    default: return StatusKind::kError;
+  }
 }
 
 std::string RequestUrl(HttpScheme scheme, const std::string& hostPort,
@@ -142,24 +160,26 @@ long MsUntilStall(long stallMs, SteadyClock::time_point idleSince) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1);
 }
 
-ExtraCertificates::ExtraCertificates(const std::string& path) {
-  if (path.empty()) return;
+Status ExtraCertificates::read(const std::string& path) {
+  if (path.empty()) return Status::Ok();
   std::string pem;
   if (const std::string why = ReadCertificateFile(path, pem); !why.empty())
-    throw HttpError("Cannot read the certificate file " + path + ": " + why + ".");
+    return Status::Error("Cannot read the certificate file " + path + ": " + why + ".");
+  if (Status s = CurlSslStatus(); !s.ok()) return s;
   const CurlOpenSsl& ssl = CurlSsl();
   std::unique_ptr<BIO, decltype(ssl.bioFree)> bytes(
       ssl.bioNewMemBuf(pem.data(), static_cast<int>(pem.size())), ssl.bioFree);
   if (!bytes) {
     ssl.errClearError();
-    throw HttpError("Cannot read the certificate file " + path + ": out of memory.");
+    return Status::Error("Cannot read the certificate file " + path + ": out of memory.");
   }
   while (X509* cert = ssl.pemReadBioX509(bytes.get(), nullptr, nullptr, nullptr))
     certs_.push_back(cert);
   // The read ends with an error at the end of the file; that is no fault.
   ssl.errClearError();
   if (certs_.empty())
-    throw HttpError("The certificate file " + path + " holds no certificate in PEM form.");
+    return Status::Error("The certificate file " + path + " holds no certificate in PEM form.");
+  return Status::Ok();
 }
 
 ExtraCertificates::~ExtraCertificates() {
@@ -177,6 +197,38 @@ CURLcode ExtraCertificates::AddToContext(CURL*, void* sslContext, void* self) {
   for (X509* cert : extra->certs_) ssl.x509StoreAddCert(store, cert);
   ssl.errClearError();
   return CURLE_OK;
+}
+
+int ConnectionSockets::OnOpened(void* self, curl_socket_t fd, curlsocktype purpose) {
+  if (purpose == CURLSOCKTYPE_IPCXN)
+    static_cast<ConnectionSockets*>(self)->sockets_.push_back(Socket{fd, -1});
+  return CURL_SOCKOPT_OK;
+}
+
+int ConnectionSockets::OnClose(void* self, curl_socket_t fd) {
+  auto& sockets = static_cast<ConnectionSockets*>(self)->sockets_;
+  std::erase_if(sockets, [fd](const Socket& s) { return s.fd == fd; });
+  // curl's convention: 0 closed, 1 not.
+  return ::close(fd) == 0 ? 0 : 1;
+}
+
+int ConnectionSockets::boundTo(int localPort) {
+  for (Socket& s : sockets_) {
+    if (s.localPort < 0) {
+      sockaddr_storage address{};
+      socklen_t size = sizeof address;
+      if (::getsockname(s.fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) continue;
+      in_port_t port = 0;
+      if (address.ss_family == AF_INET)
+        port = reinterpret_cast<const sockaddr_in&>(address).sin_port;
+      else if (address.ss_family == AF_INET6)
+        port = reinterpret_cast<const sockaddr_in6&>(address).sin6_port;
+      // 0: not bound yet; looked up again next time.
+      if (port != 0) s.localPort = ntohs(port);
+    }
+    if (s.localPort == localPort) return s.fd;
+  }
+  return -1;
 }
 
 void SessionCore::close() {
@@ -201,7 +253,10 @@ CurlTransfer::CurlTransfer(std::shared_ptr<SessionCore> core, std::string hostPo
                            const std::string& url, HttpVersion version, CURL* spare)
     : core_(std::move(core)), hostPort_(std::move(hostPort)), version_(version) {
   easy_ = spare ? spare : Curl().easyInit();
-  if (!easy_) throw HttpError("Cannot start an HTTP request: out of memory.");
+  if (!easy_) {
+    ready_ = Status::Error("Cannot start an HTTP request: out of memory.");
+    return;
+  }
   const HttpOptions& o = core_->options;
   Curl().easySetopt(easy_, CURLOPT_URL, url.c_str());
   Curl().easySetopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
@@ -219,6 +274,23 @@ CurlTransfer::CurlTransfer(std::shared_ptr<SessionCore> core, std::string hostPo
                     version == HttpVersion::kHttp10 ? static_cast<long>(CURL_HTTP_VERSION_1_0)
                                                     : static_cast<long>(CURL_HTTP_VERSION_1_1));
   if (!o.userAgent.empty()) Curl().easySetopt(easy_, CURLOPT_USERAGENT, o.userAgent.c_str());
+  ready_ = setSecurity(url);
+  if (!ready_.ok()) return;
+  Curl().easySetopt(easy_, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
+  Curl().easySetopt(easy_, CURLOPT_MAXREDIRS, o.maxRedirects);
+  Curl().easySetopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
+  // A proxy's tunnel answer is not the server's response.
+  Curl().easySetopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  Curl().easySetopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
+  Curl().easySetopt(easy_, CURLOPT_HEADERDATA, this);
+  Curl().easySetopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
+  Curl().easySetopt(easy_, CURLOPT_WRITEDATA, this);
+  Curl().easySetopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
+  Curl().easySetopt(easy_, CURLOPT_XFERINFODATA, this);
+  Curl().easySetopt(easy_, CURLOPT_NOPROGRESS, 0L);
+}
+
+Status CurlTransfer::setSecurity(const std::string& url) {
   Curl().easySetopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
   // What was asked for over https is never handed on to travel in the
   // clear.
@@ -235,27 +307,17 @@ CurlTransfer::CurlTransfer(std::shared_ptr<SessionCore> core, std::string hostPo
     if (Curl().easySetopt(easy_, CURLOPT_SSL_CTX_FUNCTION, &ExtraCertificates::AddToContext) !=
         CURLE_OK) {
       Curl().easyCleanup(easy_);
-      throw HttpError("This HTTP client cannot take a certificate file.");
+      easy_ = nullptr;
+      return Status::Error("This HTTP client cannot take a certificate file.");
     }
   }
-  Curl().easySetopt(easy_, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
-  Curl().easySetopt(easy_, CURLOPT_MAXREDIRS, o.maxRedirects);
-  Curl().easySetopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
-  // A proxy's tunnel answer is not the server's response.
-  Curl().easySetopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  Curl().easySetopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
-  Curl().easySetopt(easy_, CURLOPT_HEADERDATA, this);
-  Curl().easySetopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
-  Curl().easySetopt(easy_, CURLOPT_WRITEDATA, this);
-  Curl().easySetopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
-  Curl().easySetopt(easy_, CURLOPT_XFERINFODATA, this);
-  Curl().easySetopt(easy_, CURLOPT_NOPROGRESS, 0L);
+  return Status::Ok();
 }
 
 CURL* CurlTransfer::release() {
   CURL* easy = easy_;
   easy_ = nullptr;
-  Curl().easyReset(easy);
+  if (easy) Curl().easyReset(easy);
   return easy;
 }
 
@@ -264,13 +326,50 @@ CurlTransfer::~CurlTransfer() {
   Curl().slistFreeAll(headerList_);
 }
 
-void CurlTransfer::appendHeader(const char* item) {
-  curl_slist* grown = Curl().slistAppend(headerList_, item);
-  if (!grown) throw HttpError("Cannot build the request: out of memory.");
-  headerList_ = grown;
+void CurlTransfer::acknowledgeAtOnce(ConnectionSockets& sockets) {
+  sockets_ = &sockets;
+  Curl().easySetopt(easy_, CURLOPT_SOCKOPTFUNCTION, &ConnectionSockets::OnOpened);
+  Curl().easySetopt(easy_, CURLOPT_SOCKOPTDATA, &sockets);
+  Curl().easySetopt(easy_, CURLOPT_CLOSESOCKETFUNCTION, &ConnectionSockets::OnClose);
+  Curl().easySetopt(easy_, CURLOPT_CLOSESOCKETDATA, &sockets);
+#if LIBCURL_VERSION_NUM >= 0x075000
+  Curl().easySetopt(easy_, CURLOPT_PREREQFUNCTION, &CurlTransfer::OnRequestReady);
+  Curl().easySetopt(easy_, CURLOPT_PREREQDATA, this);
+#endif
 }
 
-void CurlTransfer::setHeaderList(bool keepAlive) {
+int CurlTransfer::OnRequestReady(void* self, char*, char*, int, int localPort) {
+  auto* t = static_cast<CurlTransfer*>(self);
+  // Called for every request, on a new connection or a kept one.
+  t->socket_ = t->sockets_ ? t->sockets_->boundTo(localPort) : -1;
+  return CURL_PREREQFUNC_OK;
+}
+
+// A request sent right after an answer came in on the same connection puts
+// the system's TCP into its interactive mode, which holds back each
+// acknowledgement for up to 40 ms in the hope of sending it with data. A
+// server that writes an answer's head and body apart, without TCP_NODELAY,
+// then keeps the body until the head is acknowledged: every answer on a
+// kept connection would come 40 ms late. Asking for an acknowledgement at
+// once ends that mode until the next request.
+void CurlTransfer::acknowledgeNow() const {
+#ifdef TCP_QUICKACK
+  if (socket_ < 0) return;
+  const int on = 1;
+  // A failure leaves only the delay.
+  ::setsockopt(socket_, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#endif
+}
+
+bool CurlTransfer::appendHeader(const char* item) {
+  curl_slist* grown = Curl().slistAppend(headerList_, item);
+  if (!grown) return false;
+  headerList_ = grown;
+  return true;
+}
+
+Status CurlTransfer::setHeaderList(bool keepAlive) {
+  const Status outOfMemory = Status::Error("Cannot build the request: out of memory.");
   for (const std::string& line : headers_.lines()) {
     // curl reads "Name:" as "drop this header"; "Name;" sends it empty.
     std::string item = line;
@@ -279,54 +378,42 @@ void CurlTransfer::setHeaderList(bool keepAlive) {
       item.resize(colon);
       item += ';';
     }
-    appendHeader(item.c_str());
+    if (!appendHeader(item.c_str())) return outOfMemory;
   }
   // HTTP/1.1 keeps the connection unless told otherwise; 1.0 asks.
-  if (keepAlive && version_ == HttpVersion::kHttp10 && !headers_.has("Connection"))
-    appendHeader("Connection: Keep-Alive");
+  if (keepAlive && version_ == HttpVersion::kHttp10 && !headers_.has("Connection") &&
+      !appendHeader("Connection: Keep-Alive"))
+    return outOfMemory;
+  // A connection that is not kept ends with the transfer, as it would on
+  // a handle of its own.
+  if (!keepAlive) Curl().easySetopt(easy_, CURLOPT_FORBID_REUSE, 1L);
   // Only what the caller gave goes out besides Host and User-Agent: no
   // "Accept: */*", and no "Proxy-Connection: Keep-Alive" through a proxy.
   for (const char* own : {"Accept:", "Proxy-Connection:"}) {
     std::string_view name(own, std::strlen(own) - 1);
-    if (!headers_.has(name)) appendHeader(own);
+    if (!headers_.has(name) && !appendHeader(own)) return outOfMemory;
   }
   Curl().easySetopt(easy_, CURLOPT_HTTPHEADER, headerList_);
+  return Status::Ok();
 }
 
 void CurlTransfer::ended(CURLcode rc) {
   if (rc == CURLE_OK && headerOpen_) {
     // curl takes a close inside the header block for the end of it.
-    finish("The server closed the connection within its response headers.");
+    finish("The server closed the connection within its response headers.", StatusKind::kCutShort);
   } else if (rc == CURLE_OK) {
     finish({});
   } else if (rc == CURLE_UNSUPPORTED_PROTOCOL && secure_ && StartsWithNoCase(location_, "http:")) {
     finish(DowngradeText(location_));
   } else {
-    finish(FailureText(rc, errorBuffer_), IsTlsFailure(rc));
+    finish(FailureText(rc, errorBuffer_), FailureKind(rc));
   }
 }
 
-void CurlTransfer::finish(const std::string& message, bool tls) {
+void CurlTransfer::finish(const std::string& message, StatusKind kind) {
   done_ = true;
-  if (error_.empty() && !message.empty()) {
-    error_ = hostPort_ + ": " + message;
-    tls_ = tls;
-  }
-}
-
-void CurlTransfer::throwError() const {
-  if (tooLarge_) throw HttpBodyTooLarge(error_);
-  if (tls_) throw HttpTlsError(error_);
-  throw HttpError(error_);
-}
-
-std::exception_ptr CurlTransfer::failure() const {
-  if (error_.empty()) return nullptr;
-  try {
-    throwError();
-  } catch (...) {
-    return std::current_exception();
-  }
+  if (failure_.ok() && !message.empty())
+    failure_ = Status::Failure(kind, hostPort_ + ": " + message);
 }
 
 int CurlTransfer::responseStatus() const {
@@ -358,6 +445,7 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t one, std::size_t size
   t->touch();
   if (StartsWithNoCase(std::string_view(data, size), "HTTP/")) {
     t->location_.clear();
+    t->acknowledgeNow();
     t->headerOpen_ = true;
   } else if (StartsWithNoCase(std::string_view(data, size), "location:")) {
     std::string_view value(data + 9, size - 9);
@@ -393,14 +481,17 @@ std::size_t CurlTransfer::OnBody(char* data, std::size_t one, std::size_t size, 
   t->bodyBytes_ += size;
   const std::uint64_t limit = t->core_->options.maxBodyBytes;
   if (limit > 0 && t->bodyBytes_ > limit) {
-    t->tooLarge_ = true;
-    if (t->error_.empty())
-      t->error_ = t->hostPort_ + ": The answer is longer than the limit of " +
-                  std::to_string(limit) + " bytes.";
+    if (t->failure_.ok())
+      t->failure_ = Status::Failure(StatusKind::kTooLarge,
+                                    t->hostPort_ + ": The answer is longer than the limit of " +
+                                        std::to_string(limit) + " bytes.");
     return 0;  // not taken: curl ends the transfer
   }
   t->body_.assign(data, size);
   t->bodyPos_ = 0;
+  // A body of several segments whose last one waits for the others'
+  // acknowledgement, in the same way as a body after its head.
+  t->acknowledgeNow();
   return size;
 }
 

@@ -13,7 +13,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -32,10 +31,11 @@ using SteadyClock = std::chrono::steady_clock;
 // at the stall deadline; close() wakes the wait at once anyway.
 inline constexpr long kPollSliceMs = 100;
 
-[[noreturn]] void ThrowClosed();
+// The failure of every call on a closed session.
+Status ClosedStatus();
 
-// Throws HttpError for anything IsHostPort (platform/host_port.h) refuses.
-void CheckHostPort(const std::string& hostPort);
+// Refuses anything IsHostPort (platform/host_port.h) refuses.
+Status CheckHostPort(const std::string& hostPort);
 
 // scheme, hostPort and objectPath as the URL that curl is given.
 std::string RequestUrl(HttpScheme scheme, const std::string& hostPort,
@@ -43,6 +43,9 @@ std::string RequestUrl(HttpScheme scheme, const std::string& hostPort,
 
 // "No data received for 30 seconds." for a stall time of stallMs.
 std::string StallMessage(long stallMs);
+
+// The kind of failure curl's rc stands for.
+StatusKind FailureKind(CURLcode rc);
 
 // Milliseconds, rounded up, until a transfer that has received nothing
 // since idleSince stalls; 0 once it has.
@@ -53,12 +56,13 @@ long MsUntilStall(long stallMs, SteadyClock::time_point idleSince);
 class ExtraCertificates {
  public:
   ExtraCertificates() = default;
-  // Throws HttpError when path cannot be read or holds no certificate.
-  explicit ExtraCertificates(const std::string& path);
   ~ExtraCertificates();
   ExtraCertificates(const ExtraCertificates&) = delete;
   ExtraCertificates& operator=(const ExtraCertificates&) = delete;
 
+  // Reads path, once, before any connection uses the certificates; fails
+  // when it cannot be read or holds no certificate.
+  Status read(const std::string& path);
   bool empty() const { return certs_.empty(); }
 
   // curl's hook before a TLS handshake: the system's store is loaded by
@@ -69,22 +73,41 @@ class ExtraCertificates {
   std::vector<X509*> certs_;
 };
 
+// The sockets of one multi handle's connections, so that a request can
+// find the one it runs on: curl names a connection only by its addresses.
+// Used on the multi handle's thread; must outlive the multi handle, which
+// closes the connections it keeps through OnClose.
+class ConnectionSockets {
+ public:
+  // curl's hooks for a new socket and for closing one (which closes it),
+  // with this table as their data.
+  static int OnOpened(void* self, curl_socket_t fd, curlsocktype purpose);
+  static int OnClose(void* self, curl_socket_t fd);
+
+  // The open socket bound to localPort; -1 for none.
+  int boundTo(int localPort);
+
+ private:
+  struct Socket {
+    int fd;
+    int localPort;  // -1 until looked up
+  };
+  std::vector<Socket> sockets_;
+};
+
 // What the session and all its requests share. close() may run on any
 // thread; it wakes every multi handle that waits in curl_multi_poll.
 struct SessionCore {
-  explicit SessionCore(HttpOptions o) : options(std::move(o)), extraCerts(options.caFile) {}
+  explicit SessionCore(HttpOptions o) : options(std::move(o)) {}
 
   void close();
   // False when the session is closed already; the multi handle must not
   // start.
   bool enter(CURLM* multi);
   void leave(CURLM* multi);
-  void checkOpen() const {
-    if (closed.load()) ThrowClosed();
-  }
 
   const HttpOptions options;
-  const ExtraCertificates extraCerts;
+  ExtraCertificates extraCerts;  // read once, before the first request
   std::atomic<bool> closed{false};
   std::mutex mutex;
   std::set<CURLM*> live;  // guarded by mutex
@@ -96,8 +119,8 @@ struct SessionCore {
 // is paused.
 class CurlTransfer {
  public:
-  // Throws HttpError when out of memory or the certificate file cannot be
-  // used.
+  // Check ready() before use: out of memory, or a certificate file that
+  // cannot be used, leaves the transfer without a handle.
   CurlTransfer(std::shared_ptr<SessionCore> core, std::string hostPort, const std::string& url,
                HttpVersion version, CURL* spare = nullptr);
   // REQUIRES: the easy handle is in no multi handle any more.
@@ -105,6 +128,7 @@ class CurlTransfer {
   CurlTransfer(const CurlTransfer&) = delete;
   CurlTransfer& operator=(const CurlTransfer&) = delete;
 
+  const Status& ready() const { return ready_; }
   CURL* easy() const { return easy_; }
   // The easy handle with its options reset, for a later transfer; the
   // transfer has none then. REQUIRES: as for the destructor.
@@ -112,22 +136,28 @@ class CurlTransfer {
   const SessionCore& core() const { return *core_; }
 
   // The caller's header lines, under HeaderLines' rules.
-  void addHeaders(std::string_view block) { headers_.addIfNew(block); }
+  Status addHeaders(std::string_view block) { return headers_.addIfNew(block); }
+  // On a kept connection, the request's answer is acknowledged as soon as
+  // curl has read it; see acknowledgeNow(). Call before the transfer is
+  // added; sockets must outlive the multi handle it is added to.
+  void acknowledgeAtOnce(ConnectionSockets& sockets);
+
   // Hands the lines to curl, with "Connection: Keep-Alive" after them for
   // an HTTP/1.0 request when keepAlive holds and the caller gave no
-  // Connection line. Call once, before the transfer is added.
-  void setHeaderList(bool keepAlive);
+  // Connection line; without keepAlive the connection ends with the
+  // transfer. Call once, before the transfer is added.
+  Status setHeaderList(bool keepAlive);
 
   // curl ended the transfer with rc.
   void ended(CURLcode rc);
-  // Ends the transfer for good with message, unless it has failed before;
-  // an empty message marks a complete body.
-  void finish(const std::string& message, bool tls = false);
+  // Ends the transfer for good with a failure of kind, unless it has
+  // failed before; an empty message marks a complete body.
+  void finish(const std::string& message, StatusKind kind = StatusKind::kError);
   bool done() const { return done_; }
-  bool failed() const { return !error_.empty(); }
-  // The failure that ended the transfer, as the kind it was.
-  [[noreturn]] void throwError() const;
-  std::exception_ptr failure() const;
+  bool failed() const { return !failure_.ok(); }
+  // The failure that ended the transfer, its message naming the host; ok
+  // while none did.
+  const Status& failure() const { return failure_; }
 
   // The final response's headers are in.
   bool headersDone() const { return headersDone_; }
@@ -150,10 +180,18 @@ class CurlTransfer {
   void touch() { lastByte_ = SteadyClock::now(); }
 
  private:
-  void appendHeader(const char* item);
+  // The protocols, redirects and certificate checks of the transfer; the
+  // handle is gone when it fails.
+  Status setSecurity(const std::string& url);
+  bool appendHeader(const char* item);
   static std::size_t OnHeader(char* data, std::size_t one, std::size_t size, void* self);
   static std::size_t OnBody(char* data, std::size_t one, std::size_t size, void* self);
   static int OnProgress(void* self, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t);
+  static int OnRequestReady(void* self, char*, char*, int, int localPort);
+  // Sends the acknowledgement of what curl has read now instead of after
+  // the system's delay, and keeps the socket acknowledging at once until
+  // the next request goes out on it.
+  void acknowledgeNow() const;
 
   std::shared_ptr<SessionCore> core_;
   std::string hostPort_;
@@ -162,20 +200,21 @@ class CurlTransfer {
   curl_slist* headerList_ = nullptr;
   char errorBuffer_[CURL_ERROR_SIZE] = {};
   HeaderLines headers_;
+  Status ready_;
   bool headersDone_ = false;
   bool done_ = false;
   bool paused_ = false;
-  std::string error_;
+  Status failure_;
   std::string body_;  // the last chunk curl handed over
   std::size_t bodyPos_ = 0;
   std::uint64_t bodyBytes_ = 0;  // taken from curl so far
-  bool tooLarge_ = false;        // the body passed maxBodyBytes
-  bool tls_ = false;             // error_ is the secure connection's
   bool secure_ = false;          // asked for over https
   std::string location_;         // the Location of the response whose headers came last
   bool headerOpen_ = false;      // a status line came, its blank line not yet
   curl_off_t lastDlnow_ = 0;
   SteadyClock::time_point lastByte_ = SteadyClock::now();
+  ConnectionSockets* sockets_ = nullptr;
+  int socket_ = -1;  // the connection's, once the request is ready to go
 };
 
 }  // namespace pw

@@ -42,6 +42,8 @@ class ReadableFile {
   // Up to size bytes from offset into buffer; got is below size only at the
   // end of the file (0 there). A failing read is reported, never retried.
   virtual Status readAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) = 0;
+  // Its size now, in bytes (0 for what is not a plain file).
+  virtual Status size(std::uint64_t& bytes) const = 0;
 };
 
 // The new contents of a file, written beside it under a temporary name and
@@ -103,6 +105,23 @@ class HeldFile {
   virtual void remove() = 0;
 };
 
+// A file that whole records are added to at its end: the price history.
+// Held under an exclusive lock from its opening until it is destroyed, so
+// that two copies of the program never interleave their checks and
+// writes, and a rewrite of the file (made while holding this lock) is
+// never written into behind its back. Reads see what the appends wrote.
+class AppendableFile : public ReadableFile {
+ public:
+  enum class Sync { kToDisk, kNone };
+
+  // bytes at the end of the file in one write; a write that fails part
+  // way (a full disk) is cut off again, so the file never ends in a part
+  // of bytes. A kill in the middle of the write leaves a note of the size
+  // before it (platform/append_marker.h): the next opening for appending
+  // cuts the part back, and readers read only up to that size meanwhile.
+  virtual Status append(std::string_view bytes, Sync sync) = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -144,6 +163,13 @@ class FileSystem {
   // replaces.
   virtual Status startReplacing(const std::string& path, ReplacementFile::Links links,
                                 std::unique_ptr<ReplacementFile>& file) = 0;
+  // Opens the plain file at path for appending, creating it empty when
+  // there is none, and waits for its lock. Never through a link: a link,
+  // a folder or a FIFO at path is refused, and nothing is made. When a
+  // rewrite renamed a new file over path while this waited, the new one
+  // is opened.
+  virtual Status openForAppending(const std::string& path,
+                                  std::unique_ptr<AppendableFile>& file) = 0;
   // Holds path for this copy of the program. A file left there by a copy
   // that ended without removing it is removed first. error is set for
   // kFailed only.

@@ -1,23 +1,8 @@
 #include "platform/http_header_lines.h"
 
 #include "platform/ascii.h"
-#include "platform/http.h"
 
 namespace pw {
-
-namespace {
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
 
 // A name is an HTTP token right at the start of the line and right before
 // the colon: a leading blank would make the line continue the previous
@@ -44,7 +29,7 @@ bool IsValidHeaderLine(std::string_view line) {
 std::string_view HeaderName(std::string_view line) {
   std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return {};
-  return Trim(line.substr(0, colon));
+  return TrimAsciiBlanks(line.substr(0, colon));
 }
 
 bool HeaderLines::has(std::string_view name) const {
@@ -53,16 +38,18 @@ bool HeaderLines::has(std::string_view name) const {
   return false;
 }
 
-void HeaderLines::addIfNew(std::string_view block) {
+Status HeaderLines::addIfNew(std::string_view block) {
   while (!block.empty()) {
     std::size_t lf = block.find('\n');
     std::string_view line = block.substr(0, lf);
     block.remove_prefix(lf == std::string_view::npos ? block.size() : lf + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
-    if (!IsValidHeaderLine(line)) throw HttpError("Invalid request header line: " + std::string(line));
+    if (!IsValidHeaderLine(line))
+      return Status::Error("Invalid request header line: " + std::string(line));
     if (!has(HeaderName(line))) lines_.emplace_back(line);
   }
+  return Status::Ok();
 }
 
 }  // namespace pw

@@ -7,15 +7,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace pw {
 
 class HeaderLines {
  public:
   // Adds each line of block (lines end with CR LF or LF; the last may lack
-  // it; empty lines are skipped) whose name is new. Throws HttpError for a
-  // line that is not "Name: value" or holds a control byte, so nothing
-  // malformed reaches the wire.
-  void addIfNew(std::string_view block);
+  // it; empty lines are skipped) whose name is new. Refuses a line that
+  // is not "Name: value" or holds a control byte, so nothing malformed
+  // reaches the wire; the lines before it are kept.
+  Status addIfNew(std::string_view block);
   // Header names compare without regard to case.
   bool has(std::string_view name) const;
   // Each line as given, without its line end.

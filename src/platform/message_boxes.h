@@ -1,5 +1,9 @@
 // The three kinds of message box the program shows. Texts are
-// Windows-1252 bytes; the implementation converts them for display.
+// Windows-1252 bytes, the program's text, or UTF-8 where they name what
+// Windows-1252 cannot show (a file name, which the system keeps in UTF-8;
+// the characters a field refuses). A text that is valid UTF-8 is shown as
+// UTF-8: ASCII reads the same either way, and Windows-1252 text with
+// letters outside ASCII practically never is.
 #pragma once
 
 #include <string_view>

@@ -132,19 +132,19 @@ Status PosixFileSystem::listFolder(const std::string& dir, std::vector<std::stri
 Status PosixFileSystem::openForReading(const std::string& path,
                                        std::unique_ptr<ReadableFile>& file) {
   file.reset();
-  // Non-blocking, so that a FIFO without a writer cannot hold the open.
+  // Non-blocking, so that a FIFO without a writer cannot hold the open. The
+  // flag means nothing to a plain file's reads, so it stays.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return FileFailure("Cannot open", path, errno);
   struct stat st {};
-  int error = 0;
-  if (::fstat(fd, &st) != 0 ||
-      (S_ISREG(st.st_mode) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0))
-    error = errno;
-  if (error != 0) {
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
     ::close(fd);
     return FileFailure("Cannot open", path, error);
   }
-  file = std::make_unique<PosixReadableFile>(fd, path, KindOf(st));
+  const std::uint64_t end =
+      S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : PosixReadableFile::kUnknownEnd;
+  file = std::make_unique<PosixReadableFile>(fd, path, KindOf(st), end);
   return Status::Ok();
 }
 

@@ -23,6 +23,8 @@ class PosixFileSystem : public FileSystem {
   // posix_replacement_file.cpp
   Status startReplacing(const std::string& path, ReplacementFile::Links links,
                         std::unique_ptr<ReplacementFile>& file) override;
+  // posix_appendable_file.cpp
+  Status openForAppending(const std::string& path, std::unique_ptr<AppendableFile>& file) override;
   // posix_held_file.cpp
   HeldFile::Hold hold(const std::string& path, std::unique_ptr<HeldFile>& file,
                       Status& error) override;

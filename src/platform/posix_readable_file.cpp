@@ -1,13 +1,41 @@
 #include "platform/posix_readable_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace pw {
 
-PosixReadableFile::PosixReadableFile(int fd, std::string path, FileKind kind)
-    : fd_(fd), path_(std::move(path)), kind_(kind) {}
+Status PosixReadAt(int fd, const std::string& path, std::uint64_t offset, char* buffer,
+                   std::size_t size, std::size_t& got, std::uint64_t end) {
+  got = 0;
+  while (got < size) {
+    // pread: a descriptor shared with a hold keeps its own position.
+    const ssize_t n = ::pread(fd, buffer + got, size - got, static_cast<off_t>(offset + got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return FileFailure("Cannot read", path, errno);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+    // The end seen at the open: a plain file needs no read that says so.
+    if (offset + got >= end) break;
+  }
+  return Status::Ok();
+}
+
+Status PosixFileSize(int fd, const std::string& path, std::uint64_t& bytes) {
+  bytes = 0;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return FileFailure("Cannot read", path, errno);
+  if (S_ISREG(st.st_mode)) bytes = static_cast<std::uint64_t>(st.st_size);
+  return Status::Ok();
+}
+
+PosixReadableFile::PosixReadableFile(int fd, std::string path, FileKind kind,
+                                     std::uint64_t endAtOpen)
+    : fd_(fd), path_(std::move(path)), kind_(kind), endAtOpen_(endAtOpen) {}
 
 PosixReadableFile::~PosixReadableFile() {
   ::close(fd_);
@@ -15,18 +43,11 @@ PosixReadableFile::~PosixReadableFile() {
 
 Status PosixReadableFile::readAt(std::uint64_t offset, char* buffer, std::size_t size,
                                  std::size_t& got) {
-  got = 0;
-  while (got < size) {
-    // pread: a descriptor shared with a hold keeps its own position.
-    const ssize_t n = ::pread(fd_, buffer + got, size - got, static_cast<off_t>(offset + got));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return FileFailure("Cannot read", path_, errno);
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return Status::Ok();
+  return PosixReadAt(fd_, path_, offset, buffer, size, got, endAtOpen_);
+}
+
+Status PosixReadableFile::size(std::uint64_t& bytes) const {
+  return PosixFileSize(fd_, path_, bytes);
 }
 
 }  // namespace pw

@@ -7,6 +7,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"
+#include "platform/notifier.h"
 #include "platform/shell.h"
 
 namespace pw {
@@ -18,6 +19,7 @@ struct Services {
   CtrlKey& ctrlKey;
   Clock& clock;
   FileSystem& files;
+  Notifier& notifier;
 };
 
 }  // namespace pw

@@ -10,10 +10,6 @@ namespace pw {
 
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 std::size_t SkipSpace(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && IsAsciiSpace(text[i])) ++i;
@@ -30,13 +26,13 @@ double LeadingDecimal(std::string_view text) {
   // The power of ten of the first significant digit, for a number out of range.
   long magnitude = 0;
   bool significant = false, digits = false;
-  for (; i < text.size() && IsDigit(text[i]); ++i) {
+  for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
     digits = true;
     significant = significant || text[i] != '0';
     if (significant) ++magnitude;
   }
   if (i < text.size() && text[i] == '.') {
-    for (++i; i < text.size() && IsDigit(text[i]); ++i) {
+    for (++i; i < text.size() && IsAsciiDigit(text[i]); ++i) {
       digits = true;
       if (!significant && text[i] == '0') --magnitude;
       significant = significant || text[i] != '0';
@@ -50,7 +46,7 @@ double LeadingDecimal(std::string_view text) {
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) minus = text[j++] == '-';
     long exponent = 0;
     bool any = false;
-    for (; j < text.size() && IsDigit(text[j]); ++j) {
+    for (; j < text.size() && IsAsciiDigit(text[j]); ++j) {
       any = true;
       if (exponent < 100000) exponent = exponent * 10 + (text[j] - '0');
     }

@@ -88,6 +88,16 @@ EntryRow MakeEntryRow(const EntryFields& fields) {
   return result;
 }
 
+EntryHolding HoldingOfRow(std::string_view row) {
+  std::array<std::string, 4> tokens = LeadingTokens(row);
+  EntryHolding holding;
+  holding.ticker = std::move(tokens[0]);
+  holding.buyDate = std::move(tokens[1]);
+  holding.pieces = LeadingInt(tokens[2]);
+  holding.buyQuote = CommaDecimal(tokens[3]);
+  return holding;
+}
+
 std::string ValueEntry(std::string_view row, const std::vector<QuoteRecord>& table) {
   const std::array<std::string, 4> tokens = LeadingTokens(row);
   const QuoteRecord* match = nullptr;

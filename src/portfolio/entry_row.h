@@ -42,6 +42,17 @@ struct EntryRow {
 // largest count the rows are read back with.
 EntryRow MakeEntryRow(const EntryFields& fields);
 
+// What an entry row holds, as its first four columns give it: the ticker,
+// the buy date as entered, the pieces (the leading integer) and the buy
+// quote (a comma read as a point).
+struct EntryHolding {
+  std::string ticker;
+  std::string buyDate;
+  int pieces = 0;
+  double buyQuote = 0;
+};
+EntryHolding HoldingOfRow(std::string_view row);
+
 // row with its Actual, [%] and Value columns computed from the last record
 // of table whose ticker equals the row's first blank-separated token
 // (exactly, case-sensitively). Unchanged when no record matches, the

@@ -59,23 +59,30 @@ Status PortfolioSession::checkNotPlain(const std::string& portfolioPath) const {
   return Status::Ok();
 }
 
+namespace {
+
+// What is refused before any file is touched.
+Status CheckOpening(const std::string& portfolioPath, std::string_view password) {
+  if (password.empty())
+    return Status::Error("No password given for the portfolio " + portfolioPath + ".");
+  // That name is the plaintext's, in whatever folder: refused alike, so
+  // that no portfolio is ever taken for a leftover.
+  const std::size_t slash = portfolioPath.rfind(kPathSeparator);
+  if (portfolioPath.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
+                            kPlainTempName) == 0)
+    return Status::Error(PlainTempNameText(portfolioPath));
+  return Status::Ok();
+}
+
+}  // namespace
+
 PortfolioOpening PortfolioSession::open(const std::string& workDir,
                                         const std::string& portfolioPath, std::string_view password,
                                         const std::vector<QuoteRecord>& table) {
   discard();
   PortfolioOpening opening;
-  if (password.empty()) {
-    opening.status = Status::Error("No password given for the portfolio " + portfolioPath + ".");
-    return opening;
-  }
-  // That name is the plaintext's, in whatever folder: refused alike, so
-  // that no portfolio is ever taken for a leftover.
-  const std::size_t slash = portfolioPath.rfind(kPathSeparator);
-  if (portfolioPath.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
-                            kPlainTempName) == 0) {
-    opening.status = Status::Error(PlainTempNameText(portfolioPath));
-    return opening;
-  }
+  opening.status = CheckOpening(portfolioPath, password);
+  if (!opening.status.ok()) return opening;
   opening.status = holdPlain(workDir);
   if (!opening.status.ok()) return opening;
   // Only now that the plaintext exists does a link to it lead somewhere.

@@ -1,5 +1,6 @@
 #include "portfolio/portfolio_text.h"
 
+#include "platform/cp1252_text.h"
 #include "portfolio/entry_row.h"
 
 namespace pw {
@@ -67,7 +68,7 @@ PortfolioContent ReadPortfolioText(std::string_view plaintext,
 }
 
 std::string DefaultPersonalData(const std::string& portfolioPath) {
-  return "Name:         " + portfolioPath + "\r\n";
+  return "Name:         " + Utf8ToCp1252(portfolioPath).value_or(std::string()) + "\r\n";
 }
 
 }  // namespace pw

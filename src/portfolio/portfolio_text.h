@@ -47,7 +47,9 @@ PortfolioContent ReadPortfolioText(std::string_view plaintext,
                                    const std::vector<QuoteRecord>& table);
 
 // "Name:" and nine blanks, the portfolio path and CR LF: the personal data
-// of a portfolio that has none.
+// of a portfolio that has none. The path is a file name (UTF-8) and the
+// personal data Windows-1252 text; a path that the code page cannot hold
+// is left out, so that the text offered is one OK can keep.
 std::string DefaultPersonalData(const std::string& portfolioPath);
 
 }  // namespace pw

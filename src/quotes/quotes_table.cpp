@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdio>
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "extract/quote_row.h"
-#include "sources/stored_answers.h"
 #include "platform/ascii.h"
 #include "platform/atomic_file_writer.h"
+#include "sources/stored_answers.h"
 
 namespace pw {
 
@@ -33,29 +33,47 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
-TableFill FillTable(FileSystem& files, std::span<const std::string> tickers,
-                    const std::string& tickerDir, const SourceSet& sources) {
-  TableFill fill;
-  fill.lines.emplace_back(kQuotesTableHeader);
+TableFillEnd FillTableLines(FileSystem& files, std::span<const std::string> tickers,
+                            const std::string& tickerDir, const SourceSet& sources,
+                            const TableLineSink& sink) {
+  TableFillEnd end;
+  if (!sink(kQuotesTableHeader, RowOrigin{})) return end;
   for (const std::string& ticker : tickers) {
     if (ticker.empty() || ticker == kFileListMarker) continue;
     // A ticker that cannot name a file has no page to read.
-    if (TickerPagePath(tickerDir, ticker).empty()) continue;
+    if (TickerFilePath(tickerDir, ticker, kPageSuffix).empty()) continue;
     TickerQuoteRow row = ReadTickerQuoteRow(files, sources, tickerDir, ticker);
-    if (row.missing) fill.missing.push_back(ticker);
+    if (row.missing) end.missing.push_back(ticker);
     if (!row.file.ok()) {
-      fill.status = std::move(row.file);
+      end.status = std::move(row.file);
       break;
     }
-    if (!row.problem.empty()) fill.problems.push_back(std::move(row.problem));
-    if (!row.row.empty()) fill.lines.push_back(row.row.substr(0, row.row.size() - 1));
+    if (!row.problem.empty()) end.problems.push_back(std::move(row.problem));
+    if (row.row.empty()) continue;
+    const RowOrigin origin{ticker, std::move(row.source), std::move(row.date)};
+    if (!sink(std::string_view(row.row).substr(0, row.row.size() - 1), origin)) break;
   }
+  return end;
+}
+
+TableFill FillTable(FileSystem& files, std::span<const std::string> tickers,
+                    const std::string& tickerDir, const SourceSet& sources) {
+  TableFill fill;
+  TableFillEnd end = FillTableLines(files, tickers, tickerDir, sources,
+                                    [&fill](std::string_view line, const RowOrigin&) {
+                                      fill.lines.emplace_back(line);
+                                      return true;
+                                    });
+  fill.status = std::move(end.status);
+  fill.missing = std::move(end.missing);
+  fill.problems = std::move(end.problems);
   return fill;
 }
 
 std::string PlainTableText(const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : lines) text.append(line).append(kLineEnd);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    AppendTableLine(text, lines[i], i, TableFormat::kPlain);
   return text;
 }
 
@@ -73,14 +91,26 @@ std::string CsvTableLine(std::string_view line) {
 }
 
 std::string CsvTableText(const std::vector<std::string>& lines) {
-  std::string text = kQuotesCsvHeader;
-  text.append(kLineEnd);
-  for (std::size_t i = 1; i < lines.size(); ++i) text.append(CsvTableLine(lines[i]));
+  // The CSV header stands whatever lines[0] holds.
+  std::string text;
+  AppendTableLine(text, {}, 0, TableFormat::kCsv);
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    AppendTableLine(text, lines[i], i, TableFormat::kCsv);
   return text;
 }
 
 std::string TableText(const std::vector<std::string>& lines, TableFormat format) {
   return format == TableFormat::kCsv ? CsvTableText(lines) : PlainTableText(lines);
+}
+
+void AppendTableLine(std::string& text, std::string_view line, std::size_t index,
+                     TableFormat format) {
+  if (format == TableFormat::kPlain)
+    text.append(line).append(kLineEnd);
+  else if (index == 0)
+    text.append(kQuotesCsvHeader).append(kLineEnd);
+  else
+    text.append(CsvTableLine(line));
 }
 
 std::string ProposedTableName(TableFormat format, const LocalDateTime& today) {

@@ -1,5 +1,6 @@
 #include "sources/answer_judge.h"
 
+#include "app/workspace.h"
 #include "extract/quote_row.h"
 #include "platform/atomic_file_writer.h"
 #include "sources/csv_answer.h"
@@ -32,7 +33,8 @@ std::vector<std::string> MissingFields(const SourceEntry& entry, const AnswerVal
   for (std::size_t f = 0; f < kQuoteFieldCount; ++f) {
     if (!entry.fields[f]) continue;
     const AnswerValue& v = values[f];
-    const bool lacking = v.kind == AnswerValue::Kind::kMissing || v.kind == AnswerValue::Kind::kOther;
+    const bool lacking =
+        v.kind == AnswerValue::Kind::kMissing || v.kind == AnswerValue::Kind::kOther;
     if (lacking) missing.push_back(std::string(kQuoteFieldKeys[f]) + " (" + *entry.fields[f] + ")");
   }
   return missing;
@@ -78,6 +80,7 @@ QuoteJudgement JudgeQuoteAnswer(const SourceEntry& entry, std::string_view ticke
   AnswerRow row = BuildAnswerRow(ticker, values);
   judgement.row = std::move(row.row);
   judgement.failure = std::move(row.failure);
+  judgement.date = std::move(row.date);
   return judgement;
 }
 

@@ -22,6 +22,7 @@ inline constexpr std::size_t kAnswerReadLimit = std::size_t{64} << 20;
 struct QuoteJudgement {
   std::string row;      // as BuildQuoteRow makes it; empty on failure
   std::string failure;  // why there is no row: "HTTP 404", "no quote", ...
+  std::string date;     // the row's day, YYYY-MM-DD, where the answer tells it
   // The mapped fields the answer lacks, as "volume (/price/volume)".
   std::vector<std::string> missing;
 };

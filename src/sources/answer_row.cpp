@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "extract/quote_row.h"
+#include "platform/cp1252_text.h"
 #include "platform/local_time.h"
-#include "sources/cp1252_text.h"
 #include "sources/number_text.h"
 
 namespace pw {
@@ -31,18 +31,30 @@ std::optional<std::string> Numeric(const AnswerValue& value) {
   return text;
 }
 
+// The local time of a JSON number, Unix seconds; nothing for text.
+std::optional<LocalDateTime> MomentOf(const AnswerValue& value) {
+  if (value.kind != AnswerValue::Kind::kNumber || value.text.empty()) return std::nullopt;
+  const double seconds = std::strtod(value.text.c_str(), nullptr);
+  // 1e18 seconds is past any calendar the system keeps.
+  if (!std::isfinite(seconds) || std::fabs(seconds) > 1e18) return std::nullopt;
+  return LocalTimeOf(static_cast<std::int64_t>(std::floor(seconds)));
+}
+
 std::string TimeCell(const AnswerValue& value) {
   const std::optional<std::string> text = Present(value);
   if (!text) return {};
-  if (value.kind != AnswerValue::Kind::kNumber) return *text;
-  const double seconds = std::strtod(text->c_str(), nullptr);
-  // 1e18 seconds is past any calendar the system keeps.
-  if (!std::isfinite(seconds) || std::fabs(seconds) > 1e18) return *text;
-  const std::optional<LocalDateTime> local =
-      LocalTimeOf(static_cast<std::int64_t>(std::floor(seconds)));
+  const std::optional<LocalDateTime> local = MomentOf(value);
   if (!local) return *text;
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02d:%02d", local->hour, local->minute);
+  return buffer;
+}
+
+std::string IsoDate(const AnswerValue& value) {
+  const std::optional<LocalDateTime> local = MomentOf(value);
+  if (!local) return {};
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", local->year, local->month, local->day);
   return buffer;
 }
 
@@ -84,7 +96,7 @@ std::optional<std::string> PercentCell(const AnswerValues& values, const std::st
 // A cell's bytes: Windows-1252, and on one line whatever the answer holds.
 std::string CellText(std::string_view utf8) {
   std::string cell;
-  AppendAsCp1252(cell, utf8);
+  AppendUtf8AsCp1252(cell, utf8);
   for (char& c : cell) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F) c = ' ';
@@ -115,6 +127,7 @@ AnswerRow BuildAnswerRow(std::string_view ticker, const AnswerValues& values) {
                                CellText(change.value_or("")),
                                CellText(percent.value_or("")),
                                CellText(volume.value_or(""))};
+  result.date = IsoDate(ValueOf(values, QuoteField::kTime));
   for (std::size_t k = 0; k < std::size(cells); ++k) {
     result.row += cells[k];
     if (cells[k].size() < kQuoteColumnWidths[k])

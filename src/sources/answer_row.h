@@ -32,6 +32,9 @@ struct AnswerRow {
   std::string row;
   // Why the answer gives no row: no quote, or one that is not a number.
   std::string failure;
+  // The local day of the time, YYYY-MM-DD, when the answer gives it as
+  // Unix seconds; else empty.
+  std::string date;
 };
 
 // The row of ticker from values (indexed by QuoteField). A JSON number

@@ -1,5 +1,6 @@
 // UTF-8 text of today's answers (JSON, feeds, CSV) as the Windows-1252
-// bytes every list and table of the program keeps.
+// bytes every list and table of the program keeps; the conversion itself
+// is platform/cp1252_text.h's AppendUtf8AsCp1252.
 #pragma once
 
 #include <string>
@@ -7,14 +8,9 @@
 
 namespace pw {
 
-// Appends utf8 to out in Windows-1252: a character the code page lacks,
-// and every byte that is not part of a well-formed UTF-8 character,
-// becomes '?'.
-void AppendAsCp1252(std::string& out, std::string_view utf8);
-
 // The bytes of utf8 with runs of white space (blank, tab, CR, LF) made one
-// blank and none at either end, then in Windows-1252; control characters
-// become blanks first.
+// blank and none at either end, then in Windows-1252 as AppendUtf8AsCp1252
+// makes it; control characters become blanks first.
 std::string CleanCp1252Text(std::string_view utf8);
 
 }  // namespace pw

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "extract/quote_row.h"
 #include "platform/file_reader.h"
 #include "sources/answer_judge.h"
@@ -15,7 +15,7 @@ namespace {
 
 void CheckClassicPage(FileSystem& files, const std::string& tickerDir, const std::string& ticker,
                       std::vector<std::string>& faults) {
-  const std::string page = TickerPagePath(tickerDir, ticker);
+  const std::string page = TickerFilePath(tickerDir, ticker, kPageSuffix);
   if (files.kindOf(page) == FileKind::kMissing) {
     faults.push_back("no stored quote page");
     return;
@@ -35,7 +35,8 @@ std::string ForgottenEntry(const SourceSet& set, const StoredAnswer& stored, con
 void CheckQuotes(FileSystem& files, const SourceSet& set, const std::string& tickerDir,
                  const std::string& ticker, std::vector<std::string>& faults) {
   const StoredAnswer stored = FindStoredAnswer(files, set, tickerDir, ticker, AnswerKind::kQuotes);
-  if (!stored.unknownEntry.empty()) faults.push_back(ForgottenEntry(set, stored, "the quote answer"));
+  if (!stored.unknownEntry.empty())
+    faults.push_back(ForgottenEntry(set, stored, "the quote answer"));
   if (stored.entry == nullptr) {
     if (stored.unknownEntry.empty()) faults.push_back("no stored quote answer");
     return;
@@ -81,7 +82,7 @@ void CheckFeed(FileSystem& files, const SourceSet& set, const std::string& ticke
 std::string CheckTicker(FileSystem& files, const SourceSet& set, const std::string& tickerDir,
                         const std::string& ticker) {
   std::vector<std::string> faults;
-  if (TickerPagePath(tickerDir, ticker).empty()) return "cannot be a file name";
+  if (TickerFilePath(tickerDir, ticker, kPageSuffix).empty()) return "cannot be a file name";
   if (set.quotes.empty())
     CheckClassicPage(files, tickerDir, ticker, faults);
   else

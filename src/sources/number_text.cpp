@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ascii.h"
+
 namespace pw {
 
 namespace {
@@ -23,24 +25,14 @@ struct Parts {
   long exponent = 0;
 };
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 std::size_t Digits(std::string_view text, std::size_t at) {
   std::size_t end = at;
-  while (end < text.size() && IsDigit(text[end])) ++end;
+  while (end < text.size() && IsAsciiDigit(text[end])) ++end;
   return end - at;
 }
 
 std::optional<Parts> Split(std::string_view text) {
-  text = TrimBlanks(text);
+  text = TrimAsciiBlanks(text);
   Parts parts;
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) parts.negative = text[i++] == '-';
@@ -94,7 +86,8 @@ std::optional<Exact> ExactOf(std::string_view text) {
       scale < -(kMaxDigits - static_cast<long>(significant)))
     return std::nullopt;
   Exact e;
-  for (std::size_t k = first; k < digits.size(); ++k) e.mantissa = e.mantissa * 10 + (digits[k] - '0');
+  for (std::size_t k = first; k < digits.size(); ++k)
+    e.mantissa = e.mantissa * 10 + (digits[k] - '0');
   if (scale < 0) {
     e.mantissa *= Pow10(static_cast<int>(-scale));
     scale = 0;
@@ -151,14 +144,14 @@ bool Small(const Exact& e) {
 }
 
 long double DoubleOf(std::string_view text) {
-  return std::strtold(std::string(TrimBlanks(text)).c_str(), nullptr);
+  return std::strtold(std::string(TrimAsciiBlanks(text)).c_str(), nullptr);
 }
 
 }  // namespace
 
 bool IsNumberText(std::string_view text) {
   if (!Split(text)) return false;
-  return std::isfinite(std::strtod(std::string(TrimBlanks(text)).c_str(), nullptr));
+  return std::isfinite(std::strtod(std::string(TrimAsciiBlanks(text)).c_str(), nullptr));
 }
 
 int DecimalsOf(std::string_view text) {

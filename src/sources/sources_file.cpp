@@ -8,6 +8,7 @@
 #include "platform/ascii.h"
 #include "platform/file_reader.h"
 #include "platform/http_header_lines.h"
+#include "sources/toml_input.h"
 #include "sources/url_template.h"
 
 // Only this file includes toml++, so its functions are compiled in here,
@@ -132,8 +133,8 @@ bool ReadField(const toml::key& key, const toml::node& node, QuoteField field, S
   if (entry.format == AnswerFormat::kJson) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == '~' && (i + 1 == text.size() || (text[i + 1] != '0' && text[i + 1] != '1'))) {
-        error = {LineOf(node), "\"" + std::string(key.str()) +
-                                   "\": a ~ in a JSON Pointer stands for ~0 or ~1"};
+        error = {LineOf(node),
+                 "\"" + std::string(key.str()) + "\": a ~ in a JSON Pointer stands for ~0 or ~1"};
         return false;
       }
     }
@@ -163,12 +164,12 @@ bool ReadFormat(const toml::table& table, SourceEntry& entry, FileError& error) 
   if (!TextOf(*node, "format", name, error)) return false;
   const std::optional<AnswerFormat> format = AnswerFormatNamed(name);
   const bool quotes = entry.kind == AnswerKind::kQuotes;
-  const bool fits = format && (quotes ? *format != AnswerFormat::kFeed
-                                      : *format == AnswerFormat::kFeed);
+  const bool fits =
+      format && (quotes ? *format != AnswerFormat::kFeed : *format == AnswerFormat::kFeed);
   if (!fits) {
-    error = {LineOf(*node), "unknown format \"" + name + "\" for " +
-                                (quotes ? "[[quotes]] (classic, csv or json)"
-                                        : "[[headlines]] (feed)")};
+    error = {LineOf(*node),
+             "unknown format \"" + name + "\" for " +
+                 (quotes ? "[[quotes]] (classic, csv or json)" : "[[headlines]] (feed)")};
     return false;
   }
   entry.format = *format;
@@ -233,53 +234,13 @@ bool ReadEntries(const toml::key& key, const toml::node& node, AnswerKind kind, 
     SourceEntry entry;
     if (!ReadEntry(*element.as_table(), kind, entry, error)) return false;
     if (!names.insert(entry.name).second) {
-      error = {entry.line, "a second entry named \"" + entry.name + "\" in [[" +
-                               std::string(key.str()) + "]]"};
+      error = {entry.line,
+               "a second entry named \"" + entry.name + "\" in [[" + std::string(key.str()) + "]]"};
       return false;
     }
     entries.push_back(std::move(entry));
   }
   return true;
-}
-
-// TOML lets non-ASCII characters stand only in strings and comments; the
-// line of one anywhere else, else 0. toml++ 3.3 reaches an unreachable
-// point when it meets some of them where white space may stand, so they
-// are named here before it sees them.
-int StrayNonAscii(std::string_view text) {
-  int line = 1;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\n') {
-      ++line;
-    } else if (c == '#') {
-      while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
-    } else if (c == '"' || c == '\'') {
-      const bool multi = text.substr(i, 3) == std::string(3, c);
-      const bool escapes = c == '"';
-      i += multi ? 3 : 1;
-      for (; i < text.size(); ++i) {
-        if (text[i] == '\n') ++line;
-        if (escapes && text[i] == '\\') {
-          if (i + 1 < text.size() && text[i + 1] == '\n') ++line;
-          ++i;
-          continue;
-        }
-        if (!multi && text[i] == '\n') break;
-        if (text[i] != c) continue;
-        if (!multi) break;
-        if (text.substr(i, 3) == std::string(3, c)) {
-          i += 2;
-          // Up to two quotes more belong to the string.
-          while (i + 1 < text.size() && text[i + 1] == c) ++i;
-          break;
-        }
-      }
-    } else if (static_cast<unsigned char>(c) >= 0x80) {
-      return line;
-    }
-  }
-  return 0;
 }
 
 }  // namespace
@@ -294,17 +255,21 @@ std::string SourcesFilePath(const Settings& settings, const std::string& workDir
 SourcesLoad ParseSources(std::string_view text, const std::string& path,
                          const std::string& shownName) {
   SourcesLoad load;
-  if (const int line = StrayNonAscii(text); line > 0) {
-    load.status = Status::Error(shownName + ", line " + std::to_string(line) +
-                                ": a character beyond ASCII outside text in quotes");
+  const TomlInput input = PrepareTomlInput(text);
+  if (input.strayLine > 0 || input.badUtf8Line > 0) {
+    load.status =
+        Status::Error(shownName + ", line " + std::to_string(input.strayLine + input.badUtf8Line) +
+                      (input.strayLine > 0 ? ": a character beyond ASCII outside text in quotes"
+                                           : ": bytes that are not UTF-8"));
     return load;
   }
-  toml::parse_result parsed = toml::parse(text, shownName);
+  toml::parse_result parsed = toml::parse(input.text, shownName);
   if (!parsed) {
     const toml::parse_error& e = parsed.error();
-    load.status = Status::Error(shownName + ", line " + std::to_string(e.source().begin.line) +
-                                ", column " + std::to_string(e.source().begin.column) + ": " +
-                                std::string(e.description()));
+    const int line = static_cast<int>(e.source().begin.line);
+    const int column = input.fileColumn(line, static_cast<int>(e.source().begin.column));
+    load.status = Status::Error(shownName + ", line " + std::to_string(line) + ", column " +
+                                std::to_string(column) + ": " + std::string(e.description()));
     return load;
   }
   SourceSet set;
@@ -324,8 +289,8 @@ SourcesLoad ParseSources(std::string_view text, const std::string& path,
                                 "\" (the file holds [[quotes]] and [[headlines]] entries)"};
     }
     if (!ok) {
-      load.status = Status::Error(shownName + ", line " + std::to_string(error.line) + ": " +
-                                  error.text);
+      load.status =
+          Status::Error(shownName + ", line " + std::to_string(error.line) + ": " + error.text);
       return load;
     }
   }

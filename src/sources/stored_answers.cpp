@@ -1,6 +1,6 @@
 #include "sources/stored_answers.h"
 
-#include "app/file_names.h"
+#include "app/workspace.h"
 #include "extract/quote_row.h"
 #include "platform/file_reader.h"
 #include "sources/answer_judge.h"
@@ -32,15 +32,33 @@ StoredAnswer FindStoredAnswer(FileSystem& files, const SourceSet& set, const std
   return found;
 }
 
+namespace {
+
+// The answer a reader of kind takes: with one entry of the kind, its file
+// straight away, since no note can make another entry read it (and a
+// file that is not there says so when it is opened); else the one the
+// note names or the files tell.
+StoredAnswer AnswerToRead(FileSystem& files, const SourceSet& set, const std::string& tickerDir,
+                          std::string_view ticker, AnswerKind kind) {
+  const std::vector<SourceEntry>& entries = set.entries(kind);
+  if (entries.size() != 1) return FindStoredAnswer(files, set, tickerDir, ticker, kind);
+  StoredAnswer only;
+  only.path = AnswerPath(tickerDir, ticker, entries.front());
+  if (!only.path.empty()) only.entry = &entries.front();
+  return only;
+}
+
+}  // namespace
+
 TickerQuoteRow ReadTickerQuoteRow(FileSystem& files, const SourceSet& set,
                                   const std::string& tickerDir, const std::string& ticker) {
   TickerQuoteRow result;
   std::string path;
   const SourceEntry* entry = nullptr;
   if (set.quotes.empty()) {
-    path = TickerPagePath(tickerDir, ticker);
+    path = TickerFilePath(tickerDir, ticker, kPageSuffix);
   } else {
-    const StoredAnswer stored = FindStoredAnswer(files, set, tickerDir, ticker, AnswerKind::kQuotes);
+    const StoredAnswer stored = AnswerToRead(files, set, tickerDir, ticker, AnswerKind::kQuotes);
     entry = stored.entry;
     path = stored.path;
   }
@@ -49,6 +67,7 @@ TickerQuoteRow ReadTickerQuoteRow(FileSystem& files, const SourceSet& set,
     return result;
   }
   if (entry == nullptr || entry->format == AnswerFormat::kClassic) {
+    result.source = kClassicSourceName;
     QuoteRowResult row = GetQuoteRow(files, path);
     result.row = std::move(row.row);
     result.file = std::move(row.status);
@@ -62,9 +81,12 @@ TickerQuoteRow ReadTickerQuoteRow(FileSystem& files, const SourceSet& set,
     return result;
   }
   QuoteJudgement judgement = JudgeQuoteAnswer(*entry, ticker, 0, body);
+  result.source = entry->name;
+  result.date = std::move(judgement.date);
   result.row = std::move(judgement.row);
   if (!judgement.failure.empty())
-    result.problem = ticker + ": " + judgement.failure + " in the answer of \"" + entry->name + "\"";
+    result.problem =
+        ticker + ": " + judgement.failure + " in the answer of \"" + entry->name + "\"";
   return result;
 }
 
@@ -74,15 +96,14 @@ FeedScanResult ScanTickerHeadlines(FileSystem& files, const SourceSet& set,
                                    int freeSlots, const HeadlineSink& sink) {
   FeedScanResult result;
   if (set.headlines.empty()) {
-    const std::string page = TickerPagePath(tickerDir, ticker);
+    const std::string page = TickerFilePath(tickerDir, ticker, kPageSuffix);
     if (page.empty())
       result.scan.end = HeadlineScanEnd::kNoPage;
     else
       result.scan = ScanHeadlinePage(files, page, ticker, filter, today, freeSlots, sink);
     return result;
   }
-  const StoredAnswer stored =
-      FindStoredAnswer(files, set, tickerDir, ticker, AnswerKind::kHeadlines);
+  const StoredAnswer stored = AnswerToRead(files, set, tickerDir, ticker, AnswerKind::kHeadlines);
   if (stored.entry == nullptr) {
     result.scan.end = HeadlineScanEnd::kNoPage;
     return result;
@@ -90,6 +111,14 @@ FeedScanResult ScanTickerHeadlines(FileSystem& files, const SourceSet& set,
   result = ScanFeedHeadlines(files, stored.path, ticker, filter, freeSlots, sink);
   if (!result.feed.ok()) result.feed = Status::Error(ticker + ": " + result.feed.message());
   return result;
+}
+
+std::string HeadlineSource(FileSystem& files, const SourceSet& set, const std::string& tickerDir,
+                           const std::string& ticker) {
+  if (set.headlines.empty()) return kClassicSourceName;
+  const StoredAnswer stored =
+      FindStoredAnswer(files, set, tickerDir, ticker, AnswerKind::kHeadlines);
+  return stored.entry == nullptr ? std::string() : stored.entry->name;
 }
 
 }  // namespace pw

@@ -30,11 +30,17 @@ StoredAnswer FindStoredAnswer(FileSystem& files, const SourceSet& set, const std
                               std::string_view ticker, AnswerKind kind);
 
 struct TickerQuoteRow {
-  std::string row;      // empty when there is none
-  Status file;          // the stored file cannot be read: stops a table
-  std::string problem;  // the answer gives no row, and why; the table goes on
+  std::string row;       // empty when there is none
+  Status file;           // the stored file cannot be read: stops a table
+  std::string problem;   // the answer gives no row, and why; the table goes on
   bool missing = false;  // no answer or page is stored for the ticker
+  // Where the row came from: "classic" for a quote page, else the name of
+  // the entry that stored the answer.
+  std::string source;
+  std::string date;  // the row's day, YYYY-MM-DD, where the answer tells it
 };
+
+inline constexpr char kClassicSourceName[] = "classic";
 
 // The quote row of ticker's stored answer; without quotes entries, of
 // its classic page (GetQuoteRow).
@@ -48,5 +54,11 @@ FeedScanResult ScanTickerHeadlines(FileSystem& files, const SourceSet& set,
                                    const std::string& tickerDir, const std::string& ticker,
                                    std::string_view filter, const LocalDateTime& today,
                                    int freeSlots, const HeadlineSink& sink);
+
+// What ScanTickerHeadlines reads ticker's headlines from: "classic" for its
+// quote page, else the name of the entry whose stored feed it reads; empty
+// when no feed is stored.
+std::string HeadlineSource(FileSystem& files, const SourceSet& set, const std::string& tickerDir,
+                           const std::string& ticker);
 
 }  // namespace pw

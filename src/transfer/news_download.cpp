@@ -44,10 +44,9 @@ Status NewsArticleRequest::send(HttpSession& session, const std::string& url) {
   url_ = url;
   request_.reset();
   if (!IsHttpUrl(url)) return Status::Error("Not an http address: " + url);
-  try {
-    request_ = SendPageRequest(session, SplitUrl(url));
-  } catch (const HttpError& e) {
-    return Status::Error("Cannot download " + url + ": " + e.what());
+  if (Status s = SendPageRequest(session, SplitUrl(url), request_); !s.ok()) {
+    request_.reset();
+    return Status::Failure(s.kind(), "Cannot download " + url + ": " + s.message());
   }
   return Status::Ok();
 }
@@ -63,17 +62,11 @@ ArticleBodyResult NewsArticleRequest::receive(FileSystem& files, const std::stri
   char buffer[kPageBufferSize];
   while (result.file.ok()) {
     std::size_t n = 0;
-    try {
-      n = request_->read(buffer, sizeof buffer);
-    } catch (const HttpBodyTooLarge& e) {
-      // No article is that long: what came is not kept.
-      result.tooLarge = true;
-      result.failure = e.what();
-      break;
-    } catch (const HttpError& e) {
-      // An article cut short is still worth keeping.
-      result.cutShort = true;
-      result.failure = e.what();
+    if (Status s = request_->read(buffer, sizeof buffer, n); !s.ok()) {
+      // No article is that long: what came is not kept. One cut short is
+      // still worth keeping.
+      (s.kind() == StatusKind::kTooLarge ? result.tooLarge : result.cutShort) = true;
+      result.failure = s.message();
       break;
     }
     if (n == 0) break;

@@ -47,9 +47,8 @@ struct ArticleBodyResult {
 // headers; receive() then stores the body, whatever the status.
 class NewsArticleRequest {
  public:
-  // Refuses an address that is not http:// or https://. Network failures
-  // come back as the status, which names the address and why, never as an
-  // exception.
+  // Refuses an address that is not http:// or https://. A network
+  // failure's status names the address and why.
   Status send(HttpSession& session, const std::string& url);
   // The body in pieces of kPageBufferSize bytes into path, replacing a
   // file (or a link, never followed) of that name. REQUIRES: send()

@@ -44,44 +44,41 @@ std::string BuildRequestHeaders(std::string_view serverName, HttpScheme scheme) 
   return block;
 }
 
-std::unique_ptr<HttpRequest> SendPageRequest(HttpSession& session, const UrlParts& url,
-                                             HttpVersion version) {
-  std::unique_ptr<HttpConnection> connection = session.connect(url.scheme, url.serverName);
-  std::unique_ptr<HttpRequest> request = connection->openGet(url.objectPath, version);
+Status SendPageRequest(HttpSession& session, const UrlParts& url,
+                       std::unique_ptr<HttpRequest>& request) {
+  request = session.openGet(url.scheme, url.serverName, url.objectPath, HttpVersion::kHttp11);
   const std::string headers = BuildRequestHeaders(url.serverName, url.scheme);
-  request->addHeaders(headers);
-  request->send(headers);
-  return request;
+  if (Status s = request->addHeaders(headers); !s.ok()) return s;
+  return request->send(headers);
 }
 
 Status DownloadPage(HttpSession& session, FileSystem& files, const std::string& url,
                     const std::string& targetPath) {
   std::unique_ptr<HttpRequest> request;
-  try {
-    request = SendPageRequest(session, SplitUrl(url));
-  } catch (const HttpError& e) {
-    return Status::Error("Cannot download " + url + ": " + e.what());
-  }
+  if (Status s = SendPageRequest(session, SplitUrl(url), request); !s.ok())
+    return Status::Failure(s.kind(), "Cannot download " + url + ": " + s.message());
 
   // The old file stays until the new body is complete.
   AtomicFileWriter file;
   Status s = file.open(files, targetPath, AtomicFileWriter::Links::kReplace);
   if (!s.ok()) return s;
   char buffer[kPageBufferSize];
-  try {
-    for (;;) {
-      std::size_t n = request->read(buffer, sizeof buffer);
-      if (n == 0) break;
-      s = file.write(std::string_view(buffer, n));
-      if (!s.ok()) return s;
-    }
-  } catch (const HttpError& e) {
-    return Status::Error("Cannot download " + url + ": " + e.what());
+  for (;;) {
+    std::size_t n = 0;
+    if (Status r = request->read(buffer, sizeof buffer, n); !r.ok())
+      return Status::Failure(r.kind(), "Cannot download " + url + ": " + r.message());
+    if (n == 0) break;
+    s = file.write(std::string_view(buffer, n));
+    if (!s.ok()) return s;
   }
   // Not synced to disk: like the quote pages, what comes this way is fetched
   // anew by every run; the rename alone keeps a failed download off the old
   // file.
   return file.commit(AtomicFileWriter::Sync::kNone);
+}
+
+std::string QuoteRequestPath(std::string_view ticker) {
+  return "/q?s=" + EncodeTickerForPath(ticker) + "&d=v1";
 }
 
 bool IsHttpUrl(std::string_view url) {

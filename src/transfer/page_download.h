@@ -40,12 +40,11 @@ std::string_view SchemePrefix(HttpScheme scheme);
 // serverName under scheme.
 std::string BuildRequestHeaders(std::string_view serverName, HttpScheme scheme = HttpScheme::kHttp);
 
-// Opens a connection to serverName over the address's scheme and a GET for
-// objectPath, adds the
-// header block and sends it, and returns the request with its response
-// headers in. Throws HttpError; for callers that read the body themselves.
-std::unique_ptr<HttpRequest> SendPageRequest(HttpSession& session, const UrlParts& url,
-                                             HttpVersion version = HttpVersion::kHttp11);
+// A GET for url's object path on its server over its scheme, given the
+// header block and sent, into request; it returns with the response
+// headers in, or why not. For callers that read the body themselves.
+Status SendPageRequest(HttpSession& session, const UrlParts& url,
+                       std::unique_ptr<HttpRequest>& request);
 
 // Stores the response body of url (any status, error pages included) as
 // targetPath. The body goes to a temporary file beside the target that
@@ -54,6 +53,11 @@ std::unique_ptr<HttpRequest> SendPageRequest(HttpSession& session, const UrlPart
 // targetPath is replaced, never followed.
 Status DownloadPage(HttpSession& session, FileSystem& files, const std::string& url,
                     const std::string& targetPath);
+
+// "/q?s=" + ticker + "&d=v1", the quote page's request path, the ticker
+// percent-encoded only where a byte could not stand in a request path as
+// itself.
+std::string QuoteRequestPath(std::string_view ticker);
 
 // True when url begins with "http://" or "https://", in any letter case.
 bool IsHttpUrl(std::string_view url);

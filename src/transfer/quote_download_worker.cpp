@@ -2,98 +2,64 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
 #include <map>
 #include <optional>
 #include <utility>
 
-#include "app/file_names.h"
 #include "app/settings.h"
+#include "app/workspace.h"
 #include "platform/ascii.h"
 #include "platform/atomic_file_writer.h"
 #include "transfer/page_download.h"
+#include "transfer/ticker_attempts.h"
 
 namespace pw {
 
 namespace {
 
-void Raise(QuoteJob& job, std::atomic<int>& flag) {
-  flag = 1;
+// Without a sources file: the classic quote pages alone.
+const SourceSet kClassicSources;
+
+void Raise(QuoteJob& job, TransferFlag flag) {
+  job.flags.raise(flag);
   if (job.wake) job.wake();
 }
 
 // One job on the worker thread: the next batch entry to take up, the pages
 // in flight (so that CurrentTicker names one of them), the end of the job,
 // and why entries were skipped.
+// What a ticker's answers left to report.
+struct Reports {
+  std::vector<std::string> fallbacks;
+  std::vector<std::string> unservedQuotes;
+  std::vector<std::string> unservedHeadlines;
+};
+
 class JobRun {
  public:
-  explicit JobRun(QuoteJob& job) : job_(job), server_(SplitHostSetting(job.quoteHost)) {
+  explicit JobRun(QuoteJob& job)
+      : job_(job), sources_(job.sources ? *job.sources : kClassicSources) {
     while (pages_ < kTickerBatchSize && !job.batch[static_cast<std::size_t>(pages_)].empty())
       ++pages_;
   }
 
-  // Takes up entries in batch order, one after the other, until none is
-  // left or the job ended.
-  void fetchAll() {
-    while (!ended_ && next_ < pages_) {
-      const int i = next_++;
-      const std::string ticker = takeUp(i);
-      const std::string path = pagePath(i, ticker);
-      if (!path.empty()) {
-        try {
-          fetchPage(i, ticker, path);
-        } catch (const HttpError&) {
-          fail(i, ticker, std::current_exception());
-          return;
-        }
-      }
-      handled(i);
-    }
-  }
-
   // Takes up entries in batch order, up to connections of them in flight
   // at once on one request group, until none is left or the job ended.
-  void fetchGrouped(int connections) {
+  void fetch(int connections) {
+    // One connection keeps to the requests one after the other as they
+    // always went: no connection kept between them.
+    group_ = job_.session->openGroup(connections > 1 ? HttpRequestGroup::Connections::kKept
+                                                     : HttpRequestGroup::Connections::kClosed);
     std::map<int, InFlight> pages;
     if (!startPages(connections, pages)) return;
     while (!pages.empty()) {
-      std::optional<HttpRequestGroup::Event> event;
-      try {
-        event = group_->next();
-      } catch (const HttpError&) {
-        // The session was closed: every page in flight ends with it.
-        fail(pages.begin()->first, pages.begin()->second.ticker, std::current_exception());
-        return;
-      }
+      const std::optional<HttpRequestGroup::Event> event = group_->next();
       if (!event) return;
       const int i = event->id;
-      InFlight& page = pages.at(i);
-      if (event->kind == HttpRequestGroup::Event::Kind::kEnd && event->failure) {
-        fail(i, page.ticker, event->failure);
-        return;
-      }
-      // The old page stays until the new body is complete, as one by one.
-      Status s;
-      bool over = event->kind == HttpRequestGroup::Event::Kind::kEnd;
-      switch (event->kind) {
-        case HttpRequestGroup::Event::Kind::kResponse:
-          s = page.file.open(job_.files, page.path, AtomicFileWriter::Links::kReplace);
-          break;
-        case HttpRequestGroup::Event::Kind::kBody: s = page.file.write(event->bytes); break;
-        case HttpRequestGroup::Event::Kind::kEnd:
-          s = page.file.commit(AtomicFileWriter::Sync::kNone);
-          break;
-      }
-      if (!s.ok()) {
-        if (!over) group_->drop(i);
-        skip(i, page.ticker, s.message());
-        over = true;
-      }
-      if (over) {
-        pages.erase(i);
-        handled(i);
-        if (!startPages(connections, pages)) return;
-      }
+      const Step step = take(i, *event, pages.at(i));
+      if (step == Step::kEndsJob) return;
+      if (step == Step::kGoing) continue;
+      if (!advance(i, pages) || !startPages(connections, pages)) return;
     }
   }
 
@@ -104,36 +70,114 @@ class JobRun {
       if (s) list.push_back(*s);
     return list;
   }
+  // The lines of every ticker's reports, in batch order.
+  std::vector<std::string> lines(std::vector<std::string> Reports::*which) const {
+    std::vector<std::string> all;
+    for (const Reports& ticker : reports_)
+      all.insert(all.end(), (ticker.*which).begin(), (ticker.*which).end());
+    return all;
+  }
 
  private:
-  // A page of fetchGrouped() between its request and its end.
+  // A ticker between its first request and its end.
   struct InFlight {
-    std::string ticker;
-    std::string path;
-    AtomicFileWriter file;
+    TickerAttempts attempts;
+    std::string path;       // the classic page's file
+    AtomicFileWriter file;  // the classic page, written as it comes
+    std::string body;       // an entry's answer, judged whole
+    int status = 0;
   };
 
-  // Starts entries until connections are in flight or none is left; false
-  // when the job ended on one.
+  enum class Step { kGoing, kOver, kEndsJob };
+
+  // What event means for ticker i's request: more to come, the request is
+  // over (its answer taken), or the job ends with it.
+  Step take(int i, const HttpRequestGroup::Event& event, InFlight& page) {
+    using Kind = HttpRequestGroup::Event::Kind;
+    TickerAttempts& attempts = page.attempts;
+    if (event.kind == Kind::kEnd && !event.failure.ok()) {
+      if (attempts.streams() || event.failure.kind() == StatusKind::kClosed) {
+        fail(i, attempts.ticker(), event.failure);
+        return Step::kEndsJob;
+      }
+      attempts.requestFailed(event.failure);
+      return Step::kOver;
+    }
+    if (!attempts.streams()) {
+      if (event.kind == Kind::kResponse) page.status = event.status;
+      if (event.kind == Kind::kBody) page.body.append(event.bytes);
+      if (event.kind != Kind::kEnd) return Step::kGoing;
+      attempts.answered(job_.files, job_.tickerDir, page.status, page.body);
+      std::string().swap(page.body);
+      if (const SourceEntry* entry = attempts.storedQuote(); entry && job_.answerStored)
+        job_.answerStored(attempts.ticker(), attempts.storedRow(), entry->name);
+      return Step::kOver;
+    }
+    // The old page stays until the new body is complete: a cancel or a
+    // broken connection leaves the previous version in place.
+    Status s = store(event, page);
+    if (s.ok() && event.kind != Kind::kEnd) return Step::kGoing;
+    if (s.ok() && job_.pageStored) job_.pageStored(attempts.ticker(), page.path);
+    if (!s.ok() && event.kind != Kind::kEnd) group_->drop(i);
+    attempts.streamed(std::move(s));
+    return Step::kOver;
+  }
+
+  // Sends ticker i's next request, or ends the ticker when it has none;
+  // false when the job ended on it.
+  bool advance(int i, std::map<int, InFlight>& pages) {
+    TickerAttempts& attempts = pages.at(i).attempts;
+    while (const std::optional<AttemptRequest> r = attempts.next()) {
+      Status s = group_->start(i, r->scheme, r->hostPort, r->objectPath, r->version, r->headers);
+      if (s.ok()) return true;
+      if (attempts.streams()) {
+        fail(i, attempts.ticker(), s);
+        return false;
+      }
+      attempts.requestFailed(s);
+    }
+    if (!attempts.skipReason().empty()) skip(i, attempts.ticker(), attempts.skipReason());
+    Reports& reports = reports_[static_cast<std::size_t>(i)];
+    reports.fallbacks = attempts.fallbacks();
+    reports.unservedQuotes = attempts.unservedQuotes();
+    reports.unservedHeadlines = attempts.unservedHeadlines();
+    pages.erase(i);
+    handled(i);
+    return true;
+  }
+
+  // The page file opened at the response, written as the body comes, and
+  // put in place at its end.
+  Status store(const HttpRequestGroup::Event& event, InFlight& page) {
+    switch (event.kind) {
+      case HttpRequestGroup::Event::Kind::kResponse:
+        return page.file.open(job_.files, page.path, AtomicFileWriter::Links::kReplace);
+      case HttpRequestGroup::Event::Kind::kBody: return page.file.write(event.bytes);
+      case HttpRequestGroup::Event::Kind::kEnd:
+        // A quote page is fetched again by every job: atomic, not durable.
+        return page.file.commit(AtomicFileWriter::Sync::kNone);
+    }
+    return Status::Ok();
+  }
+
+  // Takes up entries until connections are in flight or none is left;
+  // false when the job ended on one.
   bool startPages(int connections, std::map<int, InFlight>& pages) {
     while (!ended_ && next_ < pages_ && static_cast<int>(pages.size()) < connections) {
       const int i = next_++;
-      const std::string ticker = takeUp(i);
+      std::string ticker = takeUp(i);
       std::string path = pagePath(i, ticker);
       if (path.empty()) {
         handled(i);
         continue;
       }
-      try {
-        if (!group_) group_ = job_.session->openGroup();
-        const std::string objectPath = QuoteRequestPath(ticker);
-        group_->start(i, server_.scheme, server_.serverName, objectPath, HttpVersion::kHttp10,
-                      BuildRequestHeaders(server_.serverName, server_.scheme));
-      } catch (const HttpError&) {
-        fail(i, ticker, std::current_exception());
-        return false;
-      }
-      pages.emplace(i, InFlight{ticker, std::move(path), {}});
+      pages.try_emplace(
+          i, InFlight{TickerAttempts(sources_, job_.env, job_.quoteHost, std::move(ticker)),
+                      std::move(path),
+                      {},
+                      {},
+                      0});
+      if (!advance(i, pages)) return false;
     }
     return !ended_;
   }
@@ -143,8 +187,8 @@ class JobRun {
     std::string ticker(TrimTrailingSpace(job_.batch[static_cast<std::size_t>(i)]));
     inFlight_.emplace_back(i, ticker);
     shown_ = i;
-    job_.currentTicker.set(ticker);
-    Raise(job_, job_.flags.TickerStarted);
+    job_.flags.setCurrentTicker(ticker);
+    Raise(job_, TransferFlag::TickerStarted);
     return ticker;
   }
 
@@ -152,38 +196,16 @@ class JobRun {
   // ticker cannot name one: no request, since the answer could not be
   // stored under that name.
   std::string pagePath(int i, const std::string& ticker) {
-    std::string path = TickerPagePath(job_.tickerDir, ticker);
+    std::string path = TickerFilePath(job_.tickerDir, ticker, kPageSuffix);
     if (path.empty()) skip(i, ticker, "The ticker cannot be a file name.");
     return path;
   }
 
   // Entry i is done with, stored or skipped.
   void handled(int i) {
-    ++job_.tickersHandled;
+    job_.flags.countHandled();
     finished(i);
-    Raise(job_, job_.flags.TickerFinished);
-  }
-
-  // Throws HttpError for every network failure; a file failure skips.
-  void fetchPage(int i, const std::string& ticker, const std::string& path) {
-    UrlParts url = server_;
-    url.objectPath = QuoteRequestPath(ticker);
-    std::unique_ptr<HttpRequest> request =
-        SendPageRequest(*job_.session, url, HttpVersion::kHttp10);
-
-    // The old page stays until the new body is complete: a cancel or a
-    // broken connection leaves the previous version in place.
-    AtomicFileWriter file;
-    Status s = file.open(job_.files, path, AtomicFileWriter::Links::kReplace);
-    char buffer[kQuoteBufferSize];
-    while (s.ok()) {
-      std::size_t n = request->read(buffer, sizeof buffer);
-      if (n == 0) break;
-      s = file.write(std::string_view(buffer, n));
-    }
-    // A quote page is fetched again by every job: atomic, not durable.
-    if (s.ok()) s = file.commit(AtomicFileWriter::Sync::kNone);
-    if (!s.ok()) skip(i, ticker, s.message());
+    Raise(job_, TransferFlag::TickerFinished);
   }
 
   void skip(int i, const std::string& ticker, std::string reason) {
@@ -195,55 +217,46 @@ class JobRun {
     std::erase_if(inFlight_, [i](const auto& page) { return page.first == i; });
     if (shown_ == i && !inFlight_.empty()) {
       shown_ = inFlight_.front().first;
-      job_.currentTicker.set(inFlight_.front().second);
-      Raise(job_, job_.flags.TickerStarted);
+      job_.flags.setCurrentTicker(inFlight_.front().second);
+      Raise(job_, TransferFlag::TickerStarted);
     }
   }
 
   // The first failure ends the job: closing the session ends the other
   // transfers in flight at once, and no entry is taken up after it.
-  void fail(int i, const std::string& ticker, const std::exception_ptr& error) {
+  void fail(int i, const std::string& ticker, const Status& failure) {
     finished(i);
     if (ended_) return;
     ended_ = true;
-    try {
-      std::rethrow_exception(error);
-    } catch (const HttpError& e) {
-      job_.failed = {ticker, e.what()};
-    }
-    job_.flags.TransferCanceled = 1;
+    job_.failed = {ticker, failure.message()};
+    job_.flags.raise(TransferFlag::TransferCanceled);
     job_.session->close();
   }
 
   QuoteJob& job_;
-  const UrlParts server_;  // the quote host, without a path
-  int pages_ = 0;          // batch entries before the first empty one
+  const SourceSet& sources_;
+  int pages_ = 0;  // batch entries before the first empty one
   int next_ = 0;
   bool ended_ = false;
-  std::unique_ptr<HttpRequestGroup> group_;            // fetchGrouped()'s
+  std::unique_ptr<HttpRequestGroup> group_;
   std::vector<std::pair<int, std::string>> inFlight_;  // taken up, not done with
   int shown_ = -1;                                     // the entry CurrentTicker names
   std::array<std::optional<SkippedTicker>, kTickerBatchSize> skipped_;
+  std::array<Reports, kTickerBatchSize> reports_;
 };
 
 }  // namespace
 
-std::string QuoteRequestPath(std::string_view ticker) {
-  return "/q?s=" + EncodeTickerForPath(ticker) + "&d=v1";
-}
-
 void QuoteDownloadWorker(QuoteJob& job) {
   {
     JobRun run(job);
-    const int connections = std::clamp(job.connections, 1, kMaxConnections);
-    if (connections == 1) {
-      run.fetchAll();
-    } else {
-      run.fetchGrouped(connections);
-    }
+    run.fetch(std::clamp(job.connections, 1, kMaxConnections));
     job.skipped = run.skipped();
+    job.fallbacks = run.lines(&Reports::fallbacks);
+    job.unservedQuotes = run.lines(&Reports::unservedQuotes);
+    job.unservedHeadlines = run.lines(&Reports::unservedHeadlines);
   }
-  Raise(job, job.flags.TransferDone);
+  Raise(job, TransferFlag::TransferDone);
 }
 
 }  // namespace pw

@@ -8,11 +8,11 @@ HttpSessionFactory DefaultHttpSessionFactory(const HttpOptions& options) {
 
 Status TransferSession::open(const HttpSessionFactory& factory) {
   close();
-  try {
-    session_ = factory();
-  } catch (const HttpError& e) {
+  HttpSessionOpen opened = factory();
+  session_ = std::move(opened.session);
+  if (!opened.status.ok()) {
     session_.reset();
-    return Status::Error(std::string("Cannot open an internet session.\n") + e.what());
+    return Status::Error("Cannot open an internet session.\n" + opened.status.message());
   }
   if (!session_) return Status::Error("Cannot open an internet session.");
   return Status::Ok();

@@ -12,8 +12,8 @@
 
 namespace pw {
 
-// Opens a fresh session; throws HttpError like OpenHttpSession.
-using HttpSessionFactory = std::function<std::shared_ptr<HttpSession>()>;
+// Opens a fresh session, or says why it cannot, like OpenHttpSession.
+using HttpSessionFactory = std::function<HttpSessionOpen()>;
 
 // OpenHttpSession with options (by default the application's name as user
 // agent, the environment's proxy settings, the default size limit).

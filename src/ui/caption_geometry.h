@@ -3,6 +3,8 @@
 // inside it, the icon, the three buttons and the title.
 #pragma once
 
+#include "ui/classic_metrics.h"
+
 namespace pw {
 
 // Left and top inside, right and bottom outside.
@@ -18,7 +20,7 @@ struct Rect {
 };
 
 // The caption of a window windowWidth pixels wide with a dialog frame.
-Rect GetCaptionRect(int windowWidth);
+Rect GetCaptionRect(int windowWidth, const ClassicMetrics& metrics = {});
 
 // How far the client area of a window with a dialog frame and a caption
 // lies inside each of its edges: the frame all round, and above it the
@@ -30,9 +32,10 @@ struct FrameMargins {
   int bottom = 0;
   friend bool operator==(const FrameMargins&, const FrameMargins&) = default;
 };
-FrameMargins ClientMargins();
+FrameMargins ClientMargins(const ClassicMetrics& metrics = {});
 
-// The elements of a caption w by h, in caption coordinates.
+// The elements of a caption w by h, in caption coordinates; the gaps
+// between them stay two pixels at any metrics.
 struct CaptionLayout {
   Rect icon;
   Rect close;
@@ -40,7 +43,8 @@ struct CaptionLayout {
   Rect minimize;  // empty without a minimize box
   Rect title;     // ends 2 pixels left of the leftmost button
 };
-CaptionLayout LayoutCaption(int w, int h, bool minimizeBox = true);
+CaptionLayout LayoutCaption(int w, int h, bool minimizeBox = true,
+                            const ClassicMetrics& metrics = {});
 
 enum class CaptionPart { kNone, kIcon, kClose, kMaximize, kMinimize, kTitle };
 

@@ -63,7 +63,7 @@ class ArchiveTest : public testing::Test {
   ArchiveOutcome complete(const std::string& page, ResourceLimits limits = {},
                           FileSystem& fs = test::RealFiles()) {
     WriteFile(newsDir_ + "news3.html", page);
-    std::shared_ptr<HttpSession> session = OpenHttpSession();
+    std::shared_ptr<HttpSession> session = OpenHttpSession().session;
     return CompleteStoredArticle(
         *session, fs,
         {newsDir_, "news3.html", server_.url("/a/story.html"), "980608: ACME - Story"}, limits,

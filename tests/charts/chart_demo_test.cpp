@@ -27,7 +27,7 @@ TEST(ChartDemoTest, DemoChartPagesEndUpShowingTheirLocalImages) {
   test::ScopedTempDir dir;
   const std::string chartDir = dir.path() + "/charts/";
   ASSERT_TRUE(CreateChartDir(test::RealFiles(), chartDir).ok());
-  std::shared_ptr<HttpSession> session = OpenHttpSession();
+  std::shared_ptr<HttpSession> session = OpenHttpSession().session;
   for (const std::string ticker : {"GLMR", "ZED.F"}) {
     SCOPED_TRACE(ticker);
     ChartFetchResult r = FetchChart(*session, test::RealFiles(), "chart.demo", chartDir, ticker);

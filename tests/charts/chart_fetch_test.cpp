@@ -47,7 +47,7 @@ class FetchChartTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("no_proxy", "127.0.0.1,localhost", 1);
-    session_ = OpenHttpSession();
+    session_ = OpenHttpSession().session;
     ASSERT_TRUE(CreateChartDir(test::RealFiles(), chartDir_).ok());
     server_.setHandler([this](const RawRequest& request) {
       auto it = routes_.find(request.target);
@@ -103,6 +103,20 @@ TEST_F(FetchChartTest, PageAndBothImagesAreStoredAndThePageShowsTheLocalCopies) 
                    "GET /img/ABCVol.gif HTTP/1.1\r\n" + head}));
 }
 
+TEST_F(FetchChartTest, FilesOfATickerOutsideAsciiHaveItsUtf8NameAndThePageNamesThem) {
+  // The ticker is Windows-1252 text (\xC9 is É), asked for as such.
+  routes_[pagePath("%C9T")] = RawResponse::Ok(PageWith(imageUrl("bar.gif"), imageUrl("vol.gif")));
+  routes_["/img/bar.gif"] = RawResponse::Ok(kBarImage);
+  routes_["/img/vol.gif"] = RawResponse::Ok(kVolumeImage);
+  ChartFetchResult r = fetch("\xC9T");
+  ASSERT_TRUE(r.ok()) << r.message;
+  EXPECT_EQ(r.pagePath, chartDir_ + "\xC3\x89T.html");
+  EXPECT_EQ(FilesIn(chartDir_), (Names{"\xC3\x89T.html", "\xC3\x89TBar.gif", "\xC3\x89TVol.gif"}));
+  // The page names the images by those bytes, percent-encoded.
+  EXPECT_EQ(stored("\xC3\x89T.html"), PageWith("%C3%89TBar.gif", "%C3%89TVol.gif"));
+  EXPECT_TRUE(stored("\xC3\x89TBar.gif") == kBarImage);
+}
+
 TEST(ChartAddressTest, TickerIsEncodedOnlyWhereItCannotStandInTheQuery) {
   struct Case {
     std::string ticker, url;
@@ -130,7 +144,7 @@ TEST_F(FetchChartTest, HttpsChartHostAndEachImageKeepTheirOwnScheme) {
   routes_["/img/ABCVol.gif"] = RawResponse::Ok(kVolumeImage);
   HttpOptions options;
   options.caFile = secure.caFile();
-  session_ = OpenHttpSession(options);
+  session_ = OpenHttpSession(options).session;
 
   ChartFetchResult r =
       FetchChart(*session_, test::RealFiles(), "https://" + secure.hostPort(), chartDir_, "ABC");

@@ -111,7 +111,8 @@ TEST(ChartPageRewriteTest, LocalReferenceKeepsOrdinaryTickersByteForByte) {
       // a scheme, a query, a fragment or an escape.
       {"a b\"c'd<e>f=g`h", "a%20b%22c%27d%3Ce%3Ef%3Dg%60hBar.gif"},
       {"a&b%c#d?e:f\\g", "a%26b%25c%23d%3Fe%3Af%5CgBar.gif"},
-      {std::string("\t\x7f\xe4\0", 4), "%09%7F%E4%00Bar.gif"},
+      // The bytes of the file's name: the Windows-1252 ticker in UTF-8.
+      {std::string("\t\x7f\xe4\0", 4), "%09%7F%C3%A4%00Bar.gif"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(LocalImageReference(c.ticker, "Bar.gif"), c.reference) << c.ticker;

@@ -37,10 +37,23 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineOnStandardErrorAndStatusTwo) {
       {{"headlines", "--day", "8.6.1998"}, "bad date \"8.6.1998\""},
       {{"headlines", "--day", "08.06.9999"}, "bad date \"08.06.9999\""},
       {{"headlines", "--day"}, "--day needs a date"},
+      {{"quotes", "--format", "xml"}, "unknown format \"xml\": --format takes tsv or json"},
+      {{"headlines", "--format=JSON"}, "unknown format \"JSON\": --format takes tsv or json"},
+      {{"quotes", "--format="}, "unknown format \"\": --format takes tsv or json"},
+      {{"quotes", "--format"}, "--format needs tsv or json"},
+      {{"quotes", "--csv", "--format", "json"}, "--csv and --format cannot be given together"},
+      {{"quotes", "--format", "tsv", "--csv"}, "--csv and --format cannot be given together"},
+      {{"quotes", "--csv=1"}, "unknown option --csv=1 of quotes"},
+      {{"get", "--format", "json"}, "unknown option --format of get"},
       {{"quotes", "a/b"}, "\"a/b\" cannot be a ticker"},
       {{"get", ".."}, "\"..\" cannot be a ticker"},
       {{"get", ". "}, "\". \" cannot be a ticker"},
       {{"headlines", ""}, "\"\" cannot be a ticker"},
+      // Tickers are Windows-1252 text, typed in UTF-8.
+      {{"get", "\xD0\x96\xD1\x83\xD0\xBA"},
+       "\"\xD0\x96\xD1\x83\xD0\xBA\" cannot be a ticker: tickers are Windows-1252 text, which "
+       "has no \"\xD0\x96\" (U+0416), \"\xD1\x83\" (U+0443), \"\xD0\xBA\" (U+043A)"},
+      {{"quotes", "M\xFCller"}, "cannot be a ticker: it is not UTF-8 text"},
       {{"--max-page-mb=0", "quotes"}, "--max-page-mb needs a whole number"},
       {{"--workdir", w.dir.file("missing"), "quotes"}, "Cannot use the working folder"},
       {{"--workdir", w.dir.file("a-file"), "get", "ABC"}, "Not a directory"},
@@ -76,18 +89,20 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineOnStandardErrorAndStatusTwo) {
 }
 
 TEST(CommandLineTest, HelpDescribesEveryCommandAndEachCommandsHelpTheOptionsItReads) {
-  const std::vector<std::string> all = {"--quote-host",   "--chart-host",  "--homepage",
-                                        "--link-site",    "--max-page-mb", "--connections",
-                                        "--ca-file",      "--workdir",     "--all-commands",
-                                        "--home-workdir", "--help",        "--version"};
+  const std::vector<std::string> all = {
+      "--quote-host",  "--chart-host", "--homepage", "--link-site",    "--max-page-mb",
+      "--connections", "--ca-file",    "--workdir",  "--all-commands", "--home-workdir",
+      "--alerts",      "--notify",     "--help",     "--version"};
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> says;
     std::vector<std::string> options;  // of all, the ones listed
   } cases[] = {
       {{"--help"},
-       {"get [TICKER...]", "quotes [--csv]", "headlines [--day DD.MM.YYYY]", "PELLWICK_WORKDIR",
-        "Exit"},
+       {"get [TICKER...]", "quotes [--csv]",
+        "  headlines [--day DD.MM.YYYY] [--new] [--urls] [--format tsv|json] [TICKER...]\n",
+        "alerts [--format tsv|json] [TICKER...]", "history [TICKER]", "plot TICKER --out FILE",
+        "PELLWICK_WORKDIR", "PELLWICK_ALERTS", "Exit"},
        all},
       {{"get", "--help"},
        {"Usage: pellwick [options] get [TICKER...]", "PELLWICK_CONNECTIONS"},
@@ -97,7 +112,18 @@ TEST(CommandLineTest, HelpDescribesEveryCommandAndEachCommandsHelpTheOptionsItRe
        {"Usage: pellwick [options] quotes [--csv]", "--csv"},
        {"--workdir", "--home-workdir", "--help", "--version"}},
       {{"--help", "headlines"},
-       {"--day DD.MM.YYYY"},
+       {"--day DD.MM.YYYY", "--new"},
+       {"--workdir", "--home-workdir", "--notify", "--help", "--version"}},
+      {{"alerts", "--help"},
+       {"Usage: pellwick [options] alerts [--format tsv|json] [TICKER...]",
+        "IBM quote 151.25 > 150", "Exit status: 4"},
+       {"--workdir", "--home-workdir", "--alerts", "--notify", "--help", "--version"}},
+      {{"history", "--help"},
+       {"--import FILE..."},
+       {"--workdir", "--home-workdir", "--help", "--version"}},
+      {{"plot", "--help"}, {"--size WxH"}, {"--workdir", "--home-workdir", "--help", "--version"}},
+      {{"plot", "ABC", "--help"},
+       {"FILE.svg or FILE.png"},
        {"--workdir", "--home-workdir", "--help", "--version"}},
   };
   for (const Case& c : cases) {

@@ -61,5 +61,41 @@ TEST(CliDemoSourcesTest, EveryEntryOfTheDemoFileReadsTheServicesAnswers) {
             "no quote");
 }
 
+// The demo as ./run --sources sources-demo.toml runs it, from a script:
+// get fetches every ticker's JSON quote and RSS feed, and the table and
+// the headlines come from them.
+TEST(CliDemoSourcesTest, GetThenQuotesAndHeadlinesThroughTheDemoFile) {
+  demo::DemoService service;
+  ASSERT_GT(service.start(0), 0);
+  test::CliWorkdir w;
+  const std::string seed = std::string(PW_SOURCE_DIR) + "/demo/seed/";
+  w.file("t_list.txt", test::ReadFile(seed + "t_list.txt"));
+  w.file("sources-demo.toml", test::ReadFile(seed + "sources-demo.toml"));
+  const std::vector<std::string> env = {
+      "http_proxy=http://127.0.0.1:" + std::to_string(service.port()), "no_proxy="};
+
+  const test::ProgramEnd got = w.run({"--sources", "sources-demo.toml", "get"}, env);
+  ASSERT_EQ(got.exitCode, 0) << got.err;
+  // The first entry of each kind serves: no fallback to report.
+  EXPECT_EQ(got.err, "");
+  EXPECT_EQ(test::ReadFile(w.dir.file("ticker/ALQ.source")),
+            "quotes json json\nheadlines feed rss\n");
+  EXPECT_TRUE(std::filesystem::exists(w.dir.file("ticker/ALQ.json")));
+  EXPECT_TRUE(std::filesystem::exists(w.dir.file("ticker/ALQ.xml")));
+  EXPECT_FALSE(std::filesystem::exists(w.dir.file("ticker/ALQ.html")));
+
+  const test::ProgramEnd table = w.run({"--sources", "sources-demo.toml", "quotes"}, env);
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  // The heading and a row for each of the ten tickers.
+  EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 11) << table.out;
+  EXPECT_NE(table.out.find("ALQ     "), std::string::npos) << table.out;
+  const test::ProgramEnd lines = w.run({"--sources", "sources-demo.toml", "headlines"}, env);
+  ASSERT_EQ(lines.exitCode, 0) << lines.err;
+  EXPECT_NE(lines.out.find(": ALQ - Alquist Robotics wins warehouse order"), std::string::npos)
+      << lines.out;
+  const test::ProgramEnd check = w.run({"--sources", "sources-demo.toml", "check"}, env);
+  EXPECT_EQ(check.exitCode, 0) << check.out;
+}
+
 }  // namespace
 }  // namespace pw

@@ -1,5 +1,5 @@
 // A script's run against the demo service in a shell without a display:
-// get, then the CSV table.
+// get, then the CSV table and the price alerts.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -42,6 +42,15 @@ TEST(CliDemoTest, GetThenQuotesCsvPrintsTheTableOfEveryTickerOfTheList) {
   }
   EXPECT_EQ(rows, 10);
   EXPECT_FALSE(std::getline(lines, line));
+
+  // The demo's price alerts: every value of its pages reads as a number.
+  w.file("alerts.txt", test::ReadFile(std::string(PW_SOURCE_DIR) + "/demo/seed/alerts.txt") +
+                           "* quote > 0\r\n* change > -1000000\r\n* volume >= 0\r\n");
+  const test::ProgramEnd alerts = w.run({"alerts"}, env);
+  EXPECT_EQ(alerts.exitCode, 4) << alerts.err;
+  EXPECT_EQ(alerts.err, "");
+  EXPECT_GE(std::count(alerts.out.begin(), alerts.out.end(), '\n'), 31) << alerts.out;
+  EXPECT_NE(alerts.out.find("ALQ quote "), std::string::npos) << alerts.out;
 }
 
 }  // namespace

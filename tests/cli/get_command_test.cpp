@@ -65,6 +65,15 @@ TEST_F(GetCommandTest, StoresEachPageAsTheWindowDoesAndSaysNothingWhenAllArrived
   EXPECT_EQ(ReadFile(w_.pagePath("ZZZ")), "no such ticker");
 }
 
+TEST_F(GetCommandTest, ATickerTypedInUtf8IsAskedForAndStoredAsTheWindowsOwn) {
+  answerWithTargets();
+  const ProgramEnd end = get({"\xC3\x89TOILE"});  // ÉTOILE
+  EXPECT_EQ(end.exitCode, 0) << end.err;
+  EXPECT_EQ(RequestLines(server_), std::vector<std::string>{"GET /q?s=%C9TOILE&d=v1 HTTP/1.0"});
+  // The page's name is UTF-8 again, the name the window stores it under.
+  EXPECT_EQ(tickerFiles(), std::vector<std::string>{"\xC3\x89TOILE.html"});
+}
+
 TEST_F(GetCommandTest, FetchesAListLongerThanTheWindowsBatchWholeOverOneOrMoreConnections) {
   answerWithTargets();
   std::vector<std::string> list;

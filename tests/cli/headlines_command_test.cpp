@@ -31,7 +31,8 @@ TEST(HeadlinesCommandTest, PrintsEveryHeadlineOrOneDaysInTickerlistOrder) {
                           {{"http://news.example/" + today + "/a.html", "ABC wins order"},
                            {"http://news.example/980608/b.html", "Caf\xE9 chain buys ABC"},
                            {"/q?s=ABC", "ABC"}}));
-  w.page("\xC9TOILE",
+  // The ticker is Windows-1252 text; its page's name is in UTF-8.
+  w.page("\xC3\x89TOILE",
          StockPage("\xC9TOILE", "2", {{"http://news.example/980608/c.html", "\xC9toile opens"}}));
   w.page("ZED", StockPage("ZED", "3", {{"http://news.example/980608/d.html", "ZED"}}));
   // The Tickerlist puts É beside E, so between ABC and ZED.
@@ -53,6 +54,10 @@ TEST(HeadlinesCommandTest, PrintsEveryHeadlineOrOneDaysInTickerlistOrder) {
 
   ProgramEnd given = w.run({"headlines", "--day=08.06.1998", "ZED", "ABC"});
   EXPECT_EQ(given.out, "980608: ABC - Caf\xE9 chain buys ABC\n");
+  // A ticker typed in UTF-8 is the Tickerlist's Windows-1252 one.
+  ProgramEnd typed = w.run({"headlines", "\xC3\x89TOILE"});
+  EXPECT_EQ(typed.exitCode, 0) << typed.err;
+  EXPECT_EQ(typed.out, "??????: \xC9TOILE - \xC9toile opens\n");
 }
 
 TEST(HeadlinesCommandTest, ATickerGivenWithoutAStoredPageIsNamedAndTheOthersPrint) {

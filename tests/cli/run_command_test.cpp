@@ -12,6 +12,7 @@
 #include "platform/atomic_file_writer.h"
 #include "platform/posix_file_system.h"
 #include "support/raw_http_server.h"
+#include "support/real_files.h"
 
 namespace pw {
 namespace {
@@ -29,23 +30,30 @@ using test::ReadFile;
 TEST(CommandStart, EveryCommandSweepsWhatNoRunningCopyHolds) {
   test::RawHttpServer server;
   server.setHandler([](const test::RawRequest&) { return test::RawResponse::Ok("new page"); });
-  const std::vector<std::string> leftovers = {
-      "ticker/ABC.html.tmp0123abcd", "ticker/G009.html.tmpffffffff",
-      "news/news3.html.tmp89abcdef", "charts/ABCBar.gif.tmp01234567",
-      "t_list.txt.tmp00000000",      "usaic.tmp"};
+  const std::vector<std::string> leftovers = {"ticker/ABC.html.tmp0123abcd",
+                                              "ticker/G009.html.tmpffffffff",
+                                              "news/news3.html.tmp89abcdef",
+                                              "charts/ABCBar.gif.tmp01234567",
+                                              "t_list.txt.tmp00000000",
+                                              "seen.txt.tmp0000abcd",
+                                              "usaic.tmp",
+                                              "history/ABC.csv.tmp0a1b2c3d"};
   const std::vector<std::string> others = {"ticker/ABC.html.tmp0123abc", "mine.txt.tmp0123abcd",
-                                           "news/notes.txt.tmp0123abcd"};
+                                           "news/notes.txt.tmp0123abcd", "alerts.txt.tmp0123abcd",
+                                           "history/notes.txt.tmp0123abcd"};
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--quote-host", server.hostPort(), "get", "ABC"},
-        std::vector<std::string>{"quotes", "ABC"}, std::vector<std::string>{"headlines", "ABC"}}) {
-    SCOPED_TRACE(args[args.size() - 2]);
+        std::vector<std::string>{"quotes", "ABC"}, std::vector<std::string>{"headlines", "ABC"},
+        std::vector<std::string>{"alerts", "ABC"}, std::vector<std::string>{"history"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
     CliWorkdir w;
-    for (const char* folder : {"ticker", "news", "charts"})
+    for (const char* folder : {"ticker", "news", "charts", "history"})
       std::filesystem::create_directories(w.dir.file(folder));
     for (const std::string& name : leftovers) w.file(name, "half written");
     ASSERT_EQ(::chmod(w.dir.file("usaic.tmp").c_str(), 0600), 0);
     for (const std::string& name : others) w.file(name, "keep");
     w.page("ABC", test::StockPage("ABC", "12 1/4"));
+    w.file("alerts.txt", "ABC quote > 1000\n");
     // Held by this process while the command runs.
     PosixFileSystem files;
     AtomicFileWriter writing;
@@ -67,11 +75,9 @@ TEST(CommandStart, EveryCommandSweepsWhatNoRunningCopyHolds) {
 // command that starts meanwhile.
 TEST(CommandStart, AnOpenPortfolioOfAnotherCopyStays) {
   CliWorkdir w;
-  PosixFileSystem files;
-  std::unique_ptr<HeldFile> portfolio;
-  Status error;
-  ASSERT_EQ(files.hold(w.dir.file("usaic.tmp"), portfolio, error), HeldFile::Hold::kHeld);
-  ASSERT_TRUE(portfolio->append("open in another copy").ok());
+  const std::unique_ptr<HeldFile> portfolio =
+      test::HeldByAnotherCopy(w.dir.file("usaic.tmp"), "open in another copy");
+  ASSERT_TRUE(portfolio);
   w.page("ABC", test::StockPage("ABC", "12 1/4"));
   const ProgramEnd end = w.run({"quotes", "ABC"});
   EXPECT_EQ(end.exitCode, 0) << end.err;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_fixture.h"
+#include "cli/sources_fixture.h"
 
 namespace pw {
 namespace {
@@ -12,42 +13,12 @@ using test::ProgramEnd;
 using test::StockLine;
 using test::StockPage;
 
-constexpr char kSources[] = R"([[quotes]]
-name = "primary"
-url = "https://api.example/v7/finance/quote?symbols={ticker}"
-format = "json"
-quote = "/quoteResponse/result/0/regularMarketPrice"
-time = "/quoteResponse/result/0/regularMarketTime"
-change = "/quoteResponse/result/0/regularMarketChange"
-change_percent = "/quoteResponse/result/0/regularMarketChangePercent"
-volume = "/quoteResponse/result/0/regularMarketVolume"
-
-[[quotes]]
-name = "backup"
-url = "https://stooq.example/q/l/?s={ticker}&f=sd2t2ohlcv&h&e=csv"
-format = "csv"
-time = "Time"
-quote = "Close"
-previous_close = "Open"
-volume = "Volume"
-
-[[quotes]]
-name = "pages"
-url = "http://quote.example/q?s={ticker}&d=v1"
-format = "classic"
-
-[[headlines]]
-name = "news"
-url = "https://news.example/rss?s={ticker}"
-format = "feed"
-)";
-
 const std::string kHeader = "Ticker  Time     Quote      Change    Rel.[%]  Volume\r\n";
 
 class SourcesCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    w_.file("sources.toml", kSources);
+    w_.file("sources.toml", test::kEveryKindSources);
     w_.page("OLD", StockPage("OLD", "12 1/2"));
     w_.file("ticker/OLD.source", "quotes classic pages\n");
     w_.file("ticker/IBM.json", test::ReadFile(test::DataPath("sources/yahoo_quote.json")));

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/records.h"
 #include "extract/byte_search.h"
 #include "extract/page_reader.h"
 #include "support/faulty_file_system.h"

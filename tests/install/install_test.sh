@@ -1,7 +1,8 @@
 #!/bin/sh
 # cmake --install into a fresh prefix (with a blank in its name): the
-# program, the window program, the menu entry, the icon and the help page
-# land in their places, and the installed program finds its window.
+# program, the window program, the menu entry, the icons, the help page,
+# the manual page and the completions land in their places, and the
+# installed program finds its window.
 # Usage: install_test.sh CMAKE BUILD_DIR
 set -eu
 cmake=$1
@@ -13,7 +14,10 @@ prefix="$tmp/pre fix"
 
 fail() { echo "install_test: $*" >&2; exit 1; }
 for f in bin/pellwick libexec/pellwick/pellwick-window share/applications/pellwick.desktop \
-         share/icons/hicolor/32x32/apps/pellwick.png share/pellwick/pellwick.html; do
+         share/icons/hicolor/16x16/apps/pellwick.png share/icons/hicolor/32x32/apps/pellwick.png \
+         share/pellwick/pellwick.html share/man/man1/pellwick.1.gz \
+         share/bash-completion/completions/pellwick share/zsh/vendor-completions/_pellwick \
+         share/fish/vendor_completions.d/pellwick.fish; do
   [ -f "$prefix/$f" ] || fail "$f is missing"
 done
 [ -x "$prefix/bin/pellwick" ] || fail "bin/pellwick cannot be run"

@@ -201,17 +201,6 @@ TEST(NewsRemoval, EntriesPastTheTableHaveEmptyRecords) {
   EXPECT_EQ(got.fileNames, (std::vector<std::string>{"0.html", ""}));
 }
 
-TEST(ArticlePath, OnlyBareNamesInsideNewsDir) {
-  using namespace std::string_literals;
-  EXPECT_EQ(ArticlePath("/w/news/", "news3.html"), "/w/news/news3.html");
-  EXPECT_EQ(ArticlePath("/w/news/", "..news.html"), "/w/news/..news.html");
-  for (const std::string& bad :
-       {"../x"s, "/etc/passwd"s, ""s, "."s, ".."s, "sub/news0.html"s, "news0.html/"s, "a\0b"s}) {
-    SCOPED_TRACE(bad);
-    EXPECT_EQ(ArticlePath("/w/news/", bad), "");
-  }
-}
-
 // A WorkDir with NewsDir and a sentinel beside it that no name may reach.
 struct NewsFolder {
   NewsFolder() {

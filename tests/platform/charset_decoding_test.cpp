@@ -26,14 +26,14 @@ std::optional<std::string> Iconv(const std::string& bytes, const char* from, con
   return out;
 }
 
-TEST(Cp1252ToUtf8, EveryByteAsTheCodePageHasItAndTheOpenOnesAsC1Controls) {
+TEST(Windows1252ToUtf8, EveryByteAsTheCodePageHasItAndTheOpenOnesAsC1Controls) {
   for (int b = 0; b < 256; ++b) {
     const std::string byte(1, static_cast<char>(b));
     const std::optional<std::string> reference = Iconv(byte, "CP1252", "UTF-8");
     if (reference)
-      EXPECT_EQ(Cp1252ToUtf8(byte), *reference) << b;
+      EXPECT_EQ(Windows1252ToUtf8(byte), *reference) << b;
     else  // 0x81, 0x8D, 0x8F, 0x90, 0x9D
-      EXPECT_EQ(Cp1252ToUtf8(byte), *Iconv(byte, "ISO-8859-1", "UTF-8")) << b;
+      EXPECT_EQ(Windows1252ToUtf8(byte), *Iconv(byte, "ISO-8859-1", "UTF-8")) << b;
   }
 }
 

@@ -25,14 +25,27 @@ const std::string kBlock =
 // waiting forever.
 constexpr auto kHangGuard = std::chrono::seconds(5);
 
-std::string ReadAll(HttpRequest& request, std::size_t piece) {
+// The body in pieces of piece bytes, up to its end or a failure, which
+// goes to failure.
+std::string ReadAll(HttpRequest& request, std::size_t piece, Status* failure = nullptr) {
   std::string body;
   std::vector<char> buffer(piece);
-  while (std::size_t n = request.read(buffer.data(), buffer.size())) {
+  for (;;) {
+    std::size_t n = 0;
+    Status s = request.read(buffer.data(), buffer.size(), n);
+    if (failure) *failure = s;
+    if (!s.ok() || n == 0) return body;
     EXPECT_LE(n, piece);
     body.append(buffer.data(), n);
   }
-  return body;
+}
+
+// One read that must not fail; the bytes it gave.
+std::size_t ReadSome(HttpRequest& request, char* buffer, std::size_t size) {
+  std::size_t n = 0;
+  const Status s = request.read(buffer, size, n);
+  EXPECT_TRUE(s.ok()) << s.message();
+  return n;
 }
 
 std::string Expected(const std::string& requestLine, const std::string& hostPort,
@@ -45,24 +58,28 @@ class HttpTest : public ::testing::Test {
   void SetUp() override {
     // A proxy from the environment must not take the loopback requests.
     ::setenv("no_proxy", "127.0.0.1,localhost", 1);
-    session_ = OpenHttpSession(options_);
+    session_ = OpenHttpSession(options_).session;
   }
 
   std::unique_ptr<HttpRequest> get(const std::string& path,
                                    HttpVersion version = HttpVersion::kHttp11) {
-    return session_->connect(server_.hostPort())->openGet(path, version);
+    return session_->openGet(HttpScheme::kHttp, server_.hostPort(), path, version);
   }
 
-  // Runs call on another thread and gives what it threw, or "" for none.
-  std::future<std::string> inThread(std::function<void()> call) {
+  // Runs call on another thread and gives the failure it returned, or ""
+  // for none.
+  std::future<std::string> inThread(std::function<Status()> call) {
     return std::async(std::launch::async, [call] {
-      try {
-        call();
-        return std::string();
-      } catch (const HttpError& e) {
-        return std::string("HttpError: ") + e.what();
-      }
+      const Status s = call();
+      return s.ok() ? std::string() : "failed: " + s.message();
     });
+  }
+  // The same for a whole fetch: the failure of the send or of the body.
+  static Status Fetched(HttpRequest& request, std::string_view headers = {}) {
+    if (Status s = request.send(headers); !s.ok()) return s;
+    Status failure;
+    ReadAll(request, 512, &failure);
+    return failure;
   }
 
   HttpOptions options_;
@@ -76,22 +93,21 @@ bool CurlIsLoaded() {
   return handle != nullptr;
 }
 
-// The program links no libcurl: it is loaded by the first session, or ahead
-// of it by a preload.
-TEST(HttpClientPreloadTest, LoadsTheLibraryThatTheProgramDoesNotLink) {
-  const bool before = CurlIsLoaded();
-  HttpClientPreload preload;
-  preload.wait();
-  EXPECT_TRUE(CurlIsLoaded()) << "loaded before: " << before;
-  // A session after it works as any other.
-  EXPECT_NO_THROW(OpenHttpSession());
+// The program links no libcurl: the first session loads it.
+TEST(HttpLibraryTest, FirstSessionLoadsTheLibraryThatTheProgramDoesNotLink) {
+  // ctest runs each test in a process of its own; a run of the whole
+  // program has had sessions before.
+  if (CurlIsLoaded()) GTEST_SKIP() << "an earlier test of this process loaded it";
+  EXPECT_TRUE(OpenHttpSession().status.ok());
+  EXPECT_TRUE(CurlIsLoaded());
+  EXPECT_TRUE(OpenHttpSession().status.ok());
 }
 
 TEST_F(HttpTest, HeaderBlockAddedTwiceArrivesOnceInOrderWithOnlyHostAndUserAgent) {
   server_.enqueue(RawResponse::Ok("page"));
   auto request = get("/q?s=MSFT&d=v1");
-  request->addHeaders(kBlock);
-  request->send(kBlock);
+  EXPECT_TRUE(request->addHeaders(kBlock).ok());
+  EXPECT_TRUE(request->send(kBlock).ok());
   EXPECT_EQ(request->status(), 200);
   EXPECT_EQ(ReadAll(*request, 1000), "page");
   ASSERT_EQ(server_.requests().size(), 1u);
@@ -148,7 +164,8 @@ TEST_F(HttpTest, MalformedHeaderLinesAreRefused) {
                             " Folded: x\r\n", "Blank : x\r\n"}) {
     SCOPED_TRACE(block);
     auto request = get("/");
-    EXPECT_THROW(request->addHeaders(block), HttpError);
+    EXPECT_EQ(request->addHeaders(block).kind(), StatusKind::kError);
+    EXPECT_EQ(request->send(block).kind(), StatusKind::kError);
   }
 }
 
@@ -166,7 +183,7 @@ TEST_F(HttpTest, BodyArrivesPieceByPieceInTheReadSize) {
     auto request = get("/big");
     request->send({});
     char buffer[512];
-    while (std::size_t n = request->read(buffer, sizeof buffer)) {
+    while (std::size_t n = ReadSome(*request, buffer, sizeof buffer)) {
       ASSERT_LE(n, sizeof buffer);
       std::fwrite(buffer, 1, n, out);
     }
@@ -196,8 +213,8 @@ TEST_F(HttpTest, EmptyBodyEndsAtOnce) {
   EXPECT_EQ(request->status(), 0);
   request->send({});
   char buffer[16];
-  EXPECT_EQ(request->read(buffer, sizeof buffer), 0u);
-  EXPECT_EQ(request->read(buffer, sizeof buffer), 0u);
+  EXPECT_EQ(ReadSome(*request, buffer, sizeof buffer), 0u);
+  EXPECT_EQ(ReadSome(*request, buffer, sizeof buffer), 0u);
 }
 
 TEST_F(HttpTest, RedirectIsFollowedWithTheSameHeaders) {
@@ -216,13 +233,13 @@ TEST_F(HttpTest, RedirectIsFollowedWithTheSameHeaders) {
 TEST_F(HttpTest, TooManyRedirectsFail) {
   server_.setFallback(RawResponse::Redirect("/again"));
   auto request = get("/loop");
-  EXPECT_THROW(request->send({}), HttpError);
+  EXPECT_FALSE(request->send({}).ok());
 }
 
 TEST_F(HttpTest, SendReturnsOnceHeadersArriveWithoutWaitingForTheBody) {
   server_.enqueue(RawResponse::Hang("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n"));
   auto request = get("/");
-  auto sent = inThread([&] { request->send({}); });
+  auto sent = inThread([&] { return request->send({}); });
   ASSERT_EQ(sent.wait_for(kHangGuard), std::future_status::ready);
   EXPECT_EQ(sent.get(), "");
   EXPECT_EQ(request->status(), 200);
@@ -245,7 +262,7 @@ TEST_F(HttpTest, HeadersEndWhereCurlEndsThemWhateverTheStatusLineHolds) {
     SCOPED_TRACE(c.head);
     server_.enqueue(RawResponse::Hang(c.head));
     auto request = get("/");
-    auto sent = inThread([&] { request->send({}); });
+    auto sent = inThread([&] { return request->send({}); });
     ASSERT_EQ(sent.wait_for(kHangGuard), std::future_status::ready);
     EXPECT_EQ(sent.get(), "");
     EXPECT_EQ(request->status(), c.status);
@@ -259,41 +276,45 @@ TEST_F(HttpTest, CloseFromAnotherThreadFailsAPendingReadAndSend) {
   auto reading = get("/reading");
   reading->send({});
   char buffer[512];
-  ASSERT_GT(reading->read(buffer, sizeof buffer), 0u);
+  ASSERT_GT(ReadSome(*reading, buffer, sizeof buffer), 0u);
   auto sending = get("/sending");
 
-  auto read = inThread([&] { ReadAll(*reading, sizeof buffer); });
-  auto sent = inThread([&] { sending->send({}); });
+  auto read = inThread([&] {
+    Status failure;
+    ReadAll(*reading, sizeof buffer, &failure);
+    return failure;
+  });
+  auto sent = inThread([&] { return sending->send({}); });
   ASSERT_TRUE(server_.waitForRequests(2));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   session_->close();
   ASSERT_EQ(read.wait_for(kHangGuard), std::future_status::ready);
   ASSERT_EQ(sent.wait_for(kHangGuard), std::future_status::ready);
-  EXPECT_EQ(read.get(), "HttpError: The internet session was closed.");
-  EXPECT_EQ(sent.get(), "HttpError: The internet session was closed.");
+  EXPECT_EQ(read.get(), "failed: The internet session was closed.");
+  EXPECT_EQ(sent.get(), "failed: The internet session was closed.");
   EXPECT_TRUE(session_->closed());
 }
 
 TEST_F(HttpTest, EveryCallOnAClosedSessionFails) {
   server_.setFallback(RawResponse::Ok("body"));
-  auto connection = session_->connect(server_.hostPort());
-  auto unsent = connection->openGet("/", HttpVersion::kHttp11);
-  auto sent = connection->openGet("/", HttpVersion::kHttp11);
-  sent->send({});
+  auto unsent = get("/");
+  auto sent = get("/");
+  EXPECT_TRUE(sent->send({}).ok());
   session_->close();
   session_->close();  // twice is harmless
   char buffer[16];
-  EXPECT_THROW(session_->connect(server_.hostPort()), HttpError);
-  EXPECT_THROW(connection->openGet("/", HttpVersion::kHttp11), HttpError);
-  EXPECT_THROW(unsent->addHeaders(kBlock), HttpError);
-  EXPECT_THROW(unsent->send({}), HttpError);
-  EXPECT_THROW(sent->read(buffer, sizeof buffer), HttpError);
+  std::size_t n = 0;
+  EXPECT_EQ(get("/")->send({}).kind(), StatusKind::kClosed);
+  EXPECT_EQ(unsent->addHeaders(kBlock).kind(), StatusKind::kClosed);
+  EXPECT_EQ(unsent->send({}).kind(), StatusKind::kClosed);
+  EXPECT_EQ(sent->read(buffer, sizeof buffer, n).kind(), StatusKind::kClosed);
+  EXPECT_EQ(n, 0u);
 }
 
 TEST_F(HttpTest, DestroyingTheSessionClosesWhatItOpened) {
   auto request = get("/");
   session_.reset();
-  EXPECT_THROW(request->send({}), HttpError);
+  EXPECT_EQ(request->send({}).kind(), StatusKind::kClosed);
 }
 
 TEST_F(HttpTest, BodyPastTheSizeLimitFails) {
@@ -301,7 +322,7 @@ TEST_F(HttpTest, BodyPastTheSizeLimitFails) {
   // passes the limit comes while the first waits for the reader, and is
   // handed over only when the paused transfer resumes.
   options_.maxBodyBytes = 20000;
-  session_ = OpenHttpSession(options_);
+  session_ = OpenHttpSession(options_).session;
   struct Case {
     const char* name;
     RawResponse response;
@@ -318,27 +339,27 @@ TEST_F(HttpTest, BodyPastTheSizeLimitFails) {
     request->send({});
     std::string body;
     auto read = inThread([&] {
-      try {
-        body = ReadAll(*request, 1000);
-      } catch (const HttpBodyTooLarge& e) {
-        throw HttpError(std::string("too large: ") + e.what());
-      }
+      Status failure;
+      body = ReadAll(*request, 1000, &failure);
+      if (failure.kind() == StatusKind::kTooLarge)
+        failure = Status::Error("too large: " + failure.message());
+      return failure;
     });
     ASSERT_EQ(read.wait_for(kHangGuard), std::future_status::ready);
-    const std::string thrown = read.get();
+    const std::string failed = read.get();
     if (c.fits) {
-      EXPECT_EQ(thrown, "");
+      EXPECT_EQ(failed, "");
       EXPECT_EQ(body.size(), 20000u);
     } else {
-      EXPECT_EQ(thrown.rfind("HttpError: too large: ", 0), 0u) << thrown;
-      EXPECT_NE(thrown.find("20000 bytes"), std::string::npos) << thrown;
+      EXPECT_EQ(failed.rfind("failed: too large: ", 0), 0u) << failed;
+      EXPECT_NE(failed.find("20000 bytes"), std::string::npos) << failed;
     }
   }
 }
 
 TEST_F(HttpTest, ServerThatStopsSendingHitsTheStallTimeout) {
   options_.stallTimeoutMs = 300;
-  session_ = OpenHttpSession(options_);
+  session_ = OpenHttpSession(options_).session;
   server_.enqueue(RawResponse::Hang());
   server_.enqueue(RawResponse::Hang("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc"));
 
@@ -346,18 +367,27 @@ TEST_F(HttpTest, ServerThatStopsSendingHitsTheStallTimeout) {
   // not some other failure that happens to end the wait.
   const std::string stall = "No data received for 300 milliseconds.";
   auto silent = get("/silent");
-  auto send = inThread([&] { silent->send({}); });
+  auto send = inThread([&] {
+    Status s = silent->send({});
+    EXPECT_EQ(s.kind(), StatusKind::kTimedOut);
+    return s;
+  });
   ASSERT_EQ(send.wait_for(kHangGuard), std::future_status::ready);
   const std::string sendFailure = send.get();
-  EXPECT_EQ(sendFailure.rfind("HttpError: ", 0), 0u) << sendFailure;
+  EXPECT_EQ(sendFailure.rfind("failed: ", 0), 0u) << sendFailure;
   EXPECT_NE(sendFailure.find(stall), std::string::npos) << sendFailure;
 
   auto stalled = get("/stalled");
   stalled->send({});
-  auto read = inThread([&] { ReadAll(*stalled, 512); });
+  auto read = inThread([&] {
+    Status failure;
+    ReadAll(*stalled, 512, &failure);
+    EXPECT_EQ(failure.kind(), StatusKind::kTimedOut);
+    return failure;
+  });
   ASSERT_EQ(read.wait_for(kHangGuard), std::future_status::ready);
   const std::string readFailure = read.get();
-  EXPECT_EQ(readFailure.rfind("HttpError: ", 0), 0u) << readFailure;
+  EXPECT_EQ(readFailure.rfind("failed: ", 0), 0u) << readFailure;
   EXPECT_NE(readFailure.find(stall), std::string::npos) << readFailure;
 
   // Bytes that keep coming, however slowly, are no stall: the limit is on
@@ -369,45 +399,51 @@ TEST_F(HttpTest, ServerThatStopsSendingHitsTheStallTimeout) {
   char buffer[512];
   auto started = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(900))
-    got += trickling->read(buffer, sizeof buffer);
+    got += ReadSome(*trickling, buffer, sizeof buffer);
   EXPECT_GT(got, 0u);
 }
 
 TEST_F(HttpTest, ReaderThatPausesIsNotStalled) {
   options_.stallTimeoutMs = 200;
-  session_ = OpenHttpSession(options_);
+  session_ = OpenHttpSession(options_).session;
   server_.enqueue(RawResponse::Ok(std::string(100000, 'x')));
   auto request = get("/");
   request->send({});
   char buffer[512];
-  ASSERT_EQ(request->read(buffer, sizeof buffer), 512u);
+  ASSERT_EQ(ReadSome(*request, buffer, sizeof buffer), 512u);
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   EXPECT_EQ(512 + ReadAll(*request, 512).size(), 100000u);
 }
 
-TEST_F(HttpTest, NetworkFailuresThrowReadableErrors) {
+TEST_F(HttpTest, NetworkFailuresComeBackReadableWithTheirKind) {
   struct Case {
     const char* name;
     std::string hostPort;
     RawResponse response;
+    StatusKind kind;
   } cases[] = {
-      {"refused", "127.0.0.1:" + std::to_string(test::RefusedPort()), {}},
-      {"unresolvable", test::kUnresolvableHost, {}},
-      {"reset mid-body", server_.hostPort(), RawResponse::ResetMidBody(std::string(3000, 'p'))},
-      {"garbage headers", server_.hostPort(), RawResponse::Garbage()},
-      {"closed before headers", server_.hostPort(), RawResponse::Raw("HTTP/1.1 200 OK\r\n")},
+      {"refused", "127.0.0.1:" + std::to_string(test::RefusedPort()), {}, StatusKind::kRefused},
+      {"unresolvable", test::kUnresolvableHost, {}, StatusKind::kRefused},
+      {"reset mid-body", server_.hostPort(), RawResponse::ResetMidBody(std::string(3000, 'p')),
+       StatusKind::kCutShort},
+      {"garbage headers", server_.hostPort(), RawResponse::Garbage(), StatusKind::kError},
+      {"closed before headers", server_.hostPort(), RawResponse::Raw("HTTP/1.1 200 OK\r\n"),
+       StatusKind::kCutShort},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (!c.response.steps.empty()) server_.enqueue(c.response);
+    StatusKind kind = StatusKind::kOk;
     auto fetch = inThread([&] {
-      auto request = session_->connect(c.hostPort)->openGet("/", HttpVersion::kHttp11);
-      request->send(kBlock);
-      ReadAll(*request, 512);
+      auto request = session_->openGet(HttpScheme::kHttp, c.hostPort, "/", HttpVersion::kHttp11);
+      Status s = Fetched(*request, kBlock);
+      kind = s.kind();
+      return s;
     });
     ASSERT_EQ(fetch.wait_for(kHangGuard), std::future_status::ready);
     std::string error = fetch.get();
-    EXPECT_GT(error.size(), std::string("HttpError: ").size() + 10) << error;
+    EXPECT_GT(error.size(), std::string("failed: ").size() + 10) << error;
+    EXPECT_EQ(kind, c.kind) << error;
   }
 }
 
@@ -415,10 +451,14 @@ TEST_F(HttpTest, ServerNamesThatAreNotHostAndPortAreRefused) {
   for (const char* bad : {"", "user@host", "host/path", "host:", "host:0", "host:65536", "host:8o",
                           "two words", "[::1", "http://host"}) {
     SCOPED_TRACE(bad);
-    EXPECT_THROW(session_->connect(bad), HttpError);
+    const Status s = session_->openGet(HttpScheme::kHttp, bad, "/", HttpVersion::kHttp11)->send({});
+    EXPECT_EQ(s.message().rfind("Invalid server name", 0), 0u) << s.message();
   }
-  for (const char* good : {"quotes.test", "quotes.test:8080", "127.0.0.1:1", "[::1]:80"})
-    EXPECT_NO_THROW(session_->connect(good)) << good;
+  for (const char* good : {"127.0.0.1:1", "localhost:1"}) {
+    const Status s =
+        session_->openGet(HttpScheme::kHttp, good, "/", HttpVersion::kHttp11)->send({});
+    EXPECT_EQ(s.message().find("Invalid server name"), std::string::npos) << good;
+  }
 }
 
 TEST_F(HttpTest, ProxyFromTheEnvironmentIsUsed) {
@@ -426,14 +466,13 @@ TEST_F(HttpTest, ProxyFromTheEnvironmentIsUsed) {
   std::string saved = old ? old : "";
   ::setenv("http_proxy", server_.url("").c_str(), 1);
   server_.enqueue(RawResponse::Ok("via proxy"));
-  std::string body;
-  try {
-    auto request = session_->connect("quotes.test")->openGet("/q?s=A", HttpVersion::kHttp10);
-    request->send(kBlock);
-    body = ReadAll(*request, 512);
-  } catch (const HttpError& e) {
-    ADD_FAILURE() << e.what();
-  }
+  auto request =
+      session_->openGet(HttpScheme::kHttp, "quotes.test", "/q?s=A", HttpVersion::kHttp10);
+  const Status sent = request->send(kBlock);
+  EXPECT_TRUE(sent.ok()) << sent.message();
+  Status failure;
+  const std::string body = ReadAll(*request, 512, &failure);
+  EXPECT_TRUE(failure.ok()) << failure.message();
   if (old)
     ::setenv("http_proxy", saved.c_str(), 1);
   else
@@ -450,10 +489,11 @@ TEST_F(HttpTest, ServerStopsWhileAClientHoldsItsConnectionUnread) {
   auto server = std::make_unique<RawHttpServer>();
   // Far more than the socket buffers take, so the server blocks in send.
   server->enqueue(RawResponse::Ok(std::string(64 << 20, 'b')));
-  auto request = session_->connect(server->hostPort())->openGet("/", HttpVersion::kHttp11);
-  request->send({});
+  auto request =
+      session_->openGet(HttpScheme::kHttp, server->hostPort(), "/", HttpVersion::kHttp11);
+  EXPECT_TRUE(request->send({}).ok());
   char buffer[512];
-  ASSERT_GT(request->read(buffer, sizeof buffer), 0u);
+  ASSERT_GT(ReadSome(*request, buffer, sizeof buffer), 0u);
   auto stopped = std::async(std::launch::async, [&] { server.reset(); });
   EXPECT_EQ(stopped.wait_for(kHangGuard), std::future_status::ready);
 }

@@ -13,14 +13,20 @@ namespace {
 using test::TlsRequest;
 using test::TlsTestServer;
 
-std::string ReadAll(HttpRequest& request) {
+// The body up to its end or a failure, which goes to failure.
+std::string ReadAll(HttpRequest& request, Status* failure = nullptr) {
   std::string body;
   char buffer[512];
-  while (std::size_t n = request.read(buffer, sizeof buffer)) body.append(buffer, n);
-  return body;
+  for (;;) {
+    std::size_t n = 0;
+    Status s = request.read(buffer, sizeof buffer, n);
+    if (failure) *failure = s;
+    if (!s.ok() || n == 0) return body;
+    body.append(buffer, n);
+  }
 }
 
-std::shared_ptr<HttpSession> SessionTrusting(const std::string& caFile) {
+HttpSessionOpen OpenTrusting(const std::string& caFile) {
   // A proxy from the environment must not take the loopback requests.
   ::setenv("no_proxy", "127.0.0.1,localhost", 1);
   HttpOptions options;
@@ -28,13 +34,30 @@ std::shared_ptr<HttpSession> SessionTrusting(const std::string& caFile) {
   return OpenHttpSession(options);
 }
 
+std::shared_ptr<HttpSession> SessionTrusting(const std::string& caFile) {
+  HttpSessionOpen open = OpenTrusting(caFile);
+  EXPECT_TRUE(open.status.ok()) << open.status.message();
+  return open.session;
+}
+
+// The failure that ended the group's last request that failed.
+Status LastFailure(HttpRequestGroup& group) {
+  Status failure;
+  while (auto event = group.next()) {
+    EXPECT_NE(event->kind, HttpRequestGroup::Event::Kind::kBody);
+    if (!event->failure.ok()) failure = event->failure;
+  }
+  return failure;
+}
+
 TEST(HttpsTest, RequestGoesOverTlsToAServerTheCertificateFileVouchesFor) {
   TlsTestServer server;
   auto session = SessionTrusting(server.caFile());
-  auto request = session->connect(HttpScheme::kHttps, server.hostPort())
-                     ->openGet("/q?s=A&d=v1", HttpVersion::kHttp10);
-  request->addHeaders("Referer: https://" + server.hostPort() + "/\r\nUA-CPU: x86\r\n");
-  request->send("UA-CPU: x86\r\n");
+  auto request =
+      session->openGet(HttpScheme::kHttps, server.hostPort(), "/q?s=A&d=v1", HttpVersion::kHttp10);
+  EXPECT_TRUE(
+      request->addHeaders("Referer: https://" + server.hostPort() + "/\r\nUA-CPU: x86\r\n").ok());
+  EXPECT_TRUE(request->send("UA-CPU: x86\r\n").ok());
   EXPECT_EQ(request->status(), 200);
   EXPECT_EQ(ReadAll(*request), "secure /q?s=A&d=v1");
   EXPECT_EQ(server.requests(),
@@ -70,19 +93,17 @@ TEST(HttpsTest, FailedVerificationOrAPlainHttpAnswerFailsWithItsReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto session = SessionTrusting(c.caFile);
-    auto request =
-        session->connect(HttpScheme::kHttps, c.hostPort)->openGet("/", HttpVersion::kHttp11);
-    try {
-      request->send({});
-      ADD_FAILURE() << "no failure";
-    } catch (const HttpTlsError& e) {
-      const std::string message = e.what();
-      EXPECT_EQ(message.rfind(c.hostPort + ": ", 0), 0u) << message;
-      for (const std::string& part : c.reason)
-        EXPECT_NE(message.find(part), std::string::npos) << message;
-    }
+    auto request = session->openGet(HttpScheme::kHttps, c.hostPort, "/", HttpVersion::kHttp11);
+    const Status sent = request->send({});
+    EXPECT_EQ(sent.kind(), StatusKind::kTls);
+    const std::string& message = sent.message();
+    EXPECT_EQ(message.rfind(c.hostPort + ": ", 0), 0u) << message;
+    for (const std::string& part : c.reason)
+      EXPECT_NE(message.find(part), std::string::npos) << message;
     // Nothing is asked again without verification.
-    EXPECT_THROW(ReadAll(*request), HttpTlsError);
+    Status read;
+    EXPECT_EQ(ReadAll(*request, &read), "");
+    EXPECT_EQ(read.kind(), StatusKind::kTls);
   }
   EXPECT_TRUE(otherName.requests().empty());
   EXPECT_TRUE(untrusted.requests().empty());
@@ -97,42 +118,32 @@ TEST(HttpsTest, AnHttpsRequestFollowsRedirectsToHttpsOnly) {
   server.redirect("/down-later", server.url("/down"));
   auto session = SessionTrusting(server.caFile());
 
-  auto moved = session->connect(HttpScheme::kHttps, server.hostPort())
-                   ->openGet("/moved", HttpVersion::kHttp11);
-  moved->send({});
+  auto moved =
+      session->openGet(HttpScheme::kHttps, server.hostPort(), "/moved", HttpVersion::kHttp11);
+  EXPECT_TRUE(moved->send({}).ok());
   EXPECT_EQ(ReadAll(*moved), "secure /here");
 
   for (const char* target : {"/down", "/down-later"}) {
     SCOPED_TRACE(target);
-    auto request = session->connect(HttpScheme::kHttps, server.hostPort())
-                       ->openGet(target, HttpVersion::kHttp11);
-    try {
-      request->send({});
-      ADD_FAILURE() << "followed to " << ReadAll(*request);
-    } catch (const HttpError& e) {
-      const std::string message = e.what();
-      EXPECT_EQ(message.rfind(server.hostPort() + ": ", 0), 0u) << message;
-      EXPECT_NE(message.find("redirected to http://" + plain.hostPort() + "/page"),
-                std::string::npos)
-          << message;
-      EXPECT_NE(message.find("followed only to https"), std::string::npos) << message;
-    }
+    auto request =
+        session->openGet(HttpScheme::kHttps, server.hostPort(), target, HttpVersion::kHttp11);
+    const Status sent = request->send({});
+    ASSERT_FALSE(sent.ok()) << "followed to " << ReadAll(*request);
+    const std::string& message = sent.message();
+    EXPECT_EQ(message.rfind(server.hostPort() + ": ", 0), 0u) << message;
+    EXPECT_NE(message.find("redirected to http://" + plain.hostPort() + "/page"), std::string::npos)
+        << message;
+    EXPECT_NE(message.find("followed only to https"), std::string::npos) << message;
   }
 
   // The same rule for a request of a group.
   auto group = session->openGroup();
-  group->start(1, HttpScheme::kHttps, server.hostPort(), "/down", HttpVersion::kHttp10, {});
-  std::string failure;
-  while (auto event = group->next()) {
-    EXPECT_NE(event->kind, HttpRequestGroup::Event::Kind::kBody);
-    if (!event->failure) continue;
-    try {
-      std::rethrow_exception(event->failure);
-    } catch (const HttpError& e) {
-      failure = e.what();
-    }
-  }
-  EXPECT_NE(failure.find("followed only to https"), std::string::npos) << failure;
+  EXPECT_TRUE(
+      group->start(1, HttpScheme::kHttps, server.hostPort(), "/down", HttpVersion::kHttp10, {})
+          .ok());
+  const Status failure = LastFailure(*group);
+  EXPECT_NE(failure.message().find("followed only to https"), std::string::npos)
+      << failure.message();
   EXPECT_TRUE(plain.requests().empty());
 }
 
@@ -141,8 +152,11 @@ TEST(HttpsTest, RequestGroupVerifiesEveryRequestItsOwnWay) {
   TlsTestServer untrusted;
   auto session = SessionTrusting(trusted.caFile());
   auto group = session->openGroup();
-  group->start(1, HttpScheme::kHttps, trusted.hostPort(), "/a", HttpVersion::kHttp10, {});
-  group->start(2, HttpScheme::kHttps, untrusted.hostPort(), "/b", HttpVersion::kHttp10, {});
+  EXPECT_TRUE(
+      group->start(1, HttpScheme::kHttps, trusted.hostPort(), "/a", HttpVersion::kHttp10, {}).ok());
+  EXPECT_TRUE(
+      group->start(2, HttpScheme::kHttps, untrusted.hostPort(), "/b", HttpVersion::kHttp10, {})
+          .ok());
   std::string body;
   std::string failure;
   while (auto event = group->next()) {
@@ -150,15 +164,11 @@ TEST(HttpsTest, RequestGroupVerifiesEveryRequestItsOwnWay) {
       EXPECT_EQ(event->id, 1);
       body.append(event->bytes);
     }
-    if (event->kind != HttpRequestGroup::Event::Kind::kEnd || !event->failure) continue;
+    if (event->kind != HttpRequestGroup::Event::Kind::kEnd || event->failure.ok()) continue;
     EXPECT_EQ(event->id, 2);
-    try {
-      std::rethrow_exception(event->failure);
-    } catch (const HttpTlsError& e) {
-      failure = e.what();
-    } catch (const HttpError& e) {
-      ADD_FAILURE() << "not a failure of the secure connection: " << e.what();
-    }
+    EXPECT_EQ(event->failure.kind(), StatusKind::kTls)
+        << "not a failure of the secure connection: " << event->failure.message();
+    failure = event->failure.message();
   }
   EXPECT_EQ(body, "secure /a");
   EXPECT_NE(failure.find("certificate could not be verified"), std::string::npos) << failure;
@@ -179,12 +189,9 @@ TEST(HttpsTest, CertificateFileThatCannotBeUsedIsRefusedWhenTheSessionOpens) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    try {
-      SessionTrusting(c.path);
-      ADD_FAILURE() << "no failure";
-    } catch (const HttpError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
-    }
+    const HttpSessionOpen open = OpenTrusting(c.path);
+    EXPECT_EQ(open.session, nullptr);
+    EXPECT_NE(open.status.message().find(c.reason), std::string::npos) << open.status.message();
   }
 }
 

@@ -1,4 +1,9 @@
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,16 +47,16 @@ struct Outcome {
   std::string failure;  // the kind and text of the failure; empty for none
 };
 
-std::string FailureText(const std::exception_ptr& failure) {
-  if (!failure) return {};
-  try {
-    std::rethrow_exception(failure);
-  } catch (const HttpBodyTooLarge& e) {
-    return std::string("too large: ") + e.what();
-  } catch (const HttpTlsError& e) {
-    return std::string("tls: ") + e.what();
-  } catch (const HttpError& e) {
-    return std::string("error: ") + e.what();
+std::string FailureText(const Status& failure) {
+  switch (failure.kind()) {
+    case StatusKind::kOk: return {};
+    case StatusKind::kTooLarge: return "too large: " + failure.message();
+    case StatusKind::kTls: return "tls: " + failure.message();
+    case StatusKind::kRefused: return "refused: " + failure.message();
+    case StatusKind::kCutShort: return "cut short: " + failure.message();
+    case StatusKind::kTimedOut: return "timed out: " + failure.message();
+    case StatusKind::kClosed: return "closed: " + failure.message();
+    default: return "error: " + failure.message();
   }
 }
 
@@ -89,17 +94,36 @@ std::string Varied(std::size_t n) {
   return s;
 }
 
+// The sockets of this process connected to port on the loopback.
+std::vector<int> SocketsTo(int port) {
+  std::vector<int> fds;
+  DIR* dir = ::opendir("/proc/self/fd");
+  if (!dir) return fds;
+  while (const dirent* entry = ::readdir(dir)) {
+    const int fd = std::atoi(entry->d_name);
+    struct stat st {};
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    if (fd > 2 && ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode) &&
+        ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) == 0 &&
+        peer.sin_family == AF_INET && ntohs(peer.sin_port) == port)
+      fds.push_back(fd);
+  }
+  ::closedir(dir);
+  return fds;
+}
+
 class HttpGroupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // A proxy from the environment must not take the loopback requests.
     ::setenv("no_proxy", "127.0.0.1,localhost", 1);
-    session_ = OpenHttpSession(options_);
+    session_ = OpenHttpSession(options_).session;
   }
 
-  void start(HttpRequestGroup& group, int id, const std::string& path,
-             HttpVersion version = HttpVersion::kHttp10, const std::string& headers = kBlock) {
-    group.start(id, HttpScheme::kHttp, server_.hostPort(), path, version, headers);
+  Status start(HttpRequestGroup& group, int id, const std::string& path,
+               HttpVersion version = HttpVersion::kHttp10, const std::string& headers = kBlock) {
+    return group.start(id, HttpScheme::kHttp, server_.hostPort(), path, version, headers);
   }
 
   HttpOptions options_;
@@ -119,7 +143,7 @@ TEST_F(HttpGroupTest, RequestsRunAtOnceEachWithItsEventsInOrderAndItsOwnBytes) {
   start(*group, 1, "/big");
   start(*group, 2, "/missing", HttpVersion::kHttp11);
   start(*group, 3, "/empty", HttpVersion::kHttp10, kBlock + "Connection: close\r\n");
-  EXPECT_THROW(start(*group, 1, "/again"), HttpError);
+  EXPECT_EQ(start(*group, 1, "/again").message(), "The request 1 is running already.");
   std::map<int, Outcome> outcomes = RunToEnd(*group);
 
   EXPECT_EQ(server_.peakWaiting(), 3u);
@@ -186,9 +210,41 @@ TEST_F(HttpGroupTest, ConnectionsTheServerKeepsOpenServeTheNextRequests) {
   EXPECT_EQ(requests, expected);
 }
 
+// A request sent on a kept connection right after the answer before it
+// puts the socket into the system's interactive mode, which holds back
+// acknowledgements: a server with Nagle's rule on would then hold the
+// body until the head is acknowledged. Once the head is in, the socket
+// acknowledges at once again.
+TEST_F(HttpGroupTest, KeptConnectionAcknowledgesTheAnswerAtOnceAndClosesWithTheGroup) {
+  server_.setHandler([](const RawRequest& r) { return RawResponse::KeptOk("page " + r.target); });
+  std::vector<int> quickAck;
+  {
+    auto group = session_->openGroup();
+    start(*group, 1, "/1");
+    RunToEnd(*group);
+    for (int n = 2; n <= 4; ++n) {
+      start(*group, n, "/" + std::to_string(n));
+      RunToEnd(*group, [&](const HttpRequestGroup::Event& e) {
+        if (e.kind != Kind::kResponse) return;
+        for (int fd : SocketsTo(server_.port())) {
+          int on = -1;
+          socklen_t size = sizeof on;
+          ::getsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &on, &size);
+          quickAck.push_back(on);
+        }
+      });
+    }
+    EXPECT_EQ(server_.connections(), 1u);
+    EXPECT_EQ(SocketsTo(server_.port()).size(), 1u);
+  }
+  EXPECT_EQ(quickAck, (std::vector<int>{1, 1, 1}));
+  // The connection the group kept is closed with it, by our own hook.
+  EXPECT_TRUE(SocketsTo(server_.port()).empty());
+}
+
 TEST_F(HttpGroupTest, FailuresEndOnlyTheirOwnRequestAfterTheBytesBeforeThem) {
   options_.maxBodyBytes = 20000;
-  session_ = OpenHttpSession(options_);
+  session_ = OpenHttpSession(options_).session;
   server_.setHandler([](const RawRequest& r) {
     if (r.target == "/reset") return RawResponse::ResetMidBody(std::string(3000, 'p'));
     if (r.target == "/garbage") return RawResponse::Garbage();
@@ -197,8 +253,10 @@ TEST_F(HttpGroupTest, FailuresEndOnlyTheirOwnRequestAfterTheBytesBeforeThem) {
     return RawResponse::Delayed(200, RawResponse::Ok("fine"));
   });
   auto group = session_->openGroup();
-  group->start(0, HttpScheme::kHttp, "127.0.0.1:" + std::to_string(test::RefusedPort()), "/",
-               HttpVersion::kHttp10, kBlock);
+  EXPECT_TRUE(group
+                  ->start(0, HttpScheme::kHttp, "127.0.0.1:" + std::to_string(test::RefusedPort()),
+                          "/", HttpVersion::kHttp10, kBlock)
+                  .ok());
   start(*group, 1, "/reset");
   start(*group, 2, "/garbage");
   start(*group, 3, "/headers-cut");
@@ -207,11 +265,12 @@ TEST_F(HttpGroupTest, FailuresEndOnlyTheirOwnRequestAfterTheBytesBeforeThem) {
   std::map<int, Outcome> outcomes = RunToEnd(*group);
 
   EXPECT_EQ(outcomes[0].responses, 0);
-  EXPECT_EQ(outcomes[0].failure.rfind("error: 127.0.0.1:", 0), 0u) << outcomes[0].failure;
+  EXPECT_EQ(outcomes[0].failure.rfind("refused: 127.0.0.1:", 0), 0u) << outcomes[0].failure;
   EXPECT_EQ(outcomes[1].responses, 1);
   EXPECT_TRUE(outcomes[1].body == std::string(3000, 'p')) << outcomes[1].body.size();
-  EXPECT_EQ(outcomes[1].failure.rfind("error: ", 0), 0u) << outcomes[1].failure;
+  EXPECT_EQ(outcomes[1].failure.rfind("cut short: ", 0), 0u) << outcomes[1].failure;
   EXPECT_EQ(outcomes[2].failure.rfind("error: ", 0), 0u) << outcomes[2].failure;
+  EXPECT_EQ(outcomes[3].failure.rfind("cut short: ", 0), 0u) << outcomes[3].failure;
   EXPECT_NE(outcomes[3].failure.find("closed the connection within its response headers"),
             std::string::npos)
       << outcomes[3].failure;
@@ -226,7 +285,7 @@ TEST_F(HttpGroupTest, FailuresEndOnlyTheirOwnRequestAfterTheBytesBeforeThem) {
 
 TEST_F(HttpGroupTest, SilentServerHitsTheStallTimeoutButASlowCallerDoesNot) {
   options_.stallTimeoutMs = 300;
-  session_ = OpenHttpSession(options_);
+  session_ = OpenHttpSession(options_).session;
   server_.setHandler([](const RawRequest& r) {
     return r.target == "/silent" ? RawResponse::Hang() : RawResponse::Ok(std::string(100000, 'x'));
   });
@@ -241,6 +300,7 @@ TEST_F(HttpGroupTest, SilentServerHitsTheStallTimeoutButASlowCallerDoesNot) {
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
   });
+  EXPECT_EQ(outcomes[1].failure.rfind("timed out: ", 0), 0u) << outcomes[1].failure;
   EXPECT_NE(outcomes[1].failure.find("No data received for 300 milliseconds."), std::string::npos);
   EXPECT_EQ(outcomes[2].body.size(), 100000u);
   EXPECT_EQ(outcomes[2].failure, "");
@@ -276,22 +336,41 @@ TEST_F(HttpGroupTest, CloseFromAnotherThreadEndsEveryRequestAtOnce) {
   auto group = session_->openGroup();
   start(*group, 1, "/trickle");
   start(*group, 2, "/silent");
-  auto run = std::async(std::launch::async, [&] {
-    try {
-      RunToEnd(*group);
-      return std::string("ran to the end");
-    } catch (const HttpError& e) {
-      return std::string(e.what());
-    }
-  });
+  auto run = std::async(std::launch::async, [&] { return RunToEnd(*group); });
   ASSERT_TRUE(server_.waitForRequests(2));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   session_->close();
   ASSERT_EQ(run.wait_for(kHangGuard), std::future_status::ready);
-  EXPECT_EQ(run.get(), "The internet session was closed.");
-  EXPECT_THROW(start(*group, 3, "/later"), HttpError);
-  EXPECT_THROW(group->next(), HttpError);
-  EXPECT_THROW(session_->openGroup(), HttpError);
+  // Each request ends as closed, in the order they were started.
+  std::map<int, Outcome> outcomes = run.get();
+  for (int id : {1, 2}) {
+    EXPECT_EQ(outcomes[id].ends, 1) << id;
+    EXPECT_EQ(outcomes[id].failure, "closed: The internet session was closed.") << id;
+  }
+  EXPECT_EQ(start(*group, 3, "/later").kind(), StatusKind::kClosed);
+  EXPECT_FALSE(group->next());
+  auto later = session_->openGroup();
+  EXPECT_EQ(start(*later, 1, "/later").kind(), StatusKind::kClosed);
+  EXPECT_FALSE(later->next());
+}
+
+TEST_F(HttpGroupTest, ConnectionsNotKeptEndWithTheirRequestAndAskForNothing) {
+  server_.setHandler([](const RawRequest& r) { return RawResponse::KeptOk("page " + r.target); });
+  auto group = session_->openGroup(HttpRequestGroup::Connections::kClosed);
+  for (int n = 0; n < 3; ++n) {
+    ASSERT_TRUE(start(*group, n, "/" + std::to_string(n)).ok());
+    std::map<int, Outcome> outcomes = RunToEnd(*group);
+    EXPECT_EQ(outcomes[n].body, "page /" + std::to_string(n));
+  }
+  // One connection a request, though the server would keep them, and the
+  // caller's lines alone.
+  EXPECT_EQ(server_.connections(), 3u);
+  const std::string hostPort = server_.hostPort();
+  EXPECT_EQ(server_.requests(), (std::vector<std::string>{
+                                    Expected("GET /0 HTTP/1.0", hostPort, kBlock),
+                                    Expected("GET /1 HTTP/1.0", hostPort, kBlock),
+                                    Expected("GET /2 HTTP/1.0", hostPort, kBlock),
+                                }));
 }
 
 }  // namespace

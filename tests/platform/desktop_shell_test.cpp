@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -20,6 +21,12 @@
 #include "support/temp_dir.h"
 
 namespace pw {
+
+// Failures show the code and the words, not the object's bytes.
+void PrintTo(const ShellResult& result, std::ostream* os) {
+  *os << "{" << result.code << ", \"" << result.message << "\"}";
+}
+
 namespace {
 
 using test::ReadFile;
@@ -228,13 +235,14 @@ TEST_F(DesktopShellTest, FailingProgramIsToldWithItsOwnWords) {
     program("xdg-open", c.body);
     program("lp", c.body);
     DesktopShell shell(files_, RunAtOnce);
-    Outcomes outcomes;
-    shell.open(page(), outcomes.done());
-    shell.print("%PDF-", "page", outcomes.done());
+    // Both run at once and either may end first: each request has its own.
+    Outcomes opened, printed;
+    shell.open(page(), opened.done());
+    shell.print("%PDF-", "page", printed.done());
     ShellResult expectedPrint = c.expected;
     if (expectedPrint.message.rfind("xdg-open ", 0) == 0) expectedPrint.message.replace(0, 8, "lp");
-    EXPECT_EQ(outcomes.wait(0), c.expected);
-    EXPECT_EQ(outcomes.wait(1), expectedPrint);
+    EXPECT_EQ(opened.wait(), c.expected);
+    EXPECT_EQ(printed.wait(), expectedPrint);
   }
 
   // A long log ends in the reason: the message is its last lines, whole.

@@ -5,13 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/atomic_file_writer.h"
+#include "platform/constant_sweep.h"
 #include "platform/posix_file_system.h"
 #include "platform/temporary_name.h"
 #include "support/temp_dir.h"
@@ -93,12 +92,7 @@ TEST(LeftoverTemporaries, ATemporaryBeingWrittenStays) {
 TEST(LeftoverTemporaries, ASweepAtAnyMomentLeavesEveryWriterItsTemporary) {
   test::ScopedTempDir dir;
   PosixFileSystem files;
-  std::atomic<bool> done{false};
-  std::atomic<int> swept{0};
-  std::jthread sweeper([&] {
-    while (!done.load())
-      swept += RemoveLeftoverTemporaries(files, dir.path(), [](std::string_view) { return true; });
-  });
+  test::ConstantSweep sweep(files, dir.path());
   int failed = 0;
   std::string firstFailure;
   for (int i = 0; i < 2000 && failed < 10; ++i) {
@@ -109,10 +103,9 @@ TEST(LeftoverTemporaries, ASweepAtAnyMomentLeavesEveryWriterItsTemporary) {
       s = Status::Error("the page read back is not the one written");
     if (!s.ok() && failed++ == 0) firstFailure = s.message();
   }
-  done = true;
-  sweeper.join();
+  const int swept = sweep.stop();
   EXPECT_EQ(failed, 0) << firstFailure;
-  EXPECT_EQ(swept.load(), 0);
+  EXPECT_EQ(swept, 0);
   EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"ABC.html"}));
 }
 

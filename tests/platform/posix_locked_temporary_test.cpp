@@ -4,12 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/leftover_temporaries.h"
+#include "platform/constant_sweep.h"
 #include "platform/posix_file_lock.h"
 #include "platform/posix_file_system.h"
 #include "platform/temporary_name.h"
@@ -29,13 +27,7 @@ TEST(LockedTemporary, EitherWayTheTemporaryIsHeldAgainstAConstantSweep) {
     SCOPED_TRACE(how == TemporaryCreation::kUnnamedFirst ? "unnamed first" : "named");
     test::ScopedTempDir dir;
     PosixFileSystem files;
-    std::atomic<bool> done{false};
-    std::atomic<int> swept{0};
-    std::jthread sweeper([&] {
-      while (!done.load())
-        swept +=
-            RemoveLeftoverTemporaries(files, dir.path(), [](std::string_view) { return true; });
-    });
+    test::ConstantSweep sweep(files, dir.path());
     const std::string target = dir.file("ABC.html");
     int failed = 0;
     for (int i = 0; i < 1000 && failed < 5; ++i) {
@@ -56,11 +48,10 @@ TEST(LockedTemporary, EitherWayTheTemporaryIsHeldAgainstAConstantSweep) {
       ::unlink(tempPath.c_str());
       ::close(fd);
     }
-    done = true;
-    sweeper.join();
+    const int swept = sweep.stop();
     EXPECT_EQ(failed, 0);
     if (how == TemporaryCreation::kUnnamedFirst) {
-      EXPECT_EQ(swept.load(), 0);
+      EXPECT_EQ(swept, 0);
     }
     EXPECT_TRUE(test::FilesIn(dir.path()).empty());
   }

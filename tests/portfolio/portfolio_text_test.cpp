@@ -107,5 +107,11 @@ TEST(PortfolioText, WrittenPortfolioReadsBackTheSame) {
   EXPECT_EQ(DefaultPersonalData("dep.txt"), "Name:         dep.txt\r\n");
 }
 
+TEST(PortfolioText, TheDefaultPersonalDataNamesTheFileInWindows1252WhereItCan) {
+  // The path is a file name, UTF-8; the personal data Windows-1252.
+  EXPECT_EQ(DefaultPersonalData("/w/M\xC3\xBCller.dep"), "Name:         /w/M\xFCller.dep\r\n");
+  EXPECT_EQ(DefaultPersonalData("\xD0\x94\xD0\xB5\xD0\xBF\xD0\xBE.dep"), "Name:         \r\n");
+}
+
 }  // namespace
 }  // namespace pw

@@ -86,6 +86,39 @@ TEST_F(QuotesTable, UnreadablePageStopsTheFillAndKeepsTheLinesBefore) {
   EXPECT_EQ(fill.lines, (std::vector<std::string>{kQuotesTableHeader, kAbcLine}));
 }
 
+// Each line is handed over before the next page is read, so a caller that
+// prints it holds nothing; a sink that says stop ends the fill.
+TEST_F(QuotesTable, LinesGoToTheSinkAsTheyAreMade) {
+  TickerBatch batch;
+  batch[0] = "ABC";
+  batch[1] = "XYZ";
+  batch[2] = "ABC";
+  std::vector<std::string> lines;
+  std::vector<std::string> origins;
+  Status s = FillTableLines(test::RealFiles(), batch, dir(), SourceSet{},
+                            [&](std::string_view line, const RowOrigin& origin) {
+                              lines.emplace_back(line);
+                              origins.push_back(origin.ticker + " " + origin.source);
+                              // Gone before its turn comes: it yields no line.
+                              if (line == kAbcLine) std::filesystem::remove(page("XYZ"));
+                              return true;
+                            })
+                 .status;
+  EXPECT_TRUE(s.ok()) << s.message();
+  EXPECT_EQ(lines, (std::vector<std::string>{kQuotesTableHeader, kAbcLine, kAbcLine}));
+  EXPECT_EQ(origins, (std::vector<std::string>{" ", "ABC classic", "ABC classic"}));
+
+  lines.clear();
+  s = FillTableLines(test::RealFiles(), batch, dir(), SourceSet{},
+                     [&](std::string_view line, const RowOrigin&) {
+                       lines.emplace_back(line);
+                       return lines.size() < 2;
+                     })
+          .status;
+  EXPECT_TRUE(s.ok()) << s.message();
+  EXPECT_EQ(lines, (std::vector<std::string>{kQuotesTableHeader, kAbcLine}));
+}
+
 TEST(QuotesCsv, LinesAreCutAtTheFixedSpans) {
   struct Case {
     const char* name;

@@ -63,9 +63,39 @@ TEST(AnswerRowTest, TheTimeOfANumberIsLocalTextStaysAsWritten) {
   {
     test::LocalZone zone("EST5");
     EXPECT_EQ(BuildAnswerRow("T", v.all()).row, Row({"T", "11:01", "1", "", "", ""}));
+    EXPECT_EQ(BuildAnswerRow("T", v.all()).date, "1998-06-08");
+    // Unix seconds tell the day too, in the local zone.
+    v.time = Number("897357600");
+    EXPECT_EQ(BuildAnswerRow("T", v.all()).date, "1998-06-08");
+    v.time = Number("897375600.5");
+    EXPECT_EQ(BuildAnswerRow("T", v.all()).date, "1998-06-09");
   }
   v.time = Text("4:01PM");
   EXPECT_EQ(BuildAnswerRow("T", v.all()).row, Row({"T", "4:01PM", "1", "", "", ""}));
+  EXPECT_EQ(BuildAnswerRow("T", v.all()).date, "");
+  v.time = Number("1e300");
+  EXPECT_EQ(BuildAnswerRow("T", v.all()).date, "");
+}
+
+TEST(AnswerRowTest, TheTimeOfAFractionOfASecondIsItsWholeSecondBefore) {
+  test::LocalZone zone("UTC0");
+  struct Case {
+    const char* seconds;
+    const char* time;
+  };
+  const Case kCases[] = {
+      {"897321660", "16:01"},   {"897321659.999", "16:00"},
+      {"897321660.5", "16:01"}, {"59.5", "00:00"},
+      {"60", "00:01"},          {"-0.5", "23:59"},
+      {"-60", "23:59"},         {"-60.5", "23:58"},
+      {"1e3", "00:16"},
+  };
+  for (const Case& c : kCases) {
+    Values v;
+    v.quote = Text("1");
+    v.time = Number(c.seconds);
+    EXPECT_EQ(BuildAnswerRow("T", v.all()).row, Row({"T", c.time, "1", "", "", ""})) << c.seconds;
+  }
 }
 
 TEST(AnswerRowTest, ChangeAndPercentByTheRules) {
@@ -141,8 +171,8 @@ TEST(AnswerRowTest, CellsAreWindows1252OnOneLineAndLongOnesPushTheRest) {
 TEST(NumberTextTest, NumbersAsAnswersWriteThem) {
   for (const char* yes : {"1", "-1.5", "+0.25", ".5", "5.", "1e2", "1.5E-3", " 12.50 "})
     EXPECT_TRUE(IsNumberText(yes)) << yes;
-  for (const char* no : {"", "-", ".", "1e", "1e+", "abc", "1,5", "nan", "inf", "0x10", "1e309",
-                         "1 2", "--1"})
+  for (const char* no :
+       {"", "-", ".", "1e", "1e+", "abc", "1,5", "nan", "inf", "0x10", "1e309", "1 2", "--1"})
     EXPECT_FALSE(IsNumberText(no)) << no;
   EXPECT_EQ(DecimalsOf("12.3456"), 4);
   EXPECT_EQ(DecimalsOf("1.5e1"), 0);

@@ -1,8 +1,10 @@
 // Test doubles for what would reach a person or the desktop: message
 // boxes, file dialogs, the shell, the Ctrl key, a clock fixed at a day,
-// and the file system with the failures a test arms.
+// the desktop's notifications, and the file system with the failures a
+// test arms.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -87,7 +89,19 @@ class FakeClock : public Clock {
   LocalDateTime now() const override { return date; }
   std::int64_t milliseconds() const override { return ms; }
   LocalDateTime date{1998, 6, 8, 12, 0, 0};
-  std::int64_t ms = 0;
+  // Read by a download's worker thread too.
+  std::atomic<std::int64_t> ms{0};
+};
+
+// Records every notification; answers with failure (ok by default).
+class FakeNotifier : public Notifier {
+ public:
+  Status notify(const Notification& notification) override {
+    sent.push_back(notification);
+    return failure;
+  }
+  std::vector<Notification> sent;
+  Status failure;
 };
 
 // One of each, wired into Services.
@@ -98,7 +112,8 @@ struct FakeServices {
   FakeCtrlKey ctrlKey;
   FakeClock clock;
   FaultyFileSystem files;
-  Services services{shell, messages, fileDialogs, ctrlKey, clock, files};
+  FakeNotifier notifier;
+  Services services{shell, messages, fileDialogs, ctrlKey, clock, files, notifier};
 };
 
 }  // namespace pw::test

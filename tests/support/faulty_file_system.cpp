@@ -18,6 +18,7 @@ class FaultyReadableFile : public ReadableFile {
       return FileFailure("Cannot read", path(), error);
     return real_->readAt(offset, buffer, size, got);
   }
+  Status size(std::uint64_t& bytes) const override { return real_->size(bytes); }
 
  private:
   FaultyFileSystem& files_;
@@ -50,6 +51,31 @@ class FaultyReplacementFile : public ReplacementFile {
   FaultyFileSystem& files_;
   std::string path_;
   std::unique_ptr<ReplacementFile> real_;
+};
+
+class FaultyAppendableFile : public AppendableFile {
+ public:
+  FaultyAppendableFile(FaultyFileSystem& files, std::unique_ptr<AppendableFile> real)
+      : files_(files), real_(std::move(real)) {}
+  const std::string& path() const override { return real_->path(); }
+  FileKind kind() const override { return real_->kind(); }
+  Status size(std::uint64_t& bytes) const override { return real_->size(bytes); }
+  Status readAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) override {
+    got = 0;
+    if (int error = files_.armed(Op::kRead, path()))
+      return FileFailure("Cannot read", path(), error);
+    return real_->readAt(offset, buffer, size, got);
+  }
+  // As a disk that fills before the write: nothing of bytes is written.
+  Status append(std::string_view bytes, Sync sync) override {
+    if (int error = files_.armed(Op::kWrite, path()))
+      return FileFailure("Cannot write", path(), error);
+    return real_->append(bytes, sync);
+  }
+
+ private:
+  FaultyFileSystem& files_;
+  std::unique_ptr<AppendableFile> real_;
 };
 
 class FaultyHeldFile : public HeldFile {
@@ -124,6 +150,15 @@ Status FaultyFileSystem::startReplacing(const std::string& path, ReplacementFile
   if (int error = armed(Op::kCreate, path)) return FileFailure("Cannot write", path, error);
   Status s = real_.startReplacing(path, links, file);
   if (file) file = std::make_unique<FaultyReplacementFile>(*this, path, std::move(file));
+  return s;
+}
+
+Status FaultyFileSystem::openForAppending(const std::string& path,
+                                          std::unique_ptr<AppendableFile>& file) {
+  file.reset();
+  if (int error = armed(Op::kOpen, path)) return FileFailure("Cannot write", path, error);
+  Status s = real_.openForAppending(path, file);
+  if (file) file = std::make_unique<FaultyAppendableFile>(*this, std::move(file));
   return s;
 }
 

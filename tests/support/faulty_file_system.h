@@ -17,11 +17,11 @@ namespace pw::test {
 class FaultyFileSystem : public FileSystem {
  public:
   enum class Op {
-    kOpen,    // openForReading of the path
+    kOpen,    // openForReading and openForAppending of the path
     kRead,    // every read of a file opened at the path
     kCreate,  // the temporary of a replacement of the path, createNewFile, createOwnerOnlyFile,
               // hold
-    kWrite,   // the writes to a replacement of the path, and to a held file
+    kWrite,   // the writes to a replacement of the path, to a held file and the appends
     kRename,  // the commit of a replacement of the path
   };
 
@@ -49,6 +49,7 @@ class FaultyFileSystem : public FileSystem {
   Status openForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) override;
   Status startReplacing(const std::string& path, ReplacementFile::Links links,
                         std::unique_ptr<ReplacementFile>& file) override;
+  Status openForAppending(const std::string& path, std::unique_ptr<AppendableFile>& file) override;
   HeldFile::Hold hold(const std::string& path, std::unique_ptr<HeldFile>& file,
                       Status& error) override;
 

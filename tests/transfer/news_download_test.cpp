@@ -73,7 +73,7 @@ TEST(NewsArticleRequestTest, EachServerGetsItsOwnRefererAndTheBodyIsStored) {
   ScopedTempDir dir;
 
   NewsArticleRequest a, b;
-  auto session = OpenHttpSession();
+  auto session = OpenHttpSession().session;
   ASSERT_TRUE(a.send(*session, first.url("/news/980608/story1.html")).ok());
   ASSERT_TRUE(b.send(*session, second.url("/news/980608/story1.html")).ok());
   ArticleBodyResult ra = a.receive(test::RealFiles(), dir.file("news0.html"));
@@ -103,7 +103,7 @@ TEST(NewsArticleRequestTest, HttpsArticleIsFetchedOverTlsWithAnHttpsReferer) {
   ScopedTempDir dir;
   HttpOptions options;
   options.caFile = server.caFile();
-  auto session = OpenHttpSession(options);
+  auto session = OpenHttpSession(options).session;
   NewsArticleRequest request;
   // Any letter case of the scheme.
   const std::string url = "HTTPS://" + server.hostPort() + "/news/story.html";
@@ -119,7 +119,7 @@ TEST(NewsArticleRequestTest, HttpsArticleIsFetchedOverTlsWithAnHttpsReferer) {
 TEST(NewsArticleRequestTest, FailuresBeforeTheBodyAreErrorsWithoutAFile) {
   RawHttpServer server;
   server.enqueue(RawResponse().reset());
-  auto session = OpenHttpSession();
+  auto session = OpenHttpSession().session;
   const std::string refused = "http://127.0.0.1:" + std::to_string(test::RefusedPort()) + "/a.html";
   for (const std::string& url :
        {refused, server.url("/reset.html"), std::string("ftp://127.0.0.1/a.html"),
@@ -136,7 +136,7 @@ TEST(NewsArticleRequestTest, BodyCutShortKeepsWhatArrivedAndAFileErrorLeavesNoFi
   server.enqueue(RawResponse::ResetMidBody(std::string(2500, 'p')));
   server.enqueue(RawResponse::Ok("body"));
   ScopedTempDir dir;
-  auto session = OpenHttpSession();
+  auto session = OpenHttpSession().session;
 
   NewsArticleRequest cut;
   ASSERT_TRUE(cut.send(*session, server.url("/cut.html")).ok());
@@ -161,7 +161,7 @@ TEST(NewsArticleRequestTest, ALinkInThePlaceOfAnArticleIsReplacedNeverFollowed) 
   WriteFile(elsewhere.file("victim.html"), "the victim");
   ASSERT_EQ(::symlink(elsewhere.file("victim.html").c_str(), dir.file("news0.html").c_str()), 0);
   ASSERT_EQ(::symlink(elsewhere.file("made.html").c_str(), dir.file("news1.html").c_str()), 0);
-  auto session = OpenHttpSession();
+  auto session = OpenHttpSession().session;
   for (const char* name : {"news0.html", "news1.html"}) {
     SCOPED_TRACE(name);
     NewsArticleRequest request;

@@ -99,7 +99,7 @@ class DownloadPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("no_proxy", "127.0.0.1,localhost", 1);
-    session_ = OpenHttpSession();
+    session_ = OpenHttpSession().session;
   }
 
   // Nothing but the target may be left in the folder: no temporary files.

@@ -31,7 +31,7 @@ struct JobFixture {
   explicit JobFixture(std::string quoteHost) {
     tickerDir = dir.path() + "/ticker/";
     std::filesystem::create_directory(tickerDir);
-    job.session = OpenHttpSession();
+    job.session = OpenHttpSession().session;
     job.quoteHost = std::move(quoteHost);
     job.tickerDir = tickerDir;
     job.wake = [this] { ++wakes; };
@@ -54,9 +54,8 @@ struct JobFixture {
 
   ScopedTempDir dir;
   std::string tickerDir;
-  TransferFlags flags;
-  CurrentTickerSlot current;
-  QuoteJob job{flags, current, test::RealFiles()};
+  QuoteJob job{test::RealFiles()};
+  TransferFlags& flags = job.flags;
   std::atomic<int> wakes{0};
 };
 
@@ -100,12 +99,12 @@ TEST(QuoteDownloadWorkerTest, RequestsHttp10WithTheHeaderBlockOnceAndStoresTheBo
   EXPECT_EQ(f.page("EMPTY"), "");
   EXPECT_EQ(f.fileCount(), 3u);  // no temporary left behind
 
-  EXPECT_EQ(f.flags.TransferDone, 1);
-  EXPECT_EQ(f.flags.TransferCanceled, 0);
-  EXPECT_EQ(f.flags.TickerStarted, 1);
-  EXPECT_EQ(f.flags.TickerFinished, 1);
-  EXPECT_EQ(f.job.tickersHandled, 3);
-  EXPECT_EQ(f.current.get(), "EMPTY");
+  EXPECT_TRUE(f.flags.isRaised(TransferFlag::TransferDone));
+  EXPECT_FALSE(f.flags.isRaised(TransferFlag::TransferCanceled));
+  EXPECT_TRUE(f.flags.isRaised(TransferFlag::TickerStarted));
+  EXPECT_TRUE(f.flags.isRaised(TransferFlag::TickerFinished));
+  EXPECT_EQ(f.flags.handled(), 3);
+  EXPECT_EQ(f.flags.currentTicker(), "EMPTY");
   EXPECT_TRUE(f.job.skipped.empty());
   // Started and finished per ticker, and done.
   EXPECT_EQ(f.wakes, 7);
@@ -119,7 +118,7 @@ TEST(QuoteDownloadWorkerTest, StopsAtTheFirstEmptyEntryAndAfterEntry99) {
     QuoteDownloadWorker(f.job);
     EXPECT_EQ(server.requests().size(), 2u);
     EXPECT_FALSE(f.hasPage("STALE"));
-    EXPECT_EQ(f.job.tickersHandled, 2);
+    EXPECT_EQ(f.flags.handled(), 2);
   }
   {
     RawHttpServer server;
@@ -129,18 +128,23 @@ TEST(QuoteDownloadWorkerTest, StopsAtTheFirstEmptyEntryAndAfterEntry99) {
     const std::vector<std::string> requests = server.requests();
     ASSERT_EQ(requests.size(), 100u);
     EXPECT_EQ(RequestLine(requests[99]), "GET /q?s=T99&d=v1 HTTP/1.0");
-    EXPECT_EQ(f.job.tickersHandled, 100);
-    EXPECT_EQ(f.flags.TransferDone, 1);
+    EXPECT_EQ(f.flags.handled(), 100);
+    EXPECT_TRUE(f.flags.isRaised(TransferFlag::TransferDone));
   }
 }
 
 TEST(QuoteDownloadWorkerTest, TickerIsTrimmedAtTheEndAndEncodedOnlyWhereItMustBe) {
   struct Case {
-    std::string ticker, path, file;
+    std::string ticker, path, current;
+    std::string page;  // its file name in ticker/
   } cases[] = {
-      {"IBM ", "/q?s=IBM&d=v1", "IBM"},          {"IBM \t\r\n\v\f", "/q?s=IBM&d=v1", "IBM"},
-      {" IBM", "/q?s=%20IBM&d=v1", " IBM"},      {"BRK.B", "/q?s=BRK.B&d=v1", "BRK.B"},
-      {"a b#c", "/q?s=a%20b%23c&d=v1", "a b#c"}, {"caf\xE9", "/q?s=caf%E9&d=v1", "caf\xE9"},
+      {"IBM ", "/q?s=IBM&d=v1", "IBM", "IBM"},
+      {"IBM \t\r\n\v\f", "/q?s=IBM&d=v1", "IBM", "IBM"},
+      {" IBM", "/q?s=%20IBM&d=v1", " IBM", " IBM"},
+      {"BRK.B", "/q?s=BRK.B&d=v1", "BRK.B", "BRK.B"},
+      {"a b#c", "/q?s=a%20b%23c&d=v1", "a b#c", "a b#c"},
+      // Requested in the ticker's own Windows-1252, stored under its UTF-8.
+      {"caf\xE9", "/q?s=caf%E9&d=v1", "caf\xE9", "caf\xC3\xA9"},
   };
   for (const Case& c : cases) {
     RawHttpServer server;
@@ -149,8 +153,8 @@ TEST(QuoteDownloadWorkerTest, TickerIsTrimmedAtTheEndAndEncodedOnlyWhereItMustBe
     QuoteDownloadWorker(f.job);
     ASSERT_EQ(server.requests().size(), 1u) << c.ticker;
     EXPECT_EQ(RequestLine(server.requests()[0]), "GET " + c.path + " HTTP/1.0") << c.ticker;
-    EXPECT_EQ(f.page(c.file), "ok") << c.ticker;
-    EXPECT_EQ(f.current.get(), c.file);
+    EXPECT_EQ(f.page(c.page), "ok") << c.ticker;
+    EXPECT_EQ(f.flags.currentTicker(), c.current);
   }
 }
 
@@ -168,8 +172,8 @@ TEST(QuoteDownloadWorkerTest, TickerThatCannotNameAFileIsSkippedWithoutRequest) 
   ASSERT_EQ(f.job.skipped.size(), 6u);
   EXPECT_EQ(f.job.skipped[0], (SkippedTicker{"A/B", "The ticker cannot be a file name."}));
   EXPECT_EQ(f.job.skipped[3].ticker, "");  // only blanks: nothing left
-  EXPECT_EQ(f.job.tickersHandled, 7);
-  EXPECT_EQ(f.flags.TransferCanceled, 0);
+  EXPECT_EQ(f.flags.handled(), 7);
+  EXPECT_FALSE(f.flags.isRaised(TransferFlag::TransferCanceled));
 }
 
 TEST(QuoteDownloadWorkerTest, PageThatCannotBeWrittenIsSkippedAndTheJobGoesOn) {
@@ -186,8 +190,8 @@ TEST(QuoteDownloadWorkerTest, PageThatCannotBeWrittenIsSkippedAndTheJobGoesOn) {
   ASSERT_EQ(f.job.skipped.size(), 1u);
   EXPECT_EQ(f.job.skipped[0].ticker, "DIR");
   EXPECT_NE(f.job.skipped[0].reason.find("DIR.html"), std::string::npos);
-  EXPECT_EQ(f.flags.TransferCanceled, 0);
-  EXPECT_EQ(f.job.tickersHandled, 2);
+  EXPECT_FALSE(f.flags.isRaised(TransferFlag::TransferCanceled));
+  EXPECT_EQ(f.flags.handled(), 2);
 
   // No TickerDir at all: every page is skipped, and the program goes on.
   JobFixture g(server.hostPort());
@@ -195,8 +199,8 @@ TEST(QuoteDownloadWorkerTest, PageThatCannotBeWrittenIsSkippedAndTheJobGoesOn) {
   g.tickers({"A", "B"});
   QuoteDownloadWorker(g.job);
   EXPECT_EQ(g.job.skipped.size(), 2u);
-  EXPECT_EQ(g.flags.TransferDone, 1);
-  EXPECT_EQ(g.flags.TransferCanceled, 0);
+  EXPECT_TRUE(g.flags.isRaised(TransferFlag::TransferDone));
+  EXPECT_FALSE(g.flags.isRaised(TransferFlag::TransferCanceled));
 }
 
 TEST(QuoteDownloadWorkerTest, NetworkFailureEndsTheJobCanceledAndKeepsThePreviousPage) {
@@ -221,16 +225,16 @@ TEST(QuoteDownloadWorkerTest, NetworkFailureEndsTheJobCanceledAndKeepsThePreviou
     EXPECT_EQ(f.page("B"), "old B") << c.name;
     EXPECT_FALSE(f.hasPage("C")) << c.name;
     EXPECT_EQ(f.fileCount(), 2u) << c.name;
-    EXPECT_EQ(f.flags.TransferDone, 1) << c.name;
-    EXPECT_EQ(f.flags.TransferCanceled, 1) << c.name;
-    EXPECT_EQ(f.job.tickersHandled, 1) << c.name;
+    EXPECT_TRUE(f.flags.isRaised(TransferFlag::TransferDone)) << c.name;
+    EXPECT_TRUE(f.flags.isRaised(TransferFlag::TransferCanceled)) << c.name;
+    EXPECT_EQ(f.flags.handled(), 1) << c.name;
   }
 
   JobFixture refused("127.0.0.1:" + std::to_string(test::RefusedPort()));
   refused.tickers({"A"});
   QuoteDownloadWorker(refused.job);
-  EXPECT_EQ(refused.flags.TransferCanceled, 1);
-  EXPECT_EQ(refused.flags.TickerFinished, 0);
+  EXPECT_TRUE(refused.flags.isRaised(TransferFlag::TransferCanceled));
+  EXPECT_FALSE(refused.flags.isRaised(TransferFlag::TickerFinished));
   EXPECT_EQ(refused.fileCount(), 0u);
 }
 
@@ -266,9 +270,9 @@ TEST(QuoteDownloadWorkerTest, SeveralConnectionsKeepAtMostThatManyInFlightAndSto
     f.tickers(tickers);
     QuoteDownloadWorker(f.job);
 
-    EXPECT_EQ(f.flags.TransferDone, 1);
-    EXPECT_EQ(f.flags.TransferCanceled, 0);
-    EXPECT_EQ(f.job.tickersHandled, 20);
+    EXPECT_TRUE(f.flags.isRaised(TransferFlag::TransferDone));
+    EXPECT_FALSE(f.flags.isRaised(TransferFlag::TransferCanceled));
+    EXPECT_EQ(f.flags.handled(), 20);
     EXPECT_LE(server.peakWaiting(), static_cast<std::size_t>(connections));
     EXPECT_GE(server.peakWaiting(), connections > 1 ? 2u : 1u);
     const std::string block = BuildRequestHeaders(server.hostPort());
@@ -311,7 +315,7 @@ TEST(QuoteDownloadWorkerTest, SeveralConnectionsReuseTheConnectionsTheServerKeep
     f.tickers(tickers);
     QuoteDownloadWorker(f.job);
 
-    EXPECT_EQ(f.flags.TransferCanceled, 0);
+    EXPECT_FALSE(f.flags.isRaised(TransferFlag::TransferCanceled));
     EXPECT_EQ(server.requests().size(), 20u);
     for (const std::string& t : tickers)
       EXPECT_TRUE(f.page(t) == PageFor("/q?s=" + t + "&d=v1")) << t;
@@ -336,7 +340,7 @@ TEST(QuoteDownloadWorkerTest, StatusMovesOnToAPageStillInFlight) {
   f.tickers({"SLOW", "FAST"});
   QuoteDownloadWorker(f.job);
   // Whichever started last, the page that stayed in flight is named.
-  EXPECT_EQ(f.current.get(), "SLOW");
+  EXPECT_EQ(f.flags.currentTicker(), "SLOW");
   EXPECT_EQ(f.page("FAST"), "fast");
   EXPECT_EQ(f.page("SLOW"), "slow");
 }
@@ -365,8 +369,8 @@ TEST(QuoteDownloadWorkerTest, FirstFailureEndsTheJobWhateverTheConnections) {
       for (const std::string& t : tickers) WriteFile(f.tickerDir + t + ".html", "old " + t);
       QuoteDownloadWorker(f.job);
 
-      EXPECT_EQ(f.flags.TransferDone, 1);
-      EXPECT_EQ(f.flags.TransferCanceled, 1);
+      EXPECT_TRUE(f.flags.isRaised(TransferFlag::TransferDone));
+      EXPECT_TRUE(f.flags.isRaised(TransferFlag::TransferCanceled));
       // The failure named is one of a failing page, not the closed session's.
       EXPECT_EQ(std::stoi(f.job.failed.ticker.substr(1)) % 2, 1) << f.job.failed.ticker;
       EXPECT_EQ(f.job.failed.reason.rfind(server.hostPort() + ": ", 0), 0u) << f.job.failed.reason;
@@ -409,8 +413,8 @@ TEST(QuoteDownloadWorkerTest, ClosingTheSessionFromAnotherThreadEndsTheJobInFlig
   EXPECT_EQ(f.page("A"), "new A");
   EXPECT_EQ(f.page("B"), "old B");
   EXPECT_EQ(f.fileCount(), 2u);
-  EXPECT_EQ(f.flags.TransferCanceled, 1);
-  EXPECT_EQ(f.flags.TransferDone, 1);
+  EXPECT_TRUE(f.flags.isRaised(TransferFlag::TransferCanceled));
+  EXPECT_TRUE(f.flags.isRaised(TransferFlag::TransferDone));
 }
 
 }  // namespace

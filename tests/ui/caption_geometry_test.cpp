@@ -30,6 +30,20 @@ TEST(CaptionGeometry, ElementsFromTheRightEdge) {
   EXPECT_EQ(bare.title, (Rect{20, 0, 556, 18}));
 }
 
+TEST(CaptionGeometry, ALargerCaptionKeepsTheFrameAndTheGaps) {
+  ClassicMetrics big;
+  big.cxSize = big.cySize = 27;
+  big.cyCaption = 28;
+  EXPECT_EQ(GetCaptionRect(600, big), (Rect{3, 3, 597, 30}));
+  EXPECT_EQ(ClientMargins(big), (FrameMargins{3, 31, 3, 3}));
+  const CaptionLayout l = LayoutCaption(594, 27, true, big);
+  EXPECT_EQ(l.icon, (Rect{2, 1, 27, 26}));
+  EXPECT_EQ(l.close, (Rect{567, 2, 592, 25}));
+  EXPECT_EQ(l.maximize, (Rect{540, 2, 565, 25}));
+  EXPECT_EQ(l.minimize, (Rect{515, 2, 540, 25}));
+  EXPECT_EQ(l.title, (Rect{29, 0, 513, 27}));
+}
+
 TEST(CaptionGeometry, HitTestFindsEachButtonAndLeavesTheRestToTheTitle) {
   const CaptionLayout l = LayoutCaption(594, 18);
   struct Case {

@@ -3,14 +3,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <optional>
+#include <utility>
 
 #include "platform/gui/dialog_layout.h"
 #include "platform/gui/text.h"
+#include "platform/message_boxes.h"
 
 namespace pw {
 
-CAddTick::CAddTick(std::string& newTickerText, QWidget* parent)
-    : QDialog(parent), newTickerText_(newTickerText) {
+CAddTick::CAddTick(std::string& newTickerText, MessageBoxes& messages, QWidget* parent)
+    : QDialog(parent), newTickerText_(newTickerText), messages_(messages) {
   setWindowTitle(QStringLiteral("Add ticker"));
   setFont(DialogFont());
   DialogLayout layout(this, DialogUnits(font()));
@@ -26,7 +29,12 @@ CAddTick::CAddTick(std::string& newTickerText, QWidget* parent)
 }
 
 void CAddTick::accept() {
-  newTickerText_ = FromQString(edit_->text());
+  std::optional<std::string> ticker = ToCp1252(edit_->text());
+  if (!ticker) {
+    messages_.stop(Cp1252Refusal("The ticker", "the ticker list", edit_->text()));
+    return;
+  }
+  newTickerText_ = std::move(*ticker);
   QDialog::accept();
 }
 

@@ -1,5 +1,6 @@
 #include "app/gui/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -21,9 +22,11 @@
 #include "app/gui/shell_failure.h"
 #include "app/gui/status_bar.h"
 #include "app/list_files.h"
+#include "app/list_session.h"
 #include "app/messages.h"
 #include "app/news_list_lock.h"
 #include "platform/gui/text.h"
+#include "platform/gui/window_manager.h"
 #include "platform/gui/window_stacking.h"
 #include "platform/shell.h"
 
@@ -35,21 +38,6 @@ const char kInstructions[] =
     "Please select ticker in the \ntickerlist or check the box below\n 'get complete tickerlist "
     "?'\n"
     "Press the 'Get ...' button to process.";
-
-// One problem of the start, and what it means for the Exit.
-std::string LoadNotice(const Status& s, bool readWhole, const char* file, const char* list) {
-  if (s.ok()) return {};
-  std::string text = s.message() + "\n";
-  if (!readWhole)
-    text += std::string("Pellwick leaves ") + file + " as it is at Exit, so changes to the " +
-            list + " are not saved.\n";
-  return text;
-}
-
-std::string KeptNotice(const char* file, const char* list) {
-  return std::string(file) + " was left as it was: it could not be read whole when Pellwick " +
-         "started, so the changes to the " + list + " are not saved.\n";
-}
 
 QString Format(const char* format, int value) {
   char buffer[64];
@@ -105,6 +93,15 @@ QListWidget* CBrantorDlg::addList(int id, DialogRect rect, bool horizontalBar) {
   return list;
 }
 
+void CBrantorDlg::addProgressBar() {
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("progress%1").arg(kIdProgress));
+  progress_->setRange(0, 100);
+  progress_->setValue(0);
+  progress_->setTextVisible(false);
+  layout_.place(progress_, {4, 245, 115, 14});
+}
+
 void CBrantorDlg::buildControls() {
   // Created in the template's order, which Qt takes as the tab order; every
   // place is the template's, in dialog units.
@@ -132,18 +129,18 @@ void CBrantorDlg::buildControls() {
   headlines_ = std::make_unique<HeadlineList>(addList(kIdHeadlines, {132, 14, 264, 107}, true),
                                               state_.headlineTable, state_.headlineCount);
   addCaption(kIdHeadlinesCaption, "Headlines:", {133, 5, 88, 8});
-  progress_ = new QProgressBar(this);
-  progress_->setObjectName(QStringLiteral("progress%1").arg(kIdProgress));
-  progress_->setRange(0, 100);
-  progress_->setValue(0);
-  progress_->setTextVisible(false);
-  layout_.place(progress_, {4, 245, 115, 14});
+  addProgressBar();
   addCaption(kIdTickerCaption, "Tickerlist:", {4, 5, 74, 8});
   news_ =
       std::make_unique<NewsList>(addList(kIdNewsList, {132, 150, 264, 72}, true), state_.newsTable);
   addCaption(kIdNewsCaption, "Newslist:", {132, 141, 83, 8});
   addButton(kIdFilterHeadlines, ">", {121, 15, 12, 15});
   tickers_ = std::make_unique<TickerList>(addList(kIdTickerList, {4, 14, 117, 107}, false));
+  // The line stays selected, whatever its clicks toggled: History takes it.
+  connect(tickers_->widget(), &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    item->setSelected(true);
+    runCommand(kIdHistory);
+  });
   addButton(kIdChart, "Chart", {4, 150, 59, 13});
 
   // Built into the window but hidden: setCommandHandler offers them.
@@ -172,18 +169,50 @@ void CBrantorDlg::showSystemMenu(const QPoint& globalPos) {
   systemMenu_->popup(globalPos);
 }
 
+void CBrantorDlg::setSystemMove(std::function<void()> move) {
+  systemMove_ = std::move(move);
+}
+
+QAction* CBrantorDlg::addSystemCommand(const char* text, int id) {
+  QAction* action = systemMenu_->addAction(QString::fromLatin1(text));
+  connect(action, &QAction::triggered, this, [this, id] { OnSysCommand(id); });
+  systemCommands_[id] = action;
+  return action;
+}
+
 void CBrantorDlg::buildSystemMenu() {
   systemMenu_ = new QMenu(this);
   systemMenu_->setObjectName(QStringLiteral("systemMenu"));
+  // The platform's part of the menu, then the program's own.
+  addSystemCommand("&Restore", kSysRestore);
+  addSystemCommand("&Move", kSysMove);
+  addSystemCommand("Mi&nimize", kSysMinimize);
   systemMenu_->addSeparator();
-  QAction* about = systemMenu_->addAction(QStringLiteral("&About Pellwick ..."));
-  connect(about, &QAction::triggered, this, [this] { OnSysCommand(kSysAbout); });
-  QAction* homepage = systemMenu_->addAction(QStringLiteral("Homepage"));
-  connect(homepage, &QAction::triggered, this, [this] { OnSysCommand(kSysHomepage); });
+  QAction* close = addSystemCommand("&Close", kSysClose);
+  close->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+  // The window's own too, so that the key works where no window manager
+  // takes it first.
+  addAction(close);
+  systemMenu_->setDefaultAction(close);
+  systemMenu_->addSeparator();
+  addSystemCommand("&About Pellwick ...", kSysAbout);
+  addSystemCommand("Homepage", kSysHomepage);
+  connect(systemMenu_, &QMenu::aboutToShow, this, [this] { updateSystemMenu(); });
+  systemMenu_->addSeparator();
+  QAction* history = systemMenu_->addAction(QStringLiteral("History ..."));
+  history->setObjectName(QStringLiteral("historyAction"));
+  connect(history, &QAction::triggered, this, [this] { runCommand(kIdHistory); });
   // A shortcut, so that the focused button does not take the Space.
   auto* altSpace = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
   connect(altSpace, &QShortcut::activated, this,
           [this] { showSystemMenu(mapToGlobal(clientRect().topLeft())); });
+}
+
+void CBrantorDlg::updateSystemMenu() {
+  const bool minimized = isMinimized();
+  systemCommands_[kSysRestore]->setEnabled(minimized);
+  systemCommands_[kSysMove]->setEnabled(!minimized && systemMove_);
+  systemCommands_[kSysMinimize]->setEnabled(!minimized && DesktopMinimizesWindows());
 }
 
 bool CBrantorDlg::InitWorkspace() {
@@ -210,18 +239,13 @@ bool CBrantorDlg::InitWorkspace() {
 
   ResetProgress();
 
-  TickerListLoad tickers = LoadTickerList(services_.files, WorkPath(workspace(), kTickerListFile));
-  keepTickerFile_ = !tickers.readWhole;
-  notice += LoadNotice(tickers.status, tickers.readWhole, kTickerListFile, "ticker list");
-  tickers_->assign(std::move(tickers.tickers));
-
+  lists_ = std::make_unique<ListSession>(services_.files, state_.workspace);
   notice += holdNewsList();
-  NewsListLoad news =
-      LoadNewsList(services_.files, WorkPath(workspace(), kNewsListFile), state_.newsTable);
-  keepNewsFile_ = keepNewsFile_ || !news.readWhole;
-  notice += LoadNotice(news.status, news.readWhole, kNewsListFile, "news list");
+  ListStart lists = lists_->load(state_.newsTable);
+  notice += lists.notice;
+  tickers_->assign(std::move(lists.tickers));
   // The records are in the table already; each line shows its record.
-  for (std::size_t k = 0; k < news.lines.size(); ++k) news_->append(state_.newsTable[k]);
+  for (std::size_t k = 0; k < lists.newsLines.size(); ++k) news_->append(state_.newsTable[k]);
 
   UpdateListCaptions(CaptionKind::kAll);
   if (!notice.empty()) services_.messages.stop(notice + "Pellwick goes on.");
@@ -242,7 +266,7 @@ std::string CBrantorDlg::holdNewsList() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  keepNewsFile_ = true;
+  lists_->leaveNewsFile();
   return std::string(
              "Another copy of Pellwick is working on the news list of this folder "
              "(pellwick news get, or a second window).\nPellwick leaves ") +
@@ -290,6 +314,15 @@ void CBrantorDlg::setExitGuard(std::function<bool()> guard) {
 QPushButton* CBrantorDlg::button(int id) const {
   auto it = buttons_.find(id);
   return it == buttons_.end() ? nullptr : it->second;
+}
+
+bool CBrantorDlg::commandEnabled(int id) const {
+  const QPushButton* b = button(id);
+  return b && b->isEnabled();
+}
+
+void CBrantorDlg::enableCommand(int id, bool enabled) {
+  if (QPushButton* b = button(id)) b->setEnabled(enabled);
 }
 
 bool CBrantorDlg::completeListChecked() const {
@@ -373,6 +406,11 @@ void CBrantorDlg::repaintProgress() {
 
 void CBrantorDlg::OnExit() {
   if (exitGuard_ && !exitGuard_()) return;
+  // A window whose workspace never started has no lists to keep.
+  if (!lists_) {
+    QDialog::reject();
+    return;
+  }
   // A list that cannot be stored stays on screen; the user may still quit
   // on purpose, for instance in a folder that cannot be written.
   auto keepOpen = [this](const Status& s, const char* what) {
@@ -381,26 +419,16 @@ void CBrantorDlg::OnExit() {
                                         "\n\nPress Cancel to keep Pellwick open with the "
                                         "lists,\nor OK to quit without saving them.");
   };
-  // A list file that was not read whole is never written over: the list
-  // on screen lacks what could not be read.
-  std::string kept;
-  if (keepTickerFile_) {
-    kept += KeptNotice(kTickerListFile, "ticker list");
-  } else if (Status s = SaveTickerList(services_.files, WorkPath(workspace(), kTickerListFile),
-                                       tickers_->lines());
-             !s.ok()) {
+  if (Status s = lists_->saveTickers(tickers_->lines()); !s.ok()) {
     if (keepOpen(s, "ticker list")) return;
     QDialog::reject();  // OK: quit without saving either list
     return;
   }
-  if (keepNewsFile_) {
-    kept += KeptNotice(kNewsListFile, "news list");
-  } else if (Status s = SaveNewsList(services_.files, WorkPath(workspace(), kNewsListFile),
-                                     state_.newsTable, news_->count());
-             !s.ok() && keepOpen(s, "news list")) {
+  if (Status s = lists_->saveNews(state_.newsTable, news_->count());
+      !s.ok() && keepOpen(s, "news list"))
     return;
-  }
-  if (!kept.empty()) services_.messages.information(kept);
+  if (const std::string kept = lists_->keptNotice(); !kept.empty())
+    services_.messages.information(kept);
   QDialog::reject();
 }
 
@@ -409,7 +437,20 @@ void CBrantorDlg::reject() {
 }
 
 void CBrantorDlg::OnSysCommand(int id) {
-  if (id == kSysMaximize) return;  // the window has one size
+  switch (id) {
+    case kSysMaximize: return;  // the window has one size
+    case kSysClose: OnExit(); return;
+    case kSysRestore: showNormal(); return;
+    case kSysMinimize:
+      // With nothing on the desktop to minimize it, the window would stay
+      // on the screen marked minimized, and paint nothing more.
+      if (DesktopMinimizesWindows()) showMinimized();
+      return;
+    case kSysMove:
+      if (systemMove_ && !isMinimized()) systemMove_();
+      return;
+    default: break;
+  }
   if ((id & ~0xF) == kSysHomepage) {
     services_.shell.open(settings_.homepage, shellReport());
   } else if ((id & ~0xF) == kSysAbout) {
@@ -422,6 +463,17 @@ void CBrantorDlg::OnSysCommand(int id) {
 
 void CBrantorDlg::OnLinkButton() {
   services_.shell.open(settings_.linkSite, shellReport());
+}
+
+bool CBrantorDlg::event(QEvent* event) {
+  // A window manager gives the activation back when a dialog over the window
+  // closes; a bare X server does not, and the window, inactive, would still
+  // take the keys under the pointer: Alt+Space would be a Space for the
+  // focused button, Exit say.
+  if (event->type() == QEvent::WindowUnblocked && isVisible() && !isMinimized() &&
+      QGuiApplication::platformName() == QLatin1String("xcb") && !DesktopMinimizesWindows())
+    activateWindow();
+  return QDialog::event(event);
 }
 
 void CBrantorDlg::changeEvent(QEvent* event) {

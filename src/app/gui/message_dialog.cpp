@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/gui/pictures.h"
+#include "app/version.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/text.h"
 
@@ -35,10 +36,13 @@ CProgDlg::CProgDlg(QWidget* parent) : QDialog(parent) {
   auto* icon = new QLabel(this);
   icon->setPixmap(ProgramIconPixmap());
   Place(icon, u, 10, 10, 24, 24);
-  auto* text = new QLabel(QStringLiteral("Pellwick Version 1.0\n"
-                                         "Follows stocks by their ticker symbols:\n"
-                                         "quote pages, headlines, news and quotes tables."),
-                          this);
+  auto* text =
+      new QLabel(QStringLiteral("Pellwick Version ") + QString::fromLatin1(kProgramVersion) +
+                     QStringLiteral("\n"
+                                    "Follows stocks by their ticker symbols:\n"
+                                    "quote pages, headlines, news and quotes tables."),
+                 this);
+  text->setObjectName(QStringLiteral("aboutText"));
   text->setTextFormat(Qt::PlainText);
   Place(text, u, 40, 10, 176, 32);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);

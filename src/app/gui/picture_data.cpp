@@ -52,6 +52,36 @@ const PictureData kProgramIconPicture = {32, 32, kProgramIconPicturePalette,
 
 namespace {
 
+const PaletteEntry kProgramSmallIconPicturePalette[] = {
+    {'.', 0x00000000}, {'b', 0xFF7F7F7F}, {'k', 0xFF000000}, {'y', 0xFFFFFFBF}, {'r', 0xFFFF7F7F},
+};
+
+alignas(4) const char kProgramSmallIconPicturePixels[] =
+    ".k............k."
+    "kkkkkkkkkkkkkkkk"
+    ".kbbbbbbbbbbbbk."
+    ".kbbbbbbbbbbbrk."
+    ".kbbbbbbbbbbryk."
+    ".kbbbbbbbbrryyk."
+    ".kbbbbbbbrbbyyk."
+    ".kbbbbbbryybyyk."
+    ".kbbbbbrbyybyyk."
+    ".kbbbbrybyybyyk."
+    ".kbbrryybyybyyk."
+    ".kbrybyybyybyyk."
+    ".kryybyybyybyyk."
+    ".kbyybyybyybyyk."
+    "kkkkkkkkkkkkkkkk"
+    ".k............k.";
+
+}  // namespace
+
+const PictureData kProgramSmallIconPicture = {16, 16, kProgramSmallIconPicturePalette,
+                                              std::size(kProgramSmallIconPicturePalette),
+                                              kProgramSmallIconPicturePixels};
+
+namespace {
+
 const PaletteEntry kLinkNormalPicturePalette[] = {
     {'f', 0xFF7F7F7F}, {'l', 0xFFDFDFDF}, {'d', 0xFF3F3F3F},
     {'k', 0xFF000000}, {'g', 0xFF006FFF}, {'t', 0xFFFF7F7F},

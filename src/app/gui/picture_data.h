@@ -22,8 +22,9 @@ struct PictureData {
   const char* pixels;  // height rows of width characters, 32-bit aligned
 };
 
-extern const PictureData kProgramIconPicture;  // 32 x 32
-extern const PictureData kLinkNormalPicture;   // 96 x 29 each
+extern const PictureData kProgramIconPicture;       // 32 x 32
+extern const PictureData kProgramSmallIconPicture;  // 16 x 16, drawn for that size
+extern const PictureData kLinkNormalPicture;        // 96 x 29 each
 extern const PictureData kLinkPressedPicture;
 extern const PictureData kLinkFocusedPicture;
 

@@ -21,7 +21,12 @@ QPixmap ProgramIconPixmap() {
 }
 
 QIcon ProgramIcon() {
-  return QIcon(ProgramIconPixmap());
+  // Each size as drawn for it: the small one goes to the caption, the
+  // large one to the desktop and to the caption at twice the pixels.
+  QIcon icon;
+  icon.addPixmap(QPixmap::fromImage(PictureImage(kProgramSmallIconPicture)));
+  icon.addPixmap(ProgramIconPixmap());
+  return icon;
 }
 
 }  // namespace pw

@@ -14,7 +14,8 @@ namespace pw {
 // The picture as an image over the built-in pixels, with its colour table.
 QImage PictureImage(const PictureData& picture);
 
+// The icon at 16 and 32 pixels.
 QIcon ProgramIcon();
-QPixmap ProgramIconPixmap();
+QPixmap ProgramIconPixmap();  // 32 pixels
 
 }  // namespace pw

@@ -3,12 +3,12 @@
 #include <set>
 #include <vector>
 
-#include "app/file_names.h"
 #include "app/gui/add_ticker_dialog.h"
-#include "app/gui/main_window.h"
+#include "app/gui/command_host.h"
 #include "app/messages.h"
 #include "app/ticker_files.h"
 #include "app/ticker_removal.h"
+#include "app/workspace.h"
 #include "platform/leftover_temporaries.h"
 #include "platform/shell.h"
 
@@ -20,7 +20,7 @@ bool TickerCommands::IsNewTicker(const std::string& text) const {
 
 void TickerCommands::OnAddTicker() {
   std::string& text = window_.state().newTickerText;
-  CAddTick dialog(text);
+  CAddTick dialog(text, window_.services().messages);
   int result;
   do {
     result = dialog.exec();

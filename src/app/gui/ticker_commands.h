@@ -7,12 +7,12 @@
 
 namespace pw {
 
-class CBrantorDlg;
+class CommandHost;
 
 class TickerCommands {
  public:
   // REQUIRES: window outlives this object.
-  explicit TickerCommands(CBrantorDlg& window) : window_(window) {}
+  explicit TickerCommands(CommandHost& window) : window_(window) {}
 
   void OnAddTicker();
   void OnDeleteTicker();
@@ -22,7 +22,7 @@ class TickerCommands {
   bool IsNewTicker(const std::string& text) const;
 
  private:
-  CBrantorDlg& window_;
+  CommandHost& window_;
 };
 
 }  // namespace pw

@@ -7,14 +7,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "charts/chart_fetch.h"
 #include "transfer/transfer_session.h"
 
 namespace pw {
 
-class CBrantorDlg;
-class EventWait;
+class CommandHost;
+class DownloadRun;
 class TransferGate;
 
 inline constexpr char kChartCompletedText[] =
@@ -23,7 +24,7 @@ inline constexpr char kChartCompletedText[] =
 class ChartCommand {
  public:
   // window and gate must outlive the command.
-  ChartCommand(CBrantorDlg& window, TransferGate& gate, HttpSessionFactory sessions);
+  ChartCommand(CommandHost& window, TransferGate& gate, HttpSessionFactory sessions);
 
   // The selection and the number of lines are read afresh at every
   // ticker. A selected empty line is passed over; a ticker that cannot be
@@ -34,16 +35,19 @@ class ChartCommand {
   void OnChart();
 
  private:
+  // The chart of every selected ticker, the events handled after each;
+  // the message of the failure that stopped the run, empty when none did.
+  // Tickers that cannot be a file name go to skipped.
+  std::string fetchSelected(DownloadRun& run, int selected, std::vector<std::string>& skipped);
   // FetchChart of ticker on a thread of its own, the events handled
   // while it waits; Exit closes the session, which ends it at once.
-  ChartFetchResult fetch(const std::string& ticker, EventWait& events);
+  ChartFetchResult fetch(const std::string& ticker, DownloadRun& run);
   // The shell's "open" of every selected ticker's page, in list order.
   void openPages();
 
-  CBrantorDlg& window_;
+  CommandHost& window_;
   TransferGate& gate_;
   HttpSessionFactory sessions_;
-  TransferSession session_;  // opened anew for every run
 };
 
 }  // namespace pw

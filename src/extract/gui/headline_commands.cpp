@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/file_names.h"
-#include "app/gui/main_window.h"
+#include "app/gui/command_host.h"
+#include "app/workspace.h"
 #include "extract/gui/news_filter_dialog.h"
 #include "extract/headline_scan.h"
 #include "sources/sources_file.h"
@@ -32,7 +32,7 @@ void HeadlineCommands::OnFilterHeadlines() {
   unparsed_.clear();
 
   AppState& state = window_.state();
-  CNewsDlg dialog(state.headlineFilter, window_.services().clock, &window_);
+  CNewsDlg dialog(state.headlineFilter, window_.services().clock, window_.dialogParent());
   if (dialog.exec() != QDialog::Accepted) return;
 
   window_.headlines().clear();
@@ -62,7 +62,7 @@ void HeadlineCommands::OnFilterHeadlines() {
 }
 
 Status HeadlineCommands::ExtractHeadlines(const std::string& ticker) {
-  const std::string page = TickerPagePath(window_.workspace().tickerDir, ticker);
+  const std::string page = window_.workspace().tickerPage(ticker);
   // A name such as "../x" could only point outside the ticker folder: no
   // page of ours, skipped as silently as a ticker never fetched.
   if (page.empty()) return Status::Ok();

@@ -11,14 +11,14 @@
 
 namespace pw {
 
-class CBrantorDlg;
+class CommandHost;
 
 inline constexpr char kNoTickerToFilterMessage[] = "No ticker selected to filter!";
 
 class HeadlineCommands {
  public:
   // REQUIRES: window outlives this object.
-  explicit HeadlineCommands(CBrantorDlg& window) : window_(window) {}
+  explicit HeadlineCommands(CommandHost& window) : window_(window) {}
 
   // Also run by the quote download job once a transfer has completed.
   void OnFilterHeadlines();
@@ -33,7 +33,7 @@ class HeadlineCommands {
   Status ExtractHeadlines(const std::string& ticker);
 
  private:
-  CBrantorDlg& window_;
+  CommandHost& window_;
   SourceSet sources_;                  // read anew by every run
   std::vector<std::string> unparsed_;  // "T: why" of this run's feeds
 };

@@ -63,10 +63,16 @@ void CNewsDlg::OnInitDialog() {
 }
 
 void CNewsDlg::OnOK() {
+  const bool all = allMessages_->isChecked();
+  const std::optional<std::string> day = ToCp1252(day_->text());
+  const std::optional<std::string> month = ToCp1252(month_->text());
+  const std::optional<std::string> year = ToCp1252(year_->text());
+  // A refused date is not reported: the button waits for a valid entry. A
+  // character outside Windows-1252 is no digit, so such a date is refused.
+  if (!all && (!day || !month || !year)) return;
   std::optional<std::string> filter =
-      AcceptFilterDialog(allMessages_->isChecked(), FromQString(day_->text()),
-                         FromQString(month_->text()), FromQString(year_->text()), reference_);
-  // A refused date is not reported: the button waits for a valid entry.
+      AcceptFilterDialog(all, day.value_or(std::string()), month.value_or(std::string()),
+                         year.value_or(std::string()), reference_);
   if (!filter) return;
   headlineFilter_ = std::move(*filter);
   accept();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/main_window.h"
+#include "app/gui/command_host.h"
 #include "app/messages.h"
 #include "archive/article_archive.h"
 #include "lists/article_charset.h"
@@ -62,7 +62,7 @@ void ListCommands::handOverSelectedNews(Verb verb) {
   }
   for (int row : rows) {
     const std::string& fileName = list.record(row).fileName;
-    const std::string path = ArticlePath(window_.workspace().newsDir, fileName);
+    const std::string path = window_.workspace().article(fileName);
     // A name that would leave NewsDir is not handed to the shell at all.
     if (path.empty())
       window_.ShowShellError({kShellFileNotFound});

@@ -11,12 +11,12 @@
 
 namespace pw {
 
-class CBrantorDlg;
+class CommandHost;
 
 class ListCommands {
  public:
   // REQUIRES: window outlives this object.
-  explicit ListCommands(CBrantorDlg& window) : window_(window) {}
+  explicit ListCommands(CommandHost& window) : window_(window) {}
 
   void OnSelectAllHeadlines();
   void OnSelectAllNews();
@@ -32,7 +32,7 @@ class ListCommands {
   void printArticle(const std::string& path, const std::string& fileName);
   void deleteArticles(const std::vector<std::string>& fileNames);
 
-  CBrantorDlg& window_;
+  CommandHost& window_;
 };
 
 }  // namespace pw

@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
@@ -13,17 +14,16 @@ namespace pw {
 
 namespace {
 
-QFont PickFont(const QStringList& families, QFont::StyleHint hint) {
+// The first of families the machine has, else the first of them.
+QString InstalledFamily(const QStringList& families) {
   const QStringList installed = QFontDatabase::families();
-  for (const QString& family : families) {
-    if (installed.contains(family, Qt::CaseInsensitive)) {
-      QFont f(family);
-      f.setPointSize(8);
-      f.setStyleHint(hint);
-      return f;
-    }
-  }
-  QFont f(families.front());
+  for (const QString& family : families)
+    if (installed.contains(family, Qt::CaseInsensitive)) return family;
+  return families.front();
+}
+
+QFont Font(const QString& family, QFont::StyleHint hint) {
+  QFont f(family);
   f.setPointSize(8);
   f.setStyleHint(hint);
   return f;
@@ -31,22 +31,25 @@ QFont PickFont(const QStringList& families, QFont::StyleHint hint) {
 
 }  // namespace
 
+// The families are looked up once: listing the installed ones costs more
+// than all else of making a font, and every dialog asks.
 QFont DialogFont() {
-  return PickFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                   QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-                   QStringLiteral("Sans Serif")},
-                  QFont::SansSerif);
+  static const QString family =
+      InstalledFamily({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                       QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                       QStringLiteral("Sans Serif")});
+  return Font(family, QFont::SansSerif);
 }
 
 QFont FixedDialogFont() {
-  return PickFont(
+  static const QString family = InstalledFamily(
       {QStringLiteral("Courier"), QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-       QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")},
-      QFont::TypeWriter);
+       QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+  return Font(family, QFont::TypeWriter);
 }
 
-DialogUnits::DialogUnits(const QFont& font) {
-  QFontMetrics m(font);
+DialogUnits::DialogUnits(const QFont& font, const QPaintDevice* device) {
+  const QFontMetrics m = device ? QFontMetrics(font, device) : QFontMetrics(font);
   // The average width of the 52 letters, rounded, as the dialog manager
   // measures it.
   const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
@@ -54,6 +57,16 @@ DialogUnits::DialogUnits(const QFont& font) {
   baseHeight_ = m.height();
   if (baseWidth_ < 1) baseWidth_ = 1;
   if (baseHeight_ < 1) baseHeight_ = 1;
+}
+
+DialogUnits DialogUnitsAt96Dpi(const QFont& font) {
+  // A device is what tells the font machinery its dpi; a pixel of image
+  // holds the dpi in its dots per metre.
+  QImage device(1, 1, QImage::Format_RGB32);
+  const int dotsPerMeter = qRound(96 / 0.0254);
+  device.setDotsPerMeterX(dotsPerMeter);
+  device.setDotsPerMeterY(dotsPerMeter);
+  return DialogUnits(font, &device);
 }
 
 int DialogUnits::x(int units) const {

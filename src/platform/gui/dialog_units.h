@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 
+class QPaintDevice;
 class QWidget;
 
 namespace pw {
@@ -17,7 +18,8 @@ QFont FixedDialogFont();
 
 class DialogUnits {
  public:
-  explicit DialogUnits(const QFont& font);
+  // Measured as the font shows on device, or on the screen when null.
+  explicit DialogUnits(const QFont& font, const QPaintDevice* device = nullptr);
   int x(int units) const;  // horizontal units to pixels
   int y(int units) const;  // vertical units to pixels
   QRect rect(int left, int top, int width, int height) const;
@@ -29,6 +31,11 @@ class DialogUnits {
   int baseWidth_;
   int baseHeight_;
 };
+
+// The units font would have at 96 dpi, where the classic desktop states its
+// sizes in pixels: beside the screen's units they scale such a size to the
+// screen.
+DialogUnits DialogUnitsAt96Dpi(const QFont& font);
 
 // Puts a child at a template position.
 void Place(QWidget* child, const DialogUnits& units, int left, int top, int width, int height);

@@ -19,13 +19,13 @@ std::optional<std::string> Run(QFileDialog::AcceptMode mode, const std::string& 
   dialog.setOption(QFileDialog::DontUseNativeDialog, false);
   dialog.setOption(QFileDialog::ReadOnly, false);
   dialog.setDirectory(QDir::current());
-  dialog.selectFile(ToQString(proposedName));
+  if (const std::optional<QString> proposed = PathToQString(proposedName))
+    dialog.selectFile(*proposed);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  const QString chosen = dialog.selectedFiles().front();
-  // The desktop's common dialog leaves the process in the chosen folder;
-  // the help page and the print file are looked up there afterwards.
-  QDir::setCurrent(QFileInfo(chosen).absolutePath());
-  return FromQString(QFileInfo(chosen).absoluteFilePath());
+  // Qt reads a name that is not UTF-8 with a replacement character, so its
+  // bytes name no file: the callers look before they use an open pick. A
+  // text that can name no file at all does not come from the dialog.
+  return PathFromQString(QFileInfo(dialog.selectedFiles().front()).absoluteFilePath());
 }
 
 }  // namespace

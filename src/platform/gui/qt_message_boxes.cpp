@@ -12,7 +12,7 @@ namespace {
 QMessageBox::StandardButton Show(QMessageBox::Icon icon, std::string_view text,
                                  QMessageBox::StandardButtons buttons,
                                  QMessageBox::StandardButton defaultButton = QMessageBox::Ok) {
-  QMessageBox box(icon, QStringLiteral("Pellwick"), ToQString(text), buttons,
+  QMessageBox box(icon, QStringLiteral("Pellwick"), MessageToQString(text), buttons,
                   QApplication::activeWindow());
   box.setDefaultButton(defaultButton);
   return static_cast<QMessageBox::StandardButton>(box.exec());

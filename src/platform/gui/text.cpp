@@ -1,64 +1,79 @@
 #include "platform/gui/text.h"
 
-#include <array>
+#include <QByteArray>
+#include <QFile>
+
+#include "platform/cp1252_text.h"
 
 namespace pw {
-
-namespace {
-
-// 0x80-0x9F; the undefined bytes map to the C1 control of the same value.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-// The Windows-1252 byte of u, if it has one.
-bool ToByte(char16_t u, char& byte) {
-  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-    byte = static_cast<char>(u);
-    return true;
-  }
-  for (std::size_t i = 0; i < kHigh.size(); ++i) {
-    if (kHigh[i] == u) {
-      byte = static_cast<char>(0x80 + i);
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
 
 QString ToQString(std::string_view cp1252) {
   QString out;
   out.resize(static_cast<qsizetype>(cp1252.size()));
   QChar* d = out.data();
-  for (char c : cp1252) {
-    auto b = static_cast<unsigned char>(c);
-    *d++ = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(static_cast<char16_t>(b));
-  }
+  for (char c : cp1252)
+    *d++ = QChar(static_cast<char16_t>(Cp1252Char(static_cast<unsigned char>(c))));
   return out;
 }
 
-std::string FromQString(const QString& text) {
+std::optional<std::string> ToCp1252(const QString& text) {
   std::string out;
   out.reserve(static_cast<std::size_t>(text.size()));
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar ch = text[i];
-    char byte = '?';
-    ToByte(ch.unicode(), byte);
-    out += byte;
-    // A character beyond 16 bits takes two units; it is still one "?".
-    if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+  // A character beyond 16 bits is two surrogates, and neither has a byte.
+  for (QChar ch : text) {
+    const std::optional<unsigned char> byte = Cp1252Byte(ch.unicode());
+    if (!byte) return std::nullopt;
+    out += static_cast<char>(*byte);
   }
   return out;
 }
 
 bool FitsCp1252(const QString& text) {
-  char byte;
   for (QChar ch : text)
-    if (!ToByte(ch.unicode(), byte)) return false;
+    if (!Cp1252Byte(ch.unicode())) return false;
   return true;
+}
+
+std::string FromQString(const QString& text) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(text.size()));
+  for (QChar ch : text) out += static_cast<char>(Cp1252Byte(ch.unicode()).value_or('?'));
+  return out;
+}
+
+std::string Cp1252Refusal(std::string_view subject, std::string_view keeper, const QString& text) {
+  // Half of a character pair comes out of toUtf8() as '?' and so goes
+  // unnamed.
+  const QByteArray utf8 = text.toUtf8();
+  const std::string named = CharactersOutsideCp1252(
+      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  std::string message(subject);
+  message += " holds characters that ";
+  message += keeper;
+  message += " cannot keep";
+  if (!named.empty()) message += ": " + named;
+  message +=
+      ".\nOnly Windows-1252 text can be kept there: the letters, digits and signs of Western "
+      "European languages.";
+  return message;
+}
+
+std::optional<QString> PathToQString(std::string_view path) {
+  const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+  QString text = QFile::decodeName(bytes);
+  if (QFile::encodeName(text) != bytes) return std::nullopt;
+  return text;
+}
+
+std::optional<std::string> PathFromQString(const QString& text) {
+  if (text.contains(QChar(u'\0')) || !text.isValidUtf16()) return std::nullopt;
+  const QByteArray bytes = QFile::encodeName(text);
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QString MessageToQString(std::string_view text) {
+  if (IsValidUtf8(text)) return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return ToQString(text);
 }
 
 }  // namespace pw

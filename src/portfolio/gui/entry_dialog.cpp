@@ -3,6 +3,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <array>
+#include <iterator>
+#include <optional>
+#include <utility>
 
 #include "platform/gui/dialog_layout.h"
 #include "platform/gui/text.h"
@@ -63,8 +67,22 @@ void CDepAdd::showEvent(QShowEvent* event) {
 
 void CDepAdd::accept() {
   newEntryLine_.clear();
-  EntryRow entry = MakeEntryRow({FromQString(ticker_->text()), FromQString(buyDate_->text()),
-                                 FromQString(pieces_->text()), FromQString(quote_->text())});
+  // The row keeps the first three fields as typed, in Windows-1252.
+  const std::pair<QLineEdit*, const char*> fields[] = {{ticker_, "The ticker"},
+                                                       {buyDate_, "The buy date"},
+                                                       {pieces_, "The pieces"},
+                                                       {quote_, "The quote"}};
+  std::array<std::string, std::size(fields)> texts;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::optional<std::string> text = ToCp1252(fields[i].first->text());
+    if (!text) {
+      services_.messages.stop(
+          Cp1252Refusal(fields[i].second, "the portfolio file", fields[i].first->text()));
+      return;
+    }
+    texts[i] = std::move(*text);
+  }
+  EntryRow entry = MakeEntryRow({texts[0], texts[1], texts[2], texts[3]});
   if (!entry.status.ok()) {
     services_.messages.stop(entry.status.message());
     return;

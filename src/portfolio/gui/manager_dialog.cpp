@@ -4,11 +4,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <optional>
 #include <utility>
 
 #include "app/messages.h"
+#include "app/workspace.h"
+#include "history/gui/portfolio_value_command.h"
 #include "platform/gui/dialog_layout.h"
 #include "platform/gui/text.h"
+#include "portfolio/entry_row.h"
 #include "portfolio/gui/entry_dialog.h"
 #include "portfolio/portfolio_texts.h"
 #include "portfolio/quote_table.h"
@@ -69,11 +73,14 @@ CDepRun::CDepRun(const PortfolioSelection& selection, std::string workDir, Servi
 
   new_ = layout.button(kIdNew, QStringLiteral("New"), {290, 13, 50, 14});
   delete_ = layout.button(kIdDelete, QStringLiteral("Delete"), {290, 30, 50, 14});
+  valueOverTime_ =
+      layout.button(kIdValueOverTime, QStringLiteral("Value over\ntime"), {290, 52, 50, 22});
   ok_ = layout.button(kIdOk, QStringLiteral("OK"), {290, 152, 50, 14});
   ok_->setDefault(true);
   cancel_ = layout.button(kIdCancel, QStringLiteral("Cancel"), {290, 169, 50, 14});
   connect(new_, &QPushButton::clicked, this, [this] { OnNewEntry(); });
   connect(delete_, &QPushButton::clicked, this, [this] { OnDeleteEntries(); });
+  connect(valueOverTime_, &QPushButton::clicked, this, [this] { OnValueOverTime(); });
   connect(ok_, &QPushButton::clicked, this, &CDepRun::accept);
   connect(cancel_, &QPushButton::clicked, this, &CDepRun::reject);
   ApplyDialogColours(this);
@@ -90,6 +97,7 @@ QPushButton* CDepRun::button(int id) const {
     case kIdCancel: return cancel_;
     case kIdNew: return new_;
     case kIdDelete: return delete_;
+    case kIdValueOverTime: return valueOverTime_;
     default: return nullptr;
   }
 }
@@ -156,10 +164,27 @@ void CDepRun::OnDeleteEntries() {
   showRows();
 }
 
+void CDepRun::OnValueOverTime() {
+  std::vector<Holding> holdings;
+  for (const std::string& row : rows_) {
+    if (IsTotalRow(row)) continue;
+    EntryHolding entry = HoldingOfRow(row);
+    holdings.push_back({std::move(entry.ticker), static_cast<double>(entry.pieces),
+                        ParseDottedDate(entry.buyDate), entry.buyQuote});
+  }
+  ShowPortfolioValue(this, services_, MakeWorkspace(workDir_).historyDir, holdings);
+}
+
 void CDepRun::accept() {
-  std::string personalData = FromQString(personalData_->toPlainText());
-  const Status s = session_.save(personalData, rows_);
-  WipeSecret(personalData);
+  const QString typed = personalData_->toPlainText();
+  std::optional<std::string> personalData = ToCp1252(typed);
+  if (!personalData) {
+    // Nothing is saved and every edit stays, to be mended.
+    services_.messages.stop(Cp1252Refusal("The personal data", "the portfolio file", typed));
+    return;
+  }
+  const Status s = session_.save(*personalData, rows_);
+  WipeSecret(*personalData);
   if (!s.ok()) {
     // Every edit stays on screen, and OK can be pressed again.
     services_.messages.stop(s.message());

@@ -36,6 +36,8 @@ class CDepRun : public QDialog {
     kIdEntries = 1038,
     kIdNew = 1039,
     kIdDelete = 1041,
+    // Not in the template: the chart of the total over time.
+    kIdValueOverTime = 1100,
   };
 
   // selection: what CDepSel handed over (the session keeps its own copy
@@ -55,6 +57,8 @@ class CDepRun : public QDialog {
   bool OnInitDialog();
   void OnNewEntry();
   void OnDeleteEntries();
+  // The holdings' total from the price histories of their tickers.
+  void OnValueOverTime();
 
   const std::vector<std::string>& rows() const { return rows_; }
   QPlainTextEdit* personalData() const { return personalData_; }
@@ -85,6 +89,7 @@ class CDepRun : public QDialog {
   QListWidget* entries_ = nullptr;
   QPushButton* new_ = nullptr;
   QPushButton* delete_ = nullptr;
+  QPushButton* valueOverTime_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
 };

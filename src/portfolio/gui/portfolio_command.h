@@ -7,17 +7,17 @@
 
 namespace pw {
 
-class CBrantorDlg;
+class CommandHost;
 
 class PortfolioCommand {
  public:
   // REQUIRES: window outlives this object.
-  explicit PortfolioCommand(CBrantorDlg& window) : window_(window) {}
+  explicit PortfolioCommand(CommandHost& window) : window_(window) {}
 
   void OnPortfolio();
 
  private:
-  CBrantorDlg& window_;
+  CommandHost& window_;
   // The portfolio named at the last opening, the name field's initial
   // text at the next.
   std::string lastPortfolio_;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "platform/file_system.h"
 #include "platform/gui/dialog_layout.h"
 #include "platform/gui/text.h"
 #include "portfolio/gui/repeat_password_dialog.h"
@@ -20,6 +21,10 @@ const char kPasswordOutsideCodePage[] =
     "Use letters, digits and signs of Western European languages (the Windows-1252 code "
     "page) only.";
 
+const char kChosenNameNotUtf8[] =
+    "The name of this file is not UTF-8 text, so the name field cannot hold it. Rename the "
+    "file, then choose it again:\n";
+
 }  // namespace
 
 CDepSel::CDepSel(PortfolioSelection& selection, Services& services,
@@ -34,7 +39,8 @@ CDepSel::CDepSel(PortfolioSelection& selection, Services& services,
   setFixedSize(layout.units().size(218, 80));
   // Created in the control table's order, which Qt takes as the tab order.
   name_ = makeField(layout, kIdPortfolioName, "Name des Depots:", 7);
-  name_->setText(ToQString(portfolioName));
+  // The last name opened came from this field, so it converts back.
+  name_->setText(PathToQString(portfolioName).value_or(QString()));
   password_ = makeField(layout, kIdPassword, "Password:", 23);
   password_->setEchoMode(QLineEdit::Password);
   quoteTable_ = makeField(layout, kIdQuoteTable, "Quotestable:", 39);
@@ -83,11 +89,27 @@ void CDepSel::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
+// The fields' bytes: the two names as the system keeps file names, the
+// password in Windows-1252. Empty fields stay empty, for CheckSelection.
+Status CDepSel::takeFields(PortfolioSelection& typed) const {
+  std::optional<std::string> password = ToCp1252(password_->text());
+  if (!password) return Status::Error(kPasswordOutsideCodePage);
+  typed.password = *password;
+  WipeSecret(*password);
+  const std::optional<std::string> name = PathFromQString(name_->text());
+  const std::optional<std::string> table = PathFromQString(quoteTable_->text());
+  if (!name || !table)
+    return Status::Error(std::string("The ") + (name ? "quotes table" : "portfolio") +
+                         " name holds a character that no file name can hold.");
+  typed.portfolioPath = *name;
+  typed.quoteTablePath = *table;
+  return Status::Ok();
+}
+
 void CDepSel::accept() {
-  PortfolioSelection typed{FromQString(name_->text()), FromQString(password_->text()),
-                           FromQString(quoteTable_->text())};
-  Status s = CheckSelection(typed);
-  if (s.ok() && !FitsCp1252(password_->text())) s = Status::Error(kPasswordOutsideCodePage);
+  PortfolioSelection typed;
+  Status s = takeFields(typed);
+  if (s.ok()) s = CheckSelection(typed);
   const bool confirmed =
       s.ok() && (!IsNewPortfolio(services_.files, typed.portfolioPath) || confirmNewPassword());
   if (!confirmed) {
@@ -115,8 +137,9 @@ bool CDepSel::confirmNewPassword() {
 }
 
 void CDepSel::OnChooseFile() {
+  // Only whether each field is empty counts here.
   const std::optional<ChosenFileField> target =
-      FieldForChosenFile(FromQString(name_->text()), FromQString(quoteTable_->text()));
+      FieldForChosenFile(name_->text().toStdString(), quoteTable_->text().toStdString());
   if (!target) {
     services_.messages.information(kChooseOneEmptyField);
     return;
@@ -124,6 +147,17 @@ void CDepSel::OnChooseFile() {
   const std::optional<std::string> path = services_.fileDialogs.open(std::string());
   if (!path) return;
   const ChosenFile chosen = SplitChosenFile(*path);
+  // Every check comes before the move, so that a pick that fails changes
+  // nothing.
+  const std::optional<QString> name = PathToQString(chosen.name);
+  if (!name) {
+    services_.messages.stop(kChosenNameNotUtf8 + *path);
+    return;
+  }
+  if (services_.files.kindOf(*path) != FileKind::kFile) {
+    services_.messages.stop("There is no file " + *path + ".");
+    return;
+  }
   // The bare name in the field refers to the chosen file only from its
   // folder.
   if (!chosen.folder.empty()) {
@@ -133,7 +167,7 @@ void CDepSel::OnChooseFile() {
     }
   }
   QLineEdit* field = *target == ChosenFileField::kPortfolio ? name_ : quoteTable_;
-  field->setText(ToQString(chosen.name));
+  field->setText(*name);
 }
 
 }  // namespace pw

@@ -2,7 +2,8 @@
 // password and the quotes table file for one opening of the manager. OK
 // hands the three over when none is empty; File ? fills the one empty
 // name field from the open-file dialog and moves the process into the
-// chosen file's folder. User-interface thread only.
+// chosen file's folder. The two names are file names, in the bytes the
+// system keeps them in (UTF-8). User-interface thread only.
 //
 // The password is masked, never shown or logged, and refused when it has
 // a character outside Windows-1252 (the bytes every copy of the program
@@ -63,6 +64,7 @@ class CDepSel : public QDialog {
   // staying open, when that is cancelled or differs (then said, and the
   // password field emptied).
   bool confirmNewPassword();
+  Status takeFields(PortfolioSelection& typed) const;
 
   PortfolioSelection& selection_;
   Services& services_;

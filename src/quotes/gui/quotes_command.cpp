@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/gui/main_window.h"
+#include "app/gui/command_host.h"
 #include "quotes/gui/quotes_dialog.h"
 #include "sources/sources_file.h"
 

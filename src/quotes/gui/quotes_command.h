@@ -4,12 +4,12 @@
 
 namespace pw {
 
-class CBrantorDlg;
+class CommandHost;
 
 class QuotesCommand {
  public:
   // REQUIRES: window outlives this object.
-  explicit QuotesCommand(CBrantorDlg& window) : window_(window) {}
+  explicit QuotesCommand(CommandHost& window) : window_(window) {}
 
   // The table works on its own copy of the first 100 tickers, never on
   // the shared TickerBatch, which a running download job is reading; so
@@ -17,7 +17,7 @@ class QuotesCommand {
   void OnQuotes();
 
  private:
-  CBrantorDlg& window_;
+  CommandHost& window_;
 };
 
 }  // namespace pw

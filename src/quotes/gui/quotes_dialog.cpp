@@ -9,6 +9,7 @@
 
 #include "app/gui/shell_failure.h"
 #include "app/messages.h"
+#include "app/workspace.h"
 #include "platform/gui/dialog_layout.h"
 #include "platform/gui/list_lines.h"
 #include "platform/gui/pdf_document.h"
@@ -100,8 +101,16 @@ void CKursDlg::SaveTable() {
   const std::optional<std::string> path =
       services_.fileDialogs.saveAs(ProposedTableName(format, services_.clock.now()));
   if (!path) return;
-  if (Status s = pw::SaveTable(services_.files, *path, tableLines(), format); !s.ok())
+  if (Status s = pw::SaveTable(services_.files, *path, tableLines(), format); !s.ok()) {
     services_.messages.stop(s.message() + "\nThe table was not saved.");
+    return;
+  }
+  // As after the desktop's save dialog, a name without a folder (the print
+  // file, the help page) now refers to the chosen folder.
+  const std::string folder = FolderOf(*path);
+  if (folder.empty()) return;
+  if (Status s = services_.files.setCurrentDirectory(folder); !s.ok())
+    services_.messages.stop(s.message());
 }
 
 void CKursDlg::PrintTable() {

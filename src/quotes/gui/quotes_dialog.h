@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/records.h"
 #include "platform/services.h"
 #include "platform/shell.h"
 #include "sources/source_set.h"
@@ -49,6 +49,8 @@ class CKursDlg : public QDialog {
   // Exit: ends with OK; Esc and the close box end it with Cancel.
   void CloseTable();
   void FillTable();
+  // Save: the save-as dialog, then the file; once it is written, its folder
+  // is the process's current directory, as after the desktop's dialog.
   void SaveTable();
   // The table under a title line with today's date, laid out as a PDF and
   // handed to the printer; nothing is written beside the saved tables.

@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "app/gui/main_window.h"
+#include "app/gui/command_host.h"
 #include "app/messages.h"
 #include "archive/article_archive.h"
+#include "transfer/gui/download_run.h"
 #include "transfer/gui/event_wait.h"
 #include "transfer/gui/transfer_gate.h"
 #include "transfer/gui/transfer_texts.h"
@@ -12,13 +13,13 @@
 
 namespace pw {
 
-NewsDownloadCommand::NewsDownloadCommand(CBrantorDlg& window, TransferGate& gate,
+NewsDownloadCommand::NewsDownloadCommand(CommandHost& window, TransferGate& gate,
                                          HttpSessionFactory sessions)
     : window_(window), gate_(gate), sessions_(std::move(sessions)) {}
 
 void NewsDownloadCommand::OnGetNews() {
   if (gate_.busy()) return;
-  CBrantorDlg& w = window_;
+  CommandHost& w = window_;
   const HeadlineList& headlines = w.headlines();
   MessageBoxes& messages = w.services().messages;
   if (headlines.count() == 0) {
@@ -31,63 +32,40 @@ void NewsDownloadCommand::OnGetNews() {
     return;
   }
 
-  w.ResetProgress();
-  gate_.begin();
-  TransferSession session;
-  if (Status s = session.open(sessions_); !s.ok()) {
-    messages.stop(s.message());
-    gate_.end();
-    return;
-  }
-  w.ShowElapsed(ElapsedMode::kStart);
-  TransferFlags& flags = w.state().flags;
-  flags.TransferCanceled = 0;
-  CtrlKey& ctrl = w.services().ctrlKey;
-  // A press from before the command does not count.
-  ctrl.pressedSinceLastQuery();
-
-  const std::string newsDir = w.workspace().newsDir;
+  DownloadRun run(w, gate_, sessions_, DownloadRun::Ctrl::kCancels);
+  if (!run.started()) return;
   failures_.clear();
+  const bool canceled = !fetchSelected(run, n);
+  run.endTransfers();
+  w.UpdateListCaptions(CaptionKind::kNews);
+  // Exit during the run: the window goes, so no result is shown.
+  if (!run.exitRequested()) {
+    messages.information(canceled ? kTransmissionCanceledText : kNewsCompletedText);
+    if (!failures_.empty())
+      messages.stop(ListedText("These articles could not be fetched whole:", failures_));
+  }
+}
+
+bool NewsDownloadCommand::fetchSelected(DownloadRun& run, int selected) {
+  const HeadlineList& headlines = window_.headlines();
+  const std::string newsDir = window_.workspace().newsDir;
   // The count is read at every step: the events handled in between may
   // change the Headlines list.
   for (int i = 0; i < headlines.count() && i < kHeadlineCapacity; ++i) {
     if (headlines.isSelected(i)) {
       const std::string url = headlines.record(i).url;
-      const bool goOn = FetchNewsArticle(*session.session(), url, newsDir, i);
-      w.StepProgress(n);
-      w.ShowElapsed(ElapsedMode::kElapsed);
-      w.repaintProgress();
-      if (!goOn) {
-        flags.TransferCanceled = 1;
-        break;
-      }
+      const bool goOn = FetchNewsArticle(run.session(), url, newsDir, i);
+      run.showStep(selected);
+      if (!goOn) return false;
     }
-    // The events first: a Ctrl tap during the article just fetched is
-    // still waiting among them, and must stop the run before the next.
-    EventWait::handlePending();
-    if (ctrl.pressedSinceLastQuery() || gate_.exitRequested()) {
-      flags.TransferCanceled = 1;
-      break;
-    }
+    if (run.pump()) return false;
   }
-
-  session.close();
-  w.ResetProgress();
-  w.UpdateListCaptions(CaptionKind::kNews);
-  // Exit during the run: the window goes, so no result is shown.
-  if (!gate_.exitRequested()) {
-    messages.information(flags.TransferCanceled != 0 ? kTransmissionCanceledText
-                                                     : kNewsCompletedText);
-    if (!failures_.empty())
-      messages.stop(ListedText("These articles could not be fetched whole:", failures_));
-  }
-  w.ShowElapsed(ElapsedMode::kIdle);
-  gate_.end();
+  return true;
 }
 
 bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::string& url,
                                            const std::string& newsDir, int i) {
-  CBrantorDlg& w = window_;
+  CommandHost& w = window_;
   NewsList& news = w.news();
   MessageBoxes& messages = w.services().messages;
   const std::string text = w.headlines().record(i).text;
@@ -117,21 +95,27 @@ bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::stri
     return true;
   }
 
-  const std::string fileName = NewsFileName(number);
+  return storeArticle(session, request, url, NewsFileName(number), text, newsDir);
+}
+
+bool NewsDownloadCommand::storeArticle(HttpSession& session, NewsArticleRequest& request, const std::string& url,
+                                       const std::string& fileName, const std::string& text,
+                                       const std::string& newsDir) {
+  NewsList& news = window_.news();
   news.append({fileName, text});
   news.repaint();
 
   // A body cut short stays as it came; a file that cannot be written, or
   // a body past the size limit, takes the entry back.
-  ArticleBodyResult body = request.receive(w.services().files, newsDir + fileName);
+  ArticleBodyResult body = request.receive(window_.services().files, newsDir + fileName);
   if (body.file.ok() && body.cutShort)
     failures_.push_back("Only the start of " + url + " came (kept as " + fileName +
                         "): " + body.failure);
   if (body.file.ok() && !body.tooLarge) {
     // The page without its code, with its pictures and style sheets.
-    const std::uint64_t limit = w.settings().maxPageBytes;
+    const std::uint64_t limit = window_.settings().maxPageBytes;
     const ArchiveOutcome archived =
-        CompleteStoredArticle(session, w.services().files, {newsDir, fileName, url, text},
+        CompleteStoredArticle(session, window_.services().files, {newsDir, fileName, url, text},
                               ResourceLimits{.mostFileBytes = limit}, limit);
     for (const std::string& note : archived.notes) failures_.push_back(fileName + ": " + note);
     if (archived.page.ok()) return true;
@@ -144,7 +128,7 @@ bool NewsDownloadCommand::FetchNewsArticle(HttpSession& session, const std::stri
     failures_.push_back("Cannot download " + url + ": " + body.failure);
     return true;
   }
-  messages.stop("The article could not be stored.\n" + body.file.message());
+  window_.services().messages.stop("The article could not be stored.\n" + body.file.message());
   return false;
 }
 

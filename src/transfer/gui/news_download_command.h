@@ -8,17 +8,19 @@
 #include <vector>
 
 #include "platform/http.h"
+#include "transfer/news_download.h"
 #include "transfer/transfer_session.h"
 
 namespace pw {
 
-class CBrantorDlg;
+class CommandHost;
+class DownloadRun;
 class TransferGate;
 
 class NewsDownloadCommand {
  public:
   // window and gate must outlive the command.
-  NewsDownloadCommand(CBrantorDlg& window, TransferGate& gate, HttpSessionFactory sessions);
+  NewsDownloadCommand(CommandHost& window, TransferGate& gate, HttpSessionFactory sessions);
 
   void OnGetNews();
 
@@ -33,7 +35,16 @@ class NewsDownloadCommand {
                         int i);
 
  private:
-  CBrantorDlg& window_;
+  // The article of every selected headline, the events handled after
+  // each; false when the run was canceled or had to stop.
+  bool fetchSelected(DownloadRun& run, int selected);
+  // The sent article's entry in the Newslist, its body into its file; as
+  // FetchNewsArticle.
+  bool storeArticle(HttpSession& session, NewsArticleRequest& request, const std::string& url,
+                    const std::string& fileName, const std::string& text,
+                    const std::string& newsDir);
+
+  CommandHost& window_;
   TransferGate& gate_;
   HttpSessionFactory sessions_;
   // The articles of this run that were not fetched whole, each with why.

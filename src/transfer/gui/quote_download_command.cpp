@@ -1,12 +1,14 @@
 #include "transfer/gui/quote_download_command.h"
 
-#include <atomic>
-#include <chrono>
-#include <cstdint>
+#include <cstdlib>
 
-#include "app/gui/main_window.h"
+#include "app/gui/command_host.h"
 #include "app/gui/message_dialog.h"
-#include "transfer/gui/event_wait.h"
+#include "history/history_record.h"
+#include "history/history_recorder.h"
+#include "sources/sources_file.h"
+#include "transfer/gui/download_run.h"
+#include "transfer/gui/report_throttle.h"
 #include "transfer/gui/session_thread.h"
 #include "transfer/gui/transfer_gate.h"
 #include "transfer/gui/transfer_texts.h"
@@ -15,38 +17,24 @@ namespace pw {
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
-constexpr std::int64_t kReportIntervalMs = 50;
-// The wait's tick: how soon Ctrl and a held-back report are seen.
-constexpr int kTickMs = 25;
-
-// The worker's wake: the loop shows a report at most every
-// kReportIntervalMs, so a flag wakes it only when a report may be due or
-// the job is done; the tick brings one that was held back. With several
-// pages in flight the flags come far more often than reports are shown.
-// Safe from any thread, so it keeps its own steady time: the clock seam is
-// the window's, and it only spares wake-ups that the window's throttle
-// would not use anyway.
+// The worker's wake: the loop shows a report at most as often as the
+// throttle lets it, so a flag wakes it only when a report may be due or
+// the job is done; the tick of the wait brings one that was held back.
+// With several pages in flight the flags come far more often than reports
+// are shown.
 class ReportWake {
  public:
-  ReportWake(std::function<void()> wake, const TransferFlags& flags)
-      : wake_(std::move(wake)), flags_(flags) {}
+  ReportWake(std::function<void()> wake, const TransferFlags& flags, const Clock& clock)
+      : wake_(std::move(wake)), flags_(flags), throttle_(clock) {}
 
   void operator()() {
-    const std::int64_t now = SteadyClock::now().time_since_epoch().count();
-    const std::int64_t interval = std::chrono::duration_cast<SteadyClock::duration>(
-                                      std::chrono::milliseconds(kReportIntervalMs))
-                                      .count();
-    if (flags_.TransferDone == 0 && now - last_.load() < interval) return;
-    last_ = now;
-    wake_();
+    if (flags_.isRaised(TransferFlag::TransferDone) || throttle_.take()) wake_();
   }
 
  private:
   std::function<void()> wake_;
   const TransferFlags& flags_;
-  std::atomic<std::int64_t> last_{0};
+  ReportThrottle throttle_;
 };
 
 }  // namespace
@@ -62,7 +50,7 @@ std::string SkippedTickersText(const std::vector<SkippedTicker>& skipped) {
   return ListedText("These quote pages were not stored:", lines);
 }
 
-QuoteDownloadCommand::QuoteDownloadCommand(CBrantorDlg& window, TransferGate& gate,
+QuoteDownloadCommand::QuoteDownloadCommand(CommandHost& window, TransferGate& gate,
                                            HttpSessionFactory sessions)
     : window_(window), gate_(gate), sessions_(std::move(sessions)) {}
 
@@ -85,8 +73,16 @@ int QuoteDownloadCommand::fillTickerBatch(bool completeList, const std::vector<i
 
 void QuoteDownloadCommand::OnGetTickerPages() {
   if (gate_.busy()) return;
-  CBrantorDlg& w = window_;
+  CommandHost& w = window_;
   AppState& state = w.state();
+  // Nothing is fetched while the sources file is wrong: the user is told
+  // what to mend instead.
+  const SourcesLoad sources = LoadSources(w.services().files, w.settings(), w.workspace().workDir);
+  if (!sources.status.ok()) {
+    w.services().messages.stop(sources.status.message() +
+                               "\nNothing is fetched until the sources file is mended.");
+    return;
+  }
   const bool completeList = w.completeListChecked();
   const std::vector<int> selected = w.tickers().selectedRows();
   if (!completeList && selected.empty()) {
@@ -94,108 +90,120 @@ void QuoteDownloadCommand::OnGetTickerPages() {
     return;
   }
 
-  gate_.begin();
   const int total = fillTickerBatch(completeList, selected);
-  w.ResetProgress();
-  if (Status s = session_.open(sessions_); !s.ok()) {
-    w.services().messages.stop(s.message());
-    gate_.end();
-    return;
-  }
-  w.ShowElapsed(ElapsedMode::kStart);
-  state.flags.clear();
+  DownloadRun run(w, gate_, sessions_, DownloadRun::Ctrl::kCancels);
+  if (!run.started()) return;
 
-  EventWait events(kTickMs);
-  QuoteJob job(state.flags, state.currentTicker, w.services().files);
-  job.batch = state.tickerBatch;
-  job.session = session_.session();
-  job.quoteHost = w.settings().quoteHost;
-  job.tickerDir = w.workspace().tickerDir;
-  job.connections = w.settings().connections;
-  ReportWake wake(events.waker(), state.flags);
+  QuoteJob job(w.services().files);
+  prepareJob(job, sources.sources, run);
+  ReportWake wake(run.waker(), job.flags, w.services().clock);
   job.wake = [&wake] { wake(); };
-  SessionThread worker(session_, [&job] { QuoteDownloadWorker(job); });
+  QuoteHistoryRecorder history(w.services().files, w.workspace().historyDir, w.services().clock,
+                               kClassicSource);
+  job.pageStored = history.pageHook();
+  job.answerStored = history.answerHook();
+  SessionThread worker(run.transferSession(), [&job] { QuoteDownloadWorker(job); });
 
-  // A press from before the job does not count.
-  w.services().ctrlKey.pressedSinceLastQuery();
-  const bool stopped = runPollingLoop(job, total, events);
-
-  session_.close();
-  w.ResetProgress();
+  const bool stopped = runPollingLoop(job, total, run);
+  run.endTransfers();
   // Exit during the job: the window goes, so no result is shown.
-  if (!gate_.exitRequested()) {
-    state.messageText =
-        state.flags.TransferCanceled != 0 ? kTransmissionCanceledText : kQuoteCompletedText;
-    CMessage message(state.messageText, &w);
+  if (!run.exitRequested()) {
+    state.messageText = job.flags.isRaised(TransferFlag::TransferCanceled)
+                            ? kTransmissionCanceledText
+                            : kQuoteCompletedText;
+    CMessage message(state.messageText, w.dialogParent());
     message.exec();
   }
   // After a cancel the worker's calls fail on the closed session, so it
   // ends while the message is up.
   worker.join();
-  if (!gate_.exitRequested()) reportOutcome(job, stopped);
-
+  if (!run.exitRequested()) reportOutcome(job, stopped, history.problems());
   w.setStatusText(0, "...");
-  w.ShowElapsed(ElapsedMode::kIdle);
-  gate_.end();
 }
 
-void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped) {
-  CBrantorDlg& w = window_;
+void QuoteDownloadCommand::prepareJob(QuoteJob& job, const SourceSet& sources,
+                                      const DownloadRun& run) {
+  job.sources = &sources;
+  job.env = [](const char* name) { return std::getenv(name); };
+  job.batch = window_.state().tickerBatch;
+  job.session = run.sharedSession();
+  job.quoteHost = window_.settings().quoteHost;
+  job.tickerDir = window_.workspace().tickerDir;
+  job.connections = window_.settings().connections;
+}
+
+void QuoteDownloadCommand::reportOutcome(const QuoteJob& job, bool stopped,
+                                         const std::vector<std::string>& historyProblems) {
+  CommandHost& w = window_;
   MessageBoxes& messages = w.services().messages;
   // Why the job ended is for the user to act on (a host name to mend, a
   // certificate file to give); a cancel of the user's own needs no reason.
   if (!stopped && !job.failed.reason.empty()) messages.stop(FailedQuotePageText(job.failed));
   if (!job.skipped.empty()) messages.stop(SkippedTickersText(job.skipped));
-  if (w.state().flags.TransferCanceled == 0) w.runCommand(kIdFilterHeadlines);
+  if (!job.fallbacks.empty())
+    messages.information(
+        ListedText("These answers came from a later entry of the sources file:", job.fallbacks));
+  if (!job.unservedQuotes.empty())
+    messages.stop(ListedText("These tickers gave no quote row:", job.unservedQuotes));
+  if (!job.unservedHeadlines.empty())
+    messages.stop(ListedText("These tickers gave no feed:", job.unservedHeadlines));
+  if (!historyProblems.empty()) messages.stop(HistoryProblemsText(historyProblems));
+  if (afterJob_) {
+    std::vector<std::string> tickers;
+    for (const std::string& ticker : job.batch) {
+      if (ticker.empty()) break;
+      tickers.push_back(ticker);
+    }
+    afterJob_(tickers);
+  }
+  if (!job.flags.isRaised(TransferFlag::TransferCanceled)) w.runCommand(kIdFilterHeadlines);
 }
 
-bool QuoteDownloadCommand::runPollingLoop(QuoteJob& job, int total, EventWait& events) {
-  CBrantorDlg& w = window_;
-  TransferFlags& flags = w.state().flags;
+void QuoteDownloadCommand::showReport(QuoteJob& job, int total, int& stepped,
+                                      ReportThrottle& throttle) {
+  CommandHost& w = window_;
+  TransferFlags& flags = job.flags;
+  bool shown = false;
+  if (flags.take(TransferFlag::TickerFinished)) {
+    // Every page counts; the bar moves once for all since the last report.
+    if (const int handled = flags.handled(); stepped < handled) {
+      w.ShowElapsed(ElapsedMode::kElapsed);
+      w.StepProgress(total, handled - stepped);
+      stepped = handled;
+    }
+    shown = true;
+  }
+  if (flags.take(TransferFlag::TickerStarted)) {
+    w.setStatusText(0, "Get " + flags.currentTicker() + " ...");
+    shown = true;
+  }
+  if (!shown) return;
+  w.repaintProgress();
+  throttle.shown();
+}
+
+bool QuoteDownloadCommand::runPollingLoop(QuoteJob& job, int total, DownloadRun& run) {
+  TransferFlags& flags = job.flags;
+  ReportThrottle throttle(window_.services().clock);
   int stepped = 0;
-  Clock& clock = w.services().clock;
-  bool shownOnce = false;
-  std::int64_t lastShown = 0;
   for (;;) {
     // Looked at first: what the worker reported before it ended is then
     // visible to the checks below, so the last page still counts.
-    const bool done = flags.TransferDone != 0;
-    // Painting a report costs more than fetching a page from a fast
-    // server, so reports are shown at most every kReportIntervalMs; the
-    // tick of the wait brings a held-back one on screen.
-    const std::int64_t now = clock.milliseconds();
-    if (done || !shownOnce || now - lastShown >= kReportIntervalMs) {
-      bool shown = false;
-      if (flags.TickerFinished.exchange(0) != 0) {
-        // Every page counts; the bar moves once for all since the last
-        // report.
-        if (const int handled = job.tickersHandled; stepped < handled) {
-          w.ShowElapsed(ElapsedMode::kElapsed);
-          w.StepProgress(total, handled - stepped);
-          stepped = handled;
-        }
-        shown = true;
-      }
-      if (flags.TickerStarted.exchange(0) != 0) {
-        w.setStatusText(0, "Get " + w.state().currentTicker.get() + " ...");
-        shown = true;
-      }
-      if (shown) {
-        w.repaintProgress();
-        shownOnce = true;
-        lastShown = now;
-      }
+    const bool done = flags.isRaised(TransferFlag::TransferDone);
+    if (done || throttle.due()) showReport(job, total, stepped, throttle);
+    if (done) {
+      // The time the job took, also where its last page was reported
+      // before it ended.
+      if (stepped > 0) window_.ShowElapsed(ElapsedMode::kElapsed);
+      return false;
     }
-    if (done) return false;
-    const bool ctrl = w.services().ctrlKey.pressedSinceLastQuery();
-    if (ctrl || gate_.exitRequested()) {
-      flags.TransferCanceled = 1;
-      session_.close();
-      w.ResetProgress();
-      flags.TransferDone = 1;
+    if (run.stopRequested()) {
+      flags.raise(TransferFlag::TransferCanceled);
+      run.endTransfers();
+      flags.raise(TransferFlag::TransferDone);
       return true;
     }
-    events.wait();
+    run.wait();
   }
 }
 

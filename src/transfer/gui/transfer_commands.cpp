@@ -1,19 +1,19 @@
 #include "transfer/gui/transfer_commands.h"
 
-#include "app/gui/main_window.h"
+#include "app/gui/command_host.h"
 
 namespace pw {
 
 namespace {
 
-HttpSessionFactory SessionsOf(const CBrantorDlg& window, HttpSessionFactory sessions) {
+HttpSessionFactory SessionsOf(const CommandHost& window, HttpSessionFactory sessions) {
   if (sessions) return sessions;
   return DefaultHttpSessionFactory(SessionOptions(window.settings()));
 }
 
 }  // namespace
 
-TransferCommands::TransferCommands(CBrantorDlg& window, HttpSessionFactory sessions)
+TransferCommands::TransferCommands(CommandHost& window, HttpSessionFactory sessions)
     : sessions_(SessionsOf(window, std::move(sessions))),
       gate_(window),
       quoteDownload_(window, gate_, sessions_),

@@ -11,14 +11,14 @@
 
 namespace pw {
 
-class CBrantorDlg;
+class CommandHost;
 
 class TransferCommands {
  public:
   // sessions opens the internet session of every run; without one,
   // sessions are opened with the size limit and certificate file of the
   // window's settings. REQUIRES: window outlives the object.
-  explicit TransferCommands(CBrantorDlg& window, HttpSessionFactory sessions = nullptr);
+  explicit TransferCommands(CommandHost& window, HttpSessionFactory sessions = nullptr);
   TransferCommands(const TransferCommands&) = delete;
   TransferCommands& operator=(const TransferCommands&) = delete;
 

@@ -1,8 +1,6 @@
 #include "transfer/gui/transfer_gate.h"
 
-#include <QPushButton>
-
-#include "app/gui/main_window.h"
+#include "app/gui/command_host.h"
 
 namespace pw {
 
@@ -12,22 +10,27 @@ constexpr int kDownloadButtons[] = {kIdGetTickerPages, kIdGetNews, kIdChart};
 
 }  // namespace
 
-void TransferGate::begin() {
+TransferGate::Hold::Hold(TransferGate& gate) : gate_(&gate) {
+  gate.close();
+}
+
+void TransferGate::Hold::release() {
+  if (TransferGate* gate = std::exchange(gate_, nullptr)) gate->open();
+}
+
+void TransferGate::close() {
   busy_ = true;
   exitRequested_ = false;
   wasEnabled_.clear();
   for (int id : kDownloadButtons) {
-    if (QPushButton* b = window_.button(id)) {
-      wasEnabled_[id] = b->isEnabled();
-      b->setEnabled(false);
-    }
+    wasEnabled_[id] = window_.commandEnabled(id);
+    window_.enableCommand(id, false);
   }
 }
 
-void TransferGate::end() {
+void TransferGate::open() {
   busy_ = false;
-  for (const auto& [id, enabled] : wasEnabled_)
-    if (QPushButton* b = window_.button(id)) b->setEnabled(enabled);
+  for (const auto& [id, enabled] : wasEnabled_) window_.enableCommand(id, enabled);
   wasEnabled_.clear();
   if (exitRequested_) {
     exitRequested_ = false;

@@ -13,6 +13,8 @@
 
 namespace pw {
 
+class IconDoubleClick;
+
 class CaptionBar : public QWidget {
   Q_OBJECT
 
@@ -31,10 +33,24 @@ class CaptionBar : public QWidget {
   const QImage& GetCaptionBitmap(bool active);
   const CaptionPictures& pictures() const { return pictures_; }
 
+  // The sizes of the caption and the frame, those of the classic desktop
+  // grown with the window's font (its dialog units) as the screen's dpi
+  // makes it larger; taken from the window's font when the bar is made.
+  const ClassicMetrics& metrics() const { return look_.metrics; }
+  // The bar's place in the window.
+  Rect captionRect() const;
   // The elements in bar coordinates.
   CaptionLayout layout() const;
 
+  // The window menu's Move: the pointer goes to the middle of the caption
+  // and the window follows it, and the arrow keys, until a click or Return
+  // leaves it where it is, or Esc puts it back. Nothing while minimized or
+  // while the window moves already.
+  void beginMove();
+  bool moving() const { return moving_ != Moving::kNo; }
+
  Q_SIGNALS:
+  // The close button, or a double click on the icon.
   void closeRequested();
   void minimizeRequested();
   // A right click on the caption, or a click on its icon: the window menu
@@ -45,6 +61,8 @@ class CaptionBar : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -52,7 +70,15 @@ class CaptionBar : public QWidget {
  private:
   void followWindow();
   CaptionPart partAt(QPoint pos) const;
+  // Where the window is, as the window system says through a pointer
+  // event (the pointer on the screen and in the window), given to Qt when
+  // it thinks otherwise: a window manager that puts the window into a
+  // frame of its own can leave Qt with the frame's place from before the
+  // frame moved, and a move the window system starts from there throws
+  // the window by the difference.
+  void learnWindowOrigin(const QMouseEvent& event);
   void startDrag(QPoint globalPos);
+  void endMove();
 
   QWidget* window_;
   CaptionPictures pictures_;
@@ -61,10 +87,15 @@ class CaptionBar : public QWidget {
   // A button held down, and whether the pointer is still over it.
   CaptionPart pressed_ = CaptionPart::kNone;
   bool pressedInside_ = false;
-  // The window moving by itself, where the window system offers no move.
-  bool dragging_ = false;
-  QPoint dragStartGlobal_;
-  QPoint dragStartWindow_;
+  // The window moving by the program's own doing: dragged where the
+  // window system offers no move, or by the window menu's Move. It stands
+  // at moveStartWindow_ plus the pointer's travel from moveStartGlobal_.
+  enum class Moving { kNo, kPointer, kMenu };
+  Moving moving_ = Moving::kNo;
+  QPoint moveStartGlobal_;
+  QPoint moveStartWindow_;
+  QPoint moveOrigin_;  // where Esc puts it back
+  IconDoubleClick* iconClicks_;
 };
 
 }  // namespace pw

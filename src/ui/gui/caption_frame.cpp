@@ -33,13 +33,17 @@ bool CaptionFrame::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+FrameMargins CaptionFrame::clientMargins() const {
+  return ClientMargins(bar_->metrics());
+}
+
 void CaptionFrame::paintFrame() {
   if (window_->isMinimized()) return;
   QPainter p(window_);
   DrawDialogFrame(p, window_->rect());
   // The caption's bottom border, between the caption and the client area.
-  const Rect caption = GetCaptionRect(window_->width());
-  PaintRect(p, caption.left, caption.bottom, caption.width(), ClientMargins().top - caption.bottom,
+  const Rect caption = bar_->captionRect();
+  PaintRect(p, caption.left, caption.bottom, caption.width(), clientMargins().top - caption.bottom,
             ToQColor(kButtonFace));
 }
 

@@ -1,11 +1,13 @@
 // The desktop's decoration of a frameless top-level window, painted by the
 // program: the classic dialog frame around the client area, the caption
 // bar at the top, and whether the caption shows the window as active. The
-// window keeps its client area at ClientMargins() itself, and acts on the
+// window keeps its client area at clientMargins() itself, and acts on the
 // bar's signals. User-interface thread only; owned by the window.
 #pragma once
 
 #include <QObject>
+
+#include "ui/caption_geometry.h"
 
 class QWidget;
 
@@ -22,6 +24,8 @@ class CaptionFrame : public QObject {
   explicit CaptionFrame(QWidget* window);
 
   CaptionBar* bar() const { return bar_; }
+  // How far the window's client area lies inside its edges.
+  FrameMargins clientMargins() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/gui/dialog_units.h"
 #include "ui/caption_fade.h"
@@ -38,25 +39,46 @@ QString CaptionTitleText(const QString& title, const QFont& font, int width) {
   return QFontMetrics(font).elidedText(title + QLatin1Char(' '), Qt::ElideRight, width);
 }
 
-QImage BuildCaptionPicture(QSize size, bool active, const CaptionLook& look) {
-  QImage picture(size, QImage::Format_RGB32);
-  const int w = size.width(), h = size.height();
-  QPainter p(&picture);
-  PaintGround(p, w, h, active, look);
+QRect ToDevicePixels(const Rect& r, qreal devicePixelRatio) {
+  auto at = [devicePixelRatio](int v) { return qRound(v * devicePixelRatio); };
+  return QRect(at(r.left), at(r.top), at(r.right) - at(r.left), at(r.bottom) - at(r.top));
+}
 
-  const CaptionLayout l = LayoutCaption(w, h, look.minimizeBox);
+int LineWidth(qreal devicePixelRatio) {
+  return std::max(1, qRound(devicePixelRatio));
+}
+
+QImage BuildCaptionPicture(QSize size, bool active, const CaptionLook& look,
+                           qreal devicePixelRatio) {
+  const qreal dpr = devicePixelRatio;
+  QImage picture(qRound(size.width() * dpr), qRound(size.height() * dpr), QImage::Format_RGB32);
+  const CaptionLayout l =
+      LayoutCaption(size.width(), size.height(), look.minimizeBox, look.metrics);
+  // The ground and the buttons at the device's own pixels, so that the fade
+  // is smooth and the glyphs' strokes step one pixel at a time.
+  {
+    QPainter p(&picture);
+    PaintGround(p, picture.width(), picture.height(), active, look);
+    auto button = [&](const Rect& r, CaptionGlyph glyph, CaptionButtonState state) {
+      const QRect device = ToDevicePixels(r, dpr);
+      DrawCaptionButton(p, device, glyph, state, ScaleFor(device, LineWidth(dpr)));
+    };
+    button(l.close, CaptionGlyph::kClose, {});
+    if (look.maximized) {
+      button(l.maximize, CaptionGlyph::kRestore, {});
+    } else {
+      button(l.maximize, CaptionGlyph::kMaximize, {.inactive = true});
+    }
+    if (look.minimizeBox) button(l.minimize, CaptionGlyph::kMinimize, {});
+  }
+  // The icon and the title in the window's pixels: Qt draws them at the
+  // device's, from the icon's picture for that size and the font's outlines.
+  picture.setDevicePixelRatio(dpr);
+  QPainter p(&picture);
   if (!look.icon.isNull()) {
     const QRect icon = ToQRect(l.icon);
-    p.drawPixmap(icon, look.icon.pixmap(icon.size()));
+    p.drawPixmap(icon, look.icon.pixmap(icon.size(), dpr));
   }
-  DrawCaptionButton(p, ToQRect(l.close), CaptionGlyph::kClose);
-  if (look.maximized) {
-    DrawCaptionButton(p, ToQRect(l.maximize), CaptionGlyph::kRestore);
-  } else {
-    DrawCaptionButton(p, ToQRect(l.maximize), CaptionGlyph::kMaximize, {.inactive = true});
-  }
-  if (look.minimizeBox) DrawCaptionButton(p, ToQRect(l.minimize), CaptionGlyph::kMinimize);
-
   const QRect title = ToQRect(l.title);
   p.setFont(look.font);
   p.setPen(ToQColor(kCaptionText));
@@ -66,15 +88,30 @@ QImage BuildCaptionPicture(QSize size, bool active, const CaptionLook& look) {
   return picture;
 }
 
+QImage BuildButtonPicture(QSize size, CaptionGlyph glyph, CaptionButtonState state,
+                          qreal devicePixelRatio) {
+  QImage picture(qRound(size.width() * devicePixelRatio), qRound(size.height() * devicePixelRatio),
+                 QImage::Format_RGB32);
+  {
+    QPainter p(&picture);
+    DrawCaptionButton(p, picture.rect(), glyph, state,
+                      ScaleFor(picture.rect(), LineWidth(devicePixelRatio)));
+  }
+  picture.setDevicePixelRatio(devicePixelRatio);
+  return picture;
+}
+
 const QImage& CaptionPictures::GetCaptionBitmap(bool active, const Rect& captionRect,
-                                                const CaptionLook& look) {
-  if (rect_ != captionRect) {
+                                                const CaptionLook& look, qreal devicePixelRatio) {
+  if (rect_ != captionRect || devicePixelRatio_ != devicePixelRatio) {
     pictures_ = {};
     rect_ = captionRect;
+    devicePixelRatio_ = devicePixelRatio;
   }
   QImage& picture = pictures_[active ? 1 : 0];
   if (picture.isNull() && captionRect.width() > 0 && captionRect.height() > 0) {
-    picture = BuildCaptionPicture(QSize(captionRect.width(), captionRect.height()), active, look);
+    picture = BuildCaptionPicture(QSize(captionRect.width(), captionRect.height()), active, look,
+                                  devicePixelRatio);
     ++builds_;
   }
   return picture;

@@ -27,9 +27,9 @@ inline QColor ToQColor(Rgb c) {
 // Fills the rectangle with the solid colour, no blending.
 void PaintRect(QPainter& painter, int x, int y, int width, int height, QColor colour);
 
-// Two-pixel raised edge just inside r (or sunken, when pushed); the face is
-// left as it is.
-void DrawRaisedEdge(QPainter& painter, const QRect& r, bool pushed = false);
+// Raised edge of two lines, each line pixels thick, just inside r (or
+// sunken, when pushed); the face is left as it is.
+void DrawRaisedEdge(QPainter& painter, const QRect& r, bool pushed = false, int line = 1);
 
 // The three-pixel frame of a dialog window just inside r: the window's
 // raised edge and a ring of the face colour.
@@ -42,8 +42,19 @@ struct CaptionButtonState {
   bool pushed = false;    // sunken edge, glyph one pixel down and right
 };
 
+// How large a caption button is drawn, in the pixels of the painter's
+// device: its edge lines line pixels thick, its glyph glyph pixels to each
+// pixel of the classic 16 by 14 glyph. {1, 1} is the classic button.
+struct ButtonScale {
+  int line = 1;
+  double glyph = 1;
+};
+// The scale of a button filling r: the glyph as large as the button
+// allows, the lines as given.
+ButtonScale ScaleFor(const QRect& button, int line);
+
 // A caption button filling r: face, edge and glyph centred in it.
 void DrawCaptionButton(QPainter& painter, const QRect& r, CaptionGlyph glyph,
-                       CaptionButtonState state = {});
+                       CaptionButtonState state = {}, ButtonScale scale = {});
 
 }  // namespace pw

@@ -1,5 +1,6 @@
-// The main window's own caption: its buttons, its activation under the
-// program's modal dialogs, and nothing painted while minimized.
+// The main window's own caption and window menu: the buttons and the
+// menu's items, the caption's activation under the program's modal
+// dialogs, and nothing painted while minimized.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include "app/gui/main_window.h"
+#include "app/gui/pictures.h"
 #include "platform/gui/list_lines.h"
 #include "support/gui/main_window_fixture.h"
 #include "ui/gui/caption_bar.h"
@@ -72,7 +74,7 @@ TEST(MainWindowCaption, CloseButtonIsExitWithTheListsSavedUnlessAGuardRefuses) {
   }
 }
 
-TEST(MainWindowCaption, MinimizeMinimizesMaximizeDoesNothingRightClickOpensTheWindowMenu) {
+TEST(MainWindowCaption, MaximizeDoesNothingRightClickOpensTheWindowMenu) {
   MainWindowHarness h;
   CBrantorDlg& w = h.start();
   w.show();
@@ -83,17 +85,132 @@ TEST(MainWindowCaption, MinimizeMinimizesMaximizeDoesNothingRightClickOpensTheWi
   EXPECT_EQ(w.windowState(), Qt::WindowNoState);
   EXPECT_EQ(w.geometry(), before);
 
-  QTest::mouseClick(bar, Qt::LeftButton, {}, Centre(bar->layout().minimize));
-  EXPECT_TRUE(w.isMinimized());
-  EXPECT_TRUE(w.isVisible());
-  w.showNormal();
-
   QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(200, 9), w.mapToGlobal(QPoint(203, 12)));
   QApplication::sendEvent(bar, &right);
   QMenu* menu = test::SystemMenu(w);
   EXPECT_TRUE(menu->isVisible());
   EXPECT_EQ(menu->pos(), w.mapToGlobal(QPoint(203, 12)));
   menu->hide();
+}
+
+// The offscreen platform, like an X server without a window manager, has
+// nothing that would take the window off the screen.
+TEST(MainWindowCaption, MinimizeWithNothingToMinimizeLeavesTheWindowAndItsCaptionWorking) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  CaptionBar* bar = BarOf(w);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, Centre(bar->layout().minimize));
+  QApplication::processEvents();
+  EXPECT_FALSE(w.isMinimized());
+  EXPECT_EQ(w.windowState(), Qt::WindowNoState);
+  bool seen = false;
+  test::WhenDialogOpens([&](QDialog* about) {
+    seen = true;
+    EXPECT_EQ(bar->grab().toImage().pixelColor(0, 0), QColor(128, 128, 128));
+    about->accept();
+  });
+  w.OnSysCommand(kSysAbout);
+  ASSERT_TRUE(seen);
+}
+
+QAction* MenuItem(const CBrantorDlg& w, const char* text) {
+  for (QAction* a : test::SystemMenu(w)->actions())
+    if (a->text() == QLatin1String(text)) return a;
+  ADD_FAILURE() << text;
+  return nullptr;
+}
+
+// The items as the menu shows them: enabled or greyed.
+std::vector<bool> ItemsEnabled(const CBrantorDlg& w) {
+  QMenu* menu = test::SystemMenu(w);
+  menu->popup(w.mapToGlobal(QPoint(3, 22)));
+  std::vector<bool> enabled;
+  for (const char* item : {"&Restore", "&Move", "Mi&nimize", "&Close"})
+    enabled.push_back(MenuItem(w, item)->isEnabled());
+  menu->hide();
+  return enabled;
+}
+
+TEST(MainWindowMenu, ItemsFollowTheWindowsState) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.show();
+  // Nothing on the offscreen desktop could minimize the window.
+  EXPECT_EQ(ItemsEnabled(w), (std::vector<bool>{false, true, false, true}));
+  w.showMinimized();
+  EXPECT_EQ(ItemsEnabled(w), (std::vector<bool>{true, false, false, true}));
+  MenuItem(w, "&Restore")->trigger();
+  EXPECT_FALSE(w.isMinimized());
+}
+
+TEST(MainWindowMenu, CloseAndAltF4AreExitWithTheListsSavedUnlessAGuardRefuses) {
+  for (bool byKey : {false, true}) {
+    for (bool guardRefuses : {false, true}) {
+      SCOPED_TRACE(std::string(byKey ? "Alt+F4" : "Close") + (guardRefuses ? ", refused" : ""));
+      MainWindowHarness h;
+      CBrantorDlg& w = h.start();
+      if (guardRefuses) w.setExitGuard([] { return false; });
+      w.show();
+      QApplication::setActiveWindow(&w);
+      AppendLine(w.tickers().widget(), "NEW");
+      if (byKey) {
+        QTest::keyClick(&w, Qt::Key_F4, Qt::AltModifier);
+      } else {
+        MenuItem(w, "&Close")->trigger();
+      }
+      EXPECT_EQ(w.isVisible(), guardRefuses);
+      EXPECT_EQ(ReadFile(h.dir.file("t_list.txt")), guardRefuses ? "" : "NEW\r\n");
+    }
+  }
+}
+
+TEST(MainWindowMenu, MoveLetsTheCaptionMoveTheWindow) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  w.move(100, 80);
+  QApplication::processEvents();
+  CaptionBar* bar = BarOf(w);
+  MenuItem(w, "&Move")->trigger();
+  ASSERT_TRUE(bar->moving());
+  QTest::keyClick(bar, Qt::Key_Right);
+  QTest::keyClick(bar, Qt::Key_Down);
+  QTest::keyClick(bar, Qt::Key_Return);
+  EXPECT_FALSE(bar->moving());
+  EXPECT_EQ(w.pos(), QPoint(108, 88));
+}
+
+TEST(MainWindowCaption, DoubleClickOnTheIconIsExit) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.show();
+  AppendLine(w.tickers().widget(), "NEW");
+  CaptionBar* bar = BarOf(w);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, Centre(bar->layout().icon));
+  EXPECT_TRUE(test::SystemMenu(w)->isVisible());
+  QTest::mouseClick(bar, Qt::LeftButton, {}, Centre(bar->layout().icon));
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(ReadFile(h.dir.file("t_list.txt")), "NEW\r\n");
+}
+
+TEST(MainWindowCaption, TheIconIsTheProgramsSixteenPixelPicture) {
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.show();
+  const QImage shot = BarOf(w)->grab().toImage();
+  const QImage icon = PictureImage(kProgramSmallIconPicture).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(icon.size(), QSize(16, 16));
+  int wrong = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const QRgb want = icon.pixel(x, y);
+      if (qAlpha(want) == 255 && shot.pixel(2 + x, 1 + y) != want) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(MainWindowCaption, NothingIsPaintedWhileMinimized) {

@@ -1,5 +1,6 @@
 #include "app/gui/main_window.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,8 +24,8 @@
 #include "app/gui/status_bar.h"
 #include "platform/gui/list_lines.h"
 #include "platform/gui/text.h"
-#include "platform/posix_file_system.h"
 #include "support/gui/main_window_fixture.h"
+#include "support/real_files.h"
 
 namespace pw {
 namespace {
@@ -55,6 +56,27 @@ TEST(MainWindowStart, EmptyFolderGetsFoldersListFilesAndZeroCaptions) {
   EXPECT_EQ(w.statusText(1), "...");
   EXPECT_EQ(w.workspace().tickerDir, h.dir.path() + "/ticker/");
   EXPECT_TRUE(h.fakes.messages.shown.empty());
+}
+
+bool HttpLibraryLoaded() {
+  void* handle = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+  if (handle) ::dlclose(handle);
+  return handle != nullptr;
+}
+
+// libcurl with its TLS libraries is several megabytes of memory that a
+// window which downloads nothing never needs.
+TEST(MainWindowStart, TheHttpLibraryIsNotLoadedUntilADownloadStarts) {
+  // ctest runs each test in a process of its own; a run of the whole
+  // program may have downloaded before.
+  if (HttpLibraryLoaded()) GTEST_SKIP() << "an earlier test of this process loaded it";
+  MainWindowHarness h;
+  CBrantorDlg& w = h.start();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  // Long after the first paint, as a user looks at the window.
+  QTest::qWait(300);
+  EXPECT_FALSE(HttpLibraryLoaded());
 }
 
 TEST(MainWindowStart, UnreadableCurrentFolderRefusesToStartAndTouchesNothing) {
@@ -92,10 +114,10 @@ TEST(MainWindowStart, LeftoverTemporariesOfOurFilesAreRemoved) {
   ASSERT_EQ(::mkdir(h.dir.file("news").c_str(), 0777), 0);
   ASSERT_EQ(::mkdir(h.dir.file("charts").c_str(), 0777), 0);
   const std::vector<std::string> leftovers = {
-      "ticker/ABC.html.tmp0123abcd",  "news/news3.html.tmp89abcdef",
-      "t_list.txt.tmp00000000",       "n_list.txt.tmpa1b2c3d4",
-      "charts/ABC.html.tmp0123abcd",  "charts/ABCBar.gif.tmp0123abcd",
-      "charts/ABCVol.gif.tmpffff0000"};
+      "ticker/ABC.html.tmp0123abcd",   "news/news3.html.tmp89abcdef",
+      "t_list.txt.tmp00000000",        "n_list.txt.tmpa1b2c3d4",
+      "charts/ABC.html.tmp0123abcd",   "charts/ABCBar.gif.tmp0123abcd",
+      "charts/ABCVol.gif.tmpffff0000", "seen.txt.tmp01234567"};
   const std::vector<std::string> others = {"ticker/ABC.html",
                                            "ticker/ABC.html.tmp0123abc",
                                            "mine.txt.tmp0123abcd",
@@ -127,11 +149,9 @@ TEST(MainWindowStart, ALeftoverPlaintextGoesUnlessACopyHoldsIt) {
   }
   {
     MainWindowHarness h;
-    PosixFileSystem other;
-    std::unique_ptr<HeldFile> held;
-    Status error;
-    ASSERT_EQ(other.hold(h.dir.file("usaic.tmp"), held, error), HeldFile::Hold::kHeld);
-    ASSERT_TRUE(held->append("open in another copy").ok());
+    const std::unique_ptr<HeldFile> held =
+        test::HeldByAnotherCopy(h.dir.file("usaic.tmp"), "open in another copy");
+    ASSERT_TRUE(held);
     h.start();
     EXPECT_EQ(ReadFile(h.dir.file("usaic.tmp")), "open in another copy");
   }
@@ -489,7 +509,7 @@ TEST(MainWindowLayout, ButtonsScrollBarsAndStatusBarKeepTheSystemColours) {
 
   // The dialogs of the program keep them for their buttons as well.
   std::string handOver;
-  CAddTick add(handOver);
+  CAddTick add(handOver, h.fakes.messages);
   CMessage message("text");
   CProgDlg about;
   for (QDialog* d : std::initializer_list<QDialog*>{&add, &message, &about}) {
@@ -530,15 +550,22 @@ TEST(MainWindowShell, HomepageLinkAndErrors) {
                 {ShownMessage::kStop, "Unknown errorcode returned."}}));
 }
 
-TEST(MainWindowMenu, AboutAndHomepageItems) {
+TEST(MainWindowMenu, WindowItemsThenAboutAndHomepage) {
   MainWindowHarness h;
   CBrantorDlg& w = h.start();
+  QMenu* menu = test::SystemMenu(w);
   QStringList texts;
-  for (QAction* a : test::SystemMenu(w)->actions())
-    if (!a->isSeparator()) texts << a->text();
-  EXPECT_EQ(texts, (QStringList{QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage"),
-                                QStringLiteral("&Search News ...")}));
-  EXPECT_TRUE(test::SystemMenu(w)->actions().front()->isSeparator());
+  for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("&Restore"), QStringLiteral("&Move"),
+                                QStringLiteral("Mi&nimize"), QStringLiteral("-"),
+                                QStringLiteral("&Close"), QStringLiteral("-"),
+                                QStringLiteral("&About Pellwick ..."), QStringLiteral("Homepage"),
+                                QStringLiteral("-"), QStringLiteral("History ..."),
+                                 QStringLiteral("&Search News ...")}));
+  // Close is the default item, shown in bold, with the platform's key.
+  ASSERT_NE(menu->defaultAction(), nullptr);
+  EXPECT_EQ(menu->defaultAction()->text(), QStringLiteral("&Close"));
+  EXPECT_EQ(menu->defaultAction()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
   w.show();
   QApplication::setActiveWindow(&w);
   bool seen = false;

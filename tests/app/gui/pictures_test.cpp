@@ -15,6 +15,7 @@ TEST(Pictures, EachPixelShowsTheColourItsCharacterNamesInThePalette) {
     int width, height;
   } cases[] = {
       {"icon", kProgramIconPicture, 32, 32},
+      {"small icon", kProgramSmallIconPicture, 16, 16},
       {"link normal", kLinkNormalPicture, 96, 29},
       {"link pressed", kLinkPressedPicture, 96, 29},
       {"link focused", kLinkFocusedPicture, 96, 29},
@@ -38,7 +39,11 @@ TEST(Pictures, EachPixelShowsTheColourItsCharacterNamesInThePalette) {
     }
     EXPECT_EQ(wrong, 0);
   }
-  EXPECT_EQ(ProgramIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+  // Each size drawn for itself, as the desktop and the caption ask for it.
+  EXPECT_EQ(ProgramIcon().availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+  EXPECT_EQ(
+      ProgramIcon().pixmap(QSize(16, 16)).toImage(),
+      PictureImage(kProgramSmallIconPicture).convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 }  // namespace

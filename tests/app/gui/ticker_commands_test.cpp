@@ -96,7 +96,8 @@ RoundLog RunAddTicker(CBrantorDlg& w, std::deque<Round> rounds) {
 
 TEST(AddTickerDialog, TemplateAndHandOver) {
   std::string handOver = "old";
-  CAddTick d(handOver);
+  test::FakeMessageBoxes messages;
+  CAddTick d(handOver, messages);
   EXPECT_EQ(d.windowTitle(), QStringLiteral("Add ticker"));
   const DialogUnits u(d.font());
   EXPECT_EQ(d.size(), u.size(141, 50));
@@ -114,6 +115,41 @@ TEST(AddTickerDialog, TemplateAndHandOver) {
   d.okButton()->click();
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(handOver, "\xE9 B ");
+}
+
+TEST(AddTickerDialog, TextOutsideWindows1252IsRefusedNamingItsCharacters) {
+  std::string handOver = "old";
+  test::FakeMessageBoxes messages;
+  CAddTick d(handOver, messages);
+  d.show();
+  struct Case {
+    const char* typed;  // UTF-8
+    const char* named;  // in the message
+  } cases[] = {
+      {"\xD0\x96\xD1\x83\xD0\xBA",  // Жук
+       "\"\xD0\x96\" (U+0416), \"\xD1\x83\" (U+0443), \"\xD0\xBA\" (U+043A)"},
+      {"A\xC4\x80\xC4\x80 \xF0\x9F\x94\x91",
+       "\"\xC4\x80\" (U+0100), \"\xF0\x9F\x94\x91\" (U+1F511)"},
+      {"IBM\xE2\x80\x8B", "\"\xE2\x80\x8B\" (U+200B)"},  // an invisible zero-width space
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    messages.shown.clear();
+    d.edit()->setText(QString::fromUtf8(c.typed));
+    d.okButton()->click();
+    EXPECT_TRUE(d.isVisible());  // to be mended or cancelled
+    EXPECT_EQ(d.edit()->text(), QString::fromUtf8(c.typed));
+    EXPECT_EQ(handOver, "old");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, ShownMessage::kStop);
+    EXPECT_NE(messages.shown[0].text.find(c.named), std::string::npos) << messages.shown[0].text;
+    EXPECT_NE(messages.shown[0].text.find("ticker list"), std::string::npos);
+  }
+  // Every letter and sign of the code page goes through as its byte.
+  d.edit()->setText(QString::fromUtf8("J\xC3\xBCrg \xE2\x82\xAC\xC5\x93"));  // Jürg €œ
+  d.okButton()->click();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(handOver, "J\xFCrg \x80\x9C");
 }
 
 TEST(AddTicker, AddsCaseVariantsAndBlanksButNoExactDuplicateUntilCancel) {
@@ -296,6 +332,19 @@ TEST(OpenTicker, OpensEachSelectedPageThenClearsTheSelection) {
             (std::vector<ShellCall>{{"open", f.page("IBM")}, {"open", f.page("SAP")}}));
   EXPECT_EQ(f.shown(), (Shown{{ShownMessage::kStop, "File not found."}}));
   EXPECT_TRUE(f.w().tickers().selectedRows().empty());
+}
+
+TEST(OpenTicker, AndDeleteTickerFindThePageOfALatinTickerUnderItsUtf8Name) {
+  TickerWindow f({"CAF\xC9"});  // CAFÉ, in the ticker list's Windows-1252
+  const std::string page = f.w().workspace().tickerDir + "CAF\xC3\x89.html";
+  WriteFile(page, "<html>");
+  SelectRows(f.w().tickers().widget(), {0});
+  f.w().runCommand(kIdOpenTicker);
+  EXPECT_EQ(f.h.fakes.shell.calls, (std::vector<ShellCall>{{"open", page}}));
+  SelectRows(f.w().tickers().widget(), {0});
+  f.w().runCommand(kIdDeleteTicker);
+  EXPECT_FALSE(test::FileExists(page));
+  EXPECT_EQ(f.w().tickers().widget()->count(), 0);
 }
 
 TEST(OpenTicker, NothingToOpen) {

@@ -290,8 +290,8 @@ TEST(ChartCommandTest, NothingSelectedIsRefusedBeforeAnythingStarts) {
 struct RecordingSessions {
   HttpSessionFactory factory() {
     return [this] {
-      std::shared_ptr<HttpSession> s = OpenHttpSession();
-      opened.push_back(s);
+      HttpSessionOpen s = OpenHttpSession();
+      opened.push_back(s.session);
       return s;
     };
   }

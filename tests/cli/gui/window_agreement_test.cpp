@@ -41,8 +41,9 @@ class WindowAgreementTest : public ::testing::Test {
             StockPage("ABC", "12 1/2",
                       {{std::string("http://n.example/") + key + "/a.html", "Up"},
                        {"http://n.example/980608/b.html", "Caf\xE9 \"news\""}}));
-    h_.seed("ticker/\xC9T.html", StockPage("\xC9T", "1234567890123 \t",
-                                           {{"http://n.example/980608/c.html", "\xC9t\xE9"}}));
+    // The ticker is Windows-1252 text; its page's name is in UTF-8.
+    h_.seed("ticker/\xC3\x89T.html", StockPage("\xC9T", "1234567890123 \t",
+                                               {{"http://n.example/980608/c.html", "\xC9t\xE9"}}));
     h_.seed("ticker/Z.html", StockPage("Z", "\"3\""));
     h_.seed("t_list.txt", "Z\r\nNOPAGE\r\n\xC9T\r\nDateiListe:\r\nABC\r\nABC\r\n");
     // The window's idea of this year decides which dates show, as the

@@ -77,6 +77,51 @@ TEST(EntryDialog, OkBuildsTheUnvaluedRowOrRefusesAndStaysOpen) {
   }
 }
 
+TEST(EntryDialog, AFieldOutsideWindows1252IsRefusedNamingItsCharacters) {
+  struct Case {
+    int id;
+    const char* typed;    // UTF-8
+    const char* subject;  // in the message
+    const char* named;
+  } cases[] = {
+      {CDepAdd::kIdTicker, "\xD0\x96\xD1\x83\xD0\xBA", "The ticker",  // Жук
+       "\"\xD0\x96\" (U+0416), \"\xD1\x83\" (U+0443), \"\xD0\xBA\" (U+043A)"},
+      {CDepAdd::kIdBuyDate,
+       "01\xE3\x80\x82"
+       "02.1998",
+       "The buy date", "\"\xE3\x80\x82\" (U+3002)"},
+      {CDepAdd::kIdPieces, "100\xE2\x80\x89", "The pieces", "\"\xE2\x80\x89\" (U+2009)"},
+      {CDepAdd::kIdQuote, "\xD9\xA1\xD9\xA2", "The quote", "\"\xD9\xA1\" (U+0661)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subject);
+    test::FakeServices fakes;
+    CDepAdd d(fakes.services);
+    d.show();
+    d.field(CDepAdd::kIdTicker)->setText(QStringLiteral("ABC"));
+    d.field(CDepAdd::kIdPieces)->setText(QStringLiteral("100"));
+    d.field(CDepAdd::kIdQuote)->setText(QStringLiteral("12,5"));
+    d.field(c.id)->setText(QString::fromUtf8(c.typed));
+    d.button(CDepAdd::kIdOk)->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.NewEntryLine(), "");
+    EXPECT_EQ(d.field(c.id)->text(), QString::fromUtf8(c.typed));  // kept, to be mended
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].kind, ShownMessage::kStop);
+    EXPECT_EQ(fakes.messages.shown[0].text.rfind(c.subject, 0), 0u) << fakes.messages.shown[0].text;
+    EXPECT_NE(fakes.messages.shown[0].text.find(c.named), std::string::npos);
+  }
+  // Letters of the code page are kept as their bytes.
+  test::FakeServices fakes;
+  CDepAdd d(fakes.services);
+  d.show();
+  d.field(CDepAdd::kIdTicker)->setText(QString::fromUtf8("\xC3\x89T"));  // ÉT
+  d.field(CDepAdd::kIdPieces)->setText(QStringLiteral("100"));
+  d.field(CDepAdd::kIdQuote)->setText(QStringLiteral("12,5"));
+  d.button(CDepAdd::kIdOk)->click();
+  EXPECT_EQ(d.NewEntryLine().substr(0, 11), "\xC9T        0");  // then the buy date
+}
+
 TEST(EntryDialog, CancelEscapeAndTheCloseBoxGiveNoRow) {
   for (int how = 0; how < 3; ++how) {
     SCOPED_TRACE(how);

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "history/gui/chart_dialog.h"
+#include "history/gui/chart_view.h"
+#include "history/history_record.h"
 #include "platform/gui/text.h"
 #include "portfolio/entry_row.h"
 #include "portfolio/gui/entry_dialog.h"
@@ -90,9 +93,9 @@ TEST_F(ManagerDialogTest, ANewPortfolioOpensWithItsNameAndTheTotalRowAndTheField
   EXPECT_TRUE(plainExists());
 
   manager_->hide();
-  EXPECT_EQ(test::TabWalk(*manager_, 6),
-            (std::vector<std::string>{"edit1036", "list1038", "button1039", "button1041", "button1",
-                                      "button2", "edit1036"}));
+  EXPECT_EQ(test::TabWalk(*manager_, 7),
+            (std::vector<std::string>{"edit1036", "list1038", "button1039", "button1041",
+                                      "button1100", "button1", "button2", "edit1036"}));
   // Typing goes on after the text; Return starts a new line and does not
   // press OK.
   QTest::keyClicks(manager_->personalData(), QStringLiteral("Street 1"));
@@ -209,6 +212,36 @@ TEST_F(ManagerDialogTest, OkSavesAndAFailedSaveKeepsTheManagerOpenAndTheFileAsIt
   EXPECT_EQ(o.rows, Rows{TotalRow(0)});
 }
 
+TEST_F(ManagerDialogTest, PersonalDataOutsideWindows1252IsRefusedAndNothingIsSaved) {
+  savePortfolio("Jo\r\n", {kAlq, TotalRow(1250)});
+  const std::string before = test::ReadFile(selection_.portfolioPath);
+  ASSERT_TRUE(open());
+  fakes_.messages.shown.clear();  // no quotes table
+  const QString typed =
+      QString::fromUtf8("\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD M\xC3\xBCller");  // Иван Müller
+  manager_->personalData()->setPlainText(typed);
+  press(CDepRun::kIdOk);
+  EXPECT_TRUE(manager_->isVisible());
+  EXPECT_EQ(manager_->personalData()->toPlainText(), typed);
+  ASSERT_EQ(fakes_.messages.shown.size(), 1u);
+  EXPECT_EQ(fakes_.messages.shown[0].kind, ShownMessage::kStop);
+  EXPECT_NE(fakes_.messages.shown[0].text.find(
+                "\"\xD0\x98\" (U+0418), \"\xD0\xB2\" (U+0432), \"\xD0\xB0\" (U+0430), "
+                "\"\xD0\xBD\" (U+043D)."),
+            std::string::npos)
+      << fakes_.messages.shown[0].text;
+  EXPECT_EQ(test::ReadFile(selection_.portfolioPath), before);
+  EXPECT_TRUE(plainExists());
+
+  // Mended, it is saved in the file's Windows-1252.
+  manager_->personalData()->setPlainText(QString::fromUtf8("Ivan M\xC3\xBCller"));
+  press(CDepRun::kIdOk);
+  EXPECT_FALSE(manager_->isVisible());
+  PortfolioOpening o = reopen();
+  ASSERT_TRUE(o.status.ok()) << o.status.message();
+  EXPECT_EQ(o.personalData, "Ivan M\xFCller\r\n");
+}
+
 TEST_F(ManagerDialogTest, CancelEscapeAndTheCloseBoxLeaveTheFileAsItWas) {
   savePortfolio("Jo\r\n", {kAlq, TotalRow(1250)});
   const std::string before = test::ReadFile(selection_.portfolioPath);
@@ -227,6 +260,43 @@ TEST_F(ManagerDialogTest, CancelEscapeAndTheCloseBoxLeaveTheFileAsItWas) {
     EXPECT_FALSE(plainExists());
     EXPECT_EQ(test::ReadFile(selection_.portfolioPath), before);
   }
+}
+
+TEST_F(ManagerDialogTest, ValueOverTimeChartsTheTotalFromThePriceHistories) {
+  const std::string xyz = MakeEntryRow({"XYZ", "03.06.1998", "10", "50"}).row;
+  savePortfolio("", {kAlq, xyz, TotalRow(1750)});
+  ASSERT_TRUE(open());
+  fakes_.messages.shown.clear();
+  press(CDepRun::kIdValueOverTime);
+  EXPECT_EQ(fakes_.messages.shown,
+            (Shown{{ShownMessage::kInformation,
+                    "None of the portfolio's tickers has a price history yet: Get ... adds a "
+                    "record whenever a stored page yields a quote."}}));
+  fakes_.messages.shown.clear();
+
+  std::filesystem::create_directories(dir_.file("history"));
+  const std::string header = std::string(kHistoryHeader) + "\n";
+  test::WriteFile(dir_.file("history/ALQ.csv"), header +
+                                                    "1998-06-01,4:01PM,20,0,0,1,classic\n"
+                                                    "1998-06-04,4:01PM,22,0,0,1,classic\n");
+  test::WriteFile(dir_.file("history/XYZ.csv"), header + "1998-06-02,4:01PM,48,0,0,1,classic\n");
+  std::vector<std::pair<std::string, std::string>> totals;
+  QString title;
+  test::WhenDialogOpens([&](QDialog* d) {
+    title = d->windowTitle();
+    if (auto* chart = qobject_cast<ChartDialog*>(d))
+      for (const ChartSample& sample : chart->view()->data().samples)
+        totals.emplace_back(IsoDateText(sample.date), sample.valueText);
+    d->reject();
+  });
+  press(CDepRun::kIdValueOverTime);
+  EXPECT_TRUE(fakes_.messages.shown.empty());
+  EXPECT_EQ(title, QStringLiteral("Value over time"));
+  // 100 ALQ throughout; 10 XYZ from the 3rd, at its last quote, 48.
+  EXPECT_EQ(totals,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"1998-06-01", "2000.00"}, {"1998-06-02", "2000.00"}, {"1998-06-04", "2680.00"}}));
+  EXPECT_TRUE(manager_->isVisible());
 }
 
 }  // namespace

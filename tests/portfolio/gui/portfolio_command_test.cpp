@@ -9,13 +9,13 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/gui/main_window.h"
 #include "platform/gui/text.h"
-#include "platform/posix_file_system.h"
 #include "portfolio/entry_row.h"
 #include "portfolio/gui/entry_dialog.h"
 #include "portfolio/gui/manager_dialog.h"
@@ -25,6 +25,7 @@
 #include "portfolio/row_list.h"
 #include "portfolio_gui_support.h"
 #include "support/gui/main_window_fixture.h"
+#include "support/real_files.h"
 
 namespace pw {
 namespace {
@@ -50,10 +51,15 @@ class PortfolioCommandTest : public ::testing::Test {
   // must close it. Returns whether the manager opened.
   bool runPortfolio(const char* name, const QString& password,
                     const std::function<void(CDepRun&)>& inManager) {
+    return runPortfolioAs(name ? std::optional<QString>(QString::fromLatin1(name)) : std::nullopt,
+                          password, inManager);
+  }
+  bool runPortfolioAs(const std::optional<QString>& name, const QString& password,
+                      const std::function<void(CDepRun&)>& inManager) {
     bool opened = false;
     test::ModalWatch watch([&](QDialog* d) {
       if (auto* select = qobject_cast<CDepSel*>(d)) {
-        if (name) select->field(CDepSel::kIdPortfolioName)->setText(QString::fromLatin1(name));
+        if (name) select->field(CDepSel::kIdPortfolioName)->setText(*name);
         select->field(CDepSel::kIdPassword)->setText(password);
         select->button(CDepSel::kIdOk)->click();
         if (select->isVisible()) {
@@ -84,6 +90,18 @@ class PortfolioCommandTest : public ::testing::Test {
       rows.push_back(FromQString(m.entries()->item(i)->text()));
     return rows;
   }
+  // New in the manager, then 100 ALQ at 12,5 and OK in the entry dialog.
+  static void addAlqEntry(CDepRun& m) {
+    test::ModalWatch entry([](QDialog* d) {
+      auto* add = qobject_cast<CDepAdd*>(d);
+      ASSERT_NE(add, nullptr);
+      add->field(CDepAdd::kIdTicker)->setText(QStringLiteral("ALQ"));
+      add->field(CDepAdd::kIdPieces)->setText(QStringLiteral("100"));
+      add->field(CDepAdd::kIdQuote)->setText(QStringLiteral("12,5"));
+      add->button(CDepAdd::kIdOk)->click();
+    });
+    m.button(CDepRun::kIdNew)->click();
+  }
   bool plainExists() const { return std::filesystem::exists(h_.dir.file("usaic.tmp")); }
 
   test::MainWindowHarness h_;
@@ -95,15 +113,7 @@ TEST_F(PortfolioCommandTest, ANewPortfolioIsSavedThenOpensValuedAndCancelLeavesI
 
   const bool opened = runPortfolio("depot.dep", QStringLiteral("geheim"), [&](CDepRun& m) {
     EXPECT_EQ(listed(m), Rows{TotalRow(0)});
-    test::ModalWatch entry([](QDialog* d) {
-      auto* add = qobject_cast<CDepAdd*>(d);
-      ASSERT_NE(add, nullptr);
-      add->field(CDepAdd::kIdTicker)->setText(QStringLiteral("ALQ"));
-      add->field(CDepAdd::kIdPieces)->setText(QStringLiteral("100"));
-      add->field(CDepAdd::kIdQuote)->setText(QStringLiteral("12,5"));
-      add->button(CDepAdd::kIdOk)->click();
-    });
-    m.button(CDepRun::kIdNew)->click();
+    addAlqEntry(m);
     m.button(CDepRun::kIdOk)->click();
   });
   ASSERT_TRUE(opened);
@@ -161,6 +171,43 @@ TEST_F(PortfolioCommandTest, ANewPortfoliosPasswordTypedOtherwiseTheSecondTimeOp
             (std::vector<ShownMessage>{{ShownMessage::kStop, kPasswordsDiffer}}));
   EXPECT_FALSE(std::filesystem::exists(h_.dir.file("depot.dep")));
   EXPECT_FALSE(plainExists());
+}
+
+TEST_F(PortfolioCommandTest, NamesOutsideWindows1252AreFilesOfTheirOwn) {
+  const std::string depot = "\xD0\x94\xD0\xB5\xD0\xBF\xD0\xBE.dep";  // Депо.dep
+  const std::string mama = "\xD0\x9C\xD0\xB0\xD0\xBC\xD0\xB0.dep";   // Мама.dep
+  ASSERT_TRUE(runPortfolioAs(QString::fromUtf8(depot), QStringLiteral("pw"), [&](CDepRun& m) {
+    // The name cannot be Windows-1252 personal data, so none is offered.
+    EXPECT_EQ(m.personalData()->toPlainText(), QStringLiteral("Name:         \n"));
+    addAlqEntry(m);
+    m.button(CDepRun::kIdOk)->click();
+  }));
+  // Another name is another, new portfolio, and the first keeps its row.
+  ASSERT_TRUE(runPortfolioAs(QString::fromUtf8(mama), QStringLiteral("pw"), [&](CDepRun& m) {
+    EXPECT_EQ(listed(m), Rows{TotalRow(0)});
+    m.button(CDepRun::kIdCancel)->click();
+  }));
+  EXPECT_EQ(h_.fakes.messages.shown,
+            (std::vector<ShownMessage>{{ShownMessage::kStop, NoQuoteTableText(kToday)},
+                                       {ShownMessage::kInformation, NewPortfolioText(depot)},
+                                       {ShownMessage::kStop, NoQuoteTableText(kToday)},
+                                       {ShownMessage::kInformation, NewPortfolioText(mama)}}));
+  for (const std::string& name : {depot, mama}) EXPECT_TRUE(test::FileExists(h_.dir.file(name)));
+  EXPECT_TRUE(test::ReadFile(h_.dir.file(mama)).empty());
+  h_.fakes.messages.shown.clear();
+  ASSERT_TRUE(runPortfolioAs(QString::fromUtf8(depot), QStringLiteral("pw"), [&](CDepRun& m) {
+    EXPECT_EQ(listed(m).size(), 2u);
+    m.button(CDepRun::kIdCancel)->click();
+  }));
+
+  // A Latin name is kept in the personal data as the file's Windows-1252.
+  ASSERT_TRUE(
+      runPortfolioAs(QString::fromUtf8("M\xC3\xBCller.dep"), QStringLiteral("pw"), [&](CDepRun& m) {
+        EXPECT_EQ(m.personalData()->toPlainText(),
+                  QString::fromUtf8("Name:         M\xC3\xBCller.dep\n"));
+        m.button(CDepRun::kIdOk)->click();
+      }));
+  EXPECT_TRUE(test::FileExists(h_.dir.file("M\xC3\xBCller.dep")));
 }
 
 TEST_F(PortfolioCommandTest, BadPortfolioFilesGiveAClearMessageAndStayAsTheyWere) {
@@ -226,10 +273,8 @@ TEST_F(PortfolioCommandTest, AnOddQuotesTableStillValuesWhatItCanRead) {
 
 TEST_F(PortfolioCommandTest, ASecondCopyOrAFolderThatTakesNoFileOpensNothing) {
   // Another copy of the program holds usaic.tmp in the same WorkDir.
-  PosixFileSystem other;
-  std::unique_ptr<HeldFile> held;
-  Status error;
-  ASSERT_EQ(other.hold(h_.dir.file("usaic.tmp"), held, error), HeldFile::Hold::kHeld);
+  std::unique_ptr<HeldFile> held = test::HeldByAnotherCopy(h_.dir.file("usaic.tmp"));
+  ASSERT_TRUE(held);
   EXPECT_FALSE(runPortfolio("depot.dep", QStringLiteral("pw"), [](CDepRun&) {}));
   ASSERT_EQ(h_.fakes.messages.shown.size(), 2u);
   EXPECT_NE(h_.fakes.messages.shown[1].text.find("Another copy of Pellwick"), std::string::npos);

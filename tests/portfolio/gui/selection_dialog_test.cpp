@@ -1,21 +1,25 @@
 #include "portfolio/gui/selection_dialog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/gui/dialog_units.h"
 #include "portfolio/gui/repeat_password_dialog.h"
+#include "platform/gui/qt_file_dialogs.h"
 #include "portfolio/portfolio_texts.h"
 #include "portfolio_gui_support.h"
 #include "support/fake_services.h"
+#include "support/gui/main_window_fixture.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -23,6 +27,11 @@ namespace {
 
 using test::ShownMessage;
 using Shown = std::vector<ShownMessage>;
+
+std::string CurrentDirectory() {
+  char buffer[4096];
+  return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
 
 class SelectionDialogTest : public ::testing::Test {
  protected:
@@ -190,29 +199,75 @@ TEST_F(SelectionDialogTest, ANewPortfolioAsksForThePasswordAgainAndAMismatchGoes
   }
 }
 
+// Answers "Repeat password", which a new portfolio's OK opens, with password.
+std::function<void(QDialog*)> AnswerRepeatPassword(QString password) {
+  return [password](QDialog* d) {
+    auto* again = qobject_cast<RepeatPasswordDialog*>(d);
+    ASSERT_NE(again, nullptr);
+    again->field()->setText(password);
+    again->button(RepeatPasswordDialog::kIdOk)->click();
+  };
+}
+
+TEST_F(SelectionDialogTest, TheNamesAreHandedOverAsTheSystemsFileNames) {
+  const QString depot = QString::fromUtf8("\xD0\x94\xD0\xB5\xD0\xBF\xD0\xBE.dep");  // Депо.dep
+  const QString table = QString::fromUtf8("\xC3\x9C/K.txt");                        // Ü/K.txt
+  fill(depot, QStringLiteral("pw"), table);
+  test::ModalWatch repeat(AnswerRepeatPassword(QStringLiteral("pw")));
+  dialog_.button(CDepSel::kIdOk)->click();
+  EXPECT_TRUE(fakes_.messages.shown.empty());
+  EXPECT_EQ(selection_.portfolioPath, "\xD0\x94\xD0\xB5\xD0\xBF\xD0\xBE.dep");
+  EXPECT_EQ(selection_.quoteTablePath, "\xC3\x9C/K.txt");
+
+  // Offered again as it was typed.
+  CDepSel again(selection_, fakes_.services, selection_.portfolioPath);
+  EXPECT_EQ(again.field(CDepSel::kIdPortfolioName)->text(), depot);
+
+  // A name no file can have is refused rather than cut short.
+  selection_ = {};
+  fill(QStringLiteral("d") + QChar(u'\0') + QStringLiteral("x.dep"), QStringLiteral("pw"),
+       QStringLiteral("K.txt"));
+  dialog_.button(CDepSel::kIdOk)->click();
+  ASSERT_EQ(fakes_.messages.shown.size(), 1u);
+  EXPECT_NE(fakes_.messages.shown[0].text.find("portfolio name"), std::string::npos);
+  EXPECT_EQ(selection_.portfolioPath, "");
+}
+
 TEST_F(SelectionDialogTest, FileFillsTheOneEmptyNameFieldAndEntersTheChosenFolder) {
   test::ScopedTempDir dir;
-  const std::string before = [] {
-    char buffer[4096];
-    return std::string(::getcwd(buffer, sizeof buffer));
-  }();
+  const std::string before = CurrentDirectory();
+  for (const char* name : {"K01011999.txt", "depot.dep",
+                           "M\xFC"
+                           "ller.dep"})
+    test::WriteFile(dir.file(name), "");
   struct Case {
     QString name, table;
     std::optional<std::string> pick;  // nothing: the file dialog is cancelled
     std::string nameAfter, tableAfter;
-    bool asked;  // the file dialog opened
-    bool moved;  // the process is in dir afterwards
+    bool asked;           // the file dialog opened
+    bool moved;           // the process is in dir afterwards
+    const char* refusal;  // a stop message holding this, and nothing changed
   } cases[] = {
-      {QStringLiteral("d.dep"), QStringLiteral("K.txt"), dir.file("x"), "d.dep", "K.txt", false,
-       false},
-      {QStringLiteral(""), QStringLiteral(""), dir.file("x"), "", "", false, false},
+      {QStringLiteral("d.dep"), QStringLiteral("K.txt"), dir.file("depot.dep"), "d.dep", "K.txt",
+       false, false, nullptr},
+      {QStringLiteral(""), QStringLiteral(""), dir.file("depot.dep"), "", "", false, false,
+       nullptr},
       {QStringLiteral("d.dep"), QStringLiteral(""), dir.file("K01011999.txt"), "d.dep",
-       "K01011999.txt", true, true},
+       "K01011999.txt", true, true, nullptr},
       {QStringLiteral(""), QStringLiteral("K.txt"), dir.file("depot.dep"), "depot.dep", "K.txt",
-       true, true},
-      {QStringLiteral(""), QStringLiteral("K.txt"), std::nullopt, "", "K.txt", true, false},
+       true, true, nullptr},
+      {QStringLiteral(""), QStringLiteral("K.txt"), std::nullopt, "", "K.txt", true, false,
+       nullptr},
+      // Picks that fail change nothing: not the folder, not a field.
       {QStringLiteral(""), QStringLiteral("K.txt"), dir.file("gone/depot.dep"), "", "K.txt", true,
-       false},  // a folder that cannot be entered: said, and nothing filled
+       false, "gone/depot.dep"},
+      {QStringLiteral(""), QStringLiteral("K.txt"), dir.file("missing.dep"), "", "K.txt", true,
+       false, "missing.dep"},
+      // A name the field could not give back (Windows-1252, not UTF-8).
+      {QStringLiteral(""), QStringLiteral("K.txt"),
+       dir.file("M\xFC"
+                "ller.dep"),
+       "", "K.txt", true, false, "not UTF-8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString() + "|" + c.table.toStdString());
@@ -226,15 +281,44 @@ TEST_F(SelectionDialogTest, FileFillsTheOneEmptyNameFieldAndEntersTheChosenFolde
     EXPECT_EQ(text(CDepSel::kIdQuoteTable), c.tableAfter);
     EXPECT_EQ(fakes_.fileDialogs.proposed,
               c.asked ? std::vector<std::string>{""} : std::vector<std::string>{});
-    char buffer[4096];
-    EXPECT_EQ(std::string(::getcwd(buffer, sizeof buffer)), c.moved ? dir.path() : before);
-    if (!c.asked)
+    EXPECT_EQ(CurrentDirectory(), c.moved ? dir.path() : before);
+    if (!c.asked) {
       EXPECT_EQ(fakes_.messages.shown, (Shown{{ShownMessage::kInformation, kChooseOneEmptyField}}));
-    else if (c.pick && c.nameAfter.empty())
-      EXPECT_NE(fakes_.messages.shown.at(0).text.find(dir.file("gone")), std::string::npos);
-    else
+    } else if (c.refusal) {
+      ASSERT_EQ(fakes_.messages.shown.size(), 1u);
+      EXPECT_EQ(fakes_.messages.shown[0].kind, ShownMessage::kStop);
+      EXPECT_NE(fakes_.messages.shown[0].text.find(c.refusal), std::string::npos)
+          << fakes_.messages.shown[0].text;
+    } else {
       EXPECT_TRUE(fakes_.messages.shown.empty());
+    }
   }
+  ASSERT_EQ(::chdir(before.c_str()), 0);
+}
+
+TEST_F(SelectionDialogTest, FileIntoAFolderWithANonLatinNameEntersItAndOkNamesTheFileThere) {
+  test::ScopedTempDir dir;
+  const std::string before = CurrentDirectory();
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  const std::string folder = dir.file("\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0");  // Папка
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const std::string depot = "\xD0\x94\xD0\xB5\xD0\xBF\xD0\xBE.dep";  // Депо.dep
+  test::WriteFile(folder + "/" + depot, "");
+  // The desktop's file dialog, as the program runs it.
+  QtFileDialogs realDialogs;
+  Services services{fakes_.shell,   fakes_.messages, realDialogs,
+                    fakes_.ctrlKey, fakes_.clock,    fakes_.files,   fakes_.notifier};
+  CDepSel dialog(selection_, services, "");
+  dialog.field(CDepSel::kIdPassword)->setText(QStringLiteral("pw"));
+  test::PickInNextFileDialog(folder + "/" + depot);
+  dialog.button(CDepSel::kIdChooseFile)->click();
+  EXPECT_TRUE(fakes_.messages.shown.empty());
+  EXPECT_EQ(dialog.field(CDepSel::kIdPortfolioName)->text(), QString::fromUtf8(depot));
+  EXPECT_EQ(CurrentDirectory(), folder);
+  test::ModalWatch repeat(AnswerRepeatPassword(QStringLiteral("pw")));  // an empty file is new
+  dialog.button(CDepSel::kIdOk)->click();
+  EXPECT_EQ(selection_.portfolioPath, depot);
+  EXPECT_EQ(test::FilesIn(folder), std::vector<std::string>{depot});
   ASSERT_EQ(::chdir(before.c_str()), 0);
 }
 

@@ -262,6 +262,27 @@ TEST_F(QuotesTableTest, SaveThatCannotBeWrittenSaysSoAndLeavesNothingBehind) {
   }
 }
 
+TEST_F(QuotesTableTest, SaveMovesTheProcessIntoTheChosenFolderOnceTheTableIsSaved) {
+  Page("ABC", kAbcPage);
+  AddTicker("ABC");
+  const std::string folder = Path("\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0");  // Папка
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  h_.fakes.fileDialogs.picks = {Path("missing/K08061998.txt"), folder + "/K08061998.txt"};
+  auto current = [] {
+    char buffer[4096];
+    return std::string(::getcwd(buffer, sizeof buffer));
+  };
+  WithTable([&](CKursDlg& table) {
+    Press(table, CKursDlg::kIdSave);  // a folder that is not there: nothing moves
+    EXPECT_EQ(current(), h_.dir.path());
+    Press(table, CKursDlg::kIdSave);
+    EXPECT_EQ(current(), folder);
+    ASSERT_EQ(::chdir(h_.dir.path().c_str()), 0);
+  });
+  EXPECT_EQ(ReadFile(folder + "/K08061998.txt"), PlainFile({kHeader, kAbcLine}));
+  EXPECT_EQ(h_.fakes.messages.shown.size(), 1u);  // the failed save
+}
+
 TEST_F(QuotesTableTest, RawBytesOfTheCellsReachTheFilesUnchanged) {
   const std::string ticker = "N\0L"s;
   const std::string time = "\x80\x81\x9F"s;

@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMetaObject>
 #include <QProgressBar>
 #include <QTimer>
 #include <stdexcept>
@@ -31,7 +34,7 @@ MainWindowHarness::~MainWindowHarness() {
 CBrantorDlg& MainWindowHarness::start() {
   services_ = std::make_unique<Services>(
       Services{shell ? *shell : fakes.shell, fakes.messages, fakes.fileDialogs,
-               ctrlKey ? *ctrlKey : fakes.ctrlKey, fakes.clock, fakes.files});
+               ctrlKey ? *ctrlKey : fakes.ctrlKey, fakes.clock, fakes.files, fakes.notifier});
   app = std::make_unique<CBrantorApp>(*services_, settings);
   return app->createMainWindow();
 }
@@ -47,6 +50,20 @@ void WhenDialogOpens(std::function<void(QDialog*)> handle) {
     handle(dialog);
   });
   timer->start();
+}
+
+void PickInNextFileDialog(const std::string& path) {
+  WhenDialogOpens([path](QDialog* dialog) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(files, nullptr);
+    // The name field, not selectFile(), which leaves a field that has the
+    // focus as it is.
+    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+    // accept() is protected; it is the slot of the dialog's own button.
+    QMetaObject::invokeMethod(files, "accept");
+  });
 }
 
 namespace {

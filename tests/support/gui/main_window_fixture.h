@@ -47,6 +47,10 @@ class MainWindowHarness {
 // loop), e.g. to fill its fields and press OK. Returns at once.
 void WhenDialogOpens(std::function<void(QDialog*)> handle);
 
+// Picks path (UTF-8) in the next Qt file dialog that opens, typed into
+// its name field as a user would, and accepts it.
+void PickInNextFileDialog(const std::string& path);
+
 // The controls of the main window that the commands do not reach, found
 // by their object names.
 QCheckBox* CompleteListBox(const CBrantorDlg& w);

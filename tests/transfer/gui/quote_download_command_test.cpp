@@ -507,8 +507,9 @@ TEST(DownloadCommandsTest, SessionThatCannotBeOpenedIsReportedAndTheButtonsStayU
   CBrantorDlg& w = h.start();
   test::AddHeadline(w, "A headline", "http://127.0.0.1:1/a.html");
   SelectRows(w.headlines().widget(), {0});
-  TransferCommands failing(
-      w, []() -> std::shared_ptr<HttpSession> { throw HttpError("no network stack"); });
+  TransferCommands failing(w, [] {
+    return HttpSessionOpen{nullptr, Status::Error("no network stack")};
+  });
   ModalAnswers dialogs;
   failing.quoteDownload().OnGetTickerPages();
   failing.newsDownload().OnGetNews();

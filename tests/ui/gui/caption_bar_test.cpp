@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -139,6 +140,87 @@ TEST(CaptionBar, RightClickAndIconAskForTheWindowMenu) {
   EXPECT_EQ(menu[1][0].toPoint(), w.bar->mapToGlobal(QPoint(0, 18)));
 }
 
+TEST(CaptionBar, ASecondClickOnTheIconSoonAfterTheFirstAsksToClose) {
+  CaptionWindow w;
+  QSignalSpy menu(w.bar, &CaptionBar::windowMenuRequested);
+  QSignalSpy closes(w.bar, &CaptionBar::closeRequested);
+  const QPoint icon(9, 9);
+  auto apart = [] { QTest::qWait(QApplication::doubleClickInterval() + 50); };
+  // The second press as the menu hands it on, or as Qt's double click, or
+  // both: the gesture closes once.
+  QTest::mouseClick(w.bar, Qt::LeftButton, {}, icon);
+  QTest::mouseClick(w.bar, Qt::LeftButton, {}, icon);
+  apart();
+  QTest::mouseClick(w.bar, Qt::LeftButton, {}, icon);
+  QTest::mouseDClick(w.bar, Qt::LeftButton, {}, icon);
+  QTest::mouseRelease(w.bar, Qt::LeftButton, {}, icon);
+  apart();
+  QTest::mouseClick(w.bar, Qt::LeftButton, {}, icon);
+  QTest::mouseClick(w.bar, Qt::LeftButton, {}, icon);
+  QTest::mouseDClick(w.bar, Qt::LeftButton, {}, icon);
+  QTest::mouseRelease(w.bar, Qt::LeftButton, {}, icon);
+  EXPECT_EQ(menu.count(), 3);
+  EXPECT_EQ(closes.count(), 3);
+  // Clicks further apart are two clicks, and so are one on the icon and one
+  // on the title between.
+  apart();
+  QTest::mouseClick(w.bar, Qt::LeftButton, {}, icon);
+  apart();
+  QTest::mouseClick(w.bar, Qt::LeftButton, {}, icon);
+  QTest::mouseClick(w.bar, Qt::LeftButton, {}, QPoint(300, 9));
+  QTest::mouseClick(w.bar, Qt::LeftButton, {}, icon);
+  EXPECT_EQ(menu.count(), 6);
+  EXPECT_EQ(closes.count(), 3);
+}
+
+TEST(CaptionBar, MoveFollowsThePointerAndTheArrowsUntilAClickOrReturnEscPutsItBack) {
+  CaptionWindow w;
+  w.window.move(100, 80);
+  QApplication::processEvents();
+  const QPoint start = w.window.pos();
+  struct Case {
+    Qt::Key end;  // Qt::Key_unknown: a click ends
+    QPoint place;
+  } cases[] = {
+      {Qt::Key_unknown, start + QPoint(30 + 8, 20)},
+      {Qt::Key_Return, start + QPoint(30 + 8, 20)},
+      {Qt::Key_Enter, start + QPoint(30 + 8, 20)},
+      {Qt::Key_Escape, start},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    w.window.move(start);
+    w.bar->beginMove();
+    QApplication::processEvents();  // the pointer's arrival
+    ASSERT_TRUE(w.bar->moving());
+    EXPECT_EQ(QWidget::mouseGrabber(), w.bar);
+    EXPECT_EQ(QWidget::keyboardGrabber(), w.bar);
+    // The pointer is put on the middle of the caption.
+    const QPoint grip = start + w.bar->geometry().center();
+    EXPECT_EQ(QCursor::pos(), grip);
+    w.send(QEvent::MouseMove, QPoint(), grip + QPoint(30, 20));
+    EXPECT_EQ(w.window.pos(), start + QPoint(30, 20));
+    QTest::keyClick(w.bar, Qt::Key_Right);
+    EXPECT_EQ(w.window.pos(), start + QPoint(38, 20));
+    if (c.end == Qt::Key_unknown) {
+      w.send(QEvent::MouseButtonPress, QPoint(), grip + QPoint(30, 20));
+      w.send(QEvent::MouseButtonRelease, QPoint(), grip + QPoint(30, 20));
+    } else {
+      QTest::keyClick(w.bar, c.end);
+    }
+    EXPECT_FALSE(w.bar->moving());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    EXPECT_EQ(w.window.pos(), c.place);
+    w.send(QEvent::MouseMove, QPoint(), grip + QPoint(70, 70));
+    EXPECT_EQ(w.window.pos(), c.place);  // ended: no more moving
+  }
+  // Not while minimized.
+  w.window.showMinimized();
+  w.bar->beginMove();
+  EXPECT_FALSE(w.bar->moving());
+}
+
 TEST(CaptionBar, DraggingTheCaptionMovesTheWindow) {
   CaptionWindow w;
   w.window.move(100, 80);
@@ -153,6 +235,22 @@ TEST(CaptionBar, DraggingTheCaptionMovesTheWindow) {
   EXPECT_EQ(w.window.pos(), start + QPoint(40, 20));
   w.send(QEvent::MouseMove, QPoint(330, 9), grip + QPoint(70, 20));
   EXPECT_EQ(w.window.pos(), start + QPoint(40, 20));  // released: no more moving
+}
+
+TEST(CaptionBar, APressShowingTheWindowElsewhereTellsQtWhereItIsAndTheDragStartsThere) {
+  CaptionWindow w;
+  w.window.move(100, 80);
+  QApplication::processEvents();
+  // The window system has the window at (400, 300), as its events show,
+  // while Qt still has it where it was.
+  const QPoint truth(400, 300), local(300, 9);
+  const QPoint grip = truth + w.bar->pos() + local;
+  w.send(QEvent::MouseButtonPress, local, grip);
+  EXPECT_EQ(w.window.windowHandle()->position(), truth);
+  w.send(QEvent::MouseMove, local + QPoint(10, 5), grip + QPoint(10, 5));
+  w.send(QEvent::MouseButtonRelease, local + QPoint(10, 5), grip + QPoint(10, 5));
+  QApplication::processEvents();
+  EXPECT_EQ(w.window.pos(), truth + QPoint(10, 5));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPixmap>
 
+#include "support/gui/image_checks.h"
+#include "ui/caption_fade.h"
 #include "ui/gui/classic_drawing.h"
 
 namespace pw {
@@ -12,6 +14,7 @@ namespace {
 
 constexpr int kW = 594;  // the caption of a 600-pixel window
 constexpr int kH = 18;
+constexpr int kCaptionIconEnd = 18;  // the icon's right edge
 
 QColor At(const QImage& image, int x, int y) {
   return image.pixelColor(x, y);
@@ -113,7 +116,72 @@ TEST(CaptionPicture, LongTitleEndsInAnEllipsisBeforeTheButtons) {
   EXPECT_TRUE(WhiteColumns(p, l.title.right, l.minimize.left).empty());
 }
 
-TEST(CaptionPictures, OnePicturePerStateUntilTheRectangleChanges) {
+TEST(CaptionPicture, AtTwoDevicePixelsToEachItIsBuiltAtTheDevicesPixels) {
+  CaptionLook look = Look(QStringLiteral("Pellwick"));
+  QPixmap green(32, 32);
+  green.fill(Qt::green);
+  look.icon.addPixmap(green);
+  const QImage p = BuildCaptionPicture(QSize(kW, kH), true, look, 2.0);
+  ASSERT_EQ(p.size(), QSize(2 * kW, 2 * kH));
+  EXPECT_EQ(p.devicePixelRatio(), 2.0);
+
+  // The ground is the fade of a caption twice as wide, below the icon and
+  // the title and left of the buttons.
+  const CaptionFade fade = ComputeFade(2 * kW, kActiveCaption);
+  std::vector<FadeFill> fills{fade.solid, fade.black};
+  fills.insert(fills.end(), fade.bands.begin(), fade.bands.end());
+  const int left = 2 * LayoutCaption(kW, kH).minimize.left;
+  for (const FadeFill& fill : fills) {
+    for (int x = fill.x; x < fill.x + fill.width && x < left; ++x)
+      ASSERT_EQ(At(p, x, 2 * kH - 1), ToQColor(fill.colour)) << x;
+  }
+  // The icon at its device size.
+  EXPECT_EQ(At(p, 4, 2), QColor(Qt::green));
+  EXPECT_EQ(At(p, 35, 33), QColor(Qt::green));
+  EXPECT_NE(At(p, 36, 34), QColor(Qt::green));
+
+  // The close button at (1152, 4), 32 by 28: its edges two device pixels
+  // thick, its cross in steps of one.
+  for (int i : {0, 1}) {
+    EXPECT_EQ(At(p, 1152 + i, 16), QColor(Qt::white));
+    EXPECT_EQ(At(p, 1183 - i, 16), QColor(Qt::black));
+  }
+  EXPECT_EQ(At(p, 1154, 16), ToQColor(kButtonFace));
+  const QColor face = ToQColor(kButtonFace), black(Qt::black);
+  EXPECT_EQ(At(p, 1160, 10), black);
+  EXPECT_EQ(At(p, 1163, 10), black);
+  EXPECT_EQ(At(p, 1164, 10), face);
+  EXPECT_EQ(At(p, 1160, 11), face);  // the next row starts a pixel further
+  EXPECT_EQ(At(p, 1161, 11), black);
+  EXPECT_EQ(At(p, 1175, 10), black);  // the other stroke, mirrored
+  EXPECT_EQ(At(p, 1176, 10), face);
+
+  const QRect title(2 * (kCaptionIconEnd + 2), 0, 200, 2 * kH);
+  EXPECT_TRUE(test::HasFineDetail(p, title));
+  EXPECT_FALSE(
+      test::HasFineDetail(BuildCaptionPicture(QSize(kW, kH), true, look).scaled(2 * kW, 2 * kH),
+                          title));  // as a doubled picture would be
+}
+
+TEST(CaptionPicture, LargerMetricsMakeLargerButtonsWithLargerGlyphs) {
+  CaptionLook look = Look(QStringLiteral("Pellwick"));
+  look.metrics = ScaleClassicMetrics(39, 26);  // half as large again: 27
+  const int h = look.metrics.cySize;
+  const QImage p = BuildCaptionPicture(QSize(kW, h), true, look);
+  const CaptionLayout l = LayoutCaption(kW, h, true, look.metrics);
+  ASSERT_EQ(l.close, (Rect{567, 2, 592, 25}));
+  EXPECT_EQ(At(p, 567, 2), QColor(Qt::white));
+  EXPECT_EQ(At(p, 591, 24), QColor(Qt::black));
+  // The cross grows with the button: far more ink than the 28 pixels of
+  // the classic one.
+  int ink = 0;
+  for (int y = l.close.top + 2; y < l.close.bottom - 2; ++y)
+    for (int x = l.close.left + 2; x < l.close.right - 2; ++x) ink += At(p, x, y) == Qt::black;
+  EXPECT_GT(ink, 50);
+  EXPECT_EQ(At(p, 26, 25), QColor(Qt::red));  // the icon, 25 by 25
+}
+
+TEST(CaptionPictures, OnePicturePerStateUntilTheRectangleOrTheDevicePixelsChange) {
   CaptionPictures cache;
   const CaptionLook look = Look(QStringLiteral("Pellwick"));
   const Rect wide{3, 3, 597, 21};
@@ -132,6 +200,10 @@ TEST(CaptionPictures, OnePicturePerStateUntilTheRectangleChanges) {
   // The active picture of the old size went with the size.
   EXPECT_EQ(cache.GetCaptionBitmap(true, wide, look).size(), QSize(594, 18));
   EXPECT_EQ(cache.buildCount(), 5);
+  // A screen with other device pixels asks for new pictures.
+  EXPECT_EQ(cache.GetCaptionBitmap(true, wide, look, 2.0).size(), QSize(1188, 36));
+  cache.GetCaptionBitmap(true, wide, look, 2.0);
+  EXPECT_EQ(cache.buildCount(), 6);
 }
 
 }  // namespace
