@@ -2,6 +2,7 @@
 
 #include "archive/news_index.h"
 #include "platform/charset_decoding.h"
+#include "platform/cp1252_text.h"
 
 namespace pw {
 
@@ -29,7 +30,7 @@ std::string EntryTicker(std::string_view text) {
 }
 
 std::string WordAsUtf8(std::string_view word) {
-  return IsUtf8(word) ? std::string(word) : Windows1252ToUtf8(word);
+  return IsUtf8(word) ? std::string(word) : Cp1252ToUtf8(word);
 }
 
 NewsSearchResult SearchNews(FileSystem& files, const std::string& newsDir,

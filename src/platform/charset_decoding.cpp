@@ -1,5 +1,7 @@
 #include "platform/charset_decoding.h"
 
+#include "platform/cp1252_text.h"
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -151,21 +153,6 @@ bool IsUtf8(std::string_view bytes) {
   return true;
 }
 
-std::string Windows1252ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8);
-  for (char c : bytes) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x80)
-      out += c;
-    else if (u < 0xA0)
-      AppendUtf8(out, kHighControls[u - 0x80]);
-    else
-      AppendUtf8(out, u);
-  }
-  return out;
-}
-
 std::string DecodeToUtf8(std::string_view bytes, std::string_view label) {
   if (label == "utf-16le" || label == "utf-16be") {
     if (StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF")) bytes.remove_prefix(2);
@@ -178,10 +165,10 @@ std::string DecodeToUtf8(std::string_view bytes, std::string_view label) {
     if (IconvToUtf8(bytes, "UTF-8", out)) return out;
     return std::string(bytes);
   }
-  if (IsWindows1252Label(label)) return Windows1252ToUtf8(bytes);
+  if (IsWindows1252Label(label)) return Cp1252ToUtf8(bytes);
   std::string out;
   if (IconvToUtf8(bytes, std::string(label), out)) return out;
-  return Windows1252ToUtf8(bytes);
+  return Cp1252ToUtf8(bytes);
 }
 
 }  // namespace pw

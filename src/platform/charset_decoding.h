@@ -24,9 +24,5 @@ std::string DecodeToUtf8(std::string_view bytes, std::string_view label);
 // values past U+10FFFF).
 bool IsUtf8(std::string_view bytes);
 
-// Windows-1252 bytes as UTF-8: each byte one character, the five bytes the
-// code page leaves open as the C1 controls of their value, as browsers
-// read them.
-std::string Windows1252ToUtf8(std::string_view bytes);
 
 }  // namespace pw

@@ -1,4 +1,5 @@
 #include "platform/charset_decoding.h"
+#include "platform/cp1252_text.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -31,9 +32,9 @@ TEST(Windows1252ToUtf8, EveryByteAsTheCodePageHasItAndTheOpenOnesAsC1Controls) {
     const std::string byte(1, static_cast<char>(b));
     const std::optional<std::string> reference = Iconv(byte, "CP1252", "UTF-8");
     if (reference)
-      EXPECT_EQ(Windows1252ToUtf8(byte), *reference) << b;
+      EXPECT_EQ(Cp1252ToUtf8(byte), *reference) << b;
     else  // 0x81, 0x8D, 0x8F, 0x90, 0x9D
-      EXPECT_EQ(Windows1252ToUtf8(byte), *Iconv(byte, "ISO-8859-1", "UTF-8")) << b;
+      EXPECT_EQ(Cp1252ToUtf8(byte), *Iconv(byte, "ISO-8859-1", "UTF-8")) << b;
   }
 }
 
