@@ -5,13 +5,13 @@
 #include <thread>
 
 #include "app/workspace.h"
+#include "cli/command_session.h"
 #include "history/history_record.h"
 #include "history/history_recorder.h"
 #include "platform/ascii.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/interrupts.h"
 #include "transfer/quote_download_worker.h"
-#include "transfer/transfer_session.h"
 
 namespace pw {
 
@@ -177,11 +177,7 @@ int RunGetCommand(const CommandContext& context) {
   IgnoreBrokenPipes();
   InterruptWatch interrupts;
   TransferSession session;
-  if (Status s = session.open(DefaultHttpSessionFactory(SessionOptions(context.line.settings)));
-      !s.ok()) {
-    context.report(s.message());
-    return 1;
-  }
+  if (!OpenCommandSession(context, session)) return 1;
   ProgressLine progress(context, tickers.size());
   QuoteHistoryRecorder history(context.files, context.workspace.historyDir, context.clock,
                                kClassicSource);

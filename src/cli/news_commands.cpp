@@ -8,9 +8,9 @@
 #include "app/news_list_lock.h"
 #include "archive/article_archive.h"
 #include "archive/news_search.h"
+#include "cli/command_session.h"
 #include "platform/interrupts.h"
 #include "transfer/news_download.h"
-#include "transfer/transfer_session.h"
 
 namespace pw {
 
@@ -179,11 +179,7 @@ int RunNewsGetCommand(const CommandContext& context) {
   IgnoreBrokenPipes();
   InterruptWatch interrupts;
   TransferSession session;
-  if (Status s = session.open(DefaultHttpSessionFactory(SessionOptions(context.line.settings)));
-      !s.ok()) {
-    context.report(s.message());
-    return 1;
-  }
+  if (!OpenCommandSession(context, session)) return 1;
   InputLines input(kStandardInput);
   NewsGetRun run(context, list.entries, *session.session());
   {
