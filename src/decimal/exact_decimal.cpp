@@ -3,34 +3,22 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/ascii.h"
+
 namespace pw {
 
 namespace {
 
 __extension__ using Wide = unsigned __int128;
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
 std::size_t LeadingDigits(std::string_view text) {
   std::size_t n = 0;
-  while (n < text.size() && IsDigit(text[n])) ++n;
+  while (n < text.size() && IsAsciiDigit(text[n])) ++n;
   return n;
 }
 
 bool AllDigits(std::string_view text) {
   return !text.empty() && LeadingDigits(text) == text.size();
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 // Whole digits at the front of text, plain or 1 to 3 of them followed by
@@ -126,7 +114,7 @@ std::optional<ExactDecimal> MixedValue(std::string_view body, const DecimalSynta
   const std::size_t blank = body.find_last_of(" \t");
   std::string whole;
   if (blank != std::string_view::npos) {
-    const std::string_view part = Trimmed(body.substr(0, blank));
+    const std::string_view part = TrimAsciiBlanks(body.substr(0, blank));
     if (part.empty() || WholeDigits(part, whole) != part.size()) return std::nullopt;
     body.remove_prefix(blank + 1);
   }
@@ -172,11 +160,11 @@ std::optional<ExactDecimal> PointValue(std::string_view body, const DecimalSynta
 }  // namespace
 
 std::optional<ExactDecimal> ReadExactDecimal(std::string_view text, const DecimalSyntax& syntax) {
-  text = Trimmed(text);
+  text = TrimAsciiBlanks(text);
   const bool negative = !text.empty() && text.front() == '-';
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
   if (syntax.percent && !text.empty() && text.back() == '%') text.remove_suffix(1);
-  if (text.empty() || IsBlank(text.front()) || IsBlank(text.back())) return std::nullopt;
+  if (text.empty() || IsAsciiBlank(text.front()) || IsAsciiBlank(text.back())) return std::nullopt;
   std::optional<ExactDecimal> value = text.find('/') != std::string_view::npos
                                           ? MixedValue(text, syntax)
                                           : PointValue(text, syntax);

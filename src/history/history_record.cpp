@@ -3,6 +3,7 @@
 #include <array>
 
 #include "history/quote_number.h"
+#include "platform/ascii.h"
 
 namespace pw {
 
@@ -29,12 +30,6 @@ const std::array<NumberColumnSpan, 4> kNumberColumns = {{
 std::string_view Cut(std::string_view row, std::size_t first, std::size_t end) {
   if (first >= row.size()) return {};
   return row.substr(first, end == std::string_view::npos ? end : end - first);
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
 }
 
 std::string OneLine(std::string_view text) {
@@ -106,9 +101,9 @@ Status RecordOfQuoteRow(std::string_view row, const CalendarDate& date, std::str
     if (blank < row.size() && row[blank] != ' ')
       return Status::Error("a cell is too long for its column, so the columns are not in place");
   }
-  record.time = OneLine(TrimBlanks(Cut(row, kTimeColumn, kTimeEnd)));
+  record.time = OneLine(TrimAsciiBlanks(Cut(row, kTimeColumn, kTimeEnd)));
   for (const NumberColumnSpan& column : kNumberColumns) {
-    const std::string_view text = TrimBlanks(Cut(row, column.first, column.end));
+    const std::string_view text = TrimAsciiBlanks(Cut(row, column.first, column.end));
     std::optional<std::string> number = QuoteNumberText(text, column.kind);
     if (!number) {
       if (text.empty()) return Status::Error(std::string("the ") + column.name + " is missing");
