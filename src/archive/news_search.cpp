@@ -30,7 +30,7 @@ std::string EntryTicker(std::string_view text) {
 }
 
 std::string WordAsUtf8(std::string_view word) {
-  return IsUtf8(word) ? std::string(word) : Cp1252ToUtf8(word);
+  return IsValidUtf8(word) ? std::string(word) : Cp1252ToUtf8(word);
 }
 
 NewsSearchResult SearchNews(FileSystem& files, const std::string& newsDir,

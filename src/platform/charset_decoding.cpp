@@ -117,42 +117,6 @@ bool IsWindows1252Label(std::string_view label) {
                               kWindows1252Labels.end();
 }
 
-bool IsUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    std::size_t length = 0;
-    std::uint32_t value = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-      value = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      value = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      value = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > bytes.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto t = static_cast<unsigned char>(bytes[i + k]);
-      if ((t & 0xC0) != 0x80) return false;
-      value = (value << 6) | (t & 0x3F);
-    }
-    if ((length == 3 && (value < 0x800 || (value >= 0xD800 && value < 0xE000))) ||
-        (length == 4 && (value < 0x10000 || value > 0x10FFFF)))
-      return false;
-    i += length;
-  }
-  return true;
-}
-
 std::string DecodeToUtf8(std::string_view bytes, std::string_view label) {
   if (label == "utf-16le" || label == "utf-16be") {
     if (StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF")) bytes.remove_prefix(2);
@@ -160,7 +124,7 @@ std::string DecodeToUtf8(std::string_view bytes, std::string_view label) {
   }
   if (label == "utf-8" || label == "utf8" || label == "unicode-1-1-utf-8") {
     if (StartsWith(bytes, "\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    if (IsUtf8(bytes)) return std::string(bytes);
+    if (IsValidUtf8(bytes)) return std::string(bytes);
     std::string out;
     if (IconvToUtf8(bytes, "UTF-8", out)) return out;
     return std::string(bytes);

@@ -20,9 +20,6 @@ bool IsWindows1252Label(std::string_view label);
 // U+FFFD, so the result is always valid UTF-8.
 std::string DecodeToUtf8(std::string_view bytes, std::string_view label);
 
-// True when bytes are well-formed UTF-8 (no overlong forms, surrogates or
-// values past U+10FFFF).
-bool IsUtf8(std::string_view bytes);
 
 
 }  // namespace pw

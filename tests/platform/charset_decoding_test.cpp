@@ -27,7 +27,7 @@ std::optional<std::string> Iconv(const std::string& bytes, const char* from, con
   return out;
 }
 
-TEST(Windows1252ToUtf8, EveryByteAsTheCodePageHasItAndTheOpenOnesAsC1Controls) {
+TEST(Cp1252ToUtf8, EveryByteAsTheCodePageHasItAndTheOpenOnesAsC1Controls) {
   for (int b = 0; b < 256; ++b) {
     const std::string byte(1, static_cast<char>(b));
     const std::optional<std::string> reference = Iconv(byte, "CP1252", "UTF-8");
@@ -38,7 +38,7 @@ TEST(Windows1252ToUtf8, EveryByteAsTheCodePageHasItAndTheOpenOnesAsC1Controls) {
   }
 }
 
-TEST(IsUtf8, AgreesWithTheConverterOnRandomBytes) {
+TEST(IsValidUtf8, AgreesWithTheConverterOnRandomBytes) {
   std::mt19937 rng(5);
   const char interesting[] = {'\x00', 'a',    '\x7F', '\x80', '\xBF', '\xC0', '\xC1',
                               '\xC2', '\xDF', '\xE0', '\xED', '\xEF', '\xF0', '\xF4',
@@ -47,7 +47,7 @@ TEST(IsUtf8, AgreesWithTheConverterOnRandomBytes) {
     std::string s;
     const int length = static_cast<int>(rng() % 8);
     for (int i = 0; i < length; ++i) s += interesting[rng() % sizeof interesting];
-    EXPECT_EQ(IsUtf8(s), Iconv(s, "UTF-8", "UTF-32LE").has_value()) << testing::PrintToString(s);
+    EXPECT_EQ(IsValidUtf8(s), Iconv(s, "UTF-8", "UTF-32LE").has_value()) << testing::PrintToString(s);
   }
 }
 
