@@ -84,10 +84,12 @@ TEST_F(ArchiveTest, ImagesAndStyleSheetsComeOnceEachAndThePageRefersToThem) {
   serve("/a/p.png", RawResponse::Ok("PNG picture"));
   serve("/a/b.gif", RawResponse::Ok("GIF picture"));
   serve("/cdn/q.jpg", RawResponse::Ok("JPEG picture"));
+  serve("/cdn/w.webp", RawResponse::Ok("WebP picture"));
   const ArchiveOutcome outcome = complete(
       "<html><head><link rel=stylesheet href=\"/s.css\"><script src=\"/x.js\"></script></head>"
       "<body onload=\"go()\"><img src=\"p.png\"><img src=\"./p.png\" srcset=\"b.gif 2x\">"
-      "<img srcset=\"/cdn/q.jpg 640w, /cdn/r.jpg 1280w\"><a href=\"next.html\">n</a>"
+      "<img srcset=\"/cdn/q.jpg 640w, /cdn/r.jpg 1280w\"><picture><source srcset=\"/cdn/w.webp"
+      " 1x, /cdn/x.webp 2x\"><img src=p.png></picture><a href=\"next.html\">n</a>"
       "</body></html>");
   ASSERT_TRUE(outcome.page.ok()) << outcome.page.message();
   EXPECT_TRUE(outcome.notes.empty()) << outcome.notes.front();
@@ -95,14 +97,17 @@ TEST_F(ArchiveTest, ImagesAndStyleSheetsComeOnceEachAndThePageRefersToThem) {
                           "<link rel=stylesheet href=\"news3_files/0.css\"></head>"
                           "<body ><img src=\"news3_files/1.png\"><img src=\"news3_files/1.png\" "
                           "srcset=\"news3_files/2.gif 2x\"><img srcset=\"news3_files/3.jpg 640w\">"
-                          "<a href=\"next.html\">n</a></body></html>");
-  EXPECT_EQ(folder(), (std::vector<std::string>{"0.css", "1.png", "2.gif", "3.jpg"}));
+                          "<picture><source srcset=\"news3_files/4.webp 1x\"><img "
+                          "src=\"news3_files/1.png\"></picture><a href=\"next.html\">n</a>"
+                          "</body></html>");
+  EXPECT_EQ(folder(), (std::vector<std::string>{"0.css", "1.png", "2.gif", "3.jpg", "4.webp"}));
   EXPECT_EQ(ReadFile(newsDir_ + "news3_files/1.png"), "PNG picture");
-  for (const char* path : {"/s.css", "/a/p.png", "/a/b.gif", "/cdn/q.jpg"})
+  for (const char* path : {"/s.css", "/a/p.png", "/a/b.gif", "/cdn/q.jpg", "/cdn/w.webp"})
     EXPECT_EQ(asked(path), 1u) << path;
   // Scripts are not fetched, nor the other candidates of a srcset.
   EXPECT_EQ(asked("/x.js"), 0u);
   EXPECT_EQ(asked("/cdn/r.jpg"), 0u);
+  EXPECT_EQ(asked("/cdn/x.webp"), 0u);
 }
 
 TEST_F(ArchiveTest, AFileThatFailsOrPassesALimitIsSkippedAndTheArticleStays) {
