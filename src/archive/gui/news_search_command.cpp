@@ -11,6 +11,8 @@
 namespace pw {
 
 void NewsSearchCommand::OnSearchNews() {
+  // Held, the list first brings the index in step with it.
+  window_.takeNewsList();
   if (window_.news().count() == 0) {
     window_.services().messages.stop("No entries found in news list!");
     return;
