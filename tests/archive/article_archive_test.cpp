@@ -10,6 +10,7 @@
 #include "archive/news_index.h"
 #include "archive/news_search.h"
 #include "support/faulty_file_system.h"
+#include "support/peak_memory.h"
 #include "support/raw_http_server.h"
 #include "support/real_files.h"
 #include "support/temp_dir.h"
@@ -134,14 +135,16 @@ TEST_F(ArchiveTest, AFileThatFailsOrPassesALimitIsSkippedAndTheArticleStays) {
 }
 
 TEST_F(ArchiveTest, AFileOfAGigabyteStopsAtTheArticlesBudget) {
-  std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n";
-  RawResponse endless = RawResponse::Raw(head);
-  const std::string megabyte(1 << 20, 'g');
-  for (int i = 0; i < 24; ++i) endless.send(megabyte);
-  endless.hang();
-  serve("/a/huge.png", endless);
+  const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n";
+  // A megabyte after another until the client goes: the server holds one.
+  serve("/a/huge.png", RawResponse::Raw(head).trickle(std::string(1 << 20, 'g'), 0));
   serve("/a/small.png", RawResponse::Ok("small"));
+  // The session, its libraries and the threads are there before the mark.
+  ASSERT_TRUE(complete("<img src=small.png>").page.ok());
+  const test::PeakMemory memory;
   const ArchiveOutcome outcome = complete("<img src=huge.png><img src=small.png>");
+  // Written as it comes, never held whole: far below the 20 MB it took.
+  EXPECT_LT(memory.grown(), std::size_t{4} << 20);
   ASSERT_TRUE(outcome.page.ok());
   EXPECT_EQ(folder(), std::vector<std::string>{"1.png"});
   ASSERT_EQ(outcome.notes.size(), 1u);
@@ -159,24 +162,36 @@ TEST_F(ArchiveTest, APageOfAHundredThousandImagesGetsItsFirstFifty) {
   EXPECT_EQ(folder(), std::vector<std::string>{"0.png"});
   ASSERT_FALSE(outcome.notes.empty());
   EXPECT_EQ(outcome.notes[0], "the page refers to 100000 files; only the first 50 are fetched");
+  const std::string kept = stored();
+  EXPECT_TRUE(kept.starts_with(kPolicy + "<img src=\"news3_files/0.png\"><img src=\"i1.png\">"));
+  EXPECT_TRUE(kept.ends_with("<img src=\"i99999.png\">"));
 }
 
 TEST_F(ArchiveTest, ReferencesThatAreNoWebAddressesFetchNothingAndTouchNothing) {
   WriteFile(newsDir_ + "news0.html", "an older article");
+  WriteFile(dir_.file("n_list.txt"), "A\r\nnews0.html\r\n");
   const std::string outside = dir_.file("secret.txt");
   WriteFile(outside, "secret");
+  serve("/news/news0.html", RawResponse::Ok("the server's page"));
+  serve("/n_list.txt", RawResponse::Ok("the server's list"));
   const ArchiveOutcome outcome =
       complete("<img src=\"file://" + outside +
-               "\"><img src=\"javascript:alert(1)\">"
-               "<img src=\"../../news/news0.html\"><link rel=stylesheet href=\"../n_list.txt\">");
+               "\"><img src=\"javascript:alert(1)\"><img src=\"../../news/news0.html\">"
+               "<link rel=stylesheet href=\"../n_list.txt\"><img src=\"../../../secret.txt\">");
   ASSERT_TRUE(outcome.page.ok());
-  // Relative references are the server_'s: asked for there, never read here.
-  EXPECT_EQ(asked("/news/news0.html"), 1u);
-  EXPECT_EQ(asked("/n_list.txt"), 1u);
-  EXPECT_FALSE(test::PathExists(newsDir_ + "news3_files"));
+  // Relative references are the server's: asked for there, stored only as
+  // the article's own files, and nothing here is read or written for them.
+  std::vector<std::string> asked = test::RequestLines(server_);
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{"GET /n_list.txt HTTP/1.1",
+                                             "GET /news/news0.html HTTP/1.1",
+                                             "GET /secret.txt HTTP/1.1"}));
+  EXPECT_EQ(folder(), (std::vector<std::string>{"0.img", "1.css"}));
+  EXPECT_EQ(ReadFile(newsDir_ + "news3_files/0.img"), "the server's page");
   EXPECT_EQ(ReadFile(newsDir_ + "news0.html"), "an older article");
+  EXPECT_EQ(ReadFile(dir_.file("n_list.txt")), "A\r\nnews0.html\r\n");
   EXPECT_EQ(ReadFile(outside), "secret");
-  ASSERT_EQ(outcome.notes.size(), 3u);
+  ASSERT_EQ(outcome.notes.size(), 2u);
   EXPECT_EQ(outcome.notes[0], "file://" + outside + ": not fetched, neither http nor https");
   EXPECT_EQ(stored().find("javascript"), std::string::npos);
 }
