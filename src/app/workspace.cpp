@@ -1,11 +1,11 @@
 #include "app/workspace.h"
 
+#include <vector>
+
 #include "app/list_files.h"
 #include "platform/cp1252_text.h"
 #include "platform/leftover_temporaries.h"
 #include "platform/process.h"
-
-#include <vector>
 
 namespace pw {
 
