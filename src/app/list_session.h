@@ -53,8 +53,8 @@ class ListSession {
 
   FileSystem& files_;
   const Workspace workspace_;
-  bool keepTickerFile_ = false;  // t_list.txt was not read whole: never written
-  bool keepNewsFile_ = false;    // n_list.txt likewise
+  bool keepTickerFile_ = false;     // t_list.txt was not read whole: never written
+  bool keepNewsFile_ = false;       // n_list.txt likewise
   bool newsHeldElsewhere_ = false;  // n_list.txt is another copy's: never written
 };
 

@@ -183,9 +183,9 @@ TEST_F(ArchiveTest, ReferencesThatAreNoWebAddressesFetchNothingAndTouchNothing) 
   // the article's own files, and nothing here is read or written for them.
   std::vector<std::string> asked = test::RequestLines(server_);
   std::sort(asked.begin(), asked.end());
-  EXPECT_EQ(asked, (std::vector<std::string>{"GET /n_list.txt HTTP/1.1",
-                                             "GET /news/news0.html HTTP/1.1",
-                                             "GET /secret.txt HTTP/1.1"}));
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"GET /n_list.txt HTTP/1.1", "GET /news/news0.html HTTP/1.1",
+                                      "GET /secret.txt HTTP/1.1"}));
   EXPECT_EQ(folder(), (std::vector<std::string>{"0.img", "1.css"}));
   EXPECT_EQ(ReadFile(newsDir_ + "news3_files/0.img"), "the server's page");
   EXPECT_EQ(ReadFile(newsDir_ + "news0.html"), "an older article");

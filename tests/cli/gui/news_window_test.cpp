@@ -96,8 +96,8 @@ void SearchInWindow(CBrantorDlg& w, const QString& words) {
 
 std::string Refusal(const std::string& command) {
   return "Another copy of Pellwick is working on the news list of this folder (pellwick news "
-         "get, or a second window), so " + command +
-         " cannot change it now.\nTry again when that copy is done.";
+         "get, or a second window), so " +
+         command + " cannot change it now.\nTry again when that copy is done.";
 }
 
 // Until the other copy lets the list go, the window changes neither the
@@ -128,8 +128,8 @@ TEST(NewsBesideTheWindow, AWindowWithoutTheListWaitsForTheOtherCopyAndThenTakesI
   EXPECT_EQ(h.fakes.messages.shown, refused);
   EXPECT_EQ(w.news().selectedRows(), std::vector<int>{0});
   EXPECT_TRUE(test::RequestLines(server).empty());
-  EXPECT_EQ(test::NewsRows(w), (std::vector<std::pair<std::string, std::string>>{
-                                   {"Old", "news0.html"}}));
+  EXPECT_EQ(test::NewsRows(w),
+            (std::vector<std::pair<std::string, std::string>>{{"Old", "news0.html"}}));
   EXPECT_EQ(ReadFile(h.dir.file("news/news0.html")), "<p>old merger</p>");
 
   // The other copy stores an article and is done.
@@ -144,10 +144,9 @@ TEST(NewsBesideTheWindow, AWindowWithoutTheListWaitsForTheOtherCopyAndThenTakesI
     w.button(kIdGetNews)->click();
   }
   EXPECT_TRUE(w.holdsNewsList());
-  EXPECT_EQ(test::NewsRows(w), (std::vector<std::pair<std::string, std::string>>{
-                                   {"Old", "news0.html"},
-                                   {"Other", "news1.html"},
-                                   {"Fresh", "news2.html"}}));
+  EXPECT_EQ(test::NewsRows(w),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"Old", "news0.html"}, {"Other", "news1.html"}, {"Fresh", "news2.html"}}));
   h.fakes.messages.shown.clear();
   w.OnExit();
   EXPECT_EQ(ReadFile(h.dir.file("n_list.txt")),
