@@ -246,6 +246,29 @@ TEST_F(ArchiveTest, TheIndexLearnsOfStoredAndDeletedArticles) {
   EXPECT_EQ(matches[0].fileName, "news0.html");
 }
 
+// A damaged index costs no article: the store and the delete go on, and
+// the next search builds the index from the articles.
+TEST_F(ArchiveTest, ADamagedIndexStopsNeitherAStoreNorADelete) {
+  WriteFile(newsDir_ + "news0.html", "<p>older merger news</p>");
+  WriteFile(newsDir_ + kNewsIndexFile, "this is no database");
+  const ArchiveOutcome outcome = complete("<p>Acme merger</p>");
+  ASSERT_TRUE(outcome.page.ok());
+  ASSERT_EQ(outcome.notes.size(), 1u);
+  EXPECT_TRUE(outcome.notes[0].starts_with("not in the search index yet: ")) << outcome.notes[0];
+  EXPECT_EQ(stored(), kPolicy + "<p>Acme merger</p>");
+
+  const std::vector<NewsRecord> list = {{"news0.html", "980607: ACME - Older"},
+                                        {"news3.html", "980608: ACME - Story"}};
+  WriteFile(newsDir_ + kNewsIndexFile, "damaged again");
+  DeleteStoredArticles(test::RealFiles(), newsDir_, {"news0.html"});
+  EXPECT_FALSE(test::PathExists(newsDir_ + "news0.html"));
+  const NewsSearchResult found =
+      SearchNews(test::RealFiles(), newsDir_, list, true, Merger(), kPageLimit);
+  EXPECT_TRUE(found.rebuilt);
+  ASSERT_EQ(found.matches.size(), 1u);
+  EXPECT_EQ(found.matches[0].fileName, "news3.html");
+}
+
 TEST(DeleteStoredArticles, ALinkInPlaceOfTheFolderGoesAndWhatItNamesStays) {
   test::ScopedTempDir dir;
   const std::string newsDir = dir.file("news") + "/";
