@@ -30,9 +30,22 @@ ListStart ListSession::load(NewsTable& newsTable) {
   start.notice += LoadNotice(tickers.status, tickers.readWhole, kTickerListFile, "ticker list");
   start.tickers = std::move(tickers.tickers);
 
+  ListStart news = loadNews(newsTable);
+  start.notice += news.notice;
+  start.newsLines = std::move(news.newsLines);
+  return start;
+}
+
+ListStart ListSession::takeNewsFile(NewsTable& newsTable) {
+  newsHeldElsewhere_ = false;
+  return loadNews(newsTable);
+}
+
+ListStart ListSession::loadNews(NewsTable& newsTable) {
+  ListStart start;
   NewsListLoad news = LoadNewsList(files_, WorkPath(workspace_, kNewsListFile), newsTable);
   keepNewsFile_ = !news.readWhole;
-  start.notice += LoadNotice(news.status, news.readWhole, kNewsListFile, "news list");
+  start.notice = LoadNotice(news.status, news.readWhole, kNewsListFile, "news list");
   start.newsLines = std::move(news.lines);
   return start;
 }
@@ -53,8 +66,7 @@ std::string ListSession::keptNotice() const {
   if (keepNewsFile_) kept += KeptNotice(kNewsListFile, "news list");
   if (newsHeldElsewhere_ && !keepNewsFile_)
     kept += std::string(kNewsListFile) +
-            " was left as it was: another copy of Pellwick was working on it, so the changes "
-            "to the news list are not saved.\n";
+            " was left as it was: another copy of Pellwick is working on it.\n";
   return kept;
 }
 

@@ -43,12 +43,18 @@ class ListSession {
   std::string keptNotice() const;
   // Another copy is working on n_list.txt: it is left as it is at Exit.
   void leaveNewsFile() { newsHeldElsewhere_ = true; }
+  // The other copy is done: n_list.txt is read again as it left it (the
+  // NewsTable filled from record 0) and is the window's from now on.
+  // Tickers stay empty in the result.
+  ListStart takeNewsFile(NewsTable& newsTable);
 
  private:
+  ListStart loadNews(NewsTable& newsTable);
+
   FileSystem& files_;
   const Workspace workspace_;
-  bool keepTickerFile_ = false;  // t_list.txt was not read whole: never written
-  bool keepNewsFile_ = false;    // n_list.txt likewise
+  bool keepTickerFile_ = false;     // t_list.txt was not read whole: never written
+  bool keepNewsFile_ = false;       // n_list.txt likewise
   bool newsHeldElsewhere_ = false;  // n_list.txt is another copy's: never written
 };
 

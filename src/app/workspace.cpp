@@ -1,5 +1,7 @@
 #include "app/workspace.h"
 
+#include <vector>
+
 #include "app/list_files.h"
 #include "platform/cp1252_text.h"
 #include "platform/leftover_temporaries.h"
@@ -12,6 +14,30 @@ namespace {
 std::string Join(const std::string& dir, const std::string& name) {
   if (!dir.empty() && dir.back() == kPathSeparator) return dir + name;
   return dir + kPathSeparator + name;
+}
+
+// A file an article's page needs, as its folder names it: "<k>.<ext>".
+bool IsArticleFileName(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == 0 || dot == std::string_view::npos || dot + 1 == name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool ok = i < dot ? c >= '0' && c <= '9' : i == dot || (c >= 'a' && c <= 'z');
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// The temporaries in the articles' folders (news<n>_files/); a link in a
+// folder's place is not followed.
+void RemoveArticleFileLeftovers(FileSystem& files, const std::string& newsDir) {
+  std::vector<std::string> names;
+  if (!files.listFolder(newsDir, names).ok()) return;
+  for (const std::string& name : names) {
+    if (!name.ends_with("_files") || files.entryKindOf(newsDir + name) != FileKind::kDirectory)
+      continue;
+    RemoveLeftoverTemporaries(files, newsDir + name, IsArticleFileName);
+  }
 }
 
 }  // namespace
@@ -81,6 +107,7 @@ void RemoveWorkspaceLeftovers(FileSystem& files, const Workspace& workspace) {
     return false;
   });
   RemoveLeftoverTemporaries(files, workspace.newsDir, isPage);
+  RemoveArticleFileLeftovers(files, workspace.newsDir);
   // The chart pages and their images.
   RemoveLeftoverTemporaries(files, workspace.chartDir, [&](std::string_view target) {
     return isPage(target) || (target.size() > 4 && target.substr(target.size() - 4) == ".gif");

@@ -88,7 +88,8 @@ Workspace MakeWorkspace(const std::string& currentDir);
 Status CreateWorkspaceDirs(FileSystem& files, const Workspace& workspace);
 
 // Removes what rewrites cut short left behind: the temporaries of pages in
-// TickerDir (and of the answers and notes beside them) and NewsDir, of
+// TickerDir (and of the answers and notes beside them), of the articles
+// in NewsDir and of the files in their folders (news<n>_files/), of
 // pages and images in ChartDir, of the price histories in HistoryDir and
 // of the two list files and kSeenHeadlinesFile in the WorkDir; and the
 // decrypted portfolio of a copy that ended with its Portfolio Manager

@@ -1,11 +1,9 @@
 #include "archive/article_archive.h"
 
 #include "app/workspace.h"
-#include "lists/article_path.h"
 #include "archive/article_rewrite.h"
 #include "archive/article_text.h"
 #include "archive/news_index.h"
-#include "app/workspace.h"
 #include "lists/article_path.h"
 #include "platform/atomic_file_writer.h"
 

@@ -204,6 +204,20 @@ std::vector<PageEdit> FindCode(const HtmlTree& tree, bool& lost) {
   return edits;
 }
 
+// gumbo knows no picture element: its name is read from its start tag.
+bool IsPicture(const GumboNode* node) {
+  const GumboElement* e = ElementOf(node);
+  if (!e || e->tag != GUMBO_TAG_UNKNOWN || e->tag_namespace != GUMBO_NAMESPACE_HTML) return false;
+  GumboStringPiece name = e->original_tag;
+  if (name.length == 0) return false;
+  gumbo_tag_from_original_text(&name);
+  constexpr std::string_view kPicture = "picture";
+  if (name.length != kPicture.size()) return false;
+  for (std::size_t i = 0; i < name.length; ++i)
+    if ((name.data[i] | 0x20) != kPicture[i]) return false;
+  return true;
+}
+
 struct SrcsetCandidate {
   std::string address;
   std::string descriptor;
@@ -389,12 +403,10 @@ class ArticleRewrite::Reading {
     if (e->tag == GUMBO_TAG_IMG) {
       if (const GumboAttribute* src = FindAttribute(*e, "src"); src && !IsCodeAttribute(*e, *src))
         site(*src, src->value, ResourceKind::kImage, {});
-      const GumboAttribute* srcset = FindAttribute(*e, "srcset");
-      if (srcset && !IsCodeAttribute(*e, *srcset)) {
-        SrcsetCandidate first = FirstCandidate(srcset->value);
-        if (!first.address.empty())
-          site(*srcset, first.address, ResourceKind::kImage, first.descriptor);
-      }
+      sourceSet(*e);
+    } else if (e->tag == GUMBO_TAG_SOURCE && IsPicture(node->parent)) {
+      // A browser takes a picture's first fitting source over its img.
+      sourceSet(*e);
     } else if (e->tag == GUMBO_TAG_LINK) {
       const GumboAttribute* rel = FindAttribute(*e, "rel");
       const GumboAttribute* href = FindAttribute(*e, "href");
@@ -427,6 +439,15 @@ class ArticleRewrite::Reading {
     const std::size_t begin = tree_.offsetOf(a.original_value.data);
     r_.sites_.push_back({begin, begin + a.original_value.length, it->second,
                          descriptor.empty() ? std::string() : " " + descriptor});
+  }
+
+  // A srcset's first candidate; the others go when it has a local copy.
+  void sourceSet(const GumboElement& e) {
+    const GumboAttribute* srcset = FindAttribute(e, "srcset");
+    if (!srcset || IsCodeAttribute(e, *srcset)) return;
+    SrcsetCandidate first = FirstCandidate(srcset->value);
+    if (!first.address.empty())
+      site(*srcset, first.address, ResourceKind::kImage, first.descriptor);
   }
 
   // Without its base element a relative link would lead into the news

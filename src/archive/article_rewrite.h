@@ -50,9 +50,10 @@ class ArticleRewrite {
   // False when the page was too large or nested too deeply to be read:
   // it is then kept as text, and refers to nothing.
   bool readable() const { return readable_; }
-  // The images (img src, the first candidate of img srcset) and style
-  // sheets (link rel=stylesheet) the page refers to over http or https,
-  // each once, in the order of their first reference.
+  // The images (img src, the first candidate of the srcset of an img or
+  // of a picture's source) and style sheets (link rel=stylesheet) the
+  // page refers to over http or https, each once, in the order of their
+  // first reference.
   const std::vector<ArticleResource>& resources() const { return resources_; }
   // The references of those kinds that name neither http nor https (nor
   // data:, which holds the file itself): not fetched, and left as they are.

@@ -10,6 +10,7 @@
 #include "archive/news_index.h"
 #include "archive/news_search.h"
 #include "support/faulty_file_system.h"
+#include "support/peak_memory.h"
 #include "support/raw_http_server.h"
 #include "support/real_files.h"
 #include "support/temp_dir.h"
@@ -84,10 +85,12 @@ TEST_F(ArchiveTest, ImagesAndStyleSheetsComeOnceEachAndThePageRefersToThem) {
   serve("/a/p.png", RawResponse::Ok("PNG picture"));
   serve("/a/b.gif", RawResponse::Ok("GIF picture"));
   serve("/cdn/q.jpg", RawResponse::Ok("JPEG picture"));
+  serve("/cdn/w.webp", RawResponse::Ok("WebP picture"));
   const ArchiveOutcome outcome = complete(
       "<html><head><link rel=stylesheet href=\"/s.css\"><script src=\"/x.js\"></script></head>"
       "<body onload=\"go()\"><img src=\"p.png\"><img src=\"./p.png\" srcset=\"b.gif 2x\">"
-      "<img srcset=\"/cdn/q.jpg 640w, /cdn/r.jpg 1280w\"><a href=\"next.html\">n</a>"
+      "<img srcset=\"/cdn/q.jpg 640w, /cdn/r.jpg 1280w\"><picture><source srcset=\"/cdn/w.webp"
+      " 1x, /cdn/x.webp 2x\"><img src=p.png></picture><a href=\"next.html\">n</a>"
       "</body></html>");
   ASSERT_TRUE(outcome.page.ok()) << outcome.page.message();
   EXPECT_TRUE(outcome.notes.empty()) << outcome.notes.front();
@@ -95,14 +98,17 @@ TEST_F(ArchiveTest, ImagesAndStyleSheetsComeOnceEachAndThePageRefersToThem) {
                           "<link rel=stylesheet href=\"news3_files/0.css\"></head>"
                           "<body ><img src=\"news3_files/1.png\"><img src=\"news3_files/1.png\" "
                           "srcset=\"news3_files/2.gif 2x\"><img srcset=\"news3_files/3.jpg 640w\">"
-                          "<a href=\"next.html\">n</a></body></html>");
-  EXPECT_EQ(folder(), (std::vector<std::string>{"0.css", "1.png", "2.gif", "3.jpg"}));
+                          "<picture><source srcset=\"news3_files/4.webp 1x\"><img "
+                          "src=\"news3_files/1.png\"></picture><a href=\"next.html\">n</a>"
+                          "</body></html>");
+  EXPECT_EQ(folder(), (std::vector<std::string>{"0.css", "1.png", "2.gif", "3.jpg", "4.webp"}));
   EXPECT_EQ(ReadFile(newsDir_ + "news3_files/1.png"), "PNG picture");
-  for (const char* path : {"/s.css", "/a/p.png", "/a/b.gif", "/cdn/q.jpg"})
+  for (const char* path : {"/s.css", "/a/p.png", "/a/b.gif", "/cdn/q.jpg", "/cdn/w.webp"})
     EXPECT_EQ(asked(path), 1u) << path;
   // Scripts are not fetched, nor the other candidates of a srcset.
   EXPECT_EQ(asked("/x.js"), 0u);
   EXPECT_EQ(asked("/cdn/r.jpg"), 0u);
+  EXPECT_EQ(asked("/cdn/x.webp"), 0u);
 }
 
 TEST_F(ArchiveTest, AFileThatFailsOrPassesALimitIsSkippedAndTheArticleStays) {
@@ -129,14 +135,16 @@ TEST_F(ArchiveTest, AFileThatFailsOrPassesALimitIsSkippedAndTheArticleStays) {
 }
 
 TEST_F(ArchiveTest, AFileOfAGigabyteStopsAtTheArticlesBudget) {
-  std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n";
-  RawResponse endless = RawResponse::Raw(head);
-  const std::string megabyte(1 << 20, 'g');
-  for (int i = 0; i < 24; ++i) endless.send(megabyte);
-  endless.hang();
-  serve("/a/huge.png", endless);
+  const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n";
+  // A megabyte after another until the client goes: the server holds one.
+  serve("/a/huge.png", RawResponse::Raw(head).trickle(std::string(1 << 20, 'g'), 0));
   serve("/a/small.png", RawResponse::Ok("small"));
+  // The session, its libraries and the threads are there before the mark.
+  ASSERT_TRUE(complete("<img src=small.png>").page.ok());
+  const test::PeakMemory memory;
   const ArchiveOutcome outcome = complete("<img src=huge.png><img src=small.png>");
+  // Written as it comes, never held whole: far below the 20 MB it took.
+  EXPECT_LT(memory.grown(), std::size_t{4} << 20);
   ASSERT_TRUE(outcome.page.ok());
   EXPECT_EQ(folder(), std::vector<std::string>{"1.png"});
   ASSERT_EQ(outcome.notes.size(), 1u);
@@ -154,24 +162,36 @@ TEST_F(ArchiveTest, APageOfAHundredThousandImagesGetsItsFirstFifty) {
   EXPECT_EQ(folder(), std::vector<std::string>{"0.png"});
   ASSERT_FALSE(outcome.notes.empty());
   EXPECT_EQ(outcome.notes[0], "the page refers to 100000 files; only the first 50 are fetched");
+  const std::string kept = stored();
+  EXPECT_TRUE(kept.starts_with(kPolicy + "<img src=\"news3_files/0.png\"><img src=\"i1.png\">"));
+  EXPECT_TRUE(kept.ends_with("<img src=\"i99999.png\">"));
 }
 
 TEST_F(ArchiveTest, ReferencesThatAreNoWebAddressesFetchNothingAndTouchNothing) {
   WriteFile(newsDir_ + "news0.html", "an older article");
+  WriteFile(dir_.file("n_list.txt"), "A\r\nnews0.html\r\n");
   const std::string outside = dir_.file("secret.txt");
   WriteFile(outside, "secret");
+  serve("/news/news0.html", RawResponse::Ok("the server's page"));
+  serve("/n_list.txt", RawResponse::Ok("the server's list"));
   const ArchiveOutcome outcome =
       complete("<img src=\"file://" + outside +
-               "\"><img src=\"javascript:alert(1)\">"
-               "<img src=\"../../news/news0.html\"><link rel=stylesheet href=\"../n_list.txt\">");
+               "\"><img src=\"javascript:alert(1)\"><img src=\"../../news/news0.html\">"
+               "<link rel=stylesheet href=\"../n_list.txt\"><img src=\"../../../secret.txt\">");
   ASSERT_TRUE(outcome.page.ok());
-  // Relative references are the server_'s: asked for there, never read here.
-  EXPECT_EQ(asked("/news/news0.html"), 1u);
-  EXPECT_EQ(asked("/n_list.txt"), 1u);
-  EXPECT_FALSE(test::PathExists(newsDir_ + "news3_files"));
+  // Relative references are the server's: asked for there, stored only as
+  // the article's own files, and nothing here is read or written for them.
+  std::vector<std::string> asked = test::RequestLines(server_);
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"GET /n_list.txt HTTP/1.1", "GET /news/news0.html HTTP/1.1",
+                                      "GET /secret.txt HTTP/1.1"}));
+  EXPECT_EQ(folder(), (std::vector<std::string>{"0.img", "1.css"}));
+  EXPECT_EQ(ReadFile(newsDir_ + "news3_files/0.img"), "the server's page");
   EXPECT_EQ(ReadFile(newsDir_ + "news0.html"), "an older article");
+  EXPECT_EQ(ReadFile(dir_.file("n_list.txt")), "A\r\nnews0.html\r\n");
   EXPECT_EQ(ReadFile(outside), "secret");
-  ASSERT_EQ(outcome.notes.size(), 3u);
+  ASSERT_EQ(outcome.notes.size(), 2u);
   EXPECT_EQ(outcome.notes[0], "file://" + outside + ": not fetched, neither http nor https");
   EXPECT_EQ(stored().find("javascript"), std::string::npos);
 }
@@ -224,6 +244,29 @@ TEST_F(ArchiveTest, TheIndexLearnsOfStoredAndDeletedArticles) {
   matches = SearchNews(test::RealFiles(), newsDir_, list, false, Merger(), kPageLimit).matches;
   ASSERT_EQ(matches.size(), 1u);
   EXPECT_EQ(matches[0].fileName, "news0.html");
+}
+
+// A damaged index costs no article: the store and the delete go on, and
+// the next search builds the index from the articles.
+TEST_F(ArchiveTest, ADamagedIndexStopsNeitherAStoreNorADelete) {
+  WriteFile(newsDir_ + "news0.html", "<p>older merger news</p>");
+  WriteFile(newsDir_ + kNewsIndexFile, "this is no database");
+  const ArchiveOutcome outcome = complete("<p>Acme merger</p>");
+  ASSERT_TRUE(outcome.page.ok());
+  ASSERT_EQ(outcome.notes.size(), 1u);
+  EXPECT_TRUE(outcome.notes[0].starts_with("not in the search index yet: ")) << outcome.notes[0];
+  EXPECT_EQ(stored(), kPolicy + "<p>Acme merger</p>");
+
+  const std::vector<NewsRecord> list = {{"news0.html", "980607: ACME - Older"},
+                                        {"news3.html", "980608: ACME - Story"}};
+  WriteFile(newsDir_ + kNewsIndexFile, "damaged again");
+  DeleteStoredArticles(test::RealFiles(), newsDir_, {"news0.html"});
+  EXPECT_FALSE(test::PathExists(newsDir_ + "news0.html"));
+  const NewsSearchResult found =
+      SearchNews(test::RealFiles(), newsDir_, list, true, Merger(), kPageLimit);
+  EXPECT_TRUE(found.rebuilt);
+  ASSERT_EQ(found.matches.size(), 1u);
+  EXPECT_EQ(found.matches[0].fileName, "news3.html");
 }
 
 TEST(DeleteStoredArticles, ALinkInPlaceOfTheFolderGoesAndWhatItNamesStays) {

@@ -83,7 +83,8 @@ TEST(ArticleRewrite, FindsImagesAndStyleSheetsOnceEachInTheirOrder) {
       "<img src=\"a.png\"><img src=\"./a.png#x\" srcset=\"b.png 2x, c.png 3x\">"
       "<img srcset=\"  ,d,e.png 1x\"><img src=\"file:///etc/passwd\"><img src=\"javascript:x\">"
       "<img src=\"data:image/png;base64,AA\"><img src=\"../../news/news0.html\">"
-      "<template><img src=t.png></template>",
+      "<template><img src=t.png></template><picture><source srcset=\"p.webp 1x, q.webp 2x\" "
+      "type=image/webp><img src=a.png></picture><video><source srcset=v.png></video>",
       kPage);
   const std::vector<ArticleResource> expected = {
       {"http://news.example/s.css", ResourceKind::kStyleSheet},
@@ -92,6 +93,7 @@ TEST(ArticleRewrite, FindsImagesAndStyleSheetsOnceEachInTheirOrder) {
       {"http://news.example/2024/d,e.png", ResourceKind::kImage},
       // A reference back into news/ is the server's news/, never the local folder.
       {"http://news.example/news/news0.html", ResourceKind::kImage},
+      {"http://news.example/2024/p.webp", ResourceKind::kImage},
   };
   EXPECT_EQ(rewrite.resources(), expected);
   EXPECT_EQ(rewrite.unfetchable(), std::vector<std::string>{"file:///etc/passwd"});
@@ -100,16 +102,21 @@ TEST(ArticleRewrite, FindsImagesAndStyleSheetsOnceEachInTheirOrder) {
 TEST(ArticleRewrite, RefersToTheLocalCopiesAndLeavesOtherReferences) {
   const std::string page =
       "<link rel=stylesheet href='/s.css'><img src=a.png alt=\"a\"><img src=\"a.png\">"
-      "<img srcset=\"b.png 2x, c.png 3x\"><img src=missing.png><a href=other.html>o</a>";
+      "<img srcset=\"b.png 2x, c.png 3x\"><img src=missing.png><a href=other.html>o</a>"
+      "<picture><source srcset=\"p.webp, q.webp 2x\"><source srcset=\"gone.webp, q.webp 2x\">"
+      "<img src=a.png></picture>";
   const std::map<std::string, std::string> refs = {
       {"http://news.example/s.css", "news3_files/0.css"},
       {"http://news.example/2024/a.png", "news3_files/1.png"},
-      {"http://news.example/2024/b.png", "news3_files/2.png"}};
+      {"http://news.example/2024/b.png", "news3_files/2.png"},
+      {"http://news.example/2024/p.webp", "news3_files/3.webp"}};
   EXPECT_EQ(Stored(page, refs),
             kPolicy +
                 "<link rel=stylesheet href=\"news3_files/0.css\"><img src=\"news3_files/1.png\" "
                 "alt=\"a\"><img src=\"news3_files/1.png\"><img srcset=\"news3_files/2.png 2x\">"
-                "<img src=missing.png><a href=other.html>o</a>");
+                "<img src=missing.png><a href=other.html>o</a><picture><source "
+                "srcset=\"news3_files/3.webp\"><source srcset=\"gone.webp, q.webp 2x\">"
+                "<img src=\"news3_files/1.png\"></picture>");
 }
 
 TEST(ArticleRewrite, ABaseElementGoesAndItsLinksKeepLeadingWhereTheyLed) {

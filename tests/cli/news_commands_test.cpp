@@ -133,9 +133,10 @@ TEST_F(NewsCommandsTest, ACtrlCEndsTheRunAndKeepsWhatWasStored) {
 }
 
 TEST_F(NewsCommandsTest, SearchPrintsTheEntriesOfTheBestMatchesFirst) {
-  w_.file("n_list.txt",
-          "980608: ACME - Long\r\nnews0.html\r\n980609: ACME - Short\r\nnews1.html\r\n"
-          "980608: GLBX - Other\r\nnews2.html\r\n980608: OIL - Oil\r\nnews3.html\r\n");
+  const std::string list =
+      "980608: ACME - Long\r\nnews0.html\r\n980609: ACME - Short\r\nnews1.html\r\n"
+      "980608: GLBX - Other\r\nnews2.html\r\n980608: OIL - Oil\r\nnews3.html\r\n";
+  w_.file("n_list.txt", list);
   w_.file("news/news0.html", "<p>a long article that names the merger once among many words</p>");
   w_.file("news/news1.html", "<p>merger merger</p>");
   w_.file("news/news2.html", "<p>merger of Globex</p>");
@@ -158,6 +159,8 @@ TEST_F(NewsCommandsTest, SearchPrintsTheEntriesOfTheBestMatchesFirst) {
   EXPECT_EQ(mended.err,
             "pellwick news search: the search index was damaged; it was built anew from the "
             "articles\n");
+  EXPECT_EQ(test::ReadFile(w_.dir.file("news/news1.html")), "<p>merger merger</p>");
+  EXPECT_EQ(test::ReadFile(w_.dir.file("n_list.txt")), list);
 }
 
 TEST_F(NewsCommandsTest, SearchRefusesWhatIsNothingToLookFor) {

@@ -112,6 +112,11 @@ class CommandHost {
   virtual void OnExit() = 0;
   // The parent of the commands' dialogs.
   virtual QWidget* dialogParent() = 0;
+  // Whether command may change the Newslist and the articles: true while
+  // the window holds the folder's news list, which it takes now should the
+  // copy that had it be done. Otherwise it tells the user why command
+  // cannot run, and is false.
+  virtual bool mayChangeNewsList(const std::string& command) = 0;
 };
 
 }  // namespace pw

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <set>
 #include <thread>
 
 #include "app/gui/link_button.h"
@@ -269,8 +270,39 @@ std::string CBrantorDlg::holdNewsList() {
   lists_->leaveNewsFile();
   return std::string(
              "Another copy of Pellwick is working on the news list of this folder "
-             "(pellwick news get, or a second window).\nPellwick leaves ") +
-         kNewsListFile + " as it is at Exit, so changes to the news list are not saved.\n";
+             "(pellwick news get, or a second window).\nUntil that copy is done, Get News "
+             "..., Delete News and Delete All do not change the news list here, and ") +
+         kNewsListFile + " is left as it is.\n";
+}
+
+bool CBrantorDlg::takeNewsList() {
+  if (holdsNewsList_ || !lists_) return holdsNewsList_;
+  Status error;
+  if (HoldNewsList(services_.files, workspace(), newsListHold_, error) == HeldFile::Hold::kBusy)
+    return false;
+  holdsNewsList_ = true;
+  std::set<std::string> selected;
+  for (int row : news_->selectedRows()) selected.insert(news_->record(row).fileName);
+  news_->clear();
+  const ListStart lists = lists_->takeNewsFile(state_.newsTable);
+  std::vector<int> rows;
+  for (std::size_t k = 0; k < lists.newsLines.size(); ++k) {
+    news_->append(state_.newsTable[k]);
+    if (selected.contains(state_.newsTable[k].fileName)) rows.push_back(static_cast<int>(k));
+  }
+  news_->selectOnly(rows);
+  UpdateListCaptions(CaptionKind::kNews);
+  if (!lists.notice.empty()) services_.messages.stop(lists.notice + "Pellwick goes on.");
+  return true;
+}
+
+bool CBrantorDlg::mayChangeNewsList(const std::string& command) {
+  if (takeNewsList()) return true;
+  services_.messages.stop(
+      "Another copy of Pellwick is working on the news list of this folder (pellwick news get, "
+      "or a second window), so " +
+      command + " cannot change it now.\nTry again when that copy is done.");
+  return false;
 }
 
 QAction* CBrantorDlg::addWindowMenuCommand(const QString& text, const QKeySequence& key,

@@ -113,6 +113,11 @@ class CBrantorDlg : public QDialog, public CommandHost {
   // True while this window holds the folder's news list (another copy was
   // not working on it at start): its Newslist is the list as it stands.
   bool holdsNewsList() const { return holdsNewsList_; }
+  // Takes the news list when the copy that had it at start is done, and
+  // shows it as that copy left it (nothing here changed it meanwhile; the
+  // selection is kept by file). True when the window holds it now.
+  bool takeNewsList();
+  bool mayChangeNewsList(const std::string& command) override;
   // What the menu's Move does: the caption's moving, given by whoever puts
   // a caption on the window. Without it Move is greyed.
   void setSystemMove(std::function<void()> move);

@@ -11,6 +11,8 @@
 namespace pw {
 
 void NewsSearchCommand::OnSearchNews() {
+  // Held, the list first brings the index in step with it.
+  window_.takeNewsList();
   if (window_.news().count() == 0) {
     window_.services().messages.stop("No entries found in news list!");
     return;
@@ -42,6 +44,8 @@ void NewsSearchCommand::searchFor(const QString& words) {
     messages.stop("The news could not be searched.\n" + result.status.message());
     return;
   }
+  if (result.damaged)
+    messages.information("The search index was damaged; it was built anew from the articles.");
   if (result.noWords) {
     messages.stop("Nothing to search for: the words hold only blanks and punctuation.");
     return;

@@ -92,6 +92,7 @@ void ListCommands::printArticle(const std::string& path, const std::string& file
 
 void ListCommands::OnDeleteNews() {
   MessageBoxes& messages = window_.services().messages;
+  if (!window_.mayChangeNewsList("Delete News")) return;
   if (!messages.question(kReallyDeleteText)) return;
   NewsList& list = window_.news();
   if (list.count() == 0) {
@@ -115,6 +116,7 @@ void ListCommands::OnDeleteNews() {
 }
 
 void ListCommands::OnDeleteAllNews() {
+  if (!window_.mayChangeNewsList("Delete All")) return;
   if (!window_.services().messages.question(kReallyDeleteText)) return;
   NewsList& list = window_.news();
   std::vector<std::string> fileNames;

@@ -31,6 +31,7 @@ void NewsDownloadCommand::OnGetNews() {
     messages.stop(kNoHeadlineSelectedText);
     return;
   }
+  if (!w.mayChangeNewsList("Get News ...")) return;
 
   DownloadRun run(w, gate_, sessions_, DownloadRun::Ctrl::kCancels);
   if (!run.started()) return;

@@ -135,6 +135,35 @@ TEST(MainWindowStart, LeftoverTemporariesOfOurFilesAreRemoved) {
   EXPECT_TRUE(h.fakes.messages.shown.empty());
 }
 
+// An article whose files were still coming when its copy was killed: the
+// temporaries in its folder go; the files that came, a temporary another
+// copy is still writing and what a link in a folder's place names stay.
+TEST(MainWindowStart, TheTemporariesOfACutShortArticleGoButNotWhatACopyHolds) {
+  MainWindowHarness h;
+  test::ScopedTempDir elsewhere;
+  for (const char* dir : {"news", "news/news3_files", "news/news4_files"})
+    ASSERT_EQ(::mkdir(h.dir.file(dir).c_str(), 0777), 0);
+  const std::vector<std::string> leftovers = {"news/news3_files/0.png.tmp0123abcd",
+                                              "news/news3_files/1.css.tmp89abcdef",
+                                              "news/news4_files/12.img.tmpffff0000"};
+  const std::vector<std::string> others = {"news/news3_files/0.png", "news/news3_files/2.css",
+                                           "news/news3_files/mine.txt.tmp0123abcd"};
+  for (const std::string& name : leftovers) h.seed(name, "half a picture");
+  for (const std::string& name : others) h.seed(name, "keep");
+  const std::unique_ptr<HeldFile> held =
+      test::HeldByAnotherCopy(h.dir.file("news/news4_files/3.gif.tmp01234567"), "coming");
+  ASSERT_TRUE(held);
+  WriteFile(elsewhere.file("0.png.tmp0123abcd"), "not ours");
+  ASSERT_EQ(::symlink(elsewhere.path().c_str(), h.dir.file("news/news5_files").c_str()), 0);
+  h.start();
+  for (const std::string& name : leftovers)
+    EXPECT_FALSE(test::PathExists(h.dir.file(name))) << name;
+  for (const std::string& name : others) EXPECT_EQ(ReadFile(h.dir.file(name)), "keep") << name;
+  EXPECT_EQ(ReadFile(h.dir.file("news/news4_files/3.gif.tmp01234567")), "coming");
+  EXPECT_EQ(ReadFile(elsewhere.file("0.png.tmp0123abcd")), "not ours");
+  EXPECT_TRUE(h.fakes.messages.shown.empty());
+}
+
 // The decrypted portfolio that a copy killed with its Portfolio Manager
 // open left behind goes at the next start; one that a running copy holds
 // stays, and so does a link of that name, never followed.

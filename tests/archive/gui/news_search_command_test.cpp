@@ -101,6 +101,23 @@ TEST(SearchNews, TheWindowMenuHasItAndSaysWhenNothingMatches) {
                  "Nothing to search for: the words hold only blanks and punctuation."}}));
 }
 
+TEST(SearchNews, ADamagedIndexIsBuiltAgainAndSaidSo) {
+  SearchWindow s;
+  s.search(QStringLiteral("merger"));
+  const std::string list = test::ReadFile(s.h.dir.file("n_list.txt"));
+  WriteFile(s.h.dir.file("news/index.sqlite"), "this is no database");
+  s.search(QStringLiteral("merger"));
+  EXPECT_EQ(SelectedRows(s.w()), (std::vector<int>{0, 2}));
+  s.search(QStringLiteral("zebra"));
+  EXPECT_EQ(s.h.fakes.messages.shown,
+            (std::vector<ShownMessage>{
+                {ShownMessage::kInformation,
+                 "The search index was damaged; it was built anew from the articles."},
+                {ShownMessage::kInformation, "No article in the news list holds these words."}}));
+  EXPECT_EQ(test::ReadFile(s.h.dir.file("n_list.txt")), list);
+  EXPECT_EQ(test::ReadFile(s.h.dir.file("news/news2.html")), "<p>Merger, merger</p>");
+}
+
 TEST(SearchNews, AnEmptyNewslistHasNothingToSearch) {
   MainWindowHarness h;
   CBrantorDlg& w = h.start();

@@ -3,10 +3,14 @@
 // finds what the window stored before its list is saved.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <filesystem>
 
 #include "app/news_list_lock.h"
+#include "archive/gui/news_search_dialog.h"
 #include "cli/cli_fixture.h"
 #include "support/gui/main_window_fixture.h"
 #include "support/raw_http_server.h"
@@ -19,6 +23,7 @@ using test::MainWindowHarness;
 using test::ProgramEnd;
 using test::RawResponse;
 using test::ReadFile;
+using test::ShownMessage;
 
 ProgramEnd Pellwick(const std::string& workDir, const std::vector<std::string>& args,
                     const std::string& input = {}) {
@@ -72,6 +77,83 @@ TEST(NewsBesideTheWindow, NewsGetStopsWhileTheWindowHasTheListAndSearchSeesTheWi
   EXPECT_EQ(stored.out, "New\tnews2.html\n");
 }
 
+// Search News ... for words, as a user types them after Ctrl+F.
+void SearchInWindow(CBrantorDlg& w, const QString& words) {
+  test::WhenDialogOpens([words](QDialog* d) {
+    auto* dialog = qobject_cast<NewsSearchDialog*>(d);
+    if (!dialog) {
+      ADD_FAILURE() << "not the search dialog";
+      d->reject();
+      return;
+    }
+    dialog->edit()->setText(words);
+    dialog->okButton()->click();
+  });
+  w.show();
+  QApplication::setActiveWindow(&w);
+  QTest::keyClick(w.news().widget(), Qt::Key_F, Qt::ControlModifier);
+}
+
+std::string Refusal(const std::string& command) {
+  return "Another copy of Pellwick is working on the news list of this folder (pellwick news "
+         "get, or a second window), so " +
+         command + " cannot change it now.\nTry again when that copy is done.";
+}
+
+// Until the other copy lets the list go, the window changes neither the
+// list nor the articles; then it reads the list as the other copy left it.
+TEST(NewsBesideTheWindow, AWindowWithoutTheListWaitsForTheOtherCopyAndThenTakesItsList) {
+  test::RawHttpServer server;
+  server.setHandler(
+      [](const test::RawRequest& r) { return RawResponse::Ok("<p>" + r.target + " merger</p>"); });
+  MainWindowHarness h;
+  h.seed("n_list.txt", "Old\r\nnews0.html\r\n");
+  std::filesystem::create_directory(h.dir.file("news"));
+  h.seed("news/news0.html", "<p>old merger</p>");
+  std::unique_ptr<HeldFile> other;
+  Status error;
+  ASSERT_EQ(HoldNewsList(h.fakes.files, MakeWorkspace(h.dir.path()), other, error),
+            HeldFile::Hold::kHeld);
+  CBrantorDlg& w = h.start();
+  h.fakes.messages.shown.clear();
+
+  test::AddHeadline(w, "Fresh", server.url("/fresh"));
+  test::SelectRows(w.headlines().widget(), {0});
+  test::SelectRows(w.news().widget(), {0});
+  for (int id : {kIdGetNews, kIdDeleteNews, kIdDeleteAllNews}) w.button(id)->click();
+  SearchInWindow(w, QStringLiteral("merger"));
+  const std::vector<ShownMessage> refused = {{ShownMessage::kStop, Refusal("Get News ...")},
+                                             {ShownMessage::kStop, Refusal("Delete News")},
+                                             {ShownMessage::kStop, Refusal("Delete All")}};
+  EXPECT_EQ(h.fakes.messages.shown, refused);
+  EXPECT_EQ(w.news().selectedRows(), std::vector<int>{0});
+  EXPECT_TRUE(test::RequestLines(server).empty());
+  EXPECT_EQ(test::NewsRows(w),
+            (std::vector<std::pair<std::string, std::string>>{{"Old", "news0.html"}}));
+  EXPECT_EQ(ReadFile(h.dir.file("news/news0.html")), "<p>old merger</p>");
+
+  // The other copy stores an article and is done.
+  h.seed("n_list.txt", "Old\r\nnews0.html\r\nOther\r\nnews1.html\r\n");
+  h.seed("news/news1.html", "<p>other merger</p>");
+  other.reset();
+  h.fakes.messages.shown.clear();
+  SearchInWindow(w, QStringLiteral("merger"));
+  EXPECT_EQ(w.news().selectedRows(), (std::vector<int>{0, 1}));
+  {
+    test::ModalAnswers dialogs;
+    w.button(kIdGetNews)->click();
+  }
+  EXPECT_TRUE(w.holdsNewsList());
+  EXPECT_EQ(test::NewsRows(w),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"Old", "news0.html"}, {"Other", "news1.html"}, {"Fresh", "news2.html"}}));
+  h.fakes.messages.shown.clear();
+  w.OnExit();
+  EXPECT_EQ(ReadFile(h.dir.file("n_list.txt")),
+            "Old\r\nnews0.html\r\nOther\r\nnews1.html\r\nFresh\r\nnews2.html\r\n");
+  for (const ShownMessage& m : h.fakes.messages.shown) ADD_FAILURE() << m.text;
+}
+
 TEST(NewsBesideTheWindow, AWindowThatFindsTheListHeldDoesNotSaveIt) {
   MainWindowHarness h;
   h.seed("n_list.txt", "Old\r\nnews0.html\r\n");
@@ -90,6 +172,10 @@ TEST(NewsBesideTheWindow, AWindowThatFindsTheListHeldDoesNotSaveIt) {
   h.fakes.messages.shown.clear();
   w.OnExit();
   EXPECT_EQ(ReadFile(h.dir.file("n_list.txt")), "Old\r\nnews0.html\r\n");
+  EXPECT_EQ(h.fakes.messages.shown,
+            (std::vector<ShownMessage>{
+                {ShownMessage::kInformation,
+                 "n_list.txt was left as it was: another copy of Pellwick is working on it.\n"}}));
 }
 
 }  // namespace
