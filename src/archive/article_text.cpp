@@ -1,5 +1,11 @@
 #include "archive/article_text.h"
 
+#include <libxml/HTMLparser.h>
+#include <libxml/parserInternals.h>
+
+#include <cstring>
+#include <mutex>
+
 #include "archive/html_tree.h"
 #include "lists/article_charset.h"
 #include "platform/charset_decoding.h"
@@ -8,108 +14,127 @@ namespace pw {
 
 namespace {
 
-// What a browser does not show as text.
-bool IsHidden(GumboTag tag) {
-  switch (tag) {
-    case GUMBO_TAG_SCRIPT:
-    case GUMBO_TAG_STYLE:
-    case GUMBO_TAG_NOSCRIPT:
-    case GUMBO_TAG_TEMPLATE:
-    case GUMBO_TAG_IFRAME:
-    case GUMBO_TAG_NOEMBED:
-    case GUMBO_TAG_NOFRAMES:
-    case GUMBO_TAG_OBJECT:
-    case GUMBO_TAG_HEAD:  // its title is taken on its own
-      return true;
-    default: return false;
-  }
+bool NameIn(const xmlChar* name, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (std::strcmp(reinterpret_cast<const char*>(name), n) == 0) return true;
+  return false;
+}
+
+// What a browser does not show as text; the head's title is taken on its own.
+bool IsHidden(const xmlChar* name) {
+  return NameIn(name, {"script", "style", "noscript", "template", "iframe", "noembed", "noframes",
+                       "object", "head"});
 }
 
 // Elements within a line of text, which set no word apart.
-bool IsInline(GumboTag tag) {
-  switch (tag) {
-    case GUMBO_TAG_A:
-    case GUMBO_TAG_ABBR:
-    case GUMBO_TAG_B:
-    case GUMBO_TAG_BDI:
-    case GUMBO_TAG_BDO:
-    case GUMBO_TAG_BIG:
-    case GUMBO_TAG_CITE:
-    case GUMBO_TAG_CODE:
-    case GUMBO_TAG_DATA:
-    case GUMBO_TAG_DFN:
-    case GUMBO_TAG_EM:
-    case GUMBO_TAG_FONT:
-    case GUMBO_TAG_I:
-    case GUMBO_TAG_KBD:
-    case GUMBO_TAG_MARK:
-    case GUMBO_TAG_NOBR:
-    case GUMBO_TAG_Q:
-    case GUMBO_TAG_S:
-    case GUMBO_TAG_SAMP:
-    case GUMBO_TAG_SMALL:
-    case GUMBO_TAG_SPAN:
-    case GUMBO_TAG_STRIKE:
-    case GUMBO_TAG_STRONG:
-    case GUMBO_TAG_SUB:
-    case GUMBO_TAG_SUP:
-    case GUMBO_TAG_TIME:
-    case GUMBO_TAG_TT:
-    case GUMBO_TAG_U:
-    case GUMBO_TAG_VAR: return true;
-    default: return false;
-  }
+bool IsInline(const xmlChar* name) {
+  return NameIn(name, {"a",    "abbr", "b",     "bdi",  "bdo",    "big",  "cite",   "code",
+                       "data", "dfn",  "em",    "font", "i",      "kbd",  "mark",   "nobr",
+                       "q",    "s",    "samp",  "small", "span",  "strike", "strong", "sub",
+                       "sup",  "time", "tt",    "u",    "var"});
 }
 
 void Separate(std::string& text) {
   if (!text.empty() && text.back() != ' ') text += ' ';
 }
 
-void AppendTitle(const GumboNode* document, std::string& text) {
-  WalkTree(document, [&](const GumboNode* node) {
-    if (node->type == GUMBO_NODE_DOCUMENT) return true;
-    const GumboElement* e = ElementOf(node);
-    if (!e) return false;
-    if (e->tag == GUMBO_TAG_BODY) return false;
-    if (e->tag != GUMBO_TAG_TITLE) return true;
-    for (unsigned i = 0; i < e->children.length; ++i) {
-      const auto* child = static_cast<const GumboNode*>(e->children.data[i]);
-      if (child->type == GUMBO_NODE_TEXT) text += child->v.text.text;
+bool IsBlank(const xmlChar* bytes, int length) {
+  for (int i = 0; i < length; ++i)
+    if (std::strchr(" \t\n\r\f", bytes[i]) == nullptr) return false;
+  return true;
+}
+
+// The text as the parser's events come: the title apart, and the body's
+// text outside hidden elements.
+struct Reader {
+  std::string title;
+  std::string body;
+  int hidden = 0;   // hidden elements open around the parser's place
+  int inTitle = 0;  // title elements open outside the body
+  bool inBody = false;
+
+  static Reader& Of(void* context) {
+    return *static_cast<Reader*>(static_cast<htmlParserCtxtPtr>(context)->_private);
+  }
+  static void Start(void* context, const xmlChar* name, const xmlChar**) {
+    Reader& r = Of(context);
+    if (NameIn(name, {"body"})) r.inBody = true;
+    if (!r.inBody && NameIn(name, {"title"})) ++r.inTitle;
+    if (IsHidden(name)) ++r.hidden;
+    else if (r.hidden == 0 && !IsInline(name)) Separate(r.body);
+  }
+  static void End(void* context, const xmlChar* name) {
+    Reader& r = Of(context);
+    if (r.inTitle > 0 && NameIn(name, {"title"})) {
+      --r.inTitle;
+      Separate(r.title);
     }
-    Separate(text);
-    return false;
-  });
+    if (IsHidden(name)) {
+      if (r.hidden > 0) --r.hidden;
+    } else if (r.hidden == 0 && !IsInline(name)) {
+      Separate(r.body);
+    }
+  }
+  static void Characters(void* context, const xmlChar* bytes, int length) {
+    Reader& r = Of(context);
+    if (r.inTitle > 0) {
+      r.title.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+      return;
+    }
+    if (r.hidden > 0) return;
+    if (IsBlank(bytes, length))
+      Separate(r.body);
+    else
+      r.body.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+  }
+};
+
+const htmlSAXHandler& Handler() {
+  static const htmlSAXHandler handler = [] {
+    htmlSAXHandler h{};
+    h.startElement = Reader::Start;
+    h.endElement = Reader::End;
+    h.characters = Reader::Characters;
+    h.ignorableWhitespace = Reader::Characters;
+    h.cdataBlock = Reader::Characters;
+    return h;
+  }();
+  return handler;
+}
+
+// Parses utf8 into r; false when the parser could not start.
+bool Read(const std::string& utf8, Reader& r) {
+  static std::once_flag initialized;
+  std::call_once(initialized, [] { xmlInitParser(); });
+  htmlParserCtxtPtr context =
+      htmlCreateMemoryParserCtxt(utf8.data(), static_cast<int>(utf8.size()));
+  if (!context) return false;
+  std::memcpy(context->sax, &Handler(), sizeof(htmlSAXHandler));
+  context->_private = &r;
+  context->userData = context;
+  // The page is UTF-8 by now, whatever its meta element says; nothing is
+  // fetched and no error printed.
+  xmlSwitchEncoding(context, XML_CHAR_ENCODING_UTF8);
+  htmlCtxtUseOptions(context, HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                                  HTML_PARSE_IGNORE_ENC | HTML_PARSE_NODEFDTD);
+  htmlParseDocument(context);
+  htmlFreeParserCtxt(context);
+  return true;
 }
 
 }  // namespace
 
 std::string ArticleText(std::string_view page) {
   std::string utf8 = DecodeToUtf8(page, DeclaredCharset(page));
-  HtmlTree tree(utf8);
-  if (!tree.parsed()) return utf8;
-  std::string text;
-  text.reserve(utf8.size() / 2);
-  AppendTitle(tree.document(), text);
-  WalkTree(
-      tree.document(),
-      [&](const GumboNode* node) {
-        switch (node->type) {
-          case GUMBO_NODE_TEXT:
-          case GUMBO_NODE_CDATA: text += node->v.text.text; return false;
-          case GUMBO_NODE_WHITESPACE: Separate(text); return false;
-          case GUMBO_NODE_ELEMENT: {
-            const GumboTag tag = node->v.element.tag;
-            if (IsHidden(tag)) return false;
-            if (!IsInline(tag)) Separate(text);
-            return true;
-          }
-          case GUMBO_NODE_DOCUMENT: return true;
-          default: return false;
-        }
-      },
-      [&](const GumboNode* node) {
-        if (node->type == GUMBO_NODE_ELEMENT && !IsInline(node->v.element.tag)) Separate(text);
-      });
+  // The same bounds as for the tree of the page, so that what cannot be
+  // indexed as text is the same page whichever parser reads it.
+  if (!IsParseable(utf8) || utf8.size() > static_cast<std::size_t>(INT32_MAX)) return utf8;
+  Reader r;
+  r.body.reserve(utf8.size() / 2);
+  if (!Read(utf8, r)) return utf8;
+  std::string text = std::move(r.title);
+  Separate(text);
+  text += r.body;
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }

@@ -28,6 +28,8 @@
 #include <vector>
 
 #include "app/records.h"
+#include "archive/index_shards.h"
+#include "archive/sharded_bm25.h"
 #include "archive/sqlite_db.h"
 #include "platform/file_system.h"
 #include "platform/status.h"
@@ -86,6 +88,10 @@ class NewsIndex {
   Status fail(int code, const char* what);
   Status openFile(const std::string& path, bool create);
   Status checkSchema();
+  Status build(FileSystem& files, const std::string& newsDir, std::span<const NewsRecord> entries,
+               std::uint64_t limit, int& skipped);
+  Status takeShard(int k, BuiltShards::Image& image);
+  Status corpusFigures(const std::vector<std::string>& words, CorpusFigures& figures);
   Status insert(const NewsRecord& entry, std::string_view text);
   Status removeRows(const std::vector<std::string>& fileNames, const TextOf& textOf);
   Status removeAll();
@@ -106,6 +112,7 @@ class NewsIndex {
   struct Statements;
   std::unique_ptr<Statements> statements_;
   bool damaged_ = false;
+  int shards_ = 0;  // of the open index
 };
 
 // The text of a stored article's page (as the index takes it), read from
