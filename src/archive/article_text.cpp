@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 #include "archive/html_tree.h"
 #include "lists/article_charset.h"
@@ -14,24 +16,29 @@ namespace pw {
 
 namespace {
 
-bool NameIn(const xmlChar* name, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (std::strcmp(reinterpret_cast<const char*>(name), n) == 0) return true;
-  return false;
-}
+// What an element is to the text: hidden (what a browser does not show;
+// the head's title is taken on its own), inline (within a line of text,
+// setting no word apart), or a block that does.
+enum class Kind { kBlock, kHidden, kInline, kHead, kTitle, kBody };
 
-// What a browser does not show as text; the head's title is taken on its own.
-bool IsHidden(const xmlChar* name) {
-  return NameIn(name, {"script", "style", "noscript", "template", "iframe", "noembed", "noframes",
-                       "object", "head"});
-}
-
-// Elements within a line of text, which set no word apart.
-bool IsInline(const xmlChar* name) {
-  return NameIn(name, {"a",    "abbr", "b",     "bdi",  "bdo",    "big",  "cite",   "code",
-                       "data", "dfn",  "em",    "font", "i",      "kbd",  "mark",   "nobr",
-                       "q",    "s",    "samp",  "small", "span",  "strike", "strong", "sub",
-                       "sup",  "time", "tt",    "u",    "var"});
+Kind KindOf(const xmlChar* name) {
+  static const std::unordered_map<std::string_view, Kind> kinds = [] {
+    std::unordered_map<std::string_view, Kind> m;
+    for (const char* n : {"script", "style", "noscript", "template", "iframe", "noembed",
+                          "noframes", "object"})
+      m.emplace(n, Kind::kHidden);
+    for (const char* n : {"a",    "abbr", "b",    "bdi",    "bdo",   "big",    "cite", "code",
+                          "data", "dfn",  "em",   "font",   "i",     "kbd",    "mark", "nobr",
+                          "q",    "s",    "samp", "small",  "span",  "strike", "strong",
+                          "sub",  "sup",  "time", "tt",     "u",     "var"})
+      m.emplace(n, Kind::kInline);
+    m.emplace("head", Kind::kHead);
+    m.emplace("title", Kind::kTitle);
+    m.emplace("body", Kind::kBody);
+    return m;
+  }();
+  const auto it = kinds.find(reinterpret_cast<const char*>(name));
+  return it == kinds.end() ? Kind::kBlock : it->second;
 }
 
 void Separate(std::string& text) {
@@ -58,20 +65,22 @@ struct Reader {
   }
   static void Start(void* context, const xmlChar* name, const xmlChar**) {
     Reader& r = Of(context);
-    if (NameIn(name, {"body"})) r.inBody = true;
-    if (!r.inBody && NameIn(name, {"title"})) ++r.inTitle;
-    if (IsHidden(name)) ++r.hidden;
-    else if (r.hidden == 0 && !IsInline(name)) Separate(r.body);
+    const Kind kind = KindOf(name);
+    if (kind == Kind::kBody) r.inBody = true;
+    if (kind == Kind::kTitle && !r.inBody) ++r.inTitle;
+    if (kind == Kind::kHidden || kind == Kind::kHead) ++r.hidden;
+    else if (r.hidden == 0 && kind != Kind::kInline) Separate(r.body);
   }
   static void End(void* context, const xmlChar* name) {
     Reader& r = Of(context);
-    if (r.inTitle > 0 && NameIn(name, {"title"})) {
+    const Kind kind = KindOf(name);
+    if (kind == Kind::kTitle && r.inTitle > 0) {
       --r.inTitle;
       Separate(r.title);
     }
-    if (IsHidden(name)) {
+    if (kind == Kind::kHidden || kind == Kind::kHead) {
       if (r.hidden > 0) --r.hidden;
-    } else if (r.hidden == 0 && !IsInline(name)) {
+    } else if (r.hidden == 0 && kind != Kind::kInline) {
       Separate(r.body);
     }
   }

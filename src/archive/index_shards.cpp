@@ -44,7 +44,7 @@ class ShardWriter {
     if (code == SQLITE_OK) code = db_.exec(ShardTableSql("article_text").c_str());
     if (code == SQLITE_OK)
       code = db_.exec(
-          "BEGIN; INSERT INTO article_text(article_text, rank) VALUES('hashsize', 16777216)");
+          "BEGIN; INSERT INTO article_text(article_text, rank) VALUES('hashsize', 8388608)");
     if (code == SQLITE_OK)
       code = insert_.prepare(db_, "INSERT INTO article_text(rowid, body) VALUES(?1, ?2)");
     return code;
@@ -107,13 +107,16 @@ BuiltShards BuildShards(FileSystem& files, const std::string& newsDir,
   built.articles.resize(fileNames.size());
   built.shards.resize(static_cast<std::size_t>(shardCount));
   std::vector<Status> failures(static_cast<std::size_t>(shardCount));
-  std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
+  // Article i goes to shard i % shardCount: the shards come out as large
+  // as each other, and the same whichever thread runs first.
   auto work = [&](int shard) {
     ShardWriter writer;
     int code = writer.open();
     std::string text;
-    for (std::size_t i; code == SQLITE_OK && !failed && (i = next++) < fileNames.size();) {
+    const auto step = static_cast<std::size_t>(shardCount);
+    for (auto i = static_cast<std::size_t>(shard);
+         code == SQLITE_OK && !failed && i < fileNames.size(); i += step) {
       BuiltShards::Article& a = built.articles[i];
       a.read = ReadText(files, newsDir, fileNames[i], limit, text);
       if (!a.read.ok()) continue;

@@ -143,7 +143,7 @@ Status NewsIndex::openFile(const std::string& path, bool create) {
   // What the index holds can be made again, so it is not synced to the
   // disk at every change; a file damaged by a power failure is rebuilt.
   int code = db_.exec("PRAGMA synchronous = OFF");
-  if (code == SQLITE_OK) code = RegisterShardedBm25(db_.get());
+  if (code == SQLITE_OK) code = RegisterRowTerms(db_.get());
   if (code != SQLITE_OK) return fail(code, "open");
   return Status::Ok();
 }
@@ -204,9 +204,11 @@ Status NewsIndex::rebuild(FileSystem& files, const std::string& newsDir,
   if (Status s = openFile(path_, true); !s.ok()) return s;
   // Held from the start to the end of the build, across its transactions,
   // so that another copy of the program waits for the whole index. No
-  // journal: a build cut short is no index whatever it left.
+  // journal: a build cut short is no index whatever it left. Large pages:
+  // the shards are copied in several times faster.
   int code = db_.exec(
-      "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = OFF; BEGIN EXCLUSIVE; COMMIT");
+      "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = OFF; PRAGMA page_size = 65536;"
+      "BEGIN EXCLUSIVE; COMMIT");
   Status s = code == SQLITE_OK ? build(files, newsDir, entries, limit, skipped)
                                : fail(code, "build");
   closeDb();
@@ -561,30 +563,57 @@ bool NewsIndex::hasSearchableWord(const std::vector<std::string>& words) {
 
 Status NewsIndex::search(const std::vector<std::string>& words, std::vector<NewsRecord>& matches) {
   matches.clear();
-  const std::string expression = MatchExpression(words);
-  CorpusFigures figures;
-  if (Status s = corpusFigures(words, figures); !s.ok()) return s;
+  // One read of a state of the index for every shard, under one lock.
+  if (int code = db_.exec("BEGIN"); code != SQLITE_OK) return fail(code, "search");
+  Status s = searchShards(words, matches);
+  db_.exec("COMMIT");
+  return s;
+}
+
+// Over every shard in one statement each: the shards' totals, their
+// matching rows with their terms, and (for several words) the rows that
+// hold each word; then the scores, as one table would give them.
+Status NewsIndex::searchShards(const std::vector<std::string>& words,
+                               std::vector<NewsRecord>& matches) {
+  std::int64_t rows = 0;
+  std::int64_t tokens = 0;
+  if (Status s = readTotals(rows, tokens); !s.ok()) return s;
+  std::string sql;
+  for (int k = 0; k < shards_; ++k) {
+    const std::string t = ShardTableName(k);
+    // Words left behind by an article taken out count, as FTS5 counts them.
+    sql += std::string(k ? " UNION ALL " : "") + "SELECT " + t + ".rowid, a.file, a.entry, " +
+           "pw_row_terms(" + t + "), a.id IS NOT NULL FROM " + t + " LEFT JOIN article a ON a.id = " +
+           t + ".rowid WHERE " + t + " MATCH ?1";
+  }
+  SqliteStatement query;
+  int code = query.prepare(db_, sql.c_str());
+  if (code != SQLITE_OK) return fail(code, "search");
+  query.bindText(1, MatchExpression(words));
   struct Match {
     double score;
     std::int64_t id;
+    RowTerms terms;
     NewsRecord record;
   };
   std::vector<Match> found;
-  for (int k = 0; k < shards_; ++k) {
-    const std::string table = ShardTableName(k);
-    const std::string sql = "SELECT a.id, a.file, a.entry, pw_bm25(" + table + ", ?2) FROM " +
-                            table + " JOIN article a ON a.id = " + table + ".rowid WHERE " +
-                            table + " MATCH ?1";
-    SqliteStatement query;
-    int code = query.prepare(db_, sql.c_str());
-    if (code != SQLITE_OK) return fail(code, "search");
-    query.bindText(1, expression);
-    BindCorpusFigures(query.get(), 2, &figures);
-    while ((code = query.step()) == SQLITE_ROW)
-      found.push_back({query.doubleAt(3), query.intAt(0),
-                       {std::string(query.bytesAt(1)), std::string(query.bytesAt(2))}});
-    if (code != SQLITE_DONE) return fail(code, "search");
+  std::int64_t held = 0;
+  while ((code = query.step()) == SQLITE_ROW) {
+    ++held;
+    if (query.intAt(4) == 0) continue;
+    Match m{0, query.intAt(0), {}, {std::string(query.bytesAt(1)), std::string(query.bytesAt(2))}};
+    const std::string_view terms = query.bytesAt(3);
+    if (!ReadRowTerms(terms.data(), static_cast<int>(terms.size()), m.terms))
+      return fail(SQLITE_CORRUPT, "search");
+    found.push_back(std::move(m));
   }
+  if (code != SQLITE_DONE) return fail(code, "search");
+  // One word: the rows that hold it are those found.
+  std::vector<std::int64_t> hits(words.size(), held);
+  if (words.size() > 1)
+    if (Status s = countHits(words, hits); !s.ok()) return s;
+  const CorpusFigures figures = MakeCorpusFigures(rows, tokens, hits);
+  for (Match& m : found) m.score = Bm25Score(figures, m.terms);
   std::sort(found.begin(), found.end(), [](const Match& a, const Match& b) {
     return std::tie(a.score, a.id) < std::tie(b.score, b.id);
   });
@@ -592,35 +621,50 @@ Status NewsIndex::search(const std::vector<std::string>& words, std::vector<News
   return Status::Ok();
 }
 
-// bm25's figures over every shard: its rows, their length, and the rows
-// that hold each word (each a phrase of the query, in order).
-Status NewsIndex::corpusFigures(const std::vector<std::string>& words, CorpusFigures& figures) {
-  std::int64_t rows = 0;
-  std::int64_t tokens = 0;
-  std::vector<std::int64_t> hits(words.size(), 0);
-  for (int k = 0; k < shards_; ++k) {
-    const std::string table = ShardTableName(k);
-    std::int64_t shardRows = 0;
-    std::int64_t shardTokens = 0;
-    int code = ReadTableTotals(db_.get(), table, shardRows, shardTokens);
-    if (code != SQLITE_OK) return fail(code, "search");
-    rows += shardRows;
-    tokens += shardTokens;
-    SqliteStatement count;
-    const std::string sql = "SELECT count(*) FROM " + table + " WHERE " + table + " MATCH ?1";
-    code = count.prepare(db_, sql.c_str());
-    for (std::size_t i = 0; code == SQLITE_OK && i < words.size(); ++i) {
-      count.reset();
-      count.bindText(1, Phrase(words[i]));
-      code = count.step();
-      if (code == SQLITE_ROW) {
-        hits[i] += count.intAt(0);
-        code = SQLITE_OK;
-      }
+Status NewsIndex::readTotals(std::int64_t& rows, std::int64_t& tokens) {
+  rows = 0;
+  tokens = 0;
+  std::string sql;
+  for (int k = 0; k < shards_; ++k)
+    sql += std::string(k ? " UNION ALL " : "") + "SELECT block FROM " + ShardTableName(k) +
+           "_data WHERE id = 1";
+  SqliteStatement totals;
+  int code = totals.prepare(db_, sql.c_str());
+  while (code == SQLITE_OK || code == SQLITE_ROW) {
+    if (code == SQLITE_ROW) {
+      const std::string_view block = totals.bytesAt(0);
+      std::int64_t shardRows = 0;
+      std::int64_t shardTokens = 0;
+      if (!ReadTableTotals(block.data(), static_cast<int>(block.size()), shardRows, shardTokens))
+        return fail(SQLITE_CORRUPT, "search");
+      rows += shardRows;
+      tokens += shardTokens;
     }
-    if (code != SQLITE_OK) return fail(code, "search");
+    code = totals.step();
   }
-  figures = MakeCorpusFigures(rows, tokens, hits);
+  if (code != SQLITE_DONE) return fail(code, "search");
+  return Status::Ok();
+}
+
+// The rows that hold each word, each a phrase of the query in its order.
+Status NewsIndex::countHits(const std::vector<std::string>& words,
+                            std::vector<std::int64_t>& hits) {
+  std::string sql;
+  for (int k = 0; k < shards_; ++k) {
+    const std::string t = ShardTableName(k);
+    sql += std::string(k ? " UNION ALL " : "") + "SELECT count(*) FROM " + t + " WHERE " + t +
+           " MATCH ?1";
+  }
+  SqliteStatement count;
+  int code = count.prepare(db_, sql.c_str());
+  for (std::size_t i = 0; code == SQLITE_OK && i < words.size(); ++i) {
+    hits[i] = 0;
+    count.reset();
+    count.bindText(1, Phrase(words[i]));
+    while ((code = count.step()) == SQLITE_ROW) hits[i] += count.intAt(0);
+    if (code == SQLITE_DONE) code = SQLITE_OK;
+  }
+  if (code != SQLITE_OK) return fail(code, "search");
   return Status::Ok();
 }
 

@@ -91,7 +91,9 @@ class NewsIndex {
   Status build(FileSystem& files, const std::string& newsDir, std::span<const NewsRecord> entries,
                std::uint64_t limit, int& skipped);
   Status takeShard(int k, BuiltShards::Image& image);
-  Status corpusFigures(const std::vector<std::string>& words, CorpusFigures& figures);
+  Status searchShards(const std::vector<std::string>& words, std::vector<NewsRecord>& matches);
+  Status readTotals(std::int64_t& rows, std::int64_t& tokens);
+  Status countHits(const std::vector<std::string>& words, std::vector<std::int64_t>& hits);
   Status insert(const NewsRecord& entry, std::string_view text);
   Status removeRows(const std::vector<std::string>& fileNames, const TextOf& textOf);
   Status removeAll();

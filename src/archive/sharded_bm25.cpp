@@ -1,31 +1,23 @@
 #include "archive/sharded_bm25.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace pw {
 
 namespace {
 
-constexpr char kFiguresType[] = "pw_corpus_figures";
 // bm25's own parameters.
 constexpr double kK1 = 1.2;
 constexpr double kB = 0.75;
 
-void ShardedBm25(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context,
-                 int valueCount, sqlite3_value** values) {
-  const auto* figures = valueCount == 1 ? static_cast<const CorpusFigures*>(
-                                              sqlite3_value_pointer(values[0], kFiguresType))
-                                        : nullptr;
-  if (!figures) {
-    sqlite3_result_error(context, "pw_bm25 wants the corpus figures", -1);
-    return;
-  }
+void RowTermsOf(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int,
+                sqlite3_value**) {
   const int phrases = api->xPhraseCount(fts);
-  if (phrases < 0 || static_cast<std::size_t>(phrases) != figures->idf.size()) {
-    sqlite3_result_error(context, "pw_bm25 got figures of another query", -1);
-    return;
-  }
-  std::vector<double> frequency(figures->idf.size(), 0.0);
+  // The length, then the frequencies, in this machine's order: read back
+  // by the same process.
+  std::vector<double> out(static_cast<std::size_t>(std::max(phrases, 0)) + 1, 0.0);
   int instances = 0;
   int code = api->xInstCount(fts, &instances);
   for (int i = 0; code == SQLITE_OK && i < instances; ++i) {
@@ -33,7 +25,8 @@ void ShardedBm25(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context*
     int column = 0;
     int offset = 0;
     code = api->xInst(fts, i, &phrase, &column, &offset);
-    if (code == SQLITE_OK) frequency[static_cast<std::size_t>(phrase)] += 1.0;
+    if (code == SQLITE_OK && phrase >= 0 && phrase < phrases)
+      out[static_cast<std::size_t>(phrase) + 1] += 1.0;
   }
   int length = 0;
   if (code == SQLITE_OK) code = api->xColumnSize(fts, -1, &length);
@@ -41,14 +34,8 @@ void ShardedBm25(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context*
     sqlite3_result_error_code(context, code);
     return;
   }
-  // The same terms in the same order as bm25(), so that the sums agree to
-  // the last bit.
-  const double d = static_cast<double>(length);
-  double score = 0.0;
-  for (std::size_t i = 0; i < frequency.size(); ++i)
-    score += figures->idf[i] * ((frequency[i] * (kK1 + 1.0)) /
-                                (frequency[i] + kK1 * (1 - kB + kB * d / figures->averageLength)));
-  sqlite3_result_double(context, -1.0 * score);
+  out[0] = static_cast<double>(length);
+  sqlite3_result_blob64(context, out.data(), out.size() * sizeof(double), SQLITE_TRANSIENT);
 }
 
 fts5_api* Fts5Of(sqlite3* db) {
@@ -91,43 +78,48 @@ CorpusFigures MakeCorpusFigures(std::int64_t rows, std::int64_t tokens,
   return f;
 }
 
-int RegisterShardedBm25(sqlite3* db) {
+int RegisterRowTerms(sqlite3* db) {
   fts5_api* api = Fts5Of(db);
   if (!api) return SQLITE_ERROR;
-  return api->xCreateFunction(api, "pw_bm25", nullptr, &ShardedBm25, nullptr);
+  return api->xCreateFunction(api, "pw_row_terms", nullptr, &RowTermsOf, nullptr);
 }
 
-int BindCorpusFigures(sqlite3_stmt* statement, int index, const CorpusFigures* figures) {
-  return sqlite3_bind_pointer(statement, index, const_cast<CorpusFigures*>(figures), kFiguresType,
-                              nullptr);
+bool ReadRowTerms(const void* blob, int size, RowTerms& terms) {
+  const std::size_t count = static_cast<std::size_t>(std::max(size, 0)) / sizeof(double);
+  if (!blob || count == 0 || count * sizeof(double) != static_cast<std::size_t>(size)) return false;
+  std::vector<double> values(count);
+  std::memcpy(values.data(), blob, count * sizeof(double));
+  terms.length = static_cast<int>(values[0]);
+  terms.frequency.assign(values.begin() + 1, values.end());
+  return true;
 }
 
-int ReadTableTotals(sqlite3* db, const std::string& table, std::int64_t& rows,
-                    std::int64_t& tokens) {
+double Bm25Score(const CorpusFigures& figures, const RowTerms& row) {
+  // The same terms in the same order as bm25(), so that the sums agree to
+  // the last bit.
+  const double d = static_cast<double>(row.length);
+  double score = 0.0;
+  const std::size_t n = std::min(figures.idf.size(), row.frequency.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const double f = row.frequency[i];
+    score += figures.idf[i] * ((f * (kK1 + 1.0)) / (f + kK1 * (1 - kB + kB * d / figures.averageLength)));
+  }
+  return -1.0 * score;
+}
+
+bool ReadTableTotals(const void* block, int size, std::int64_t& rows, std::int64_t& tokens) {
   rows = 0;
   tokens = 0;
-  sqlite3_stmt* statement = nullptr;
-  const std::string sql = "SELECT block FROM \"" + table + "_data\" WHERE id = 1";
-  int code = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-  if (code == SQLITE_OK) code = sqlite3_step(statement);
-  if (code == SQLITE_ROW) {
-    const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(statement, 0));
-    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
-    std::uint64_t r = 0;
-    std::uint64_t t = 0;
-    const std::size_t first = p ? ReadVarint(p, size, r) : 0;
-    if (size == 0) {
-      code = SQLITE_DONE;  // a table that never held a row
-    } else if (first > 0 && ReadVarint(p + first, size - first, t) > 0) {
-      rows = static_cast<std::int64_t>(r);
-      tokens = static_cast<std::int64_t>(t);
-      code = SQLITE_DONE;
-    } else {
-      code = SQLITE_CORRUPT;
-    }
-  }
-  sqlite3_finalize(statement);
-  return code == SQLITE_DONE ? SQLITE_OK : code;
+  if (size <= 0) return true;  // a table that never held a row
+  const auto* p = static_cast<const unsigned char*>(block);
+  const auto bytes = static_cast<std::size_t>(size);
+  std::uint64_t r = 0;
+  std::uint64_t t = 0;
+  const std::size_t first = ReadVarint(p, bytes, r);
+  if (first == 0 || ReadVarint(p + first, bytes - first, t) == 0) return false;
+  rows = static_cast<std::int64_t>(r);
+  tokens = static_cast<std::int64_t>(t);
+  return true;
 }
 
 }  // namespace pw

@@ -1,9 +1,9 @@
 // FTS5's bm25 ranking over an index split into several FTS5 tables
-// (shards) of one database: the corpus figures (rows, average length,
-// rows that hold each phrase) are summed over the shards first, and the
-// ranking function of each shard's query scores a row by them, exactly as
-// FTS5's own bm25() would in one table that held every row. Calls on one
-// connection from one thread at a time.
+// (shards) of one database: each shard's query gives its rows' terms
+// (length, phrase frequencies), the corpus figures (rows, average length,
+// rows that hold each phrase) are summed over the shards, and a row is
+// scored by them exactly as FTS5's own bm25() would score it in one table
+// that held every row. Pure functions, and one registered on a connection.
 #pragma once
 
 #include <sqlite3.h>
@@ -26,14 +26,24 @@ struct CorpusFigures {
 CorpusFigures MakeCorpusFigures(std::int64_t rows, std::int64_t tokens,
                                 const std::vector<std::int64_t>& hits);
 
-// Registers the ranking function pw_bm25(table, figures) on db; figures
-// are bound with BindCorpusFigures and must outlive the statement's steps.
-int RegisterShardedBm25(sqlite3* db);
-int BindCorpusFigures(sqlite3_stmt* statement, int index, const CorpusFigures* figures);
+// What the score takes from a row: its length in tokens and how often
+// each phrase stands in it.
+struct RowTerms {
+  int length = 0;
+  std::vector<double> frequency;
+};
 
-// The rows and the tokens of FTS5 table, read from the totals that FTS5
-// keeps for bm25 (the "averages" record of its %_data table).
-int ReadTableTotals(sqlite3* db, const std::string& table, std::int64_t& rows,
-                    std::int64_t& tokens);
+// Registers pw_row_terms(table) on db, an FTS5 function that gives a
+// matching row's terms as a blob for ReadRowTerms.
+int RegisterRowTerms(sqlite3* db);
+bool ReadRowTerms(const void* blob, int size, RowTerms& terms);
+
+// bm25() of the row in a corpus of those figures: lower is better.
+double Bm25Score(const CorpusFigures& figures, const RowTerms& row);
+
+// The rows and the tokens of an FTS5 table from the totals FTS5 keeps for
+// bm25: block of the row with id 1 of its %_data table (empty for a table
+// that never held a row). False for bytes of another form.
+bool ReadTableTotals(const void* block, int size, std::int64_t& rows, std::int64_t& tokens);
 
 }  // namespace pw
