@@ -4,13 +4,13 @@
 #include <libxml/parserInternals.h>
 
 #include <cstring>
-#include <mutex>
 #include <string_view>
 #include <unordered_map>
 
 #include "archive/html_tree.h"
 #include "lists/article_charset.h"
 #include "platform/charset_decoding.h"
+#include "platform/shared_library.h"
 
 namespace pw {
 
@@ -111,27 +111,110 @@ const htmlSAXHandler& Handler() {
   return handler;
 }
 
-// Parses utf8 into r; false when the parser could not start.
+// libxml2's functions that the reader calls: the library is opened at the
+// first page read, not at every start of the program.
+struct LibXml2 {
+  decltype(&xmlInitParser) initParser = nullptr;
+  decltype(&htmlCreateMemoryParserCtxt) createContext = nullptr;
+  decltype(&xmlSwitchEncoding) switchEncoding = nullptr;
+  decltype(&htmlCtxtUseOptions) useOptions = nullptr;
+  decltype(&htmlParseDocument) parseDocument = nullptr;
+  decltype(&htmlFreeParserCtxt) freeContext = nullptr;
+};
+
+// Null when the library cannot be had.
+const LibXml2* Library() {
+  static const LibXml2* loaded = []() -> const LibXml2* {
+    static const SharedLibrary library("libxml2.so.2");
+    static LibXml2 x;
+    if (!library.opened()) return nullptr;
+    SharedLibrary::Binder bind(library);
+    bind("xmlInitParser", x.initParser);
+    bind("htmlCreateMemoryParserCtxt", x.createContext);
+    bind("xmlSwitchEncoding", x.switchEncoding);
+    bind("htmlCtxtUseOptions", x.useOptions);
+    bind("htmlParseDocument", x.parseDocument);
+    bind("htmlFreeParserCtxt", x.freeContext);
+    if (!bind.missing().empty()) return nullptr;
+    // Before any thread parses: the parser's tables are set up once.
+    x.initParser();
+    return &x;
+  }();
+  return loaded;
+}
+
+// Parses utf8 into r; false when the parser could not be had.
 bool Read(const std::string& utf8, Reader& r) {
-  static std::once_flag initialized;
-  std::call_once(initialized, [] { xmlInitParser(); });
+  const LibXml2* xml = Library();
+  if (!xml) return false;
   htmlParserCtxtPtr context =
-      htmlCreateMemoryParserCtxt(utf8.data(), static_cast<int>(utf8.size()));
+      xml->createContext(utf8.data(), static_cast<int>(utf8.size()));
   if (!context) return false;
   std::memcpy(context->sax, &Handler(), sizeof(htmlSAXHandler));
   context->_private = &r;
   context->userData = context;
   // The page is UTF-8 by now, whatever its meta element says; nothing is
   // fetched and no error printed.
-  xmlSwitchEncoding(context, XML_CHAR_ENCODING_UTF8);
-  htmlCtxtUseOptions(context, HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                                  HTML_PARSE_IGNORE_ENC | HTML_PARSE_NODEFDTD);
-  htmlParseDocument(context);
-  htmlFreeParserCtxt(context);
+  xml->switchEncoding(context, XML_CHAR_ENCODING_UTF8);
+  xml->useOptions(context, HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                               HTML_PARSE_IGNORE_ENC | HTML_PARSE_NODEFDTD);
+  xml->parseDocument(context);
+  xml->freeContext(context);
   return true;
 }
 
+void AppendTitle(const GumboNode* document, std::string& text) {
+  WalkTree(document, [&](const GumboNode* node) {
+    if (node->type == GUMBO_NODE_DOCUMENT) return true;
+    const GumboElement* e = ElementOf(node);
+    if (!e) return false;
+    if (e->tag == GUMBO_TAG_BODY) return false;
+    if (e->tag != GUMBO_TAG_TITLE) return true;
+    for (unsigned i = 0; i < e->children.length; ++i) {
+      const auto* child = static_cast<const GumboNode*>(e->children.data[i]);
+      if (child->type == GUMBO_NODE_TEXT) text += child->v.text.text;
+    }
+    Separate(text);
+    return false;
+  });
+}
+
+Kind KindOf(GumboTag tag) {
+  return KindOf(reinterpret_cast<const xmlChar*>(gumbo_normalized_tagname(tag)));
+}
+
 }  // namespace
+
+std::string TreeText(const std::string& utf8) {
+  HtmlTree tree(utf8);
+  if (!tree.parsed()) return utf8;
+  std::string text;
+  text.reserve(utf8.size() / 2);
+  AppendTitle(tree.document(), text);
+  WalkTree(
+      tree.document(),
+      [&](const GumboNode* node) {
+        switch (node->type) {
+          case GUMBO_NODE_TEXT:
+          case GUMBO_NODE_CDATA: text += node->v.text.text; return false;
+          case GUMBO_NODE_WHITESPACE: Separate(text); return false;
+          case GUMBO_NODE_ELEMENT: {
+            const Kind kind = KindOf(node->v.element.tag);
+            if (kind == Kind::kHidden || kind == Kind::kHead) return false;
+            if (kind != Kind::kInline) Separate(text);
+            return true;
+          }
+          case GUMBO_NODE_DOCUMENT: return true;
+          default: return false;
+        }
+      },
+      [&](const GumboNode* node) {
+        if (node->type == GUMBO_NODE_ELEMENT && KindOf(node->v.element.tag) != Kind::kInline)
+          Separate(text);
+      });
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
 
 std::string ArticleText(std::string_view page) {
   std::string utf8 = DecodeToUtf8(page, DeclaredCharset(page));
@@ -140,7 +223,7 @@ std::string ArticleText(std::string_view page) {
   if (!IsParseable(utf8) || utf8.size() > static_cast<std::size_t>(INT32_MAX)) return utf8;
   Reader r;
   r.body.reserve(utf8.size() / 2);
-  if (!Read(utf8, r)) return utf8;
+  if (!Read(utf8, r)) return TreeText(utf8);
   std::string text = std::move(r.title);
   Separate(text);
   text += r.body;

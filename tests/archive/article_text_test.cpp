@@ -20,7 +20,11 @@ TEST(ArticleText, IsWhatAReaderSeesInOrder) {
       {"no markup at all", "no markup at all"},
       {"<p>caf&eacute; &amp; r&#233;sum&#xE9;</p>", "caf\xC3\xA9 & r\xC3\xA9sum\xC3\xA9"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ArticleText(c.page), c.text) << c.page;
+  for (const auto& c : cases) {
+    EXPECT_EQ(ArticleText(c.page), c.text) << c.page;
+    // The reader in its place when libxml2 cannot be loaded.
+    EXPECT_EQ(TreeText(c.page), c.text) << c.page;
+  }
 }
 
 TEST(ArticleText, DecodesThePageAsItDeclares) {
