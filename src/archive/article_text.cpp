@@ -98,14 +98,27 @@ struct Reader {
   }
 };
 
-const htmlSAXHandler& Handler() {
-  static const htmlSAXHandler handler = [] {
-    htmlSAXHandler h{};
+// The parser's complaints go here, never to the standard error. An end tag
+// that closes nothing still ends a block where a browser reads one (an
+// empty paragraph for a stray "</p>"), so that the words beside it stay
+// apart.
+void OnError(void* context, xmlErrorPtr error) {
+  if (!context || !error || error->code != XML_ERR_TAG_NAME_MISMATCH || !error->str1) return;
+  Reader& r = Reader::Of(context);
+  const Kind kind = KindOf(reinterpret_cast<const xmlChar*>(error->str1));
+  if (r.hidden == 0 && r.inTitle == 0 && kind == Kind::kBlock) Separate(r.body);
+}
+
+const xmlSAXHandler& Handler() {
+  static const xmlSAXHandler handler = [] {
+    xmlSAXHandler h{};
     h.startElement = Reader::Start;
     h.endElement = Reader::End;
     h.characters = Reader::Characters;
     h.ignorableWhitespace = Reader::Characters;
     h.cdataBlock = Reader::Characters;
+    h.initialized = XML_SAX2_MAGIC;
+    h.serror = OnError;
     return h;
   }();
   return handler;
@@ -150,14 +163,14 @@ bool Read(const std::string& utf8, Reader& r) {
   htmlParserCtxtPtr context =
       xml->createContext(utf8.data(), static_cast<int>(utf8.size()));
   if (!context) return false;
-  std::memcpy(context->sax, &Handler(), sizeof(htmlSAXHandler));
+  std::memcpy(context->sax, &Handler(), sizeof(xmlSAXHandler));
   context->_private = &r;
   context->userData = context;
   // The page is UTF-8 by now, whatever its meta element says; nothing is
   // fetched and no error printed.
   xml->switchEncoding(context, XML_CHAR_ENCODING_UTF8);
-  xml->useOptions(context, HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                               HTML_PARSE_IGNORE_ENC | HTML_PARSE_NODEFDTD);
+  xml->useOptions(context, HTML_PARSE_NONET | HTML_PARSE_NOWARNING | HTML_PARSE_IGNORE_ENC |
+                               HTML_PARSE_NODEFDTD);
   xml->parseDocument(context);
   xml->freeContext(context);
   return true;
@@ -220,7 +233,9 @@ std::string ArticleText(std::string_view page) {
   std::string utf8 = DecodeToUtf8(page, DeclaredCharset(page));
   // The same bounds as for the tree of the page, so that what cannot be
   // indexed as text is the same page whichever parser reads it.
-  if (!IsParseable(utf8) || utf8.size() > static_cast<std::size_t>(INT32_MAX)) return utf8;
+  if (!IsParseable(utf8)) return utf8;
+  // libxml2 stops at a NUL byte, where a browser passes over it.
+  if (utf8.find('\0') != std::string::npos) std::erase(utf8, '\0');
   Reader r;
   r.body.reserve(utf8.size() / 2);
   if (!Read(utf8, r)) return TreeText(utf8);
