@@ -44,7 +44,7 @@ class ShardWriter {
     if (code == SQLITE_OK) code = db_.exec(ShardTableSql("article_text").c_str());
     if (code == SQLITE_OK)
       code = db_.exec(
-          "BEGIN; INSERT INTO article_text(article_text, rank) VALUES('hashsize', 8388608)");
+          "BEGIN; INSERT INTO article_text(article_text, rank) VALUES('hashsize', 4194304)");
     if (code == SQLITE_OK)
       code = insert_.prepare(db_, "INSERT INTO article_text(rowid, body) VALUES(?1, ?2)");
     return code;

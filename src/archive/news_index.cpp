@@ -14,6 +14,8 @@
 #include "archive/sharded_bm25.h"
 #include "archive/text_extraction.h"
 #include "lists/article_path.h"
+#include "platform/leftover_temporaries.h"
+#include "platform/temporary_name.h"
 
 namespace pw {
 
@@ -195,29 +197,41 @@ Status NewsIndex::rebuild(FileSystem& files, const std::string& newsDir,
                           std::span<const NewsRecord> entries, std::uint64_t limit, int& skipped) {
   closeDb();
   skipped = 0;
-  path_ = newsDir + kNewsIndexFile;
-  if (files.entryKindOf(path_) == FileKind::kDirectory)
-    return Status::Error(path_ + " is a folder, not the search index.");
-  // A link there goes itself; what it names is never touched.
-  files.removeFile(path_);
-  for (const char* companion : kCompanions) files.removeFile(path_ + companion);
-  if (Status s = openFile(path_, true); !s.ok()) return s;
-  // Held from the start to the end of the build, across its transactions,
-  // so that another copy of the program waits for the whole index. No
-  // journal: a build cut short is no index whatever it left. Large pages:
-  // the shards are copied in several times faster.
-  int code = db_.exec(
-      "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = OFF; PRAGMA page_size = 65536;"
-      "BEGIN EXCLUSIVE; COMMIT");
-  Status s = code == SQLITE_OK ? build(files, newsDir, entries, limit, skipped)
-                               : fail(code, "build");
+  const std::string path = newsDir + kNewsIndexFile;
+  if (files.entryKindOf(path) == FileKind::kDirectory)
+    return Status::Error(path + " is a folder, not the search index.");
+  // Builds that never finished, theirs no more held by a copy still at it.
+  RemoveLeftoverTemporaries(files, newsDir, [](std::string_view t) { return t == kNewsIndexFile; });
+  // Built under a temporary name of this copy's own, held from the start,
+  // then renamed over the index: whoever opens the index finds a whole
+  // one, and copies building at once do not build into each other's.
+  const std::string temporary = TemporaryNameFor(path);
+  std::unique_ptr<HeldFile> held;
+  Status s;
+  if (files.hold(temporary, held, s) != HeldFile::Hold::kHeld)
+    return s.ok() ? Status::Error("Cannot build the search index " + path + ": " + temporary +
+                                  " is in use.")
+                  : s;
+  s = openFile(temporary, false);
+  path_ = path;  // what its messages name
+  // No journal: a build cut short is thrown away whole. Large pages: the
+  // shards are copied in several times faster.
+  int code = s.ok() ? db_.exec("PRAGMA journal_mode = OFF; PRAGMA page_size = 65536") : SQLITE_OK;
+  if (code != SQLITE_OK) s = fail(code, "build");
+  if (s.ok()) s = build(files, newsDir, entries, limit, skipped);
   closeDb();
   if (s.ok()) {
-    // Anew, for the locks, journal and caches of an index in use.
-    s = openFile(path_, false);
-    if (s.ok()) s = checkSchema();
+    // A journal of the index it replaces must not be taken for its own.
+    for (const char* companion : kCompanions) files.removeFile(path + companion);
+    s = files.renameFile(temporary, path);
   }
-  if (!s.ok()) files.removeFile(path_);
+  if (!s.ok()) {
+    held->remove();
+    return s;
+  }
+  held.reset();
+  s = openFile(path, false);
+  if (s.ok()) s = checkSchema();
   return s;
 }
 

@@ -306,6 +306,29 @@ TEST(NewsSearch, RemovingEveryArticleReadsNoPage) {
   EXPECT_EQ(matches.size(), 1u);
 }
 
+// Copies of the program in one folder: each finds the whole index, however
+// their builds and searches fall.
+TEST(NewsSearch, SearchesAtOnceEachFindTheWholeIndex) {
+  Archive a;
+  for (int i = 0; i < 200; ++i) a.add("980608: T - " + std::to_string(i), i % 10 ? "oil" : "merger oil");
+  for (int round = 0; round < 5; ++round) {
+    std::filesystem::remove(a.newsDir + kNewsIndexFile);
+    std::vector<NewsSearchResult> results(4);
+    {
+      std::vector<std::jthread> copies;
+      for (NewsSearchResult& r : results)
+        copies.emplace_back([&] {
+          r = SearchNews(test::RealFiles(), a.newsDir, a.entries, false, {{"merger"}, {}, {}},
+                         kLimit);
+        });
+    }
+    for (const NewsSearchResult& r : results) {
+      EXPECT_TRUE(r.status.ok()) << r.status.message();
+      EXPECT_EQ(r.matches.size(), 20u);
+    }
+  }
+}
+
 TEST(NewsSearch, AnEntryThatNamesNoArticleIsLeftOut) {
   Archive a;
   a.add("980608: A - x", "merger");
