@@ -9,6 +9,7 @@
 #include "archive/article_text.h"
 #include "archive/sqlite_db.h"
 #include "lists/article_path.h"
+#include "platform/process.h"
 
 namespace pw {
 
@@ -72,7 +73,7 @@ class ShardWriter {
 }  // namespace
 
 int ShardCountFor(std::size_t articles) {
-  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned hardware = UsableProcessors();
   return static_cast<int>(
       std::min<std::size_t>({hardware, static_cast<std::size_t>(kMostShards), articles / 4 + 1}));
 }
@@ -108,15 +109,14 @@ BuiltShards BuildShards(FileSystem& files, const std::string& newsDir,
   built.shards.resize(static_cast<std::size_t>(shardCount));
   std::vector<Status> failures(static_cast<std::size_t>(shardCount));
   std::atomic<bool> failed{false};
-  // Article i goes to shard i % shardCount: the shards come out as large
-  // as each other, and the same whichever thread runs first.
+  std::atomic<std::size_t> next{0};
+  // Each thread takes the next article not yet taken, so that one held up
+  // (by another program on its processor) holds up no other.
   auto work = [&](int shard) {
     ShardWriter writer;
     int code = writer.open();
     std::string text;
-    const auto step = static_cast<std::size_t>(shardCount);
-    for (auto i = static_cast<std::size_t>(shard);
-         code == SQLITE_OK && !failed && i < fileNames.size(); i += step) {
+    for (std::size_t i = 0; code == SQLITE_OK && !failed && (i = next++) < fileNames.size();) {
       BuiltShards::Article& a = built.articles[i];
       a.read = ReadText(files, newsDir, fileNames[i], limit, text);
       if (!a.read.ok()) continue;
