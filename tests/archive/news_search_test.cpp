@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -304,6 +305,25 @@ TEST(NewsSearch, RemovingEveryArticleReadsNoPage) {
   ASSERT_TRUE(index.put({"news5.html", "980610: C - z"}, "merger again").ok());
   ASSERT_TRUE(index.search({"merger"}, matches).ok());
   EXPECT_EQ(matches.size(), 1u);
+}
+
+TEST(NewsSearch, ABuildRemovesWhatABuildCutShortLeftAndNothingElse) {
+  Archive a;
+  a.add("980608: A - x", "merger");
+  const std::string leftover = a.newsDir + kNewsIndexFile + ".tmp0123abcd";
+  const std::string notOurs = a.newsDir + kNewsIndexFile + ".bak";
+  WriteFile(leftover, "half an index");
+  WriteFile(notOurs, "the user's");
+  const NewsSearchResult r = a.search({"merger"});
+  EXPECT_TRUE(r.rebuilt);
+  EXPECT_EQ(r.matches.size(), 1u);
+  EXPECT_FALSE(test::FileExists(leftover));
+  EXPECT_EQ(ReadFile(notOurs), "the user's");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(a.newsDir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"index.sqlite", "index.sqlite.bak", "news0.html"}));
 }
 
 // Copies of the program in one folder: each finds the whole index, however
