@@ -11,11 +11,18 @@
 // changed) leaves its words behind, matched by no entry; once those are
 // many, the index wants to be built anew (wantsRebuild).
 //
+// The words stand in several FTS5 tables (index_shards.h), written at once
+// by a build on every processor, and ranked over as over one table
+// (sharded_bm25.h). A build writes a temporary beside the index, held by
+// the FileSystem, and renames it over the index once complete; what a
+// build cut short left is removed by the next.
+//
 // The file is opened through SQLite's own file layer, never through a link
 // (SQLITE_OPEN_NOFOLLOW), which stands in here for the FileSystem's
 // Links::kReplace; the links and leftovers around it are removed through
 // the FileSystem. SQLite locks the file, so copies of the program in the
-// same folder may use it at once. One NewsIndex is used by one thread.
+// same folder may use it at once. One NewsIndex is used by one thread (a
+// build starts its own).
 #pragma once
 
 #include <cstdint>
