@@ -24,13 +24,13 @@ enum class Kind { kBlock, kHidden, kInline, kHead, kTitle, kBody };
 Kind KindOf(const xmlChar* name) {
   static const std::unordered_map<std::string_view, Kind> kinds = [] {
     std::unordered_map<std::string_view, Kind> m;
-    for (const char* n : {"script", "style", "noscript", "template", "iframe", "noembed",
-                          "noframes", "object"})
+    for (const char* n :
+         {"script", "style", "noscript", "template", "iframe", "noembed", "noframes", "object"})
       m.emplace(n, Kind::kHidden);
-    for (const char* n : {"a",    "abbr", "b",    "bdi",    "bdo",   "big",    "cite", "code",
-                          "data", "dfn",  "em",   "font",   "i",     "kbd",    "mark", "nobr",
-                          "q",    "s",    "samp", "small",  "span",  "strike", "strong",
-                          "sub",  "sup",  "time", "tt",     "u",     "var"})
+    for (const char* n :
+         {"a",    "abbr",   "b",      "bdi", "bdo",  "big",  "cite", "code", "data", "dfn",
+          "em",   "font",   "i",      "kbd", "mark", "nobr", "q",    "s",    "samp", "small",
+          "span", "strike", "strong", "sub", "sup",  "time", "tt",   "u",    "var"})
       m.emplace(n, Kind::kInline);
     m.emplace("head", Kind::kHead);
     m.emplace("title", Kind::kTitle);
@@ -68,8 +68,10 @@ struct Reader {
     const Kind kind = KindOf(name);
     if (kind == Kind::kBody) r.inBody = true;
     if (kind == Kind::kTitle && !r.inBody) ++r.inTitle;
-    if (kind == Kind::kHidden || kind == Kind::kHead) ++r.hidden;
-    else if (r.hidden == 0 && kind != Kind::kInline) Separate(r.body);
+    if (kind == Kind::kHidden || kind == Kind::kHead)
+      ++r.hidden;
+    else if (r.hidden == 0 && kind != Kind::kInline)
+      Separate(r.body);
   }
   static void End(void* context, const xmlChar* name) {
     Reader& r = Of(context);
@@ -160,8 +162,7 @@ const LibXml2* Library() {
 bool Read(const std::string& utf8, Reader& r) {
   const LibXml2* xml = Library();
   if (!xml) return false;
-  htmlParserCtxtPtr context =
-      xml->createContext(utf8.data(), static_cast<int>(utf8.size()));
+  htmlParserCtxtPtr context = xml->createContext(utf8.data(), static_cast<int>(utf8.size()));
   if (!context) return false;
   std::memcpy(context->sax, &Handler(), sizeof(xmlSAXHandler));
   context->_private = &r;

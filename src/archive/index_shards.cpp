@@ -41,7 +41,8 @@ Status ReadText(FileSystem& files, const std::string& newsDir, const std::string
 class ShardWriter {
  public:
   int open() {
-    int code = db_.open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    int code =
+        db_.open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     if (code == SQLITE_OK) code = db_.exec(ShardTableSql("article_text").c_str());
     if (code == SQLITE_OK)
       code = db_.exec(

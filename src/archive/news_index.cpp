@@ -1,11 +1,10 @@
 #include "archive/news_index.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
-
-#include <algorithm>
 #include <tuple>
 
 #include "app/workspace.h"
@@ -244,8 +243,7 @@ Status NewsIndex::build(FileSystem& files, const std::string& newsDir,
   const int shards = ShardCountFor(names.size());
   BuiltShards built = BuildShards(files, newsDir, names, limit, shards);
   if (!built.status.ok())
-    return Status::Error("Cannot build the search index " + path_ + ": " +
-                         built.status.message());
+    return Status::Error("Cannot build the search index " + path_ + ": " + built.status.message());
   int code = db_.exec(kSchema);
   if (code == SQLITE_OK) code = db_.exec("BEGIN");
   SqliteStatement row;
@@ -412,8 +410,7 @@ Status NewsIndex::addLeftBehind(std::int64_t count) {
 Status NewsIndex::removeAll() {
   std::string sql = "DELETE FROM article; DELETE FROM state WHERE name = 'left behind';";
   for (int k = 0; k < shards_; ++k)
-    sql += "INSERT INTO " + ShardTableName(k) + "(" + ShardTableName(k) +
-           ") VALUES('delete-all');";
+    sql += "INSERT INTO " + ShardTableName(k) + "(" + ShardTableName(k) + ") VALUES('delete-all');";
   if (int code = db_.exec(sql.c_str()); code != SQLITE_OK) return fail(code, "write");
   return Status::Ok();
 }
@@ -597,8 +594,8 @@ Status NewsIndex::searchShards(const std::vector<std::string>& words,
     const std::string t = ShardTableName(k);
     // Words left behind by an article taken out count, as FTS5 counts them.
     sql += std::string(k ? " UNION ALL " : "") + "SELECT " + t + ".rowid, a.file, a.entry, " +
-           "pw_row_terms(" + t + "), a.id IS NOT NULL FROM " + t + " LEFT JOIN article a ON a.id = " +
-           t + ".rowid WHERE " + t + " MATCH ?1";
+           "pw_row_terms(" + t + "), a.id IS NOT NULL FROM " + t +
+           " LEFT JOIN article a ON a.id = " + t + ".rowid WHERE " + t + " MATCH ?1";
   }
   SqliteStatement query;
   int code = query.prepare(db_, sql.c_str());

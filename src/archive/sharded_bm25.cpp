@@ -70,8 +70,8 @@ CorpusFigures MakeCorpusFigures(std::int64_t rows, std::int64_t tokens,
   CorpusFigures f;
   f.averageLength = static_cast<double>(tokens) / static_cast<double>(rows);
   for (std::int64_t hit : hits) {
-    double idf = std::log((static_cast<double>(rows - hit) + 0.5) /
-                          (static_cast<double>(hit) + 0.5));
+    double idf =
+        std::log((static_cast<double>(rows - hit) + 0.5) / (static_cast<double>(hit) + 0.5));
     if (idf <= 0.0) idf = 1e-6;
     f.idf.push_back(idf);
   }
@@ -102,7 +102,8 @@ double Bm25Score(const CorpusFigures& figures, const RowTerms& row) {
   const std::size_t n = std::min(figures.idf.size(), row.frequency.size());
   for (std::size_t i = 0; i < n; ++i) {
     const double f = row.frequency[i];
-    score += figures.idf[i] * ((f * (kK1 + 1.0)) / (f + kK1 * (1 - kB + kB * d / figures.averageLength)));
+    score += figures.idf[i] *
+             ((f * (kK1 + 1.0)) / (f + kK1 * (1 - kB + kB * d / figures.averageLength)));
   }
   return -1.0 * score;
 }

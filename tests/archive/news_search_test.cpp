@@ -1,7 +1,6 @@
 #include "archive/news_search.h"
 
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -110,12 +109,12 @@ TEST(NewsSearch, RanksOverItsShardsAsOneTableWould) {
   sqlite3_close(one);
   // Several shards, or the test shows nothing.
   sqlite3* index = nullptr;
-  ASSERT_EQ(sqlite3_open_v2((a.newsDir + kNewsIndexFile).c_str(), &index, SQLITE_OPEN_READONLY,
-                            nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_open_v2((a.newsDir + kNewsIndexFile).c_str(), &index, SQLITE_OPEN_READONLY, nullptr),
+      SQLITE_OK);
   sqlite3_stmt* shards = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(index, "SELECT value FROM state WHERE name = 'shards'", -1,
-                               &shards, nullptr),
+  ASSERT_EQ(sqlite3_prepare_v2(index, "SELECT value FROM state WHERE name = 'shards'", -1, &shards,
+                               nullptr),
             SQLITE_OK);
   ASSERT_EQ(sqlite3_step(shards), SQLITE_ROW);
   if (std::thread::hardware_concurrency() > 1) {
@@ -330,7 +329,8 @@ TEST(NewsSearch, ABuildRemovesWhatABuildCutShortLeftAndNothingElse) {
 // their builds and searches fall.
 TEST(NewsSearch, SearchesAtOnceEachFindTheWholeIndex) {
   Archive a;
-  for (int i = 0; i < 200; ++i) a.add("980608: T - " + std::to_string(i), i % 10 ? "oil" : "merger oil");
+  for (int i = 0; i < 200; ++i)
+    a.add("980608: T - " + std::to_string(i), i % 10 ? "oil" : "merger oil");
   for (int round = 0; round < 5; ++round) {
     std::filesystem::remove(a.newsDir + kNewsIndexFile);
     std::vector<NewsSearchResult> results(4);
