@@ -17,12 +17,12 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "archive/text_extraction.h"
 #include "bench_support.h"
 #include "platform/posix_file_system.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
       "peer %.1f ms), %.2f x its floor (the visible text alone, %.0f MB of it, read with the "
       "HTML parser on %u threads in one process: %.1f ms)\n",
       buildMs / grepMs, buildMs, grepMs, buildMs / parseMs, static_cast<double>(textBytes) / 1e6,
-      std::thread::hardware_concurrency(), parseMs);
+      pw::UsableProcessors(), parseMs);
   std::printf("index: %.0f MB\n",
               static_cast<double>(std::filesystem::file_size(news + "/index.sqlite")) / 1e6);
   if (!keep) std::filesystem::remove_all(work);

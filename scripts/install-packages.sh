@@ -12,6 +12,7 @@ packages=(
   libssl-dev  # libcurl's TLS library (--ca-file); in tests the Blowfish reference and https certificates
   libgumbo-dev  # stored articles read as a browser reads them; the tests read the help page so
   libsqlite3-dev  # the full-text index of the stored articles (FTS5)
+  libxml2-dev  # the index reads the articles' text with its HTML parser (opened when first needed)
   libtomlplusplus-dev nlohmann-json3-dev libexpat1-dev  # the sources file and its answers
   libxml2-utils jq  # the peers of the sources benchmark
   python3  # tests: the checks of the source tree (scripts/check_tree.py)

@@ -1,8 +1,9 @@
 // The text a reader sees in an article, for the search index: the page
-// decoded as it declares (lists/article_charset.h), read with the HTML
-// parser, and its text nodes and title taken in order, without scripts,
-// style sheets and what else a browser does not show. Pure logic; any
-// thread.
+// decoded as it declares (lists/article_charset.h), read with libxml2's
+// HTML parser as a stream of events (several times faster than building
+// gumbo's tree of it), and its text and title taken in order, without
+// scripts, style sheets and what else a browser does not show. Pure logic;
+// any thread.
 #pragma once
 
 #include <string>
@@ -15,5 +16,9 @@ namespace pw {
 // A page the parser cannot read within its bounds gives its decoded bytes
 // as they are.
 std::string ArticleText(std::string_view page);
+
+// The same text of a page already decoded, read from gumbo's tree: slower
+// than libxml2's reader, in its place when libxml2 cannot be loaded.
+std::string TreeText(const std::string& utf8);
 
 }  // namespace pw

@@ -1,31 +1,35 @@
 #include "archive/news_index.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "app/workspace.h"
-#include "lists/article_path.h"
 #include "archive/article_text.h"
+#include "archive/index_shards.h"
+#include "archive/sharded_bm25.h"
 #include "archive/text_extraction.h"
-#include "app/workspace.h"
 #include "lists/article_path.h"
+#include "platform/leftover_temporaries.h"
+#include "platform/temporary_name.h"
 
 namespace pw {
 
 namespace {
 
 // The index's version; an index of another one is built anew.
-constexpr int kIndexVersion = 1;
+constexpr int kIndexVersion = 2;
 
 // text_digest: of the text the article was indexed with, so that its
-// removal gives exactly that text or none.
+// removal gives exactly that text or none; shard: the FTS5 table that
+// holds its words, article_text_<shard>, one of as many as the state's
+// 'shards' says.
 constexpr char kSchema[] =
     "CREATE TABLE article(id INTEGER PRIMARY KEY, file BLOB NOT NULL UNIQUE, "
-    "entry BLOB NOT NULL, text_digest INTEGER NOT NULL);"
-    "CREATE VIRTUAL TABLE article_text USING fts5(body, content = '', "
-    "tokenize = 'unicode61 remove_diacritics 2');"
+    "entry BLOB NOT NULL, text_digest INTEGER NOT NULL, shard INTEGER NOT NULL);"
     "CREATE TABLE state(name TEXT PRIMARY KEY, value BLOB NOT NULL);";
 
 // Articles left behind past which the index is built anew: a quarter of
@@ -71,23 +75,6 @@ class Fnv {
   std::uint64_t h_ = 0xcbf29ce484222325u;
 };
 
-// Of a whole article's text, eight bytes at a step: the index's builder
-// takes it for every article on its one thread.
-std::int64_t TextDigest(std::string_view text) {
-  std::uint64_t h = 0x9E3779B97F4A7C15u ^ text.size();
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, 8);
-    h = (h ^ word) * 0xFF51AFD7ED558CCDu;
-    h ^= h >> 32;
-  }
-  Fnv tail;
-  tail.add(text.substr(i));
-  h = (h ^ tail.value()) * 0xC4CEB9FE1A85EC53u;
-  return static_cast<std::int64_t>(h ^ (h >> 29));
-}
-
 // Over the entries as n_list.txt writes them: a search whose list has not
 // changed since the last one need not compare it row by row.
 std::string ListDigest(std::span<const NewsRecord> entries) {
@@ -117,7 +104,7 @@ std::vector<NewsRecord> IndexableEntries(std::span<const NewsRecord> entries) {
 
 struct NewsIndex::Statements {
   SqliteStatement row;
-  SqliteStatement text;
+  std::vector<std::unique_ptr<SqliteStatement>> text;  // per shard
 };
 
 NewsIndex::TextOf StoredTextOf(FileSystem& files, const std::string& newsDir, std::uint64_t limit) {
@@ -156,25 +143,36 @@ Status NewsIndex::openFile(const std::string& path, bool create) {
   sqlite3_busy_timeout(db_.get(), 10000);
   // What the index holds can be made again, so it is not synced to the
   // disk at every change; a file damaged by a power failure is rebuilt.
-  if (int code = db_.exec("PRAGMA synchronous = OFF"); code != SQLITE_OK) return fail(code, "open");
+  int code = db_.exec("PRAGMA synchronous = OFF");
+  if (code == SQLITE_OK) code = RegisterRowTerms(db_.get());
+  if (code != SQLITE_OK) return fail(code, "open");
   return Status::Ok();
 }
 
 Status NewsIndex::checkSchema() {
+  shards_ = 0;
   SqliteStatement version;
   int code = version.prepare(db_, "PRAGMA user_version");
   if (code == SQLITE_OK) code = version.step();
   if (code != SQLITE_ROW) return fail(code, "read");
-  SqliteStatement tables;
-  code = tables.prepare(db_,
-                        "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
-                        "name IN ('article', 'article_text', 'state')");
-  if (code == SQLITE_OK) code = tables.step();
-  if (code != SQLITE_ROW) return fail(code, "read");
-  if (version.intAt(0) != kIndexVersion || tables.intAt(0) != 3) {
+  const bool current = version.intAt(0) == kIndexVersion;
+  std::int64_t shards = 0;
+  std::int64_t tables = 0;
+  if (current) {
+    if (Status s = readCount("SELECT value FROM state WHERE name = 'shards'", shards); !s.ok())
+      return s;
+    if (Status s = readCount("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
+                             "(name IN ('article', 'state') OR (name GLOB 'article_text_*' AND "
+                             "name NOT GLOB 'article_text_*_*'))",
+                             tables);
+        !s.ok())
+      return s;
+  }
+  if (!current || shards < 1 || shards > kMostShards || tables != shards + 2) {
     damaged_ = true;
     return Status::Error(path_ + " is not a search index of this version of Pellwick.");
   }
+  shards_ = static_cast<int>(shards);
   return Status::Ok();
 }
 
@@ -198,49 +196,115 @@ Status NewsIndex::rebuild(FileSystem& files, const std::string& newsDir,
                           std::span<const NewsRecord> entries, std::uint64_t limit, int& skipped) {
   closeDb();
   skipped = 0;
-  path_ = newsDir + kNewsIndexFile;
-  if (files.entryKindOf(path_) == FileKind::kDirectory)
-    return Status::Error(path_ + " is a folder, not the search index.");
-  // A link there goes itself; what it names is never touched.
-  files.removeFile(path_);
-  for (const char* companion : kCompanions) files.removeFile(path_ + companion);
-  if (Status s = openFile(path_, true); !s.ok()) return s;
-  int code = db_.exec(kSchema);
-  // A build holds more of the index in memory before it writes a part of
-  // it out, so that fewer parts are merged on the way.
-  if (code == SQLITE_OK)
-    code = db_.exec(
-        "PRAGMA cache_size = -65536; BEGIN;"
-        "INSERT INTO article_text(article_text, rank) VALUES('hashsize', 67108864)");
-  if (code != SQLITE_OK) return fail(code, "build");
+  const std::string path = newsDir + kNewsIndexFile;
+  if (files.entryKindOf(path) == FileKind::kDirectory)
+    return Status::Error(path + " is a folder, not the search index.");
+  // Builds that never finished, theirs no more held by a copy still at it.
+  RemoveLeftoverTemporaries(files, newsDir, [](std::string_view t) { return t == kNewsIndexFile; });
+  // Built under a temporary name of this copy's own, held from the start,
+  // then renamed over the index: whoever opens the index finds a whole
+  // one, and copies building at once do not build into each other's.
+  const std::string temporary = TemporaryNameFor(path);
+  std::unique_ptr<HeldFile> held;
+  Status s;
+  if (files.hold(temporary, held, s) != HeldFile::Hold::kHeld)
+    return s.ok() ? Status::Error("Cannot build the search index " + path + ": " + temporary +
+                                  " is in use.")
+                  : s;
+  s = openFile(temporary, false);
+  path_ = path;  // what its messages name
+  // No journal: a build cut short is thrown away whole. Large pages: the
+  // shards are copied in several times faster.
+  int code = s.ok() ? db_.exec("PRAGMA journal_mode = OFF; PRAGMA page_size = 65536") : SQLITE_OK;
+  if (code != SQLITE_OK) s = fail(code, "build");
+  if (s.ok()) s = build(files, newsDir, entries, limit, skipped);
+  closeDb();
+  if (s.ok()) {
+    // A journal of the index it replaces must not be taken for its own.
+    for (const char* companion : kCompanions) files.removeFile(path + companion);
+    s = files.renameFile(temporary, path);
+  }
+  if (!s.ok()) {
+    held->remove();
+    return s;
+  }
+  held.reset();
+  s = openFile(path, false);
+  if (s.ok()) s = checkSchema();
+  return s;
+}
 
+Status NewsIndex::build(FileSystem& files, const std::string& newsDir,
+                        std::span<const NewsRecord> entries, std::uint64_t limit, int& skipped) {
   const std::vector<NewsRecord> indexable = IndexableEntries(entries);
   std::vector<std::string> names;
   names.reserve(indexable.size());
   for (const NewsRecord& e : indexable) names.push_back(e.fileName);
-  Status failed;
-  ExtractArticleTexts(files, newsDir, names, limit,
-                      [&](std::size_t i, const Status& read, std::string& text) {
-                        if (!failed.ok()) return;
-                        if (!read.ok()) {
-                          ++skipped;
-                          return;
-                        }
-                        failed = insert(indexable[i], text);
-                      });
-  if (!failed.ok()) {
-    db_.exec("ROLLBACK");
-    return failed;
+  const int shards = ShardCountFor(names.size());
+  BuiltShards built = BuildShards(files, newsDir, names, limit, shards);
+  if (!built.status.ok())
+    return Status::Error("Cannot build the search index " + path_ + ": " + built.status.message());
+  int code = db_.exec(kSchema);
+  if (code == SQLITE_OK) code = db_.exec("BEGIN");
+  SqliteStatement row;
+  if (code == SQLITE_OK)
+    code = row.prepare(
+        db_, "INSERT INTO article(id, file, entry, text_digest, shard) VALUES(?1, ?2, ?3, ?4, ?5)");
+  for (std::size_t i = 0; code == SQLITE_OK && i < indexable.size(); ++i) {
+    const BuiltShards::Article& a = built.articles[i];
+    if (!a.read.ok()) {
+      ++skipped;
+      continue;
+    }
+    row.reset();
+    row.bindInt(1, static_cast<std::int64_t>(i) + 1);
+    row.bindBlob(2, indexable[i].fileName);
+    row.bindBlob(3, indexable[i].text);
+    row.bindInt(4, a.digest);
+    row.bindInt(5, a.shard);
+    code = row.step();
+    if (code == SQLITE_DONE) code = SQLITE_OK;
   }
-  if (Status s = storeListDigest(ListDigest(entries)); !s.ok()) {
-    db_.exec("ROLLBACK");
-    return s;
+  if (code == SQLITE_OK) code = db_.exec("COMMIT");
+  if (code != SQLITE_OK) return fail(code, "build");
+  for (int k = 0; k < shards; ++k)
+    if (Status s = takeShard(k, built.shards[static_cast<std::size_t>(k)]); !s.ok()) return s;
+  code = db_.exec("BEGIN");
+  if (code == SQLITE_OK) {
+    SqliteStatement count;
+    code = count.prepare(db_, "INSERT INTO state(name, value) VALUES('shards', ?1)");
+    count.bindInt(1, shards);
+    if (code == SQLITE_OK) code = count.step() == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
   }
-  // The default again for the additions to come, each written out at once.
-  db_.exec("INSERT INTO article_text(article_text, rank) VALUES('hashsize', 1048576)");
+  if (code != SQLITE_OK) return fail(code, "build");
+  if (Status s = storeListDigest(ListDigest(entries)); !s.ok()) return s;
   // Only a complete index carries the version, so a build cut short is
   // taken for no index and made again.
-  code = db_.exec("PRAGMA user_version = 1; COMMIT");
+  code = db_.exec("PRAGMA user_version = 2; COMMIT");
+  if (code != SQLITE_OK) return fail(code, "build");
+  return Status::Ok();
+}
+
+// The shard's words go into article_text_<k> as FTS5 wrote them, page for
+// page of its tables, without being tokenized again.
+Status NewsIndex::takeShard(int k, BuiltShards::Image& image) {
+  const std::string table = ShardTableName(k);
+  int code = db_.exec((ShardTableSql(table) + "; ATTACH ':memory:' AS shard").c_str());
+  if (code != SQLITE_OK) return fail(code, "build");
+  // Freed by SQLite from here on, even when it fails.
+  code = sqlite3_deserialize(db_.get(), "shard", image.bytes.release(), image.size, image.size,
+                             SQLITE_DESERIALIZE_FREEONCLOSE);
+  if (code == SQLITE_OK) {
+    const std::string copy = "BEGIN; DELETE FROM " + table + "_data;";
+    std::string sql = copy;
+    for (const char* part : {"_data", "_idx", "_docsize"})
+      sql += std::string("INSERT INTO ") + table + part + " SELECT * FROM shard.article_text" +
+             part + ";";
+    code = db_.exec((sql + "COMMIT").c_str());
+    if (code != SQLITE_OK) db_.exec("ROLLBACK");
+  }
+  const int detached = db_.exec("DETACH shard");
+  if (code == SQLITE_OK) code = detached;
   if (code != SQLITE_OK) return fail(code, "build");
   return Status::Ok();
 }
@@ -248,20 +312,27 @@ Status NewsIndex::rebuild(FileSystem& files, const std::string& newsDir,
 Status NewsIndex::insert(const NewsRecord& entry, std::string_view text) {
   if (!statements_) {
     auto made = std::make_unique<Statements>();
-    int code =
-        made->row.prepare(db_, "INSERT INTO article(file, entry, text_digest) VALUES(?1, ?2, ?3)");
-    if (code == SQLITE_OK)
-      code = made->text.prepare(db_, "INSERT INTO article_text(rowid, body) VALUES(?1, ?2)");
+    int code = made->row.prepare(
+        db_, "INSERT INTO article(file, entry, text_digest, shard) VALUES(?1, ?2, ?3, ?4)");
+    for (int k = 0; code == SQLITE_OK && k < shards_; ++k) {
+      made->text.push_back(std::make_unique<SqliteStatement>());
+      const std::string sql = "INSERT INTO " + ShardTableName(k) + "(rowid, body) VALUES(?1, ?2)";
+      code = made->text.back()->prepare(db_, sql.c_str());
+    }
     if (code != SQLITE_OK) return fail(code, "write");
     statements_ = std::move(made);
   }
+  // Spread by name, so that the shards stay about as large as each other.
+  const int shard = static_cast<int>(static_cast<std::uint64_t>(TextDigest(entry.fileName)) %
+                                     static_cast<std::uint64_t>(shards_));
   SqliteStatement& row = statements_->row;
   row.reset();
   row.bindBlob(1, entry.fileName);
   row.bindBlob(2, entry.text);
   row.bindInt(3, TextDigest(text));
+  row.bindInt(4, shard);
   if (int code = row.step(); code != SQLITE_DONE) return fail(code, "write");
-  SqliteStatement& body = statements_->text;
+  SqliteStatement& body = *statements_->text[static_cast<std::size_t>(shard)];
   body.reset();
   body.bindInt(1, sqlite3_last_insert_rowid(db_.get()));
   body.bindText(2, text);
@@ -337,52 +408,54 @@ Status NewsIndex::addLeftBehind(std::int64_t count) {
 
 // Nothing is left: every word goes at once, those left behind too.
 Status NewsIndex::removeAll() {
-  const int code = db_.exec(
-      "DELETE FROM article; INSERT INTO article_text(article_text) VALUES('delete-all');"
-      "DELETE FROM state WHERE name = 'left behind'");
-  if (code != SQLITE_OK) return fail(code, "write");
+  std::string sql = "DELETE FROM article; DELETE FROM state WHERE name = 'left behind';";
+  for (int k = 0; k < shards_; ++k)
+    sql += "INSERT INTO " + ShardTableName(k) + "(" + ShardTableName(k) + ") VALUES('delete-all');";
+  if (int code = db_.exec(sql.c_str()); code != SQLITE_OK) return fail(code, "write");
   return Status::Ok();
 }
 
 Status NewsIndex::removeRows(const std::vector<std::string>& fileNames, const TextOf& textOf) {
   SqliteStatement find;
-  SqliteStatement words;
   SqliteStatement row;
-  int code = find.prepare(db_, "SELECT id, text_digest FROM article WHERE file = ?1");
-  if (code == SQLITE_OK)
-    code = words.prepare(
-        db_, "INSERT INTO article_text(article_text, rowid, body) VALUES('delete', ?1, ?2)");
+  int code = find.prepare(db_, "SELECT id, text_digest, shard FROM article WHERE file = ?1");
   if (code == SQLITE_OK) code = row.prepare(db_, "DELETE FROM article WHERE id = ?1");
   if (code != SQLITE_OK) return fail(code, "write");
-  std::vector<std::pair<std::int64_t, std::int64_t>> found;  // id, text digest
-  std::vector<const std::string*> names;
+  struct Found {
+    std::int64_t id, digest, shard;
+    const std::string* name;
+  };
+  std::vector<Found> found;
   for (const std::string& name : fileNames) {
     find.reset();
     find.bindBlob(1, name);
     code = find.step();
     if (code == SQLITE_DONE) continue;
     if (code != SQLITE_ROW) return fail(code, "read");
-    found.emplace_back(find.intAt(0), find.intAt(1));
-    names.push_back(&name);
+    found.push_back({find.intAt(0), find.intAt(1), find.intAt(2), &name});
   }
   std::int64_t indexed = 0;
   if (Status s = readCount("SELECT count(*) FROM article", indexed); !s.ok()) return s;
   // All of them (Delete All): no page need be read.
   if (!found.empty() && static_cast<std::int64_t>(found.size()) == indexed) return removeAll();
   std::int64_t leftBehind = 0;
-  for (std::size_t k = 0; k < found.size(); ++k) {
-    const auto [id, digest] = found[k];
-    std::optional<std::string> text = textOf ? textOf(*names[k]) : std::nullopt;
-    if (text && TextDigest(*text) == digest) {
-      words.reset();
-      words.bindInt(1, id);
+  for (const Found& f : found) {
+    std::optional<std::string> text = textOf ? textOf(*f.name) : std::nullopt;
+    if (text && TextDigest(*text) == f.digest && f.shard >= 0 && f.shard < shards_) {
+      const std::string table = ShardTableName(static_cast<int>(f.shard));
+      SqliteStatement words;
+      const std::string sql =
+          "INSERT INTO " + table + "(" + table + ", rowid, body) VALUES('delete', ?1, ?2)";
+      code = words.prepare(db_, sql.c_str());
+      words.bindInt(1, f.id);
       words.bindText(2, *text);
-      if (code = words.step(); code != SQLITE_DONE) return fail(code, "write");
+      if (code == SQLITE_OK) code = words.step();
+      if (code != SQLITE_DONE) return fail(code, "write");
     } else {
       ++leftBehind;
     }
     row.reset();
-    row.bindInt(1, id);
+    row.bindInt(1, f.id);
     if (code = row.step(); code != SQLITE_DONE) return fail(code, "write");
   }
   return leftBehind > 0 ? addLeftBehind(leftBehind) : Status::Ok();
@@ -501,19 +574,108 @@ bool NewsIndex::hasSearchableWord(const std::vector<std::string>& words) {
 
 Status NewsIndex::search(const std::vector<std::string>& words, std::vector<NewsRecord>& matches) {
   matches.clear();
+  // One read of a state of the index for every shard, under one lock.
+  if (int code = db_.exec("BEGIN"); code != SQLITE_OK) return fail(code, "search");
+  Status s = searchShards(words, matches);
+  db_.exec("COMMIT");
+  return s;
+}
+
+// Over every shard in one statement each: the shards' totals, their
+// matching rows with their terms, and (for several words) the rows that
+// hold each word; then the scores, as one table would give them.
+Status NewsIndex::searchShards(const std::vector<std::string>& words,
+                               std::vector<NewsRecord>& matches) {
+  std::int64_t rows = 0;
+  std::int64_t tokens = 0;
+  if (Status s = readTotals(rows, tokens); !s.ok()) return s;
+  std::string sql;
+  for (int k = 0; k < shards_; ++k) {
+    const std::string t = ShardTableName(k);
+    // Words left behind by an article taken out count, as FTS5 counts them.
+    sql += std::string(k ? " UNION ALL " : "") + "SELECT " + t + ".rowid, a.file, a.entry, " +
+           "pw_row_terms(" + t + "), a.id IS NOT NULL FROM " + t +
+           " LEFT JOIN article a ON a.id = " + t + ".rowid WHERE " + t + " MATCH ?1";
+  }
   SqliteStatement query;
-  int code = query.prepare(db_,
-                           "SELECT a.file, a.entry FROM article_text JOIN article a "
-                           "ON a.id = article_text.rowid WHERE article_text MATCH ?1 "
-                           "ORDER BY article_text.rank, a.id");
+  int code = query.prepare(db_, sql.c_str());
   if (code != SQLITE_OK) return fail(code, "search");
   query.bindText(1, MatchExpression(words));
-  while ((code = query.step()) == SQLITE_ROW)
-    matches.push_back({std::string(query.bytesAt(0)), std::string(query.bytesAt(1))});
-  if (code != SQLITE_DONE) {
-    matches.clear();
-    return fail(code, "search");
+  struct Match {
+    double score;
+    std::int64_t id;
+    RowTerms terms;
+    NewsRecord record;
+  };
+  std::vector<Match> found;
+  std::int64_t held = 0;
+  while ((code = query.step()) == SQLITE_ROW) {
+    ++held;
+    if (query.intAt(4) == 0) continue;
+    Match m{0, query.intAt(0), {}, {std::string(query.bytesAt(1)), std::string(query.bytesAt(2))}};
+    const std::string_view terms = query.bytesAt(3);
+    if (!ReadRowTerms(terms.data(), static_cast<int>(terms.size()), m.terms))
+      return fail(SQLITE_CORRUPT, "search");
+    found.push_back(std::move(m));
   }
+  if (code != SQLITE_DONE) return fail(code, "search");
+  // One word: the rows that hold it are those found.
+  std::vector<std::int64_t> hits(words.size(), held);
+  if (words.size() > 1)
+    if (Status s = countHits(words, hits); !s.ok()) return s;
+  const CorpusFigures figures = MakeCorpusFigures(rows, tokens, hits);
+  for (Match& m : found) m.score = Bm25Score(figures, m.terms);
+  std::sort(found.begin(), found.end(), [](const Match& a, const Match& b) {
+    return std::tie(a.score, a.id) < std::tie(b.score, b.id);
+  });
+  for (Match& m : found) matches.push_back(std::move(m.record));
+  return Status::Ok();
+}
+
+Status NewsIndex::readTotals(std::int64_t& rows, std::int64_t& tokens) {
+  rows = 0;
+  tokens = 0;
+  std::string sql;
+  for (int k = 0; k < shards_; ++k)
+    sql += std::string(k ? " UNION ALL " : "") + "SELECT block FROM " + ShardTableName(k) +
+           "_data WHERE id = 1";
+  SqliteStatement totals;
+  int code = totals.prepare(db_, sql.c_str());
+  while (code == SQLITE_OK || code == SQLITE_ROW) {
+    if (code == SQLITE_ROW) {
+      const std::string_view block = totals.bytesAt(0);
+      std::int64_t shardRows = 0;
+      std::int64_t shardTokens = 0;
+      if (!ReadTableTotals(block.data(), static_cast<int>(block.size()), shardRows, shardTokens))
+        return fail(SQLITE_CORRUPT, "search");
+      rows += shardRows;
+      tokens += shardTokens;
+    }
+    code = totals.step();
+  }
+  if (code != SQLITE_DONE) return fail(code, "search");
+  return Status::Ok();
+}
+
+// The rows that hold each word, each a phrase of the query in its order.
+Status NewsIndex::countHits(const std::vector<std::string>& words,
+                            std::vector<std::int64_t>& hits) {
+  std::string sql;
+  for (int k = 0; k < shards_; ++k) {
+    const std::string t = ShardTableName(k);
+    sql += std::string(k ? " UNION ALL " : "") + "SELECT count(*) FROM " + t + " WHERE " + t +
+           " MATCH ?1";
+  }
+  SqliteStatement count;
+  int code = count.prepare(db_, sql.c_str());
+  for (std::size_t i = 0; code == SQLITE_OK && i < words.size(); ++i) {
+    hits[i] = 0;
+    count.reset();
+    count.bindText(1, Phrase(words[i]));
+    while ((code = count.step()) == SQLITE_ROW) hits[i] += count.intAt(0);
+    if (code == SQLITE_DONE) code = SQLITE_OK;
+  }
+  if (code != SQLITE_OK) return fail(code, "search");
   return Status::Ok();
 }
 

@@ -11,11 +11,18 @@
 // changed) leaves its words behind, matched by no entry; once those are
 // many, the index wants to be built anew (wantsRebuild).
 //
+// The words stand in several FTS5 tables (index_shards.h), written at once
+// by a build on every processor, and ranked over as over one table
+// (sharded_bm25.h). A build writes a temporary beside the index, held by
+// the FileSystem, and renames it over the index once complete; what a
+// build cut short left is removed by the next.
+//
 // The file is opened through SQLite's own file layer, never through a link
 // (SQLITE_OPEN_NOFOLLOW), which stands in here for the FileSystem's
 // Links::kReplace; the links and leftovers around it are removed through
 // the FileSystem. SQLite locks the file, so copies of the program in the
-// same folder may use it at once. One NewsIndex is used by one thread.
+// same folder may use it at once. One NewsIndex is used by one thread (a
+// build starts its own).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +35,8 @@
 #include <vector>
 
 #include "app/records.h"
+#include "archive/index_shards.h"
+#include "archive/sharded_bm25.h"
 #include "archive/sqlite_db.h"
 #include "platform/file_system.h"
 #include "platform/status.h"
@@ -86,6 +95,12 @@ class NewsIndex {
   Status fail(int code, const char* what);
   Status openFile(const std::string& path, bool create);
   Status checkSchema();
+  Status build(FileSystem& files, const std::string& newsDir, std::span<const NewsRecord> entries,
+               std::uint64_t limit, int& skipped);
+  Status takeShard(int k, BuiltShards::Image& image);
+  Status searchShards(const std::vector<std::string>& words, std::vector<NewsRecord>& matches);
+  Status readTotals(std::int64_t& rows, std::int64_t& tokens);
+  Status countHits(const std::vector<std::string>& words, std::vector<std::int64_t>& hits);
   Status insert(const NewsRecord& entry, std::string_view text);
   Status removeRows(const std::vector<std::string>& fileNames, const TextOf& textOf);
   Status removeAll();
@@ -106,6 +121,7 @@ class NewsIndex {
   struct Statements;
   std::unique_ptr<Statements> statements_;
   bool damaged_ = false;
+  int shards_ = 0;  // of the open index
 };
 
 // The text of a stored article's page (as the index takes it), read from

@@ -1,8 +1,15 @@
 #include "archive/sqlite_db.h"
 
+#include <mutex>
+
 namespace pw {
 
 int SqliteDb::open(const std::string& path, int flags) {
+  // SQLite counts the memory it holds under one lock for the whole process,
+  // which the threads of an index build would otherwise queue on. Too late
+  // (and then refused) once SQLite has started elsewhere.
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   close();
   const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (code != SQLITE_OK) close();

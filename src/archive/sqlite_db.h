@@ -51,6 +51,8 @@ class SqliteStatement {
     sqlite3_clear_bindings(stmt_);
   }
   std::int64_t intAt(int column) const { return sqlite3_column_int64(stmt_, column); }
+  double doubleAt(int column) const { return sqlite3_column_double(stmt_, column); }
+  sqlite3_stmt* get() const { return stmt_; }
   // Valid until the next step or reset.
   std::string_view bytesAt(int column) const;
 

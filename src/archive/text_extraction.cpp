@@ -10,8 +10,7 @@
 #include "app/workspace.h"
 #include "lists/article_path.h"
 #include "archive/article_text.h"
-#include "app/workspace.h"
-#include "lists/article_path.h"
+#include "platform/process.h"
 
 namespace pw {
 
@@ -86,7 +85,7 @@ void ExtractArticleTexts(
     std::uint64_t limit,
     const std::function<void(std::size_t, const Status&, std::string&)>& take) {
   const std::size_t count = fileNames.size();
-  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned hardware = UsableProcessors();
   const std::size_t workers = std::min<std::size_t>({hardware, 16, count / 4 + 1});
   if (workers <= 1) {
     for (std::size_t i = 0; i < count; ++i) {

@@ -153,6 +153,10 @@ class FileSystem {
   // holds it: a replacement's temporary while it is written, the held
   // file. True when it went.
   virtual bool removeUnlessInUse(const std::string& path) = 0;
+  // Renames the plain file at from over to, at once: a file at to is
+  // replaced, a link there is replaced itself and what it names never
+  // touched. Both in one folder.
+  virtual Status renameFile(const std::string& from, const std::string& to) = 0;
   // The names in dir, without "." and "..", in no particular order.
   virtual Status listFolder(const std::string& dir, std::vector<std::string>& names) = 0;
   // Opens anything at path for reading (a link followed) without waiting

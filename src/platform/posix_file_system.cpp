@@ -117,6 +117,12 @@ bool PosixFileSystem::removeUnlessInUse(const std::string& path) {
   return removed;
 }
 
+Status PosixFileSystem::renameFile(const std::string& from, const std::string& to) {
+  // rename never follows a link at either end.
+  if (::rename(from.c_str(), to.c_str()) == 0) return Status::Ok();
+  return FileFailure("Cannot rename " + from + " to", to, errno);
+}
+
 Status PosixFileSystem::listFolder(const std::string& dir, std::vector<std::string>& names) {
   names.clear();
   DIR* listing = ::opendir(dir.c_str());

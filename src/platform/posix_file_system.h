@@ -18,6 +18,7 @@ class PosixFileSystem : public FileSystem {
   Status removeFile(const std::string& path) override;
   Status removeFolder(const std::string& path) override;
   bool removeUnlessInUse(const std::string& path) override;
+  Status renameFile(const std::string& from, const std::string& to) override;
   Status listFolder(const std::string& dir, std::vector<std::string>& names) override;
   Status openForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) override;
   // posix_replacement_file.cpp

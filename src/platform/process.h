@@ -9,6 +9,11 @@
 
 namespace pw {
 
+// The processors this process may run on (its affinity, as taskset or a
+// container sets it), at least 1; all of the machine's when the system
+// cannot tell.
+unsigned UsableProcessors();
+
 // The folder that holds the running program's file, links resolved;
 // empty when the system cannot tell.
 std::string ProgramDirectory();

@@ -19,8 +19,19 @@ TEST(ArticleText, IsWhatAReaderSeesInOrder) {
       {"<table><tr><td>a</td><td>b</td></tr></table>x<br>y", "a b x y"},
       {"no markup at all", "no markup at all"},
       {"<p>caf&eacute; &amp; r&#233;sum&#xE9;</p>", "caf\xC3\xA9 & r\xC3\xA9sum\xC3\xA9"},
+      // Misnested blocks: the end tag that closes nothing still sets words apart.
+      {"<div>a<p>b<div>c</div>d</p>e</div>f", "a b c d e f"},
+      {"<ul><li>one<li>two</ul><p>x<style>s</style>y</p>", "one two xy"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ArticleText(c.page), c.text) << c.page;
+  for (const auto& c : cases) {
+    EXPECT_EQ(ArticleText(c.page), c.text) << c.page;
+    // The reader in its place when libxml2 cannot be loaded.
+    EXPECT_EQ(TreeText(c.page), c.text) << c.page;
+  }
+}
+
+TEST(ArticleText, ANulByteHidesNothingAfterIt) {
+  EXPECT_EQ(ArticleText(std::string("<p>a\0b</p>\0<p>after</p>", 24)), "ab after");
 }
 
 TEST(ArticleText, DecodesThePageAsItDeclares) {

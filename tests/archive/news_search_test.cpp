@@ -1,8 +1,12 @@
 #include "archive/news_search.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
+#include <thread>
 
 #include "archive/news_index.h"
 #include "support/real_files.h"
@@ -63,6 +67,61 @@ TEST(NewsSearch, RanksAsWorkedOutByHand) {
   const NewsSearchResult r = a.search({"merger"});
   ASSERT_EQ(r.matches.size(), 2u);
   EXPECT_EQ(r.matches[0].text, "980608: ACME - Acme merger");
+}
+
+// The index keeps its words in several FTS5 tables, filled at once; its
+// ranking must be FTS5's bm25() over one table that holds every article.
+TEST(NewsSearch, RanksOverItsShardsAsOneTableWould) {
+  Archive a;
+  sqlite3* one = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &one), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(one,
+                         "CREATE VIRTUAL TABLE t USING fts5(body, content = '', "
+                         "tokenize = 'unicode61 remove_diacritics 2')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const char* vocabulary[] = {"acme", "merger", "oil", "bank", "profit", "talks", "rise", "fall"};
+  std::mt19937 rng(1998);
+  for (int i = 0; i < 60; ++i) {
+    std::string body;
+    for (std::size_t n = 1 + rng() % 12; n > 0; --n)
+      body += std::string(body.empty() ? "" : " ") + vocabulary[rng() % std::size(vocabulary)];
+    a.add("980608: T - " + std::to_string(i), body);
+    const std::string insert =
+        "INSERT INTO t(rowid, body) VALUES(" + std::to_string(i + 1) + ", '" + body + "')";
+    ASSERT_EQ(sqlite3_exec(one, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  const std::vector<std::vector<std::string>> queries = {
+      {"merger"}, {"oil"}, {"acme", "profit"}, {"bank talks"}, {"rise", "fall", "Oil"}, {"zebra"}};
+  for (const std::vector<std::string>& words : queries) {
+    std::string expression;
+    for (const std::string& w : words) expression += " \"" + w + "\"";
+    const std::string sql =
+        "SELECT rowid FROM t WHERE t MATCH '" + expression + "' ORDER BY bm25(t), rowid";
+    sqlite3_stmt* query = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(one, sql.c_str(), -1, &query, nullptr), SQLITE_OK);
+    std::vector<std::string> expected;
+    while (sqlite3_step(query) == SQLITE_ROW)
+      expected.push_back("news" + std::to_string(sqlite3_column_int(query, 0) - 1) + ".html");
+    sqlite3_finalize(query);
+    EXPECT_EQ(a.files(words), expected) << expression;
+  }
+  sqlite3_close(one);
+  // Several shards, or the test shows nothing.
+  sqlite3* index = nullptr;
+  ASSERT_EQ(
+      sqlite3_open_v2((a.newsDir + kNewsIndexFile).c_str(), &index, SQLITE_OPEN_READONLY, nullptr),
+      SQLITE_OK);
+  sqlite3_stmt* shards = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(index, "SELECT value FROM state WHERE name = 'shards'", -1, &shards,
+                               nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(shards), SQLITE_ROW);
+  if (std::thread::hardware_concurrency() > 1) {
+    EXPECT_GT(sqlite3_column_int(shards, 0), 1);
+  }
+  sqlite3_finalize(shards);
+  sqlite3_close(index);
 }
 
 TEST(NewsSearch, WordsMatchWholeWithoutCaseOrAccentsAndPhrasesInOrder) {
@@ -245,6 +304,49 @@ TEST(NewsSearch, RemovingEveryArticleReadsNoPage) {
   ASSERT_TRUE(index.put({"news5.html", "980610: C - z"}, "merger again").ok());
   ASSERT_TRUE(index.search({"merger"}, matches).ok());
   EXPECT_EQ(matches.size(), 1u);
+}
+
+TEST(NewsSearch, ABuildRemovesWhatABuildCutShortLeftAndNothingElse) {
+  Archive a;
+  a.add("980608: A - x", "merger");
+  const std::string leftover = a.newsDir + kNewsIndexFile + ".tmp0123abcd";
+  const std::string notOurs = a.newsDir + kNewsIndexFile + ".bak";
+  WriteFile(leftover, "half an index");
+  WriteFile(notOurs, "the user's");
+  const NewsSearchResult r = a.search({"merger"});
+  EXPECT_TRUE(r.rebuilt);
+  EXPECT_EQ(r.matches.size(), 1u);
+  EXPECT_FALSE(test::FileExists(leftover));
+  EXPECT_EQ(ReadFile(notOurs), "the user's");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(a.newsDir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"index.sqlite", "index.sqlite.bak", "news0.html"}));
+}
+
+// Copies of the program in one folder: each finds the whole index, however
+// their builds and searches fall.
+TEST(NewsSearch, SearchesAtOnceEachFindTheWholeIndex) {
+  Archive a;
+  for (int i = 0; i < 200; ++i)
+    a.add("980608: T - " + std::to_string(i), i % 10 ? "oil" : "merger oil");
+  for (int round = 0; round < 5; ++round) {
+    std::filesystem::remove(a.newsDir + kNewsIndexFile);
+    std::vector<NewsSearchResult> results(4);
+    {
+      std::vector<std::jthread> copies;
+      for (NewsSearchResult& r : results)
+        copies.emplace_back([&] {
+          r = SearchNews(test::RealFiles(), a.newsDir, a.entries, false, {{"merger"}, {}, {}},
+                         kLimit);
+        });
+    }
+    for (const NewsSearchResult& r : results) {
+      EXPECT_TRUE(r.status.ok()) << r.status.message();
+      EXPECT_EQ(r.matches.size(), 20u);
+    }
+  }
 }
 
 TEST(NewsSearch, AnEntryThatNamesNoArticleIsLeftOut) {

@@ -43,6 +43,9 @@ class FaultyFileSystem : public FileSystem {
   Status removeFile(const std::string& path) override { return real_.removeFile(path); }
   Status removeFolder(const std::string& path) override { return real_.removeFolder(path); }
   bool removeUnlessInUse(const std::string& path) override { return real_.removeUnlessInUse(path); }
+  Status renameFile(const std::string& from, const std::string& to) override {
+    return real_.renameFile(from, to);
+  }
   Status listFolder(const std::string& dir, std::vector<std::string>& names) override {
     return real_.listFolder(dir, names);
   }

@@ -1,0 +1,144 @@
+#include "archive/index_shards.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "app/workspace.h"
+#include "archive/article_text.h"
+#include "archive/sqlite_db.h"
+#include "lists/article_path.h"
+#include "platform/process.h"
+
+namespace pw {
+
+namespace {
+
+// FNV-1a over the bytes that do not fill a word.
+std::uint64_t Fnv(std::string_view bytes) {
+  std::uint64_t h = 0xcbf29ce484222325u;
+  for (char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3u;
+  }
+  return h;
+}
+
+Status ReadText(FileSystem& files, const std::string& newsDir, const std::string& fileName,
+                std::uint64_t limit, std::string& text) {
+  const std::string path = DataFilePath(newsDir, fileName);
+  if (path.empty()) return Status::NotFound("Not an article in the news folder: " + fileName);
+  std::string bytes;
+  Status s = ReadArticle(files, path, limit, bytes);
+  if (s.ok()) text = ArticleText(bytes);
+  return s;
+}
+
+// One thread's shard, in memory: its words only, written in one
+// transaction with a large hash table, so that FTS5 writes and merges few
+// segments.
+class ShardWriter {
+ public:
+  int open() {
+    int code =
+        db_.open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    if (code == SQLITE_OK) code = db_.exec(ShardTableSql("article_text").c_str());
+    if (code == SQLITE_OK)
+      code = db_.exec(
+          "BEGIN; INSERT INTO article_text(article_text, rank) VALUES('hashsize', 4194304)");
+    if (code == SQLITE_OK)
+      code = insert_.prepare(db_, "INSERT INTO article_text(rowid, body) VALUES(?1, ?2)");
+    return code;
+  }
+  int add(std::int64_t row, std::string_view text) {
+    insert_.reset();
+    insert_.bindInt(1, row);
+    insert_.bindText(2, text);
+    const int code = insert_.step();
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+  }
+  int finish(BuiltShards::Image& image) {
+    const int code = db_.exec("COMMIT");
+    if (code != SQLITE_OK) return code;
+    image.bytes.reset(sqlite3_serialize(db_.get(), "main", &image.size, 0));
+    return image.bytes ? SQLITE_OK : SQLITE_NOMEM;
+  }
+  std::string error(int code) const { return db_.error(code); }
+
+ private:
+  SqliteDb db_;
+  SqliteStatement insert_;
+};
+
+}  // namespace
+
+int ShardCountFor(std::size_t articles) {
+  const unsigned hardware = UsableProcessors();
+  return static_cast<int>(
+      std::min<std::size_t>({hardware, static_cast<std::size_t>(kMostShards), articles / 4 + 1}));
+}
+
+std::string ShardTableSql(const std::string& name) {
+  return "CREATE VIRTUAL TABLE " + name +
+         " USING fts5(body, content = '', tokenize = 'unicode61 remove_diacritics 2')";
+}
+
+std::string ShardTableName(int shard) {
+  return "article_text_" + std::to_string(shard);
+}
+
+std::int64_t TextDigest(std::string_view text) {
+  // Eight bytes at a step: every article's text is digested at a build.
+  std::uint64_t h = 0x9E3779B97F4A7C15u ^ text.size();
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDu;
+    h ^= h >> 32;
+  }
+  h = (h ^ Fnv(text.substr(i))) * 0xC4CEB9FE1A85EC53u;
+  return static_cast<std::int64_t>(h ^ (h >> 29));
+}
+
+BuiltShards BuildShards(FileSystem& files, const std::string& newsDir,
+                        const std::vector<std::string>& fileNames, std::uint64_t limit,
+                        int shardCount) {
+  BuiltShards built;
+  built.articles.resize(fileNames.size());
+  built.shards.resize(static_cast<std::size_t>(shardCount));
+  std::vector<Status> failures(static_cast<std::size_t>(shardCount));
+  std::atomic<bool> failed{false};
+  std::atomic<std::size_t> next{0};
+  // Each thread takes the next article not yet taken, so that one held up
+  // (by another program on its processor) holds up no other.
+  auto work = [&](int shard) {
+    ShardWriter writer;
+    int code = writer.open();
+    std::string text;
+    for (std::size_t i = 0; code == SQLITE_OK && !failed && (i = next++) < fileNames.size();) {
+      BuiltShards::Article& a = built.articles[i];
+      a.read = ReadText(files, newsDir, fileNames[i], limit, text);
+      if (!a.read.ok()) continue;
+      a.digest = TextDigest(text);
+      a.shard = shard;
+      code = writer.add(static_cast<std::int64_t>(i) + 1, text);
+    }
+    if (code == SQLITE_OK) code = writer.finish(built.shards[static_cast<std::size_t>(shard)]);
+    if (code != SQLITE_OK) {
+      failed = true;
+      failures[static_cast<std::size_t>(shard)] = Status::Error(writer.error(code));
+    }
+  };
+  {
+    std::vector<std::jthread> threads;
+    for (int t = 1; t < shardCount; ++t) threads.emplace_back(work, t);
+    work(0);
+  }
+  for (const Status& s : failures)
+    if (!s.ok()) built.status = s;
+  return built;
+}
+
+}  // namespace pw
