@@ -2,9 +2,11 @@
 // which hands over to pellwick-window) against a minimal Qt dialog with a
 // list box and five buttons, each timed from its spawn until its first
 // window is shown (its first paint event), under the offscreen platform,
-// and once more until that first paint is done. Both programs report those
-// moments through PELLWICK_PAINTED_FD (platform/gui/first_paint_report.h);
-// the two are started in turn, so that both see the same load. Prints the
+// and once more until that first paint is done; pellwick-window started
+// directly as well, which shows what the hand-over costs. The programs
+// report those moments through PELLWICK_PAINTED_FD
+// (platform/gui/first_paint_report.h) and are started in turn, so that
+// all see the same load. Prints the
 // ratios of the medians. Then the memory of each once it has painted and
 // sat idle for a while, as a window mostly does: its resident size.
 #include <fcntl.h>
@@ -138,28 +140,31 @@ int main() {
   const std::vector<std::string> pellwick{PW_PELLWICK, "--workdir", work};
   const std::vector<std::string> dialog{PW_MINIMAL_DIALOG};
 
+  // The window program started directly, as no user starts it, shows what
+  // the hand-over from pellwick costs.
+  const std::vector<std::string> direct{PW_PELLWICK_WINDOW, "--workdir", work};
+  const std::vector<std::string>* programs[] = {&pellwick, &direct, &dialog};
+
   // One start each first, which also fills the page cache.
-  bool ran = TimeStart(pellwick) && TimeStart(dialog);
-  std::vector<double> oursShown, peerShown, oursPainted, peerPainted, oursPaint, peerPaint;
+  bool ran = TimeStart(pellwick) && TimeStart(direct) && TimeStart(dialog);
+  std::vector<double> shown[3], painted[3];
   for (int i = 0; i < kStarts && ran; ++i) {
-    // Each goes first every other time, so that neither always follows
-    // the other's end.
-    std::optional<StartTimes> ours, peer;
-    if (i % 2 == 0) {
-      ours = TimeStart(pellwick);
-      peer = TimeStart(dialog);
-    } else {
-      peer = TimeStart(dialog);
-      ours = TimeStart(pellwick);
+    // Each goes first in turn, so that none always follows the same one's end.
+    for (int k = 0; k < 3 && ran; ++k) {
+      const int which = (i + k) % 3;
+      std::optional<StartTimes> times = TimeStart(*programs[which]);
+      ran = times.has_value();
+      if (!ran) break;
+      shown[which].push_back(times->shownMs);
+      painted[which].push_back(times->paintedMs);
     }
-    ran = ours && peer;
-    if (!ran) break;
-    oursShown.push_back(ours->shownMs);
-    oursPainted.push_back(ours->paintedMs);
-    peerShown.push_back(peer->shownMs);
-    peerPainted.push_back(peer->paintedMs);
-    oursPaint.push_back(ours->paintedMs - ours->shownMs);
-    peerPaint.push_back(peer->paintedMs - peer->shownMs);
+  }
+  std::vector<double> oursShown = shown[0], peerShown = shown[2];
+  std::vector<double> oursPainted = painted[0], peerPainted = painted[2];
+  std::vector<double> oursPaint, peerPaint;
+  for (std::size_t k = 0; k < oursShown.size(); ++k) {
+    oursPaint.push_back(oursPainted[k] - oursShown[k]);
+    peerPaint.push_back(peerPainted[k] - peerShown[k]);
   }
   std::vector<double> oursIdle, peerIdle;
   for (int i = 0; i < kMemoryStarts && ran; ++i) {
@@ -185,6 +190,11 @@ int main() {
       "takes %.1f and %.1f ms)  goal: at most 1.25\n",
       ours / peer, ours, peer, kStarts, oursWhole / peerWhole, oursWhole, peerWhole,
       Median(oursPaint), Median(peerPaint));
+  const double directShown = Median(shown[1]);
+  std::printf(
+      "  pellwick-window started directly: %.2f x to the first paint event (%.1f ms), %.2f x to "
+      "the first paint done; the hand-over from pellwick costs %.1f ms\n",
+      directShown / peer, directShown, Median(painted[1]) / peerWhole, ours - directShown);
   const double oursMb = Median(oursIdle), peerMb = Median(peerIdle);
   std::printf(
       "  idle memory, %d ms after the first paint: %.2f x (Pellwick %.1f MB, the dialog %.1f MB "
