@@ -15,10 +15,16 @@ Status OpenPlainFile(FileSystem& files, const std::string& path,
                      std::unique_ptr<ReadableFile>& file) {
   std::unique_ptr<ReadableFile> opened;
   if (Status s = files.openForReading(path, opened); !s.ok()) return s;
-  if (opened->kind() == FileKind::kDirectory) return FileFailure("Cannot open", path, EISDIR);
-  if (opened->kind() != FileKind::kFile)
-    return Status::Error("Cannot open " + path + ": it is not a plain file");
+  if (Status s = CheckPlainFile(*opened); !s.ok()) return s;
   file = std::move(opened);
+  return Status::Ok();
+}
+
+Status CheckPlainFile(const ReadableFile& file) {
+  const FileKind kind = file.kind();
+  if (kind == FileKind::kDirectory) return FileFailure("Cannot open", file.path(), EISDIR);
+  if (kind != FileKind::kFile)
+    return Status::Error("Cannot open " + file.path() + ": it is not a plain file");
   return Status::Ok();
 }
 

@@ -18,6 +18,9 @@ namespace pw {
 // file gives NotFound.
 Status OpenPlainFile(FileSystem& files, const std::string& path,
                      std::unique_ptr<ReadableFile>& file);
+// OpenPlainFile's verdict on a file already open: Ok for a plain file.
+// Asked after a first read, it mostly needs no question to the system.
+Status CheckPlainFile(const ReadableFile& file);
 
 // The bytes of file from offset to the next line feed (or the end), for
 // sizing a long line's room once. A read error ends the measure; the next

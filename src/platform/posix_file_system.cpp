@@ -136,15 +136,8 @@ Status PosixFileSystem::openForReading(const std::string& path,
   // flag means nothing to a plain file's reads, so it stays.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return FileFailure("Cannot open", path, errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return FileFailure("Cannot open", path, error);
-  }
-  const std::uint64_t end =
-      S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : PosixReadableFile::kUnknownEnd;
-  file = std::make_unique<PosixReadableFile>(fd, path, KindOf(st), end);
+  // What it is and how long is learnt from the first read, or asked when wanted.
+  file = std::make_unique<PosixReadableFile>(fd, path);
   return Status::Ok();
 }
 
