@@ -42,7 +42,10 @@ class LineReader {
   bool fill();
   std::unique_ptr<ReadableFile> file_;
   std::uint64_t offset_ = 0;  // of the next chunk to read
-  std::string buffer_;
+  // A chunk's room, its bytes left as they are until read into: a short
+  // file touches only the memory its bytes take.
+  std::unique_ptr<char[]> room_;
+  std::size_t filled_ = 0;
   std::size_t pos_ = 0;
   bool eof_ = false;
   Status status_;

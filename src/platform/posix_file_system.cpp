@@ -117,13 +117,14 @@ bool PosixFileSystem::removeUnlessInUse(const std::string& path) {
   return removed;
 }
 
-Status PosixFileSystem::listFolder(const std::string& dir, std::vector<std::string>& names) {
+Status PosixFileSystem::listFolder(const std::string& dir, std::vector<std::string>& names,
+                                   bool (*keep)(std::string_view name)) {
   names.clear();
   DIR* listing = ::opendir(dir.c_str());
   if (!listing) return FileFailure("Cannot list the folder", dir, errno);
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (name != "." && name != ".." && (keep == nullptr || keep(name))) names.emplace_back(name);
   }
   ::closedir(listing);
   return Status::Ok();

@@ -137,6 +137,10 @@ TEST_F(PosixFileSystemTest, KindsCreationRemovalAndListing) {
   ASSERT_TRUE(files_.listFolder(dir_.path(), names).ok());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"dangling", "fifo", "folder", "page.html"}));
+  auto startsWithF = [](std::string_view name) { return name.starts_with('f'); };
+  ASSERT_TRUE(files_.listFolder(dir_.path(), names, startsWithF).ok());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"fifo", "folder"}));
   EXPECT_TRUE(files_.listFolder(dir_.file("missing"), names).isNotFound());
 }
 

@@ -43,8 +43,10 @@ class FaultyFileSystem : public FileSystem {
   Status removeFile(const std::string& path) override { return real_.removeFile(path); }
   Status removeFolder(const std::string& path) override { return real_.removeFolder(path); }
   bool removeUnlessInUse(const std::string& path) override { return real_.removeUnlessInUse(path); }
-  Status listFolder(const std::string& dir, std::vector<std::string>& names) override {
-    return real_.listFolder(dir, names);
+  using FileSystem::listFolder;
+  Status listFolder(const std::string& dir, std::vector<std::string>& names,
+                    bool (*keep)(std::string_view name)) override {
+    return real_.listFolder(dir, names, keep);
   }
   Status openForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) override;
   Status startReplacing(const std::string& path, ReplacementFile::Links links,
