@@ -1,7 +1,6 @@
 #include "cli/run_command.h"
 
 #include <cstdlib>
-#include <thread>
 
 #include "cli/alerts_command.h"
 #include "cli/command_context.h"
@@ -48,6 +47,7 @@ int RunCommand(const CommandLine& line,
   DbusNotifier notifier([](const char* name) { return std::getenv(name); });
   Workspace none;
   CommandContext context{line, none, out, err, IsTerminal(kStandardError), clock, files, notifier, {}};
+  context.startWindow = std::move(startWindow);
   // Unreadable (deleted since, say), it only matters to a relative name.
   if (!files.currentDirectory(context.startDir).ok()) context.startDir.clear();
 
@@ -65,19 +65,7 @@ int RunCommand(const CommandLine& line,
   context.workspace = MakeWorkspace(workDir);
   // As the window's start does: a copy killed in a job (a cron job's get,
   // say) leaves nothing behind for long, whichever kind of copy comes next.
-  // On a thread of its own beside the command, as listing a folder of a
-  // thousand pages costs as much as reading a few hundred of them: it
-  // removes only temporaries no open file holds, and the command's own are
-  // held from the moment they exist. The window waits for it.
-  std::jthread sweep([&files, workspace = context.workspace] {
-    RemoveWorkspaceLeftovers(files, workspace);
-  });
-  if (startWindow)
-    context.startWindow = [&sweep, start = std::move(startWindow)](
-                              const std::vector<std::string>& args) {
-      sweep.join();
-      return start(args);
-    };
+  RemoveWorkspaceLeftovers(files, context.workspace);
   // A mistake in the sources file is one in what the command was told to
   // do: nothing is read or fetched by a file that is wrong.
   SourcesLoad sources = LoadSources(files, line.settings, workDir);
