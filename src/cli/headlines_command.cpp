@@ -144,8 +144,7 @@ ScanProblems ScanTickers(const CommandContext& context, const std::vector<std::s
   const std::string filter =
       context.line.dayKey.empty() ? std::string(kAllHeadlinesFilter) : context.line.dayKey;
   ScanProblems problems;
-  // Skipped as the window skips them: no page can be there. Asked without
-  // the folder, the name mostly fits in the string itself: no allocation.
+  // Skipped as the window skips them: no page can be there (asked folderless: no allocation).
   auto skipped = [&](const std::string& ticker) {
     return ticker.empty() || TickerFilePath({}, ticker, kPageSuffix).empty();
   };
