@@ -227,8 +227,8 @@ bool ReadEntry(const toml::table& table, AnswerKind kind, SourceEntry& entry, Fi
 bool ReadEntries(const toml::key& key, const toml::node& node, AnswerKind kind, SourceSet& set,
                  FileError& error) {
   if (!node.is_array_of_tables()) {
-    error = {LineOf(key), Quoted(key.str(), " must be written as [[") + std::string(key.str()) +
-                              "]] entries"};
+    error = {LineOf(key),
+             Quoted(key.str(), " must be written as [[") + std::string(key.str()) + "]] entries"};
     return false;
   }
   std::vector<SourceEntry>& entries = kind == AnswerKind::kQuotes ? set.quotes : set.headlines;
