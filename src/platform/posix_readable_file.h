@@ -33,6 +33,7 @@ class PosixReadableFile : public ReadableFile {
   // kind and the end are known without a question to the system; where the
   // room was filled, or nothing or an error came, kind() asks (fstat). A
   // device that gives fewer bytes than asked would pass for a plain file.
+  // Learning them writes to the object: one thread at a time.
   PosixReadableFile(int fd, std::string path);
   ~PosixReadableFile() override;
   PosixReadableFile(const PosixReadableFile&) = delete;
