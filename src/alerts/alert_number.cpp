@@ -90,7 +90,8 @@ AlertNumber ReadAlertNumber(std::string_view text) {
     text.remove_prefix(1);
     std::string_view decimals = TakeDigits(text);
     if (decimals.empty() || !text.empty()) return Problem(NumberProblem::kNotANumber);
-    whole.insert(0, "0").append(".").append(decimals);
+    whole.insert(whole.begin(), '0');
+    whole.append(".").append(decimals);
     if (!ToDouble(whole, value)) return Problem(NumberProblem::kOutOfRange);
     return AlertNumber{negative ? -value : value, NumberProblem::kNone};
   }

@@ -84,7 +84,7 @@ std::string RemoveDotSegments(std::string_view in) {
 
 // RFC 3986, 5.2.3.
 std::string Merge(const Reference& base, std::string_view path) {
-  if (base.authority && base.path.empty()) return "/" + std::string(path);
+  if (base.authority && base.path.empty()) return std::string(1, '/').append(path);
   const std::size_t last = base.path.rfind('/');
   if (last == std::string::npos) return std::string(path);
   return base.path.substr(0, last + 1) + std::string(path);

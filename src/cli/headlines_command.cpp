@@ -144,9 +144,9 @@ ScanProblems ScanTickers(const CommandContext& context, const std::vector<std::s
   const std::string filter =
       context.line.dayKey.empty() ? std::string(kAllHeadlinesFilter) : context.line.dayKey;
   ScanProblems problems;
-  // Skipped as the window skips them: no page can be there.
+  // Skipped as the window skips them: no page can be there (asked folderless: no allocation).
   auto skipped = [&](const std::string& ticker) {
-    return ticker.empty() || context.workspace.tickerPage(ticker).empty();
+    return ticker.empty() || TickerFilePath({}, ticker, kPageSuffix).empty();
   };
   auto scanInto = [&](const std::string& ticker, const HeadlineSink& sink) {
     return ScanTickerHeadlines(context.files, context.sources, context.workspace.tickerDir, ticker,

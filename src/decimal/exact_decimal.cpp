@@ -73,7 +73,7 @@ std::string PaddedDigits(Wide value, int width) {
 // syntax.inexactDecimals.
 std::optional<ExactDecimal> FractionValue(std::string whole, std::uint64_t n, std::uint64_t d,
                                           const DecimalSyntax& syntax) {
-  if (whole.empty()) whole = "0";
+  if (whole.empty()) whole.push_back('0');
   if (n == 0) return ExactDecimal{false, std::move(whole), 0};
   int twos = 0, fives = 0;
   std::uint64_t rest = d;

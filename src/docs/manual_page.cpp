@@ -20,11 +20,12 @@ std::string Sentence(std::string_view text) {
 
 std::string OptionValue(const CommandOption& o) {
   if (*o.value == '\0') return {};
-  if (o.kind != ValueKind::kWord) return " " + RoffItalic(o.value);
+  if (o.kind != ValueKind::kWord) return std::string(" ").append(RoffItalic(o.value));
   std::string words;
   for (std::string_view rest = o.words; !rest.empty();) {
     const std::size_t end = std::min(rest.find(' '), rest.size());
-    words += (words.empty() ? "" : "|") + RoffBold(rest.substr(0, end));
+    if (!words.empty()) words += '|';
+    words += RoffBold(rest.substr(0, end));
     rest.remove_prefix(std::min(end + 1, rest.size()));
   }
   return " " + words;
@@ -33,10 +34,10 @@ std::string OptionValue(const CommandOption& o) {
 // The operands as CommandUsage shows them, TICKER in italics.
 std::string Operands(OperandKind operands) {
   switch (operands) {
-    case OperandKind::kTickers: return " [" + RoffItalic("TICKER") + "...]";
-    case OperandKind::kTicker: return " " + RoffItalic("TICKER");
-    case OperandKind::kOptionalTicker: return " [" + RoffItalic("TICKER") + "]";
-    case OperandKind::kWords: return " " + RoffItalic("WORDS") + "...";
+    case OperandKind::kTickers: return std::string(" [").append(RoffItalic("TICKER")) + "...]";
+    case OperandKind::kTicker: return std::string(" ").append(RoffItalic("TICKER"));
+    case OperandKind::kOptionalTicker: return std::string(" [").append(RoffItalic("TICKER")) + "]";
+    case OperandKind::kWords: return std::string(" ").append(RoffItalic("WORDS")) + "...";
     case OperandKind::kNone: break;
   }
   return "";
@@ -100,8 +101,8 @@ std::string Options(const ManualInput& in) {
   std::string text;
   for (const SettingsOptionInfo& o : in.options) {
     text += ".TP\n" + RoffBold(o.option);
-    if (!o.value.empty()) text += " " + RoffItalic(o.value);
-    text += "\n" + Sentence(OneLine(o.manual)) + "\n";
+    if (!o.value.empty()) text.append(" ").append(RoffItalic(o.value));
+    text.append("\n").append(Sentence(OneLine(o.manual))).append("\n");
     if (!o.shownDefault.empty()) text += "Default: " + RoffText(o.shownDefault) + ".\n";
     if (o.environment.empty()) continue;
     text += "Environment: " + RoffBold(o.environment) + (o.value.empty() ? "=1" : "") + ".\n";
@@ -125,7 +126,7 @@ std::string Environment(const ManualInput& in) {
 
 // The line that is only mark (with its line end) replaced by lines.
 void FillLine(std::string& text, std::string_view mark, const std::string& lines) {
-  const std::size_t at = text.find("\n" + std::string(mark) + "\n");
+  const std::size_t at = text.find(std::string("\n").append(mark).append("\n"));
   if (at != std::string::npos) text.replace(at + 1, mark.size() + 1, lines);
 }
 

@@ -20,7 +20,10 @@ std::string FishQuoted(std::string_view text) {
 std::string QuotedWords(const std::vector<std::string>& words,
                         std::string (*quote)(std::string_view)) {
   std::string text;
-  for (const std::string& w : words) text += (text.empty() ? "" : " ") + quote(w);
+  for (const std::string& w : words) {
+    if (!text.empty()) text += ' ';
+    text += quote(w);
+  }
   return text;
 }
 

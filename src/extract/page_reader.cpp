@@ -81,7 +81,17 @@ Status PageReader::open(FileSystem& files, const std::string& path) {
     cursor.hit = kNoHit;
     cursor.searched = 0;
   }
-  return OpenPlainFile(files, path, file_);
+  if (Status s = files.openForReading(path, file_); !s.ok()) return s;
+  // The first block is read before the kind is asked: for most pages the
+  // read itself tells it (ReadableFile::kind). A read error is met by the
+  // first line asked for, as any later one would be.
+  refill();
+  if (Status s = CheckPlainFile(*file_); !s.ok()) {
+    file_.reset();
+    status_ = Status::Ok();
+    return s;
+  }
+  return Status::Ok();
 }
 
 bool PageReader::next(std::string_view& line) {

@@ -16,7 +16,10 @@ void IgnoreBrokenPipes() {
   ::signal(SIGPIPE, SIG_IGN);
 }
 
-OutputStream::OutputStream(int fd, std::size_t bufferBytes) : fd_(fd), bufferBytes_(bufferBytes) {}
+OutputStream::OutputStream(int fd, std::size_t bufferBytes) : fd_(fd), bufferBytes_(bufferBytes) {
+  // Taken once, not grown by doubling, which copies and holds it twice.
+  buffer_.reserve(bufferBytes_);
+}
 
 OutputStream::~OutputStream() {
   flush();

@@ -158,7 +158,13 @@ class FileSystem {
   // touched. Both in one folder.
   virtual Status renameFile(const std::string& from, const std::string& to) = 0;
   // The names in dir, without "." and "..", in no particular order.
-  virtual Status listFolder(const std::string& dir, std::vector<std::string>& names) = 0;
+  Status listFolder(const std::string& dir, std::vector<std::string>& names) {
+    return listFolder(dir, names, nullptr);
+  }
+  // Only the names keep accepts (every one where keep is null): a folder of
+  // thousands listed for a few of them holds only those.
+  virtual Status listFolder(const std::string& dir, std::vector<std::string>& names,
+                            bool (*keep)(std::string_view name)) = 0;
   // Opens anything at path for reading (a link followed) without waiting
   // for it: a FIFO without a writer does not hold the open.
   virtual Status openForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) = 0;

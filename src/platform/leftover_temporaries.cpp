@@ -9,7 +9,8 @@ namespace pw {
 int RemoveLeftoverTemporaries(FileSystem& files, const std::string& dir,
                               const std::function<bool(std::string_view target)>& ours) {
   std::vector<std::string> names;
-  if (!files.listFolder(dir, names).ok()) return 0;
+  auto isTemporary = [](std::string_view name) { return !TemporaryTarget(name).empty(); };
+  if (!files.listFolder(dir, names, isTemporary).ok()) return 0;
   std::string folder = dir;
   if (!folder.empty() && folder.back() != kPathSeparator) folder += kPathSeparator;
   int removed = 0;

@@ -15,10 +15,16 @@ Status OpenPlainFile(FileSystem& files, const std::string& path,
                      std::unique_ptr<ReadableFile>& file) {
   std::unique_ptr<ReadableFile> opened;
   if (Status s = files.openForReading(path, opened); !s.ok()) return s;
-  if (opened->kind() == FileKind::kDirectory) return FileFailure("Cannot open", path, EISDIR);
-  if (opened->kind() != FileKind::kFile)
-    return Status::Error("Cannot open " + path + ": it is not a plain file");
+  if (Status s = CheckPlainFile(*opened); !s.ok()) return s;
   file = std::move(opened);
+  return Status::Ok();
+}
+
+Status CheckPlainFile(const ReadableFile& file) {
+  const FileKind kind = file.kind();
+  if (kind == FileKind::kDirectory) return FileFailure("Cannot open", file.path(), EISDIR);
+  if (kind != FileKind::kFile)
+    return Status::Error("Cannot open " + file.path() + ": it is not a plain file");
   return Status::Ok();
 }
 
@@ -42,7 +48,7 @@ std::size_t LineLengthAt(ReadableFile& file, std::uint64_t offset) {
 Status LineReader::open(FileSystem& files, const std::string& path) {
   file_.reset();
   offset_ = 0;
-  buffer_.clear();
+  filled_ = 0;
   pos_ = 0;
   eof_ = false;
   status_ = Status::Ok();
@@ -51,11 +57,11 @@ Status LineReader::open(FileSystem& files, const std::string& path) {
 
 bool LineReader::fill() {
   if (eof_ || !file_) return false;
-  buffer_.resize(kReadChunk);
+  if (!room_) room_ = std::make_unique_for_overwrite<char[]>(kReadChunk);
   std::size_t got = 0;
-  Status s = file_->readAt(offset_, buffer_.data(), kReadChunk, got);
+  Status s = file_->readAt(offset_, room_.get(), kReadChunk, got);
   if (!s.ok()) got = 0;
-  buffer_.resize(got);
+  filled_ = got;
   offset_ += got;
   pos_ = 0;
   if (got == 0) {
@@ -74,11 +80,11 @@ bool LineReader::next(std::string& line) {
   bool any = false;
   bool sized = false;
   for (;;) {
-    if (pos_ == buffer_.size() && !fill()) break;
+    if (pos_ == filled_ && !fill()) break;
     any = true;
-    const char* from = buffer_.data() + pos_;
+    const char* from = room_.get() + pos_;
     // NOLINTNEXTLINE(bugprone-not-null-terminated-result): a byte search, not a string
-    const auto* lf = static_cast<const char*>(std::memchr(from, '\n', buffer_.size() - pos_));
+    const auto* lf = static_cast<const char*>(std::memchr(from, '\n', filled_ - pos_));
     if (lf != nullptr) {
       line.append(from, static_cast<std::size_t>(lf - from));
       pos_ += static_cast<std::size_t>(lf - from) + 1;
@@ -90,10 +96,10 @@ bool LineReader::next(std::string& line) {
     // room is taken once, for the length measured ahead.
     if (!sized) {
       sized = true;
-      line.reserve(buffer_.size() - pos_ + LineLengthAt(*file_, offset_));
+      line.reserve(filled_ - pos_ + LineLengthAt(*file_, offset_));
     }
-    line.append(from, buffer_.size() - pos_);
-    pos_ = buffer_.size();
+    line.append(from, filled_ - pos_);
+    pos_ = filled_;
   }
   return any && status_.ok();
 }

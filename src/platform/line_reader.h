@@ -18,6 +18,9 @@ namespace pw {
 // file gives NotFound.
 Status OpenPlainFile(FileSystem& files, const std::string& path,
                      std::unique_ptr<ReadableFile>& file);
+// OpenPlainFile's verdict on a file already open: Ok for a plain file.
+// Asked after a first read, it mostly needs no question to the system.
+Status CheckPlainFile(const ReadableFile& file);
 
 // The bytes of file from offset to the next line feed (or the end), for
 // sizing a long line's room once. A read error ends the measure; the next
@@ -39,7 +42,10 @@ class LineReader {
   bool fill();
   std::unique_ptr<ReadableFile> file_;
   std::uint64_t offset_ = 0;  // of the next chunk to read
-  std::string buffer_;
+  // A chunk's room, its bytes left as they are until read into: a short
+  // file touches only the memory its bytes take.
+  std::unique_ptr<char[]> room_;
+  std::size_t filled_ = 0;
   std::size_t pos_ = 0;
   bool eof_ = false;
   Status status_;

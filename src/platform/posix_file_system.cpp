@@ -123,13 +123,14 @@ Status PosixFileSystem::renameFile(const std::string& from, const std::string& t
   return FileFailure("Cannot rename " + from + " to", to, errno);
 }
 
-Status PosixFileSystem::listFolder(const std::string& dir, std::vector<std::string>& names) {
+Status PosixFileSystem::listFolder(const std::string& dir, std::vector<std::string>& names,
+                                   bool (*keep)(std::string_view name)) {
   names.clear();
   DIR* listing = ::opendir(dir.c_str());
   if (!listing) return FileFailure("Cannot list the folder", dir, errno);
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (name != "." && name != ".." && (keep == nullptr || keep(name))) names.emplace_back(name);
   }
   ::closedir(listing);
   return Status::Ok();
@@ -142,15 +143,8 @@ Status PosixFileSystem::openForReading(const std::string& path,
   // flag means nothing to a plain file's reads, so it stays.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return FileFailure("Cannot open", path, errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return FileFailure("Cannot open", path, error);
-  }
-  const std::uint64_t end =
-      S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : PosixReadableFile::kUnknownEnd;
-  file = std::make_unique<PosixReadableFile>(fd, path, KindOf(st), end);
+  // What it is and how long is learnt from the first read, or asked when wanted.
+  file = std::make_unique<PosixReadableFile>(fd, path);
   return Status::Ok();
 }
 

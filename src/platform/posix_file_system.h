@@ -19,7 +19,9 @@ class PosixFileSystem : public FileSystem {
   Status removeFolder(const std::string& path) override;
   bool removeUnlessInUse(const std::string& path) override;
   Status renameFile(const std::string& from, const std::string& to) override;
-  Status listFolder(const std::string& dir, std::vector<std::string>& names) override;
+  using FileSystem::listFolder;
+  Status listFolder(const std::string& dir, std::vector<std::string>& names,
+                    bool (*keep)(std::string_view name)) override;
   Status openForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) override;
   // posix_replacement_file.cpp
   Status startReplacing(const std::string& path, ReplacementFile::Links links,

@@ -27,20 +27,32 @@ class PosixReadableFile : public ReadableFile {
   // only to learn that nothing follows; the pages are replaced whole, not
   // grown in place. kUnknownEnd for a file that may be growing.
   PosixReadableFile(int fd, std::string path, FileKind kind, std::uint64_t endAtOpen = kUnknownEnd);
+  // Takes fd over, not knowing yet what it is. A first read from the start
+  // that stops short of its room is a plain file's whole content (a
+  // folder, FIFO or terminal cannot be read at an offset at all), so the
+  // kind and the end are known without a question to the system; where the
+  // room was filled, or nothing or an error came, kind() asks (fstat). A
+  // device that gives fewer bytes than asked would pass for a plain file.
+  // Learning them writes to the object: one thread at a time.
+  PosixReadableFile(int fd, std::string path);
   ~PosixReadableFile() override;
   PosixReadableFile(const PosixReadableFile&) = delete;
   PosixReadableFile& operator=(const PosixReadableFile&) = delete;
 
   const std::string& path() const override { return path_; }
-  FileKind kind() const override { return kind_; }
+  FileKind kind() const override;
   Status readAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) override;
   Status size(std::uint64_t& bytes) const override;
 
  private:
+  // Both learnt late, as kind() is const.
+  void learnKind() const;
+
   int fd_;
   std::string path_;
-  FileKind kind_;
-  std::uint64_t endAtOpen_;
+  mutable bool kindKnown_ = true;
+  mutable FileKind kind_;
+  mutable std::uint64_t endAtOpen_;
 };
 
 }  // namespace pw

@@ -40,8 +40,9 @@ TableFillEnd FillTableLines(FileSystem& files, std::span<const std::string> tick
   if (!sink(kQuotesTableHeader, RowOrigin{})) return end;
   for (const std::string& ticker : tickers) {
     if (ticker.empty() || ticker == kFileListMarker) continue;
-    // A ticker that cannot name a file has no page to read.
-    if (TickerFilePath(tickerDir, ticker, kPageSuffix).empty()) continue;
+    // A ticker that cannot name a file has no page to read. Asked without
+    // the folder, the name mostly fits in the string itself: no allocation.
+    if (TickerFilePath({}, ticker, kPageSuffix).empty()) continue;
     TickerQuoteRow row = ReadTickerQuoteRow(files, sources, tickerDir, ticker);
     if (row.missing) end.missing.push_back(ticker);
     if (!row.file.ok()) {

@@ -73,7 +73,7 @@ std::optional<std::string> ChangeCell(const AnswerValues& values, const std::str
   if (std::optional<std::string> change = Present(ValueOf(values, QuoteField::kChange))) {
     const char first = change->front();
     if (IsNumberText(*change) && first != '+' && first != '-' && IsPositive(*change))
-      change->insert(0, "+");
+      change->insert(change->begin(), '+');
     return change;
   }
   const std::optional<std::string> previous = Numeric(ValueOf(values, QuoteField::kPreviousClose));

@@ -118,8 +118,9 @@ std::string Format(Int mantissa, int decimals) {
   } while (a > 0);
   if (digits.size() <= static_cast<std::size_t>(decimals))
     digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-  if (decimals > 0) digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
-  return (negative ? "-" : "+") + digits;
+  if (decimals > 0) digits.insert(digits.end() - decimals, '.');
+  digits.insert(digits.begin(), negative ? '-' : '+');
+  return digits;
 }
 
 Int Rescaled(const Exact& e, int scale) {

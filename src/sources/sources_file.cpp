@@ -27,6 +27,11 @@ struct FileError {
   std::string text;
 };
 
+// name in double quotes, then rest: the start of most messages here.
+std::string Quoted(std::string_view name, std::string_view rest) {
+  return std::string(1, '"').append(name).append(1, '"').append(rest);
+}
+
 // toml++ keeps a table's keys sorted; the user reads them in file order,
 // and headers go out in it.
 std::vector<std::pair<const toml::key*, const toml::node*>> InFileOrder(const toml::table& table) {
@@ -60,7 +65,7 @@ bool HasControl(std::string_view text) {
 bool TextOf(const toml::node& node, std::string_view key, std::string& text, FileError& error) {
   const toml::value<std::string>* value = node.as_string();
   if (value == nullptr) {
-    error = {LineOf(node), "\"" + std::string(key) + "\" must be text in quotes"};
+    error = {LineOf(node), Quoted(key, " must be text in quotes")};
     return false;
   }
   text = value->get();
@@ -111,9 +116,9 @@ bool ReadHeaders(const toml::node& node, SourceEntry& entry, FileError& error) {
     // Placeholders stand in the value only, so the line as written already
     // tells a bad name or a control character.
     if (!IsValidHeaderLine(header.name + ": " + header.value)) {
-      error = {LineOf(key), "\"" + header.name +
-                                ": ...\" is no request header line (a name of letters, digits "
-                                "and -, a value without control characters)"};
+      error = {LineOf(key), Quoted(header.name + ": ...",
+                                   " is no request header line (a name of letters, digits "
+                                   "and -, a value without control characters)")};
       return false;
     }
     entry.headers.push_back(std::move(header));
@@ -126,21 +131,19 @@ bool ReadField(const toml::key& key, const toml::node& node, QuoteField field, S
   std::string text;
   if (!TextOf(node, key.str(), text, error)) return false;
   if (entry.format == AnswerFormat::kJson && !text.empty() && text.front() != '/') {
-    error = {LineOf(node), "\"" + std::string(key.str()) +
-                               "\" must be a JSON Pointer: empty or beginning with /"};
+    error = {LineOf(node), Quoted(key.str(), " must be a JSON Pointer: empty or beginning with /")};
     return false;
   }
   if (entry.format == AnswerFormat::kJson) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == '~' && (i + 1 == text.size() || (text[i + 1] != '0' && text[i + 1] != '1'))) {
-        error = {LineOf(node),
-                 "\"" + std::string(key.str()) + "\": a ~ in a JSON Pointer stands for ~0 or ~1"};
+        error = {LineOf(node), Quoted(key.str(), ": a ~ in a JSON Pointer stands for ~0 or ~1")};
         return false;
       }
     }
   }
   if (entry.format == AnswerFormat::kCsv && text.empty()) {
-    error = {LineOf(node), "\"" + std::string(key.str()) + "\" must name a column"};
+    error = {LineOf(node), Quoted(key.str(), " must name a column")};
     return false;
   }
   entry.fields[static_cast<std::size_t>(field)] = std::move(text);
@@ -224,8 +227,8 @@ bool ReadEntry(const toml::table& table, AnswerKind kind, SourceEntry& entry, Fi
 bool ReadEntries(const toml::key& key, const toml::node& node, AnswerKind kind, SourceSet& set,
                  FileError& error) {
   if (!node.is_array_of_tables()) {
-    error = {LineOf(key), "\"" + std::string(key.str()) + "\" must be written as [[" +
-                              std::string(key.str()) + "]] entries"};
+    error = {LineOf(key),
+             Quoted(key.str(), " must be written as [[") + std::string(key.str()) + "]] entries"};
     return false;
   }
   std::vector<SourceEntry>& entries = kind == AnswerKind::kQuotes ? set.quotes : set.headlines;

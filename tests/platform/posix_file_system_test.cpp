@@ -60,6 +60,57 @@ TEST_F(PosixFileSystemTest, OpeningTellsWhatIsMissingInOneStep) {
   }
 }
 
+// The kind is told the same whether it is asked before the first read or
+// after it, and a read from the start that stops short is the whole file,
+// however it was learnt: a file's end is never guessed from a short read of
+// something else.
+TEST_F(PosixFileSystemTest, AFirstReadAndTheKindAgreeInEitherOrder) {
+  const std::string block(4096, 'b');
+  WriteFile(dir_.file("block.html"), block);
+  WriteFile(dir_.file("empty.html"), "");
+  struct Case {
+    const char* name;
+    FileKind kind;
+    bool readOk;
+    std::size_t got;  // of a first read of a block
+  } cases[] = {
+      {"page.html", FileKind::kFile, true, 6},     {"link", FileKind::kFile, true, 6},
+      {"block.html", FileKind::kFile, true, 4096}, {"empty.html", FileKind::kFile, true, 0},
+      {"folder", FileKind::kDirectory, false, 0},  {"fifo", FileKind::kOther, false, 0},
+  };
+  for (const Case& c : cases) {
+    for (bool kindFirst : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (kindFirst ? ", kind first" : ", read first"));
+      std::unique_ptr<ReadableFile> file;
+      ASSERT_TRUE(files_.openForReading(dir_.file(c.name), file).ok());
+      if (kindFirst) {
+        EXPECT_EQ(file->kind(), c.kind);
+      }
+      std::string bytes(block.size(), '\0');
+      std::size_t got = 99;
+      const Status read = file->readAt(0, bytes.data(), bytes.size(), got);
+      EXPECT_EQ(read.ok(), c.readOk) << read.message();
+      if (!read.ok()) {
+        EXPECT_NE(read.message().find(dir_.file(c.name)), std::string::npos);
+      }
+      EXPECT_EQ(got, c.got);
+      EXPECT_EQ(file->kind(), c.kind);
+      if (!read.ok()) continue;
+      EXPECT_EQ(bytes.substr(0, got), test::ReadFile(dir_.file(c.name)));
+      // What follows the end, and a read in the middle.
+      EXPECT_TRUE(file->readAt(got, bytes.data(), bytes.size(), got).ok());
+      EXPECT_EQ(got, 0u);
+      if (c.got > 2) {
+        EXPECT_TRUE(file->readAt(2, bytes.data(), bytes.size(), got).ok());
+        EXPECT_EQ(got, c.got - 2);
+      }
+      std::uint64_t size = 99;
+      EXPECT_TRUE(file->size(size).ok());
+      EXPECT_EQ(size, c.kind == FileKind::kFile ? c.got : 0u);
+    }
+  }
+}
+
 TEST_F(PosixFileSystemTest, KindsCreationRemovalAndListing) {
   EXPECT_EQ(files_.kindOf(dir_.file("link")), FileKind::kFile);
   EXPECT_EQ(files_.entryKindOf(dir_.file("link")), FileKind::kOther);
@@ -86,6 +137,10 @@ TEST_F(PosixFileSystemTest, KindsCreationRemovalAndListing) {
   ASSERT_TRUE(files_.listFolder(dir_.path(), names).ok());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"dangling", "fifo", "folder", "page.html"}));
+  auto startsWithF = [](std::string_view name) { return name.starts_with('f'); };
+  ASSERT_TRUE(files_.listFolder(dir_.path(), names, startsWithF).ok());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"fifo", "folder"}));
   EXPECT_TRUE(files_.listFolder(dir_.file("missing"), names).isNotFound());
 }
 

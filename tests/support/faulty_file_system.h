@@ -46,8 +46,10 @@ class FaultyFileSystem : public FileSystem {
   Status renameFile(const std::string& from, const std::string& to) override {
     return real_.renameFile(from, to);
   }
-  Status listFolder(const std::string& dir, std::vector<std::string>& names) override {
-    return real_.listFolder(dir, names);
+  using FileSystem::listFolder;
+  Status listFolder(const std::string& dir, std::vector<std::string>& names,
+                    bool (*keep)(std::string_view name)) override {
+    return real_.listFolder(dir, names, keep);
   }
   Status openForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) override;
   Status startReplacing(const std::string& path, ReplacementFile::Links links,
