@@ -28,13 +28,16 @@ bool IsArticleFileName(std::string_view name) {
   return true;
 }
 
-// The temporaries in the articles' folders (news<n>_files/); a link in a
-// folder's place is not followed.
-void RemoveArticleFileLeftovers(FileSystem& files, const std::string& newsDir) {
-  std::vector<std::string> names;
-  if (!files.listFolder(newsDir, names).ok()) return;
-  for (const std::string& name : names) {
-    if (!name.ends_with("_files") || files.entryKindOf(newsDir + name) != FileKind::kDirectory)
+// The temporaries in the folders (news<n>_files/) of the articles whose
+// store was cut short: the store holds a marker beside the folder while it
+// writes there, so a marker left behind names the one folder to look in,
+// and a start need not list every article's folder. A link in a folder's
+// place is not followed.
+void RemoveArticleFileLeftovers(FileSystem& files, const std::string& newsDir,
+                                const std::vector<std::string>& leftTargets) {
+  for (const std::string& name : leftTargets) {
+    if (!name.ends_with(kArticleFolderSuffix) ||
+        files.entryKindOf(newsDir + name) != FileKind::kDirectory)
       continue;
     RemoveLeftoverTemporaries(files, newsDir + name, IsArticleFileName);
   }
@@ -106,8 +109,12 @@ void RemoveWorkspaceLeftovers(FileSystem& files, const Workspace& workspace) {
       if (target.size() > suffix.size() && target.ends_with(suffix)) return true;
     return false;
   });
-  RemoveLeftoverTemporaries(files, workspace.newsDir, isPage);
-  RemoveArticleFileLeftovers(files, workspace.newsDir);
+  std::vector<std::string> leftInNews;
+  RemoveLeftoverTemporaries(
+      files, workspace.newsDir,
+      [&](std::string_view target) { return isPage(target) || target.ends_with(kArticleFolderSuffix); },
+      &leftInNews);
+  RemoveArticleFileLeftovers(files, workspace.newsDir, leftInNews);
   // The chart pages and their images.
   RemoveLeftoverTemporaries(files, workspace.chartDir, [&](std::string_view target) {
     return isPage(target) || (target.size() > 4 && target.substr(target.size() - 4) == ".gif");

@@ -46,6 +46,11 @@ std::string FolderOf(const std::string& path);
 // A quote page, an article, a chart page.
 inline constexpr std::string_view kPageSuffix = ".html";
 
+// An article's folder of the files its page needs: "news3_files" for
+// "news3.html". While a store writes there it holds a temporary of the
+// folder's name beside it, which tells a start where a store was cut short.
+inline constexpr std::string_view kArticleFolderSuffix = "_files";
+
 // Which entry of the sources file stored a ticker's answers
 // (app/ticker_files.h).
 inline constexpr std::string_view kProvenanceSuffix = ".source";

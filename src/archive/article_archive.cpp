@@ -6,6 +6,7 @@
 #include "archive/news_index.h"
 #include "lists/article_path.h"
 #include "platform/atomic_file_writer.h"
+#include "platform/temporary_name.h"
 
 namespace pw {
 
@@ -49,7 +50,7 @@ void NoteWhatIsLeft(const ArticleRewrite& rewrite, std::vector<std::string>& not
 
 std::string ArticleFolderName(std::string_view fileName) {
   const std::size_t dot = fileName.rfind('.');
-  return std::string(fileName.substr(0, dot)) + "_files";
+  return std::string(fileName.substr(0, dot)).append(kArticleFolderSuffix);
 }
 
 ArchiveOutcome CompleteStoredArticle(HttpSession& session, FileSystem& files,
@@ -73,6 +74,15 @@ ArchiveOutcome CompleteStoredArticle(HttpSession& session, FileSystem& files,
     return outcome;
   }
   NoteWhatIsLeft(rewrite, outcome.notes);
+  // Held while files may come into the folder: left behind, it sends the
+  // next start to the folder's temporaries. Without it the store goes on;
+  // those would then go with the article or the number's next use.
+  std::unique_ptr<HeldFile> marker;
+  if (!rewrite.resources().empty()) {
+    Status unused;
+    if (files.hold(TemporaryNameFor(folder), marker, unused) != HeldFile::Hold::kHeld)
+      marker.reset();
+  }
   FetchedResources fetched =
       FetchResources(session, files, folder, folderName, rewrite.resources(), limits);
   outcome.notes.insert(outcome.notes.end(), fetched.skipped.begin(), fetched.skipped.end());
@@ -82,9 +92,11 @@ ArchiveOutcome CompleteStoredArticle(HttpSession& session, FileSystem& files,
     if (!outcome.page.ok()) {
       files.removeFile(path);
       RemoveArticleFolder(files, folder);
+      if (marker) marker->remove();
       return outcome;
     }
   }
+  if (marker) marker->remove();
   IndexArticle(files, article, stored, outcome.notes);
   return outcome;
 }

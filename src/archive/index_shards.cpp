@@ -10,6 +10,7 @@
 #include "archive/sqlite_db.h"
 #include "lists/article_path.h"
 #include "platform/process.h"
+#include "platform/temporary_name.h"
 
 namespace pw {
 
@@ -35,14 +36,18 @@ Status ReadText(FileSystem& files, const std::string& newsDir, const std::string
   return s;
 }
 
-// One thread's shard, in memory: its words only, written in one
-// transaction with a large hash table, so that FTS5 writes and merges few
-// segments.
+// One thread's shard: its words only, written in one transaction with a
+// hash table large enough that FTS5 writes and merges few segments. A
+// build cut short is thrown away whole, so the file has no journal and is
+// never synced.
 class ShardWriter {
  public:
-  int open() {
-    int code =
-        db_.open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+  int open(const std::string& path) {
+    int code = db_.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX);
+    if (code == SQLITE_OK)
+      code = db_.exec(
+          "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA page_size = 65536;"
+          "PRAGMA cache_size = -2048");
     if (code == SQLITE_OK) code = db_.exec(ShardTableSql("article_text").c_str());
     if (code == SQLITE_OK)
       code = db_.exec(
@@ -58,11 +63,11 @@ class ShardWriter {
     const int code = insert_.step();
     return code == SQLITE_DONE ? SQLITE_OK : code;
   }
-  int finish(BuiltShards::Image& image) {
+  int finish() {
+    insert_.finalize();
     const int code = db_.exec("COMMIT");
-    if (code != SQLITE_OK) return code;
-    image.bytes.reset(sqlite3_serialize(db_.get(), "main", &image.size, 0));
-    return image.bytes ? SQLITE_OK : SQLITE_NOMEM;
+    db_.close();
+    return code;
   }
   std::string error(int code) const { return db_.error(code); }
 
@@ -114,8 +119,17 @@ BuiltShards BuildShards(FileSystem& files, const std::string& newsDir,
   // Each thread takes the next article not yet taken, so that one held up
   // (by another program on its processor) holds up no other.
   auto work = [&](int shard) {
+    BuiltShards::Shard& mine = built.shards[static_cast<std::size_t>(shard)];
+    mine.path = TemporaryNameFor(newsDir + kShardTarget);
+    Status held;
+    if (files.hold(mine.path, mine.held, held) != HeldFile::Hold::kHeld) {
+      failed = true;
+      failures[static_cast<std::size_t>(shard)] =
+          held.ok() ? Status::Error(mine.path + " is in use.") : held;
+      return;
+    }
     ShardWriter writer;
-    int code = writer.open();
+    int code = writer.open(mine.path);
     std::string text;
     for (std::size_t i = 0; code == SQLITE_OK && !failed && (i = next++) < fileNames.size();) {
       BuiltShards::Article& a = built.articles[i];
@@ -125,7 +139,7 @@ BuiltShards BuildShards(FileSystem& files, const std::string& newsDir,
       a.shard = shard;
       code = writer.add(static_cast<std::int64_t>(i) + 1, text);
     }
-    if (code == SQLITE_OK) code = writer.finish(built.shards[static_cast<std::size_t>(shard)]);
+    if (code == SQLITE_OK) code = writer.finish();
     if (code != SQLITE_OK) {
       failed = true;
       failures[static_cast<std::size_t>(shard)] = Status::Error(writer.error(code));

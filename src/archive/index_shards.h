@@ -2,9 +2,10 @@
 // build writes them on several threads at once: one SQLite database has
 // one writer. BuildShards reads and parses the articles on as many threads
 // as there are shards, each writing its articles' words into a shard of
-// its own in a database in memory, and hands the shards over as database
-// images for the index file to take in (ATTACH, then a copy of the FTS5
-// tables' contents). Which shard holds an article is recorded with it;
+// its own in a temporary file beside the index (held from the start, on
+// disk beyond a small cache, so that a build's memory does not grow with
+// the archive), and hands the shards over for the index file to take in
+// (ATTACH, then a copy of the FTS5 tables' contents). Which shard holds an article is recorded with it;
 // sharded_bm25.h ranks over all of them as over one table.
 #pragma once
 
@@ -35,10 +36,6 @@ std::string ShardTableName(int shard);
 // indexed with.
 std::int64_t TextDigest(std::string_view text);
 
-struct SqliteFree {
-  void operator()(unsigned char* p) const { sqlite3_free(p); }
-};
-
 struct BuiltShards {
   Status status;  // an SQLite failure; the shards are then of no use
   // Per article asked for: why it could not be read, or its text's digest
@@ -49,17 +46,27 @@ struct BuiltShards {
     int shard = 0;
   };
   std::vector<Article> articles;
-  // Per shard, an image of the database that holds it in table
-  // "article_text" (sqlite3_serialize's, for sqlite3_deserialize).
-  struct Image {
-    std::unique_ptr<unsigned char, SqliteFree> bytes;
-    sqlite3_int64 size = 0;
+  // Per shard, its file, which holds it in table "article_text" and is
+  // removed when the shards go.
+  struct Shard {
+    std::string path;
+    std::unique_ptr<HeldFile> held;
+    Shard() = default;
+    Shard(Shard&&) = default;
+    Shard& operator=(Shard&&) = default;
+    ~Shard() {
+      if (held) held->remove();
+    }
   };
-  std::vector<Image> shards;
+  std::vector<Shard> shards;
 };
 
+// What the temporaries of the shards are made for (never a file itself):
+// a build's leftovers are told by it.
+inline constexpr char kShardTarget[] = "index.sqlite.shard";
+
 // Reads fileNames (bare names in newsDir, each up to limit bytes) on
-// shardCount threads into as many shards. REQUIRES: files may be used
+// shardCount threads into as many shards in newsDir. REQUIRES: files may be used
 // from several threads.
 BuiltShards BuildShards(FileSystem& files, const std::string& newsDir,
                         const std::vector<std::string>& fileNames, std::uint64_t limit,

@@ -200,7 +200,9 @@ Status NewsIndex::rebuild(FileSystem& files, const std::string& newsDir,
   if (files.entryKindOf(path) == FileKind::kDirectory)
     return Status::Error(path + " is a folder, not the search index.");
   // Builds that never finished, theirs no more held by a copy still at it.
-  RemoveLeftoverTemporaries(files, newsDir, [](std::string_view t) { return t == kNewsIndexFile; });
+  RemoveLeftoverTemporaries(files, newsDir, [](std::string_view t) {
+    return t == kNewsIndexFile || t == kShardTarget;
+  });
   // Built under a temporary name of this copy's own, held from the start,
   // then renamed over the index: whoever opens the index finds a whole
   // one, and copies building at once do not build into each other's.
@@ -287,24 +289,29 @@ Status NewsIndex::build(FileSystem& files, const std::string& newsDir,
 
 // The shard's words go into article_text_<k> as FTS5 wrote them, page for
 // page of its tables, without being tokenized again.
-Status NewsIndex::takeShard(int k, BuiltShards::Image& image) {
+Status NewsIndex::takeShard(int k, BuiltShards::Shard& shard) {
   const std::string table = ShardTableName(k);
-  int code = db_.exec((ShardTableSql(table) + "; ATTACH ':memory:' AS shard").c_str());
+  int code = db_.exec(ShardTableSql(table).c_str());
   if (code != SQLITE_OK) return fail(code, "build");
-  // Freed by SQLite from here on, even when it fails.
-  code = sqlite3_deserialize(db_.get(), "shard", image.bytes.release(), image.size, image.size,
-                             SQLITE_DESERIALIZE_FREEONCLOSE);
+  SqliteStatement attach;
+  code = attach.prepare(db_, "ATTACH ?1 AS shard");
   if (code == SQLITE_OK) {
-    const std::string copy = "BEGIN; DELETE FROM " + table + "_data;";
-    std::string sql = copy;
-    for (const char* part : {"_data", "_idx", "_docsize"})
-      sql += std::string("INSERT INTO ") + table + part + " SELECT * FROM shard.article_text" +
-             part + ";";
-    code = db_.exec((sql + "COMMIT").c_str());
-    if (code != SQLITE_OK) db_.exec("ROLLBACK");
+    attach.bindText(1, shard.path);
+    code = attach.step() == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_.get());
   }
+  attach.finalize();
+  if (code != SQLITE_OK) return fail(code, "build");
+  std::string sql = "BEGIN; DELETE FROM " + table + "_data;";
+  for (const char* part : {"_data", "_idx", "_docsize"})
+    sql += std::string("INSERT INTO ") + table + part + " SELECT * FROM shard.article_text" + part +
+           ";";
+  code = db_.exec((sql + "COMMIT").c_str());
+  if (code != SQLITE_OK) db_.exec("ROLLBACK");
   const int detached = db_.exec("DETACH shard");
   if (code == SQLITE_OK) code = detached;
+  // Its disk space back before the next is copied.
+  shard.held->remove();
+  shard.held.reset();
   if (code != SQLITE_OK) return fail(code, "build");
   return Status::Ok();
 }

@@ -97,7 +97,7 @@ class NewsIndex {
   Status checkSchema();
   Status build(FileSystem& files, const std::string& newsDir, std::span<const NewsRecord> entries,
                std::uint64_t limit, int& skipped);
-  Status takeShard(int k, BuiltShards::Image& image);
+  Status takeShard(int k, BuiltShards::Shard& shard);
   Status searchShards(const std::vector<std::string>& words, std::vector<NewsRecord>& matches);
   Status readTotals(std::int64_t& rows, std::int64_t& tokens);
   Status countHits(const std::vector<std::string>& words, std::vector<std::int64_t>& hits);

@@ -40,6 +40,10 @@ class SqliteStatement {
   SqliteStatement& operator=(const SqliteStatement&) = delete;
 
   int prepare(const SqliteDb& db, const char* sql);
+  void finalize() {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+  }
   // The bytes are copied; index from 1.
   void bindBlob(int index, std::string_view bytes);
   void bindText(int index, std::string_view text);

@@ -7,7 +7,8 @@
 namespace pw {
 
 int RemoveLeftoverTemporaries(FileSystem& files, const std::string& dir,
-                              const std::function<bool(std::string_view target)>& ours) {
+                              const std::function<bool(std::string_view target)>& ours,
+                              std::vector<std::string>* removedTargets) {
   std::vector<std::string> names;
   auto isTemporary = [](std::string_view name) { return !TemporaryTarget(name).empty(); };
   if (!files.listFolder(dir, names, isTemporary).ok()) return 0;
@@ -17,7 +18,9 @@ int RemoveLeftoverTemporaries(FileSystem& files, const std::string& dir,
   for (const std::string& name : names) {
     const std::string_view target = TemporaryTarget(name);
     if (target.empty() || !ours(target)) continue;
-    if (files.removeUnlessInUse(folder + name)) ++removed;
+    if (!files.removeUnlessInUse(folder + name)) continue;
+    ++removed;
+    if (removedTargets) removedTargets->emplace_back(target);
   }
   return removed;
 }

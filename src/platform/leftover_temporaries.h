@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -14,7 +15,9 @@ namespace pw {
 // name ours() accepts and that no writer is still writing. Nothing else is
 // touched, a link or a folder of such a name neither. Returns how many
 // went; a folder that cannot be listed gives 0.
+// The targets of those that went are added to removedTargets when given.
 int RemoveLeftoverTemporaries(FileSystem& files, const std::string& dir,
-                              const std::function<bool(std::string_view target)>& ours);
+                              const std::function<bool(std::string_view target)>& ours,
+                              std::vector<std::string>* removedTargets = nullptr);
 
 }  // namespace pw

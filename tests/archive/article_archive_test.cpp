@@ -9,6 +9,7 @@
 #include "archive/article_rewrite.h"
 #include "archive/news_index.h"
 #include "archive/news_search.h"
+#include "platform/temporary_name.h"
 #include "support/faulty_file_system.h"
 #include "support/peak_memory.h"
 #include "support/raw_http_server.h"
@@ -109,6 +110,21 @@ TEST_F(ArchiveTest, ImagesAndStyleSheetsComeOnceEachAndThePageRefersToThem) {
   EXPECT_EQ(asked("/x.js"), 0u);
   EXPECT_EQ(asked("/cdn/r.jpg"), 0u);
   EXPECT_EQ(asked("/cdn/x.webp"), 0u);
+}
+
+// While the files come, a marker beside the folder tells a start after a
+// kill where to look for their temporaries; it goes with the store.
+TEST_F(ArchiveTest, AMarkerBesideTheFolderIsHeldWhileItsFilesCome) {
+  std::vector<std::string> whileComing;
+  server_.setHandler([&](const RawRequest&) {
+    whileComing = test::FilesIn(newsDir_);
+    return RawResponse::Ok("PNG picture");
+  });
+  ASSERT_TRUE(complete("<img src=\"p.png\">").page.ok());
+  EXPECT_EQ(std::count_if(whileComing.begin(), whileComing.end(),
+                          [](const std::string& n) { return TemporaryTarget(n) == "news3_files"; }),
+            1);
+  EXPECT_EQ(test::FilesIn(newsDir_), (std::vector<std::string>{"news3.html", "news3_files"}));
 }
 
 TEST_F(ArchiveTest, AFileThatFailsOrPassesALimitIsSkippedAndTheArticleStays) {

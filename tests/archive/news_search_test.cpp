@@ -310,13 +310,16 @@ TEST(NewsSearch, ABuildRemovesWhatABuildCutShortLeftAndNothingElse) {
   Archive a;
   a.add("980608: A - x", "merger");
   const std::string leftover = a.newsDir + kNewsIndexFile + ".tmp0123abcd";
+  const std::string shardLeftover = a.newsDir + kNewsIndexFile + ".shard.tmp89abcdef";
   const std::string notOurs = a.newsDir + kNewsIndexFile + ".bak";
   WriteFile(leftover, "half an index");
+  WriteFile(shardLeftover, "a part of one");
   WriteFile(notOurs, "the user's");
   const NewsSearchResult r = a.search({"merger"});
   EXPECT_TRUE(r.rebuilt);
   EXPECT_EQ(r.matches.size(), 1u);
   EXPECT_FALSE(test::FileExists(leftover));
+  EXPECT_FALSE(test::FileExists(shardLeftover));
   EXPECT_EQ(ReadFile(notOurs), "the user's");
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(a.newsDir))

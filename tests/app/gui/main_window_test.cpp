@@ -135,19 +135,28 @@ TEST(MainWindowStart, LeftoverTemporariesOfOurFilesAreRemoved) {
   EXPECT_TRUE(h.fakes.messages.shown.empty());
 }
 
-// An article whose files were still coming when its copy was killed: the
-// temporaries in its folder go; the files that came, a temporary another
-// copy is still writing and what a link in a folder's place names stay.
+// An article whose files were still coming when its copy was killed (its
+// marker beside the folder left behind): the temporaries in its folder go;
+// the files that came, a temporary another copy is still writing, a folder
+// another copy is still filling and what a link in a folder's place names
+// stay.
 TEST(MainWindowStart, TheTemporariesOfACutShortArticleGoButNotWhatACopyHolds) {
   MainWindowHarness h;
   test::ScopedTempDir elsewhere;
-  for (const char* dir : {"news", "news/news3_files", "news/news4_files"})
+  for (const char* dir : {"news", "news/news3_files", "news/news4_files", "news/news6_files"})
     ASSERT_EQ(::mkdir(h.dir.file(dir).c_str(), 0777), 0);
+  for (const char* marker : {"news/news3_files.tmp00000001", "news/news4_files.tmp00000002",
+                             "news/news5_files.tmp00000003"})
+    h.seed(marker, "");
+  const std::unique_ptr<HeldFile> filling =
+      test::HeldByAnotherCopy(h.dir.file("news/news6_files.tmp00000004"), "");
+  ASSERT_TRUE(filling);
   const std::vector<std::string> leftovers = {"news/news3_files/0.png.tmp0123abcd",
                                               "news/news3_files/1.css.tmp89abcdef",
                                               "news/news4_files/12.img.tmpffff0000"};
   const std::vector<std::string> others = {"news/news3_files/0.png", "news/news3_files/2.css",
-                                           "news/news3_files/mine.txt.tmp0123abcd"};
+                                           "news/news3_files/mine.txt.tmp0123abcd",
+                                           "news/news6_files/0.png.tmp0123abcd"};
   for (const std::string& name : leftovers) h.seed(name, "half a picture");
   for (const std::string& name : others) h.seed(name, "keep");
   const std::unique_ptr<HeldFile> held =
@@ -158,6 +167,9 @@ TEST(MainWindowStart, TheTemporariesOfACutShortArticleGoButNotWhatACopyHolds) {
   h.start();
   for (const std::string& name : leftovers)
     EXPECT_FALSE(test::PathExists(h.dir.file(name))) << name;
+  for (const char* marker : {"news/news3_files.tmp00000001", "news/news4_files.tmp00000002",
+                             "news/news5_files.tmp00000003"})
+    EXPECT_FALSE(test::PathExists(h.dir.file(marker))) << marker;
   for (const std::string& name : others) EXPECT_EQ(ReadFile(h.dir.file(name)), "keep") << name;
   EXPECT_EQ(ReadFile(h.dir.file("news/news4_files/3.gif.tmp01234567")), "coming");
   EXPECT_EQ(ReadFile(elsewhere.file("0.png.tmp0123abcd")), "not ours");
