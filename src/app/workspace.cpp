@@ -112,7 +112,10 @@ void RemoveWorkspaceLeftovers(FileSystem& files, const Workspace& workspace) {
   std::vector<std::string> leftInNews;
   RemoveLeftoverTemporaries(
       files, workspace.newsDir,
-      [&](std::string_view target) { return isPage(target) || target.ends_with(kArticleFolderSuffix); },
+      [&](std::string_view target) {
+        return isPage(target) || target.ends_with(kArticleFolderSuffix) ||
+               target == kNewsIndexFile || target == kIndexShardTarget;
+      },
       &leftInNews);
   RemoveArticleFileLeftovers(files, workspace.newsDir, leftInNews);
   // The chart pages and their images.

@@ -16,6 +16,10 @@ inline constexpr char kPlainTempName[] = "usaic.tmp";
 // The headlines that "pellwick headlines --new" printed, in the WorkDir:
 // the program's own file, rewritten whole by every run that prints one.
 inline constexpr char kSeenHeadlinesFile[] = "seen.txt";
+// The search index in NewsDir, and what the temporaries of its build's
+// parts are named for (never a file itself).
+inline constexpr char kNewsIndexFile[] = "index.sqlite";
+inline constexpr char kIndexShardTarget[] = "index.sqlite.shard";
 
 // True when name can stand for one file inside a folder: not empty, not
 // "." or "..", and holding neither '/' nor NUL.

@@ -120,7 +120,7 @@ BuiltShards BuildShards(FileSystem& files, const std::string& newsDir,
   // (by another program on its processor) holds up no other.
   auto work = [&](int shard) {
     BuiltShards::Shard& mine = built.shards[static_cast<std::size_t>(shard)];
-    mine.path = TemporaryNameFor(newsDir + kShardTarget);
+    mine.path = TemporaryNameFor(newsDir + kIndexShardTarget);
     Status held;
     if (files.hold(mine.path, mine.held, held) != HeldFile::Hold::kHeld) {
       failed = true;

@@ -61,10 +61,6 @@ struct BuiltShards {
   std::vector<Shard> shards;
 };
 
-// What the temporaries of the shards are made for (never a file itself):
-// a build's leftovers are told by it.
-inline constexpr char kShardTarget[] = "index.sqlite.shard";
-
 // Reads fileNames (bare names in newsDir, each up to limit bytes) on
 // shardCount threads into as many shards in newsDir. REQUIRES: files may be used
 // from several threads.

@@ -201,7 +201,7 @@ Status NewsIndex::rebuild(FileSystem& files, const std::string& newsDir,
     return Status::Error(path + " is a folder, not the search index.");
   // Builds that never finished, theirs no more held by a copy still at it.
   RemoveLeftoverTemporaries(files, newsDir, [](std::string_view t) {
-    return t == kNewsIndexFile || t == kShardTarget;
+    return t == kNewsIndexFile || t == kIndexShardTarget;
   });
   // Built under a temporary name of this copy's own, held from the start,
   // then renamed over the index: whoever opens the index finds a whole

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "app/records.h"
+#include "app/workspace.h"
 #include "archive/index_shards.h"
 #include "archive/sharded_bm25.h"
 #include "archive/sqlite_db.h"
@@ -42,8 +43,6 @@
 #include "platform/status.h"
 
 namespace pw {
-
-inline constexpr char kNewsIndexFile[] = "index.sqlite";
 
 class NewsIndex {
  public:

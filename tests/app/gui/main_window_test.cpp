@@ -117,12 +117,15 @@ TEST(MainWindowStart, LeftoverTemporariesOfOurFilesAreRemoved) {
       "ticker/ABC.html.tmp0123abcd",   "news/news3.html.tmp89abcdef",
       "t_list.txt.tmp00000000",        "n_list.txt.tmpa1b2c3d4",
       "charts/ABC.html.tmp0123abcd",   "charts/ABCBar.gif.tmp0123abcd",
-      "charts/ABCVol.gif.tmpffff0000", "seen.txt.tmp01234567"};
+      "charts/ABCVol.gif.tmpffff0000", "seen.txt.tmp01234567",
+      "news/index.sqlite.tmp0123abcd", "news/index.sqlite.shard.tmp89abcdef"};
   const std::vector<std::string> others = {"ticker/ABC.html",
                                            "ticker/ABC.html.tmp0123abc",
                                            "mine.txt.tmp0123abcd",
                                            "t_list.txt.tmp0123abcd.old",
                                            "news/notes.txt.tmp0123abcd",
+                                           "news/index.sqlite",
+                                           "news/index.sqlite.bak.tmp0123abcd",
                                            "charts/ABCBar.gif",
                                            "charts/notes.txt.tmp0123abcd",
                                            "ticker/ABCBar.gif.tmp0123abcd"};
