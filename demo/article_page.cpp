@@ -29,6 +29,23 @@ std::size_t Pick(std::string_view name) {
 
 }  // namespace
 
+Page ArticleStyleSheet() {
+  Page page;
+  page.contentType = kCssType;
+  page.body =
+      "body { font-family: Georgia, serif; max-width: 40em; margin: 2em auto; color: #222; }\n"
+      "h1 { font-size: 1.6em; color: #003366; }\n"
+      "img { border: 1px solid #999; }\n";
+  return page;
+}
+
+Page ArticleScript() {
+  Page page;
+  page.contentType = kJavaScriptType;
+  page.body = "function countReader() { document.title += ' (read)'; }\n";
+  return page;
+}
+
 Page ArticlePage(std::string_view dateKey, std::string_view name) {
   const auto date = ParseDateKey(dateKey);
   const auto found = FindHeadline(name);
@@ -46,13 +63,19 @@ Page ArticlePage(std::string_view dateKey, std::string_view name) {
   AddLine(b, "<head>");
   AddLine(b, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">");
   AddLine(b, "<title>" + title + "</title>");
+  // What a stored article keeps (the style sheet, the picture) and what it
+  // leaves out (the script, the handler), to be seen offline.
+  AddLine(b, "<link rel=\"stylesheet\" href=\"" + std::string(kArticleStyleSheetPath) + "\">");
+  AddLine(b, "<script src=\"" + std::string(kArticleScriptPath) + "\"></script>");
   AddLine(b, "</head>");
-  AddLine(b, "<body bgcolor=white>");
+  AddLine(b, "<body bgcolor=white onload=\"countReader()\">");
   AddLine(b, "<p><small>Demo Quote Service News - " + when + "</small></p>");
   AddLine(b, "<h1>" + title + "</h1>");
   AddLine(b, "<p>" + std::string(c.city) + ", " + when + " - " + title + ", " + c.name + " (" +
                  c.ticker + ") said in a statement on " + when + ".</p>");
   AddLine(b, "<p>" + std::string(kBackground[Pick(name)]) + "</p>");
+  AddLine(b, "<p><img src=\"/charts/" + std::string(c.ticker) + "Bar.gif\" alt=\"" + c.ticker +
+                 " price chart\"></p>");
   AddLine(b, "<p>Shares of " + std::string(c.name) + " closed at " + q.price + " on the day, " +
                  (q.change == "0" ? std::string("unchanged") : "a change of " + q.change) +
                  ", on a volume of " + q.volume + " shares.</p>");

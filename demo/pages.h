@@ -18,6 +18,12 @@ inline constexpr std::string_view kChartHost = "chart.demo";
 
 inline constexpr std::string_view kHtmlType = "text/html; charset=windows-1252";
 inline constexpr std::string_view kGifType = "image/gif";
+inline constexpr std::string_view kCssType = "text/css";
+inline constexpr std::string_view kJavaScriptType = "text/javascript";
+
+// The style sheet and the script every article page refers to.
+inline constexpr std::string_view kArticleStyleSheetPath = "/news/article.css";
+inline constexpr std::string_view kArticleScriptPath = "/news/reader.js";
 
 struct Page {
   int status = 200;
@@ -30,6 +36,8 @@ struct Page {
 Page QuotePage(std::string_view ticker, const Moment& now, std::size_t padToBytes);
 // dateKey is yymmdd, name the article file name without ".html".
 Page ArticlePage(std::string_view dateKey, std::string_view name);
+Page ArticleStyleSheet();
+Page ArticleScript();
 Page ChartPage(std::string_view ticker);
 // fileName is "<ticker>Bar.gif" or "<ticker>Vol.gif".
 Page ChartImage(std::string_view fileName, Date today);

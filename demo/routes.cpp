@@ -61,6 +61,8 @@ Page Answer(std::string_view path, const QueryParams& params, const Moment& now,
   if (path == "/q/l/") return CsvQuote(Param(params, "s"), now);
   if (path == "/rss") return RssFeed(Param(params, "s"), now);
   if (path == "/atom") return AtomFeed(Param(params, "s"), now);
+  if (path == kArticleStyleSheetPath) return ArticleStyleSheet();
+  if (path == kArticleScriptPath) return ArticleScript();
   if (path.starts_with(kNews)) return News(path.substr(kNews.size()));
   if (path.starts_with(kCharts)) return ChartImage(path.substr(kCharts.size()), now.date);
   return NotFoundPage("No such page: " + std::string(path));

@@ -53,5 +53,40 @@ TEST(CliDemoTest, GetThenQuotesCsvPrintsTheTableOfEveryTickerOfTheList) {
   EXPECT_NE(alerts.out.find("ALQ quote "), std::string::npos) << alerts.out;
 }
 
+// A user trying the archive offline: the demo's articles come with a
+// style sheet, a picture and a script, and are kept with the first two
+// and without the third, then found by a word of theirs.
+TEST(CliDemoTest, AnArticleOfTheDemoIsKeptCompleteWithoutItsScriptAndFound) {
+  demo::DemoService service;
+  ASSERT_GT(service.start(0), 0);
+  test::CliWorkdir w;
+  w.tickerList({"ALQ"});
+  const std::vector<std::string> env = {
+      "http_proxy=http://127.0.0.1:" + std::to_string(service.port()), "no_proxy="};
+  ASSERT_EQ(w.run({"get"}, env).exitCode, 0);
+  const test::ProgramEnd headlines = w.run({"headlines", "--urls"}, env);
+  ASSERT_EQ(headlines.exitCode, 0) << headlines.err;
+  const std::string first = headlines.out.substr(0, headlines.out.find('\n') + 1);
+  ASSERT_NE(first.find("\thttp://quote.demo/news/"), std::string::npos) << first;
+  w.file("input.txt", first);
+  test::ChildOptions options;
+  options.inFile = w.dir.file("input.txt");
+  const test::ProgramEnd stored = w.run({"news", "get"}, env, options);
+  ASSERT_EQ(stored.exitCode, 0) << stored.err;
+
+  const std::string page = test::ReadFile(w.dir.file("news/news0.html"));
+  EXPECT_NE(page.find("href=\"news0_files/0.css\""), std::string::npos) << page;
+  EXPECT_NE(page.find("src=\"news0_files/1.gif\""), std::string::npos) << page;
+  for (const char* gone : {"<script", "reader.js", "onload"})
+    EXPECT_EQ(page.find(gone), std::string::npos) << gone;
+  EXPECT_NE(test::ReadFile(w.dir.file("news/news0_files/0.css")).find("font-family"),
+            std::string::npos);
+  EXPECT_EQ(test::ReadFile(w.dir.file("news/news0_files/1.gif")).substr(0, 6), "GIF89a");
+
+  const test::ProgramEnd found = w.run({"news", "search", "Alquist"}, env);
+  EXPECT_EQ(found.exitCode, 0) << found.err;
+  EXPECT_NE(found.out.find("\tnews0.html"), std::string::npos) << found.out;
+}
+
 }  // namespace
 }  // namespace pw
