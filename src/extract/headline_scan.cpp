@@ -129,8 +129,8 @@ void FillDisplayText(const LineRules& rules, std::string_view url, std::string_v
 
 // The excerpt of a line whose first "http:" is at start: up to the "a>"
 // (or "A>") that closes the link, without the "</" before it.
-std::string_view LinkExcerpt(std::string_view line, std::size_t start, bool avx2) {
-  const std::size_t end = FindEndTag(line, avx2);
+std::string_view LinkExcerpt(std::string_view line, std::size_t start) {
+  const std::size_t end = FindEndTag(line);
   if (end == kNone || end < 2 || end - 2 <= start) return {};
   return line.substr(start, end - 2 - start);
 }
@@ -139,14 +139,11 @@ std::string_view LinkExcerpt(std::string_view line, std::size_t start, bool avx2
 // the copies in between.
 HeadlineLink Link(std::string_view line, std::size_t start, const LineRules& rules) {
   HeadlineLink link;
-  const std::string_view excerpt = LinkExcerpt(line, start, rules.avx2);
-  if (excerpt.empty()) return link;
-  const std::size_t stop = start + excerpt.size();
-  std::size_t quoteAt = kNone;
-  std::size_t gtAt = kNone;
-  FindQuoteAndGt(line, start, stop, rules.avx2, quoteAt, gtAt);
-  link.url = line.substr(start, (quoteAt < stop ? quoteAt : stop) - start);
-  if (gtAt < stop) link.text = line.substr(gtAt + 1, stop - gtAt - 1);
+  const LinkParts parts = FindLinkParts(line, start, rules.avx2);
+  if (parts.stop == kNone) return link;
+  const std::size_t stop = parts.stop;
+  link.url = line.substr(start, (parts.quoteAt < stop ? parts.quoteAt : stop) - start);
+  if (parts.gtAt < stop) link.text = line.substr(parts.gtAt + 1, stop - parts.gtAt - 1);
   return link;
 }
 
@@ -175,7 +172,7 @@ HeadlineLink SplitHeadlineLink(std::string_view excerpt) {
 
 std::string_view HeadlineLinkExcerpt(std::string_view line) {
   const std::size_t start = kLinkStart.find(line);
-  return start == kNone ? std::string_view() : LinkExcerpt(line, start, false);
+  return start == kNone ? std::string_view() : LinkExcerpt(line, start);
 }
 
 std::string HeadlineDateText(std::string_view url) {
