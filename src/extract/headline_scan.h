@@ -45,6 +45,17 @@ struct HeadlineScanResult {
 // (as the Headlines table does) thus spares an allocation per entry.
 using HeadlineSink = std::function<void(HeadlineEntry& entry)>;
 
+// An entry as the parts its display text is made of, "<date>: <ticker> -
+// <link>": views into the line in hand (or the scan's own room) that last
+// until the sink returns. For a sink that writes the text straight to
+// its output instead of into strings of its own.
+struct HeadlineParts {
+  std::string_view url;
+  std::string_view date;
+  std::string_view link;
+};
+using HeadlinePartsSink = std::function<void(const HeadlineParts& parts)>;
+
 // Scans the page at pagePath for ticker under filter ("Alle" or a date
 // key). At most freeSlots entries reach sink; today decides which dates
 // IsThisOrNextYear lets through. Only the current line is held in memory.
@@ -54,6 +65,11 @@ HeadlineScanResult ScanHeadlinePage(FileSystem& files, const std::string& pagePa
                                     std::string_view ticker, std::string_view filter,
                                     const LocalDateTime& today, int freeSlots,
                                     const HeadlineSink& sink);
+// The same scan, each entry given as its parts.
+HeadlineScanResult ScanHeadlinePageParts(FileSystem& files, const std::string& pagePath,
+                                         std::string_view ticker, std::string_view filter,
+                                         const LocalDateTime& today, int freeSlots,
+                                         const HeadlinePartsSink& sink);
 
 // One line of the stretch; false when it yields no entry (entry may be
 // changed then). Exposed so that the rules can be checked line by line.

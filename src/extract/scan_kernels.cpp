@@ -40,8 +40,7 @@ inline std::size_t FirstFrom(unsigned bits, std::size_t from, std::size_t at) {
 
 // FindLinkParts in one pass: each thirty-two bytes are compared for the
 // end tags, '"' and '>' at once. REQUIRES: line.size() >= 33.
-__attribute__((target("avx2"))) LinkParts LinkPartsAvx2(std::string_view line,
-                                                        std::size_t start) {
+__attribute__((target("avx2"))) LinkParts LinkPartsAvx2(std::string_view line, std::size_t start) {
   const char* bytes = line.data();
   const std::size_t starts = line.size() - 1;
   std::size_t lower = kNone;
@@ -63,8 +62,9 @@ __attribute__((target("avx2"))) LinkParts LinkPartsAvx2(std::string_view line,
     // Before the tags are taken: an "A>" here ends the pass, and the
     // parts before it in these bytes count.
     if (quoteAt == kNone)
-      quoteAt = FirstFrom(static_cast<unsigned>(_mm256_movemask_epi8(
-                              _mm256_cmpeq_epi8(a, _mm256_set1_epi8('"')))) >> drop << drop,
+      quoteAt = FirstFrom(static_cast<unsigned>(
+                              _mm256_movemask_epi8(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('"')))) >>
+                              drop << drop,
                           from, start);
     if (gtAt == kNone)
       gtAt = FirstFrom(
