@@ -11,7 +11,6 @@
 #include "cli/ordered_scans.h"
 #include "extract/date_filter.h"
 #include "extract/headline_scan.h"
-#include "extract/scan_kernels.h"
 #include "records/headline_records.h"
 #include "sources/stored_answers.h"
 
@@ -63,26 +62,14 @@ class HeadlinePrinter {
   // The line of an entry, put together where the output buffers it.
   void printParts(const HeadlineParts& parts) {
     if (!writing_) return;
-    const std::size_t size = parts.date.size() + ticker_.size() + parts.link.size() + 6;
-    char* at = context_.out.room(size);
-    if (at == nullptr) {
-      std::string line;
-      line.append(parts.date).append(": ").append(ticker_).append(" - ").append(parts.link);
-      line += '\n';
-      writing_ = context_.out.write(line).ok();
+    const std::size_t size = HeadlineTextSize(ticker_, parts) + 1;
+    if (char* at = context_.out.room(size)) {
+      *PutHeadlineText(at, ticker_, parts) = '\n';
       return;
     }
-    PutBytes(at, parts.date);
-    at[0] = ':';
-    at[1] = ' ';
-    at += 2;
-    PutBytes(at, ticker_);
-    at[0] = ' ';
-    at[1] = '-';
-    at[2] = ' ';
-    at += 3;
-    PutBytes(at, parts.link);
-    *at = '\n';
+    std::string line(size, '\n');
+    PutHeadlineText(line.data(), ticker_, parts);
+    writing_ = context_.out.write(line).ok();
   }
 
   // JSON's array is closed however the scan ended, so that what was

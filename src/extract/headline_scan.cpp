@@ -113,18 +113,8 @@ std::string_view DatePart(const LineRules& rules, std::string_view url, char (&r
 }
 
 void FillDisplayText(std::string_view ticker, const HeadlineParts& parts, std::string& text) {
-  Resize(text, parts.date.size() + ticker.size() + parts.link.size() + 5);
-  char* at = text.data();
-  PutBytes(at, parts.date);
-  at[0] = ':';
-  at[1] = ' ';
-  at += 2;
-  PutBytes(at, ticker);
-  at[0] = ' ';
-  at[1] = '-';
-  at[2] = ' ';
-  at += 3;
-  PutBytes(at, parts.link);
+  Resize(text, HeadlineTextSize(ticker, parts));
+  PutHeadlineText(text.data(), ticker, parts);
 }
 
 // The excerpt of a line whose first "http:" is at start: up to the "a>"

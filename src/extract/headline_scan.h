@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "extract/scan_kernels.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 
@@ -55,6 +56,27 @@ struct HeadlineParts {
   std::string_view link;
 };
 using HeadlinePartsSink = std::function<void(const HeadlineParts& parts)>;
+
+// The size of the display text of parts for ticker.
+inline std::size_t HeadlineTextSize(std::string_view ticker, const HeadlineParts& parts) {
+  return parts.date.size() + ticker.size() + parts.link.size() + 5;
+}
+
+// Puts that text at `at` (room for HeadlineTextSize bytes); its end. Inline:
+// it is asked once a headline, and most parts are a few bytes.
+inline char* PutHeadlineText(char* at, std::string_view ticker, const HeadlineParts& parts) {
+  PutBytes(at, parts.date);
+  at[0] = ':';
+  at[1] = ' ';
+  at += 2;
+  PutBytes(at, ticker);
+  at[0] = ' ';
+  at[1] = '-';
+  at[2] = ' ';
+  at += 3;
+  PutBytes(at, parts.link);
+  return at;
+}
 
 // Scans the page at pagePath for ticker under filter ("Alle" or a date
 // key). At most freeSlots entries reach sink; today decides which dates
