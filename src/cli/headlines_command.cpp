@@ -55,6 +55,23 @@ class HeadlinePrinter {
     writing_ = context_.out.write(entry.text).ok();
   }
 
+  // Lines alone, nothing besides the text: then printParts may take the
+  // place of print.
+  bool plain() const { return !records_ && !context_.line.urls; }
+
+  // The line of an entry, put together where the output buffers it.
+  void printParts(const HeadlineParts& parts) {
+    if (!writing_) return;
+    const std::size_t size = HeadlineTextSize(ticker_, parts) + 1;
+    if (char* at = context_.out.room(size)) {
+      *PutHeadlineText(at, ticker_, parts) = '\n';
+      return;
+    }
+    std::string line(size, '\n');
+    PutHeadlineText(line.data(), ticker_, parts);
+    writing_ = context_.out.write(line).ok();
+  }
+
   // JSON's array is closed however the scan ended, so that what was
   // printed reads; then the output is flushed (CommandContext::finishOutput).
   int finish(int status) {
@@ -138,9 +155,28 @@ unsigned ScanThreads(const CommandContext& context) {
   return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 }
 
+// The lines of ticker's classic page (read as ScanTickerHeadlines reads
+// it), each put straight into the output instead of into strings first.
+FeedScanResult PrintPageLines(const CommandContext& context, const std::string& ticker,
+                              std::string_view filter, const LocalDateTime& today,
+                              HeadlinePrinter& printer) {
+  FeedScanResult result;
+  const std::string page = TickerFilePath(context.workspace.tickerDir, ticker, kPageSuffix);
+  if (page.empty()) {
+    result.scan.end = HeadlineScanEnd::kNoPage;
+    return result;
+  }
+  result.scan =
+      ScanHeadlinePageParts(context.files, page, ticker, filter, today, INT_MAX,
+                            [&](const HeadlineParts& parts) { printer.printParts(parts); });
+  return result;
+}
+
+// linesAlone: each line is only printed (not remembered for --new), so
+// that a classic page's lines may go straight to the output.
 ScanProblems ScanTickers(const CommandContext& context, const std::vector<std::string>& tickers,
                          const LocalDateTime& today, HeadlinePrinter& printer,
-                         const HeadlineSink& print) {
+                         const HeadlineSink& print, bool linesAlone) {
   const std::string filter =
       context.line.dayKey.empty() ? std::string(kAllHeadlinesFilter) : context.line.dayKey;
   ScanProblems problems;
@@ -175,17 +211,17 @@ ScanProblems ScanTickers(const CommandContext& context, const std::vector<std::s
     return Note(context, ticker, one.result, problems) && printer.writing();
   };
   if (!printer.writing()) return problems;
-  const unsigned threads = ScanThreads(context);
-  if (threads > 1) {
+  if (const unsigned threads = ScanThreads(context); threads > 1) {
     RunOrderedScans(tickers.size(), threads, 32, scan, take);
     return problems;
   }
-  // One after the other, each line printed as the scan finds it: nothing
-  // is held, and the scan fills the same strings again for every line.
+  // One after the other, each line printed as the scan finds it: nothing is held.
   for (const std::string& ticker : tickers) {
     if (skipped(ticker)) continue;
     printer.startTicker(ticker);
-    FeedScanResult result = scanInto(ticker, print);
+    FeedScanResult result = linesAlone && context.sources.headlines.empty()
+                                ? PrintPageLines(context, ticker, filter, today, printer)
+                                : scanInto(ticker, print);
     if (!Note(context, ticker, result, problems) || !printer.writing()) break;
   }
   return problems;
@@ -206,7 +242,8 @@ int RunHeadlinesCommand(const CommandContext& context) {
     if (newOnly && printed.first.size() < kNotifiedLines) printed.first.push_back(entry.text);
     printer.print(entry);
   };
-  const ScanProblems problems = ScanTickers(context, tickers, today, printer, print);
+  const ScanProblems problems =
+      ScanTickers(context, tickers, today, printer, print, !newOnly && printer.plain());
   const bool whole =
       problems.missing.empty() && problems.unread.empty() && problems.unreadable.ok();
   int status = printer.finish(whole ? 0 : 1);

@@ -103,34 +103,24 @@ void Assign(std::string& s, std::string_view bytes) {
   if (!bytes.empty()) std::memcpy(s.data(), bytes.data(), bytes.size());
 }
 
-void FillDisplayText(const LineRules& rules, std::string_view url, std::string_view linkText,
-                     std::string& text) {
-  std::string_view date = rules.filter;
-  char room[6];
-  if (rules.allHeadlines) {
-    // A URL without a digit gives an empty date text, which fails the
-    // year test and so shows the question marks too.
-    date = DateText(url, room);
-    if (!StartsWithYear(date, rules)) date = "??????";
-  }
-  Resize(text, date.size() + rules.ticker.size() + linkText.size() + 5);
-  char* at = text.data();
-  PutBytes(at, date);
-  at[0] = ':';
-  at[1] = ' ';
-  at += 2;
-  PutBytes(at, rules.ticker);
-  at[0] = ' ';
-  at[1] = '-';
-  at[2] = ' ';
-  at += 3;
-  PutBytes(at, linkText);
+// The date part of the display text of a link to url.
+std::string_view DatePart(const LineRules& rules, std::string_view url, char (&room)[6]) {
+  if (!rules.allHeadlines) return rules.filter;
+  // A URL without a digit gives an empty date text, which fails the
+  // year test and so shows the question marks too.
+  const std::string_view date = DateText(url, room);
+  return StartsWithYear(date, rules) ? date : "??????";
+}
+
+void FillDisplayText(std::string_view ticker, const HeadlineParts& parts, std::string& text) {
+  Resize(text, HeadlineTextSize(ticker, parts));
+  PutHeadlineText(text.data(), ticker, parts);
 }
 
 // The excerpt of a line whose first "http:" is at start: up to the "a>"
 // (or "A>") that closes the link, without the "</" before it.
-std::string_view LinkExcerpt(std::string_view line, std::size_t start, bool avx2) {
-  const std::size_t end = FindEndTag(line, avx2);
+std::string_view LinkExcerpt(std::string_view line, std::size_t start) {
+  const std::size_t end = FindEndTag(line);
   if (end == kNone || end < 2 || end - 2 <= start) return {};
   return line.substr(start, end - 2 - start);
 }
@@ -139,28 +129,87 @@ std::string_view LinkExcerpt(std::string_view line, std::size_t start, bool avx2
 // the copies in between.
 HeadlineLink Link(std::string_view line, std::size_t start, const LineRules& rules) {
   HeadlineLink link;
-  const std::string_view excerpt = LinkExcerpt(line, start, rules.avx2);
-  if (excerpt.empty()) return link;
-  const std::size_t stop = start + excerpt.size();
-  std::size_t quoteAt = kNone;
-  std::size_t gtAt = kNone;
-  FindQuoteAndGt(line, start, stop, rules.avx2, quoteAt, gtAt);
-  link.url = line.substr(start, (quoteAt < stop ? quoteAt : stop) - start);
-  if (gtAt < stop) link.text = line.substr(gtAt + 1, stop - gtAt - 1);
+  const LinkParts parts = FindLinkParts(line, start, rules.avx2);
+  if (parts.stop == kNone) return link;
+  const std::size_t stop = parts.stop;
+  link.url = line.substr(start, (parts.quoteAt < stop ? parts.quoteAt : stop) - start);
+  if (parts.gtAt < stop) link.text = line.substr(parts.gtAt + 1, stop - parts.gtAt - 1);
   return link;
 }
 
-// An entry from a line whose first "http:" is at start (kNone: none).
-bool EntryFromLine(std::string_view line, std::size_t start, const LineRules& rules,
-                   HeadlineEntry& entry) {
+// The parts of an entry from a line whose first "http:" is at start
+// (kNone: none); false when the line yields none. room holds the date
+// where it is not a view into the line.
+bool PartsFromLine(std::string_view line, std::size_t start, const LineRules& rules,
+                   char (&room)[6], HeadlineParts& parts) {
   if (start == kNone) return false;
   if (!rules.allHeadlines && !rules.filterSearch.in(line)) return false;
   const HeadlineLink link = Link(line, start, rules);
   // A link named after the ticker itself leads to its quote, not to news.
   if (link.text == rules.ticker) return false;
-  FillDisplayText(rules, link.url, link.text, entry.text);
-  Assign(entry.url, link.url);
+  parts = {link.url, DatePart(rules, link.url, room), link.text};
   return true;
+}
+
+bool EntryFromLine(std::string_view line, std::size_t start, const LineRules& rules,
+                   HeadlineEntry& entry) {
+  char room[6];
+  HeadlineParts parts;
+  if (!PartsFromLine(line, start, rules, room, parts)) return false;
+  FillDisplayText(rules.ticker, parts, entry.text);
+  Assign(entry.url, parts.url);
+  return true;
+}
+
+// The scan of the page at pagePath, each entry's parts given to deliver.
+template <typename Deliver>
+HeadlineScanResult ScanPage(FileSystem& files, const std::string& pagePath, std::string_view ticker,
+                            std::string_view filter, const LocalDateTime& today, int freeSlots,
+                            Deliver&& deliver) {
+  HeadlineScanResult result;
+  PageReader reader({&kTimeStampMark, &kCopyrightMark, &kLinkStart});
+  if (Status opened = reader.open(files, pagePath); !opened.ok()) {
+    // A missing page is no fault: the ticker has simply not been fetched.
+    if (opened.isNotFound()) {
+      result.end = HeadlineScanEnd::kNoPage;
+    } else {
+      result.end = HeadlineScanEnd::kUnreadable;
+      result.status = std::move(opened);
+    }
+    return result;
+  }
+
+  const LineRules rules(ticker, filter, today);
+  bool inSection = false;
+  std::string_view line;
+  char room[6];
+  HeadlineParts parts;
+  // Outside the stretch only a time-stamp line matters; inside it only a
+  // line with a link or the copyright line that closes it. A further
+  // time-stamp line inside changes nothing.
+  while (reader.nextHolding(inSection ? kLinkOrCopyright : kTimeStampOnly, line)) {
+    inSection = true;
+    if (reader.holds(kCopyrightIndex)) {
+      inSection = false;
+      continue;
+    }
+    if (!PartsFromLine(line, reader.find(kLinkIndex), rules, room, parts)) continue;
+    if (result.added >= freeSlots) {
+      result.end = HeadlineScanEnd::kTableWasFull;
+      return result;
+    }
+    deliver(parts);
+    ++result.added;
+    if (result.added >= freeSlots) {
+      result.end = HeadlineScanEnd::kTableFilled;
+      return result;
+    }
+  }
+  if (!reader.status().ok()) {
+    result.end = HeadlineScanEnd::kUnreadable;
+    result.status = reader.status();
+  }
+  return result;
 }
 
 }  // namespace
@@ -175,7 +224,7 @@ HeadlineLink SplitHeadlineLink(std::string_view excerpt) {
 
 std::string_view HeadlineLinkExcerpt(std::string_view line) {
   const std::size_t start = kLinkStart.find(line);
-  return start == kNone ? std::string_view() : LinkExcerpt(line, start, false);
+  return start == kNone ? std::string_view() : LinkExcerpt(line, start);
 }
 
 std::string HeadlineDateText(std::string_view url) {
@@ -196,50 +245,21 @@ HeadlineScanResult ScanHeadlinePage(FileSystem& files, const std::string& pagePa
                                     std::string_view ticker, std::string_view filter,
                                     const LocalDateTime& today, int freeSlots,
                                     const HeadlineSink& sink) {
-  HeadlineScanResult result;
-  PageReader reader({&kTimeStampMark, &kCopyrightMark, &kLinkStart});
-  if (Status opened = reader.open(files, pagePath); !opened.ok()) {
-    // A missing page is no fault: the ticker has simply not been fetched.
-    if (opened.isNotFound()) {
-      result.end = HeadlineScanEnd::kNoPage;
-    } else {
-      result.end = HeadlineScanEnd::kUnreadable;
-      result.status = std::move(opened);
-    }
-    return result;
-  }
-
-  const LineRules rules(ticker, filter, today);
-  bool inSection = false;
-  std::string_view line;
   // Filled anew for every entry, in the room that the sink leaves in it.
   HeadlineEntry entry;
-  // Outside the stretch only a time-stamp line matters; inside it only a
-  // line with a link or the copyright line that closes it. A further
-  // time-stamp line inside changes nothing.
-  while (reader.nextHolding(inSection ? kLinkOrCopyright : kTimeStampOnly, line)) {
-    inSection = true;
-    if (reader.holds(kCopyrightIndex)) {
-      inSection = false;
-      continue;
-    }
-    if (!EntryFromLine(line, reader.find(kLinkIndex), rules, entry)) continue;
-    if (result.added >= freeSlots) {
-      result.end = HeadlineScanEnd::kTableWasFull;
-      return result;
-    }
-    sink(entry);
-    ++result.added;
-    if (result.added >= freeSlots) {
-      result.end = HeadlineScanEnd::kTableFilled;
-      return result;
-    }
-  }
-  if (!reader.status().ok()) {
-    result.end = HeadlineScanEnd::kUnreadable;
-    result.status = reader.status();
-  }
-  return result;
+  return ScanPage(files, pagePath, ticker, filter, today, freeSlots,
+                  [&](const HeadlineParts& parts) {
+                    FillDisplayText(ticker, parts, entry.text);
+                    Assign(entry.url, parts.url);
+                    sink(entry);
+                  });
+}
+
+HeadlineScanResult ScanHeadlinePageParts(FileSystem& files, const std::string& pagePath,
+                                         std::string_view ticker, std::string_view filter,
+                                         const LocalDateTime& today, int freeSlots,
+                                         const HeadlinePartsSink& sink) {
+  return ScanPage(files, pagePath, ticker, filter, today, freeSlots, sink);
 }
 
 }  // namespace pw

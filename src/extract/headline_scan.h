@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "extract/scan_kernels.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 
@@ -45,6 +46,38 @@ struct HeadlineScanResult {
 // (as the Headlines table does) thus spares an allocation per entry.
 using HeadlineSink = std::function<void(HeadlineEntry& entry)>;
 
+// An entry as the parts its display text is made of, "<date>: <ticker> -
+// <link>": views into the line in hand (or the scan's own room) that last
+// until the sink returns. For a sink that writes the text straight to
+// its output instead of into strings of its own.
+struct HeadlineParts {
+  std::string_view url;
+  std::string_view date;
+  std::string_view link;
+};
+using HeadlinePartsSink = std::function<void(const HeadlineParts& parts)>;
+
+// The size of the display text of parts for ticker.
+inline std::size_t HeadlineTextSize(std::string_view ticker, const HeadlineParts& parts) {
+  return parts.date.size() + ticker.size() + parts.link.size() + 5;
+}
+
+// Puts that text at `at` (room for HeadlineTextSize bytes); its end. Inline:
+// it is asked once a headline, and most parts are a few bytes.
+inline char* PutHeadlineText(char* at, std::string_view ticker, const HeadlineParts& parts) {
+  PutBytes(at, parts.date);
+  at[0] = ':';
+  at[1] = ' ';
+  at += 2;
+  PutBytes(at, ticker);
+  at[0] = ' ';
+  at[1] = '-';
+  at[2] = ' ';
+  at += 3;
+  PutBytes(at, parts.link);
+  return at;
+}
+
 // Scans the page at pagePath for ticker under filter ("Alle" or a date
 // key). At most freeSlots entries reach sink; today decides which dates
 // IsThisOrNextYear lets through. Only the current line is held in memory.
@@ -54,6 +87,11 @@ HeadlineScanResult ScanHeadlinePage(FileSystem& files, const std::string& pagePa
                                     std::string_view ticker, std::string_view filter,
                                     const LocalDateTime& today, int freeSlots,
                                     const HeadlineSink& sink);
+// The same scan, each entry given as its parts.
+HeadlineScanResult ScanHeadlinePageParts(FileSystem& files, const std::string& pagePath,
+                                         std::string_view ticker, std::string_view filter,
+                                         const LocalDateTime& today, int freeSlots,
+                                         const HeadlinePartsSink& sink);
 
 // One line of the stretch; false when it yields no entry (entry may be
 // changed then). Exposed so that the rules can be checked line by line.

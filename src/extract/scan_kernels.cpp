@@ -31,66 +31,53 @@ bool TakeTags(const char* bytes, std::uint64_t bits, std::size_t from, std::size
 }
 
 #if defined(__x86_64__)
-// The start positions p to p + 31 of "A>" or "a>", as bits. 'A' and 'a'
-// are the only bytes that give 'a' with the 0x20 bit set.
-__attribute__((target("avx2"))) inline unsigned TagBits(const char* p) {
-  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
-  const __m256i anyA =
-      _mm256_cmpeq_epi8(_mm256_or_si256(a, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
-  return static_cast<unsigned>(
-      _mm256_movemask_epi8(_mm256_and_si256(anyA, _mm256_cmpeq_epi8(next, _mm256_set1_epi8('>')))));
+// The index of the first bit at or after position at of bits (kNone:
+// none), bits standing for the positions from on.
+inline std::size_t FirstFrom(unsigned bits, std::size_t from, std::size_t at) {
+  if (at > from) bits = at - from >= 32 ? 0 : bits >> (at - from) << (at - from);
+  return bits == 0 ? kNone : from + static_cast<std::size_t>(__builtin_ctz(bits));
 }
 
-// EndTag, sixty-four start positions at a time. REQUIRES: line.size() >= 33.
-__attribute__((target("avx2"))) std::size_t EndTagAvx2(std::string_view line) {
+// FindLinkParts in one pass: each thirty-two bytes are compared for the
+// end tags, '"' and '>' at once. REQUIRES: line.size() >= 33.
+__attribute__((target("avx2"))) LinkParts LinkPartsAvx2(std::string_view line, std::size_t start) {
   const char* bytes = line.data();
   const std::size_t starts = line.size() - 1;
   std::size_t lower = kNone;
-  auto settles = [&](std::uint64_t bits, std::size_t from) {
-    return TakeTags(bytes, bits, from, lower);
-  };
-  std::size_t i = 0;
-  for (; i + 64 <= starts; i += 64) {
-    const std::uint64_t bits =
-        TagBits(bytes + i) | static_cast<std::uint64_t>(TagBits(bytes + i + 32)) << 32;
-    if (bits != 0 && settles(bits, i)) return lower;
-  }
-  if (i + 32 <= starts) {
-    if (settles(TagBits(bytes + i), i)) return lower;
-    i += 32;
-  }
-  if (i < starts) {
-    // The last thirty-two overlap the ones before, whose bits are dropped.
-    const std::size_t from = starts - 32;
-    const unsigned drop = static_cast<unsigned>(i - from);
-    settles(TagBits(bytes + from) >> drop << drop, from);
-  }
-  return lower;
-}
-
-// The first '"' and the first '>' in line from start up to stop (kNone
-// where none), thirty-two bytes at a time. REQUIRES: line.size() >= 32.
-__attribute__((target("avx2"))) void QuoteAndGtAvx2(std::string_view line, std::size_t start,
-                                                    std::size_t stop, std::size_t& quoteAt,
-                                                    std::size_t& gtAt) {
-  const char* bytes = line.data();
-  quoteAt = gtAt = kNone;
-  for (std::size_t i = start; i < stop; i += 32) {
-    // Past the end of the line the last thirty-two are read again.
-    const std::size_t from = i + 32 <= line.size() ? i : line.size() - 32;
+  std::size_t quoteAt = kNone;
+  std::size_t gtAt = kNone;
+  for (std::size_t i = 0; i < starts; i += 32) {
+    // The last thirty-two start positions overlap the ones before, whose
+    // bits are dropped; the bytes they leave out lie past any stop.
+    const std::size_t from = i + 32 <= starts ? i : starts - 32;
     const unsigned drop = static_cast<unsigned>(i - from);
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + from));
-    unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(
-        _mm256_cmpeq_epi8(a, _mm256_set1_epi8('"')), _mm256_cmpeq_epi8(a, _mm256_set1_epi8('>')))));
-    for (bits = bits >> drop << drop; bits != 0; bits &= bits - 1) {
-      const std::size_t p = from + static_cast<std::size_t>(__builtin_ctz(bits));
-      if (p >= stop) return;
-      std::size_t& first = bytes[p] == '"' ? quoteAt : gtAt;
-      if (first == kNone) first = p;
-      if (quoteAt != kNone && gtAt != kNone) return;
-    }
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + from + 1));
+    const __m256i gt = _mm256_set1_epi8('>');
+    // 'A' and 'a' are the only bytes that give 'a' with the 0x20 bit set.
+    const __m256i anyA =
+        _mm256_cmpeq_epi8(_mm256_or_si256(a, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
+    const unsigned tags = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_and_si256(anyA, _mm256_cmpeq_epi8(next, gt))));
+    // Before the tags are taken: an "A>" here ends the pass, and the
+    // parts before it in these bytes count.
+    if (quoteAt == kNone)
+      quoteAt = FirstFrom(static_cast<unsigned>(
+                              _mm256_movemask_epi8(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('"')))) >>
+                              drop << drop,
+                          from, start);
+    if (gtAt == kNone)
+      gtAt = FirstFrom(
+          static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, gt))) >> drop << drop,
+          from, start);
+    if (TakeTags(bytes, tags >> drop << drop, from, lower)) break;
   }
+  LinkParts parts;
+  if (lower == kNone || lower < 2 || lower - 2 <= start) return parts;
+  parts.stop = lower - 2;
+  if (quoteAt < parts.stop) parts.quoteAt = quoteAt;
+  if (gtAt < parts.stop) parts.gtAt = gtAt;
+  return parts;
 }
 
 #endif
@@ -135,30 +122,26 @@ std::size_t EndTag(std::string_view line) {
 
 }  // namespace
 
-std::size_t FindEndTag(std::string_view line, bool avx2) {
-#if defined(__x86_64__)
-  if (avx2 && line.size() >= 33) return EndTagAvx2(line);
-#else
-  (void)avx2;
-#endif
+std::size_t FindEndTag(std::string_view line) {
   return EndTag(line);
 }
 
-void FindQuoteAndGt(std::string_view line, std::size_t start, std::size_t stop, bool avx2,
-                    std::size_t& quoteAt, std::size_t& gtAt) {
+LinkParts FindLinkParts(std::string_view line, std::size_t start, bool avx2) {
 #if defined(__x86_64__)
-  if (avx2 && line.size() >= 33) {
-    QuoteAndGtAvx2(line, start, stop, quoteAt, gtAt);
-    return;
-  }
+  if (avx2 && line.size() >= 33) return LinkPartsAvx2(line, start);
 #else
   (void)avx2;
 #endif
-  const std::string_view part = line.substr(start, stop - start);
+  LinkParts parts;
+  const std::size_t end = EndTag(line);
+  if (end == kNone || end < 2 || end - 2 <= start) return parts;
+  parts.stop = end - 2;
+  const std::string_view part = line.substr(start, parts.stop - start);
   const std::size_t quote = part.find('"');
   const std::size_t gt = part.find('>');
-  quoteAt = quote == kNone ? kNone : start + quote;
-  gtAt = gt == kNone ? kNone : start + gt;
+  if (quote != kNone) parts.quoteAt = start + quote;
+  if (gt != kNone) parts.gtAt = start + gt;
+  return parts;
 }
 
 }  // namespace pw

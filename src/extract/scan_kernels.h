@@ -30,14 +30,21 @@ inline bool HoldsSlashOrComma(const char* p) {
 }
 
 // The index of the first "A>" in line, even where an "a>" comes before it,
-// else of the first "a>"; npos when the line has neither. avx2 takes the
-// AVX2 kernel (REQUIRES: UsesAvx2()) for a line of 33 bytes or more.
-std::size_t FindEndTag(std::string_view line, bool avx2);
+// else of the first "a>"; npos when the line has neither.
+std::size_t FindEndTag(std::string_view line);
 
-// The first '"' and the first '>' in line from start up to stop, npos
-// where there is none. avx2 as for FindEndTag.
-void FindQuoteAndGt(std::string_view line, std::size_t start, std::size_t stop, bool avx2,
-                    std::size_t& quoteAt, std::size_t& gtAt);
+// Where the link of a line whose first "http:" is at start ends, and
+// where its parts split: stop is two bytes before FindEndTag(line), npos
+// when that leaves nothing after start; quoteAt and gtAt are the first
+// '"' and '>' from start up to stop, npos where there is none. avx2 takes
+// one pass over the line for all of them (REQUIRES: UsesAvx2()) where it
+// holds 33 bytes or more.
+struct LinkParts {
+  std::size_t stop = std::string_view::npos;
+  std::size_t quoteAt = std::string_view::npos;
+  std::size_t gtAt = std::string_view::npos;
+};
+LinkParts FindLinkParts(std::string_view line, std::size_t start, bool avx2);
 
 // Copies part to at and moves at past it. Most parts are short, and a call
 // of memcpy for each would cost more than the copy.

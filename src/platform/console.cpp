@@ -16,10 +16,11 @@ void IgnoreBrokenPipes() {
   ::signal(SIGPIPE, SIG_IGN);
 }
 
-OutputStream::OutputStream(int fd, std::size_t bufferBytes) : fd_(fd), bufferBytes_(bufferBytes) {
-  // Taken once, not grown by doubling, which copies and holds it twice.
-  buffer_.reserve(bufferBytes_);
-}
+OutputStream::OutputStream(int fd, std::size_t bufferBytes)
+    : fd_(fd),
+      bufferBytes_(bufferBytes),
+      // Taken once, not grown by doubling, which copies and holds it twice.
+      buffer_(std::make_unique_for_overwrite<char[]>(bufferBytes)) {}
 
 OutputStream::~OutputStream() {
   flush();
@@ -27,22 +28,27 @@ OutputStream::~OutputStream() {
 
 const Status& OutputStream::write(std::string_view bytes) {
   if (!status_.ok()) return status_;
-  if (buffer_.size() + bytes.size() <= bufferBytes_) {
-    buffer_.append(bytes);
-    return status_;
+  if (bytes.size() > bufferBytes_ - buffered_) {
+    if (!flush().ok()) return status_;
+    if (bytes.size() > bufferBytes_) return writeOut(bytes);
   }
-  if (!flush().ok()) return status_;
-  if (bytes.size() <= bufferBytes_) {
-    buffer_.append(bytes);
-    return status_;
-  }
-  return writeOut(bytes);
+  if (!bytes.empty()) std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
+  buffered_ += bytes.size();
+  return status_;
+}
+
+char* OutputStream::room(std::size_t n) {
+  if (!status_.ok()) return nullptr;
+  if (n > bufferBytes_ - buffered_ && (!flush().ok() || n > bufferBytes_)) return nullptr;
+  char* at = buffer_.get() + buffered_;
+  buffered_ += n;
+  return at;
 }
 
 const Status& OutputStream::flush() {
-  if (!status_.ok() || buffer_.empty()) return status_;
-  writeOut(buffer_);
-  buffer_.clear();
+  if (!status_.ok() || buffered_ == 0) return status_;
+  writeOut(std::string_view(buffer_.get(), buffered_));
+  buffered_ = 0;
   return status_;
 }
 

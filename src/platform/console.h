@@ -3,6 +3,7 @@
 // reader has gone instead of ending the process.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,11 @@ class OutputStream {
   // the stream, so that a write per line copies nothing.
   const Status& write(std::string_view bytes);
   const Status& flush();
+  // Room for n bytes at the end of what is buffered, for the caller to
+  // fill at once before any other call: a line written in parts, without
+  // putting it together first. Null after a failure or where n bytes do
+  // not fit in the buffer (write them with write then).
+  char* room(std::size_t n);
   // The failure was a pipe whose reader has gone (such as head after its
   // first lines): nothing to tell anyone about.
   bool readerGone() const { return readerGone_; }
@@ -45,7 +51,9 @@ class OutputStream {
 
   int fd_;
   std::size_t bufferBytes_;
-  std::string buffer_;
+  // Not a string: room() must not fill what the caller fills next.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t buffered_ = 0;
   Status status_;
   bool readerGone_ = false;
 };

@@ -81,6 +81,20 @@ TEST(HeadlinesCommandTest, MoreThanTheWindowsThousandAreAllPrinted) {
   EXPECT_EQ(std::count(end.out.begin(), end.out.end(), '\n'), 1500);
 }
 
+// A line longer than the output's buffer goes out whole, between the
+// buffered lines around it.
+TEST(HeadlinesCommandTest, AHeadlineLongerThanTheOutputBufferIsPrintedWholeInItsPlace) {
+  CliWorkdir w;
+  const std::string longText(100 * 1024, 'x');
+  w.page("ABC", StockPage("ABC", "1",
+                          {{"http://news.example/980608/a.html", "One"},
+                           {"http://news.example/980608/b.html", longText},
+                           {"http://news.example/980608/c.html", "Three"}}));
+  const ProgramEnd end = w.run({"headlines", "ABC"});
+  EXPECT_EQ(end.exitCode, 0) << end.err;
+  EXPECT_EQ(end.out, "??????: ABC - One\n??????: ABC - " + longText + "\n??????: ABC - Three\n");
+}
+
 TEST(HeadlinesCommandTest, AnUnreadablePageEndsTheRunAfterWhatWasPrinted) {
   CliWorkdir w;
   w.page("ABC", StockPage("ABC", "1", {{"http://news.example/980608/a.html", "One"}}));

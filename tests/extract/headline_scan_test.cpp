@@ -352,6 +352,19 @@ TEST(HeadlineScan, AgreesWithAPlainReadingOfTheRules) {
       ASSERT_EQ(table[i].url, expected[i].url) << i;
       ASSERT_EQ(table[i].text, expected[i].text) << i;
     }
+    // The same entries as parts, for a sink that puts the text together.
+    std::vector<HeadlineEntry> parts;
+    const HeadlineScanResult partsResult = ScanHeadlinePageParts(
+        test::RealFiles(), path, "ACME", filter, today, slots, [&](const HeadlineParts& p) {
+          parts.push_back(
+              {std::string(p.url), std::string(p.date) + ": ACME - " + std::string(p.link)});
+        });
+    ASSERT_EQ(partsResult.end, end);
+    ASSERT_EQ(parts.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(parts[i].url, expected[i].url) << i;
+      ASSERT_EQ(parts[i].text, expected[i].text) << i;
+    }
   }
 }
 
