@@ -6,7 +6,6 @@
 #include "archive/news_index.h"
 #include "lists/article_path.h"
 #include "platform/atomic_file_writer.h"
-#include "platform/temporary_name.h"
 
 namespace pw {
 
@@ -78,11 +77,7 @@ ArchiveOutcome CompleteStoredArticle(HttpSession& session, FileSystem& files,
   // next start to the folder's temporaries. Without it the store goes on;
   // those would then go with the article or the number's next use.
   std::unique_ptr<HeldFile> marker;
-  if (!rewrite.resources().empty()) {
-    Status unused;
-    if (files.hold(TemporaryNameFor(folder), marker, unused) != HeldFile::Hold::kHeld)
-      marker.reset();
-  }
+  if (!rewrite.resources().empty() && !files.holdTemporary(folder, marker).ok()) marker.reset();
   FetchedResources fetched =
       FetchResources(session, files, folder, folderName, rewrite.resources(), limits);
   outcome.notes.insert(outcome.notes.end(), fetched.skipped.begin(), fetched.skipped.end());

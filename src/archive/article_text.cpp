@@ -7,8 +7,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/workspace.h"
 #include "archive/html_tree.h"
 #include "lists/article_charset.h"
+#include "lists/article_path.h"
 #include "platform/charset_decoding.h"
 #include "platform/shared_library.h"
 
@@ -228,6 +230,16 @@ std::string TreeText(const std::string& utf8) {
       });
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
+}
+
+Status ReadArticleText(FileSystem& files, const std::string& newsDir, const std::string& fileName,
+                       std::uint64_t limit, std::string& text) {
+  const std::string path = DataFilePath(newsDir, fileName);
+  if (path.empty()) return Status::NotFound("Not an article in the news folder: " + fileName);
+  std::string bytes;
+  Status s = ReadArticle(files, path, limit, bytes);
+  if (s.ok()) text = ArticleText(bytes);
+  return s;
 }
 
 std::string ArticleText(std::string_view page) {

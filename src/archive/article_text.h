@@ -6,8 +6,12 @@
 // any thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/file_system.h"
+#include "platform/status.h"
 
 namespace pw {
 
@@ -16,6 +20,12 @@ namespace pw {
 // A page the parser cannot read within its bounds gives its decoded bytes
 // as they are.
 std::string ArticleText(std::string_view page);
+
+// The text of the stored article fileName (a bare name in newsDir), its
+// page read up to limit bytes: NotFound for a name no article can have,
+// else why the page could not be read.
+Status ReadArticleText(FileSystem& files, const std::string& newsDir, const std::string& fileName,
+                       std::uint64_t limit, std::string& text);
 
 // The same text of a page already decoded, read from gumbo's tree: slower
 // than libxml2's reader, in its place when libxml2 cannot be loaded.

@@ -2,39 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <thread>
 
 #include "app/workspace.h"
 #include "archive/article_text.h"
 #include "archive/sqlite_db.h"
-#include "lists/article_path.h"
+#include "archive/text_digest.h"
 #include "platform/process.h"
-#include "platform/temporary_name.h"
 
 namespace pw {
 
 namespace {
-
-// FNV-1a over the bytes that do not fill a word.
-std::uint64_t Fnv(std::string_view bytes) {
-  std::uint64_t h = 0xcbf29ce484222325u;
-  for (char c : bytes) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 0x100000001b3u;
-  }
-  return h;
-}
-
-Status ReadText(FileSystem& files, const std::string& newsDir, const std::string& fileName,
-                std::uint64_t limit, std::string& text) {
-  const std::string path = DataFilePath(newsDir, fileName);
-  if (path.empty()) return Status::NotFound("Not an article in the news folder: " + fileName);
-  std::string bytes;
-  Status s = ReadArticle(files, path, limit, bytes);
-  if (s.ok()) text = ArticleText(bytes);
-  return s;
-}
 
 // One thread's shard: its words only, written in one transaction with a
 // hash table large enough that FTS5 writes and merges few segments. A
@@ -93,20 +71,6 @@ std::string ShardTableName(int shard) {
   return "article_text_" + std::to_string(shard);
 }
 
-std::int64_t TextDigest(std::string_view text) {
-  // Eight bytes at a step: every article's text is digested at a build.
-  std::uint64_t h = 0x9E3779B97F4A7C15u ^ text.size();
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, 8);
-    h = (h ^ word) * 0xFF51AFD7ED558CCDu;
-    h ^= h >> 32;
-  }
-  h = (h ^ Fnv(text.substr(i))) * 0xC4CEB9FE1A85EC53u;
-  return static_cast<std::int64_t>(h ^ (h >> 29));
-}
-
 BuiltShards BuildShards(FileSystem& files, const std::string& newsDir,
                         const std::vector<std::string>& fileNames, std::uint64_t limit,
                         int shardCount) {
@@ -120,20 +84,17 @@ BuiltShards BuildShards(FileSystem& files, const std::string& newsDir,
   // (by another program on its processor) holds up no other.
   auto work = [&](int shard) {
     BuiltShards::Shard& mine = built.shards[static_cast<std::size_t>(shard)];
-    mine.path = TemporaryNameFor(newsDir + kIndexShardTarget);
-    Status held;
-    if (files.hold(mine.path, mine.held, held) != HeldFile::Hold::kHeld) {
+    if (Status held = files.holdTemporary(newsDir + kIndexShardTarget, mine.held); !held.ok()) {
       failed = true;
-      failures[static_cast<std::size_t>(shard)] =
-          held.ok() ? Status::Error(mine.path + " is in use.") : held;
+      failures[static_cast<std::size_t>(shard)] = held;
       return;
     }
     ShardWriter writer;
-    int code = writer.open(mine.path);
+    int code = writer.open(mine.held->path());
     std::string text;
     for (std::size_t i = 0; code == SQLITE_OK && !failed && (i = next++) < fileNames.size();) {
       BuiltShards::Article& a = built.articles[i];
-      a.read = ReadText(files, newsDir, fileNames[i], limit, text);
+      a.read = ReadArticleText(files, newsDir, fileNames[i], limit, text);
       if (!a.read.ok()) continue;
       a.digest = TextDigest(text);
       a.shard = shard;

@@ -5,8 +5,8 @@
 // its own in a temporary file beside the index (held from the start, on
 // disk beyond a small cache, so that a build's memory does not grow with
 // the archive), and hands the shards over for the index file to take in
-// (ATTACH, then a copy of the FTS5 tables' contents). Which shard holds an article is recorded with it;
-// sharded_bm25.h ranks over all of them as over one table.
+// (ATTACH, then a copy of the FTS5 tables' contents). Which shard holds an article is recorded with
+// it; sharded_bm25.h ranks over all of them as over one table.
 #pragma once
 
 #include <sqlite3.h>
@@ -32,10 +32,6 @@ int ShardCountFor(std::size_t articles);
 std::string ShardTableSql(const std::string& name);
 std::string ShardTableName(int shard);
 
-// Of a whole article's text, so that its removal can tell the text it was
-// indexed with.
-std::int64_t TextDigest(std::string_view text);
-
 struct BuiltShards {
   Status status;  // an SQLite failure; the shards are then of no use
   // Per article asked for: why it could not be read, or its text's digest
@@ -46,17 +42,10 @@ struct BuiltShards {
     int shard = 0;
   };
   std::vector<Article> articles;
-  // Per shard, its file, which holds it in table "article_text" and is
-  // removed when the shards go.
+  // Per shard, its file (held->path()), which holds it in table
+  // "article_text" and is removed when the shards go.
   struct Shard {
-    std::string path;
     std::unique_ptr<HeldFile> held;
-    Shard() = default;
-    Shard(Shard&&) = default;
-    Shard& operator=(Shard&&) = default;
-    ~Shard() {
-      if (held) held->remove();
-    }
   };
   std::vector<Shard> shards;
 };

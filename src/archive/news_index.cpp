@@ -11,10 +11,9 @@
 #include "archive/article_text.h"
 #include "archive/index_shards.h"
 #include "archive/sharded_bm25.h"
+#include "archive/text_digest.h"
 #include "archive/text_extraction.h"
-#include "lists/article_path.h"
 #include "platform/leftover_temporaries.h"
-#include "platform/temporary_name.h"
 
 namespace pw {
 
@@ -60,25 +59,10 @@ std::string MatchExpression(const std::vector<std::string>& words) {
   return query;
 }
 
-// FNV-1a: a digest, no protection against anyone.
-class Fnv {
- public:
-  void add(std::string_view bytes) {
-    for (char c : bytes) {
-      h_ ^= static_cast<unsigned char>(c);
-      h_ *= 0x100000001b3u;
-    }
-  }
-  std::uint64_t value() const { return h_; }
-
- private:
-  std::uint64_t h_ = 0xcbf29ce484222325u;
-};
-
 // Over the entries as n_list.txt writes them: a search whose list has not
 // changed since the last one need not compare it row by row.
 std::string ListDigest(std::span<const NewsRecord> entries) {
-  Fnv f;
+  Fnv1a f;
   for (const NewsRecord& e : entries) {
     f.add(e.text);
     f.add("\r\n");
@@ -109,10 +93,9 @@ struct NewsIndex::Statements {
 
 NewsIndex::TextOf StoredTextOf(FileSystem& files, const std::string& newsDir, std::uint64_t limit) {
   return [&files, newsDir, limit](const std::string& fileName) -> std::optional<std::string> {
-    std::string page;
-    const std::string path = DataFilePath(newsDir, fileName);
-    if (path.empty() || !ReadArticle(files, path, limit, page).ok()) return std::nullopt;
-    return ArticleText(page);
+    std::string text;
+    if (!ReadArticleText(files, newsDir, fileName, limit, text).ok()) return std::nullopt;
+    return text;
   };
 }
 
@@ -206,13 +189,10 @@ Status NewsIndex::rebuild(FileSystem& files, const std::string& newsDir,
   // Built under a temporary name of this copy's own, held from the start,
   // then renamed over the index: whoever opens the index finds a whole
   // one, and copies building at once do not build into each other's.
-  const std::string temporary = TemporaryNameFor(path);
   std::unique_ptr<HeldFile> held;
-  Status s;
-  if (files.hold(temporary, held, s) != HeldFile::Hold::kHeld)
-    return s.ok() ? Status::Error("Cannot build the search index " + path + ": " + temporary +
-                                  " is in use.")
-                  : s;
+  Status s = files.holdTemporary(path, held);
+  if (!s.ok()) return s;
+  const std::string temporary = held->path();
   s = openFile(temporary, false);
   path_ = path;  // what its messages name
   // No journal: a build cut short is thrown away whole. Large pages: the
@@ -296,7 +276,7 @@ Status NewsIndex::takeShard(int k, BuiltShards::Shard& shard) {
   SqliteStatement attach;
   code = attach.prepare(db_, "ATTACH ?1 AS shard");
   if (code == SQLITE_OK) {
-    attach.bindText(1, shard.path);
+    attach.bindText(1, shard.held->path());
     code = attach.step() == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_.get());
   }
   attach.finalize();
@@ -309,8 +289,8 @@ Status NewsIndex::takeShard(int k, BuiltShards::Shard& shard) {
   if (code != SQLITE_OK) db_.exec("ROLLBACK");
   const int detached = db_.exec("DETACH shard");
   if (code == SQLITE_OK) code = detached;
-  // Its disk space back before the next is copied.
-  shard.held->remove();
+  // Its disk space back before the next is copied (a held file goes with
+  // its hold).
   shard.held.reset();
   if (code != SQLITE_OK) return fail(code, "build");
   return Status::Ok();

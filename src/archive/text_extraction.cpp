@@ -7,8 +7,6 @@
 #include <optional>
 #include <thread>
 
-#include "app/workspace.h"
-#include "lists/article_path.h"
 #include "archive/article_text.h"
 #include "platform/process.h"
 
@@ -28,14 +26,7 @@ struct Extracted {
 Extracted Extract(FileSystem& files, const std::string& newsDir, const std::string& fileName,
                   std::uint64_t limit) {
   Extracted e;
-  const std::string path = DataFilePath(newsDir, fileName);
-  if (path.empty()) {
-    e.status = Status::NotFound("Not an article in the news folder: " + fileName);
-    return e;
-  }
-  std::string bytes;
-  e.status = ReadArticle(files, path, limit, bytes);
-  if (e.status.ok()) e.text = ArticleText(bytes);
+  e.status = ReadArticleText(files, newsDir, fileName, limit, e.text);
   return e;
 }
 

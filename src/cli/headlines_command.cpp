@@ -155,21 +155,14 @@ unsigned ScanThreads(const CommandContext& context) {
   return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 }
 
-// The lines of ticker's classic page (read as ScanTickerHeadlines reads
-// it), each put straight into the output instead of into strings first.
-FeedScanResult PrintPageLines(const CommandContext& context, const std::string& ticker,
-                              std::string_view filter, const LocalDateTime& today,
-                              HeadlinePrinter& printer) {
-  FeedScanResult result;
-  const std::string page = TickerFilePath(context.workspace.tickerDir, ticker, kPageSuffix);
-  if (page.empty()) {
-    result.scan.end = HeadlineScanEnd::kNoPage;
-    return result;
-  }
-  result.scan =
-      ScanHeadlinePageParts(context.files, page, ticker, filter, today, INT_MAX,
-                            [&](const HeadlineParts& parts) { printer.printParts(parts); });
-  return result;
+// The lines of ticker's classic page, each put straight into the output
+// instead of into strings first.
+FeedScanResult PrintClassicLines(const CommandContext& context, const std::string& ticker,
+                                 std::string_view filter, const LocalDateTime& today,
+                                 HeadlinePrinter& printer) {
+  return ScanClassicHeadlineParts(context.files, context.workspace.tickerDir, ticker, filter, today,
+                                  INT_MAX,
+                                  [&](const HeadlineParts& parts) { printer.printParts(parts); });
 }
 
 // linesAlone: each line is only printed (not remembered for --new), so
@@ -220,7 +213,7 @@ ScanProblems ScanTickers(const CommandContext& context, const std::vector<std::s
     if (skipped(ticker)) continue;
     printer.startTicker(ticker);
     FeedScanResult result = linesAlone && context.sources.headlines.empty()
-                                ? PrintPageLines(context, ticker, filter, today, printer)
+                                ? PrintClassicLines(context, ticker, filter, today, printer)
                                 : scanInto(ticker, print);
     if (!Note(context, ticker, result, problems) || !printer.writing()) break;
   }

@@ -185,6 +185,10 @@ class FileSystem {
   // kFailed only.
   virtual HeldFile::Hold hold(const std::string& path, std::unique_ptr<HeldFile>& file,
                               Status& error) = 0;
+  // Holds a fresh temporary for target (its name TemporaryNameFor's form,
+  // beside target, in file->path()): created owner-only and locked before
+  // its name can be seen, so that no sweep for leftovers ever takes it.
+  virtual Status holdTemporary(const std::string& target, std::unique_ptr<HeldFile>& file) = 0;
 };
 
 // "<action> <path>: <the text of error>", NotFound for a missing file or

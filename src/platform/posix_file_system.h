@@ -31,6 +31,7 @@ class PosixFileSystem : public FileSystem {
   // posix_held_file.cpp
   HeldFile::Hold hold(const std::string& path, std::unique_ptr<HeldFile>& file,
                       Status& error) override;
+  Status holdTemporary(const std::string& target, std::unique_ptr<HeldFile>& file) override;
 };
 
 }  // namespace pw

@@ -1,5 +1,5 @@
 // PosixFileSystem::hold: a file created O_EXCL|O_NOFOLLOW, owner-only,
-// under flock.
+// under flock; holdTemporary: a replacement's kind of temporary, held so.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 
 #include "platform/posix_file_lock.h"
 #include "platform/posix_file_system.h"
+#include "platform/posix_locked_temporary.h"
 #include "platform/posix_readable_file.h"
 
 namespace pw {
@@ -133,6 +134,17 @@ HeldFile::Hold PosixFileSystem::hold(const std::string& path, std::unique_ptr<He
   }
   error = Status::Error("Cannot create " + path + ": it keeps changing.");
   return HeldFile::Hold::kFailed;
+}
+
+Status PosixFileSystem::holdTemporary(const std::string& target, std::unique_ptr<HeldFile>& file) {
+  file.reset();
+  int fd = -1;
+  std::string path;
+  if (Status s = CreateLockedTemporary(target, 0600, TemporaryCreation::kUnnamedFirst, fd, path);
+      !s.ok())
+    return s;
+  file = std::make_unique<PosixHeldFile>(fd, std::move(path));
+  return Status::Ok();
 }
 
 }  // namespace pw

@@ -41,7 +41,8 @@ enum class Unnamed { kDone, kFailed, kUnsupported };
 
 Unnamed CreateUnnamed(const std::string& target, mode_t mode, int& fd, std::string& tempPath,
                       Status& status) {
-  const int made = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  // Read and write: a held temporary is read back as well.
+  const int made = ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (made < 0) {
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return Unnamed::kUnsupported;
     status = FileFailure("Cannot write", target, errno);
@@ -75,7 +76,7 @@ Status CreateNamed(const std::string& target, mode_t mode, int& fd, std::string&
   int error = EEXIST;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     std::string name = TemporaryNameFor(target);
-    const int made = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int made = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (made < 0) {
       if (errno == EEXIST) continue;
       return FileFailure("Cannot write", target, errno);

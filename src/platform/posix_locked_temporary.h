@@ -22,7 +22,8 @@ enum class TemporaryCreation {
 };
 
 // Creates a temporary for target, with mode's permission bits when mode is
-// not 0, and locks it: fd (the caller's to close) and tempPath on success.
+// not 0, and locks it: fd (open for reading and writing, the caller's to
+// close) and tempPath on success.
 // A lock that cannot be taken is a failure, never passed over. The status
 // names target.
 Status CreateLockedTemporary(const std::string& target, mode_t mode, TemporaryCreation how, int& fd,

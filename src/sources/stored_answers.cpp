@@ -90,19 +90,41 @@ TickerQuoteRow ReadTickerQuoteRow(FileSystem& files, const SourceSet& set,
   return result;
 }
 
+namespace {
+
+// The scan of ticker's classic page; none where its name can name no page.
+template <typename Scan>
+FeedScanResult ScanClassicPage(const std::string& tickerDir, const std::string& ticker,
+                               const Scan& scan) {
+  FeedScanResult result;
+  const std::string page = TickerFilePath(tickerDir, ticker, kPageSuffix);
+  if (page.empty())
+    result.scan.end = HeadlineScanEnd::kNoPage;
+  else
+    result.scan = scan(page);
+  return result;
+}
+
+}  // namespace
+
+FeedScanResult ScanClassicHeadlineParts(FileSystem& files, const std::string& tickerDir,
+                                        const std::string& ticker, std::string_view filter,
+                                        const LocalDateTime& today, int freeSlots,
+                                        const HeadlinePartsSink& sink) {
+  return ScanClassicPage(tickerDir, ticker, [&](const std::string& page) {
+    return ScanHeadlinePageParts(files, page, ticker, filter, today, freeSlots, sink);
+  });
+}
+
 FeedScanResult ScanTickerHeadlines(FileSystem& files, const SourceSet& set,
                                    const std::string& tickerDir, const std::string& ticker,
                                    std::string_view filter, const LocalDateTime& today,
                                    int freeSlots, const HeadlineSink& sink) {
+  if (set.headlines.empty())
+    return ScanClassicPage(tickerDir, ticker, [&](const std::string& page) {
+      return ScanHeadlinePage(files, page, ticker, filter, today, freeSlots, sink);
+    });
   FeedScanResult result;
-  if (set.headlines.empty()) {
-    const std::string page = TickerFilePath(tickerDir, ticker, kPageSuffix);
-    if (page.empty())
-      result.scan.end = HeadlineScanEnd::kNoPage;
-    else
-      result.scan = ScanHeadlinePage(files, page, ticker, filter, today, freeSlots, sink);
-    return result;
-  }
   const StoredAnswer stored = AnswerToRead(files, set, tickerDir, ticker, AnswerKind::kHeadlines);
   if (stored.entry == nullptr) {
     result.scan.end = HeadlineScanEnd::kNoPage;

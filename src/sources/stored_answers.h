@@ -55,6 +55,14 @@ FeedScanResult ScanTickerHeadlines(FileSystem& files, const SourceSet& set,
                                    std::string_view filter, const LocalDateTime& today,
                                    int freeSlots, const HeadlineSink& sink);
 
+// The headlines of ticker's classic page as ScanTickerHeadlines reads them
+// without headlines entries, each handed out as its parts
+// (ScanHeadlinePageParts).
+FeedScanResult ScanClassicHeadlineParts(FileSystem& files, const std::string& tickerDir,
+                                        const std::string& ticker, std::string_view filter,
+                                        const LocalDateTime& today, int freeSlots,
+                                        const HeadlinePartsSink& sink);
+
 // What ScanTickerHeadlines reads ticker's headlines from: "classic" for its
 // quote page, else the name of the entry whose stored feed it reads; empty
 // when no feed is stored.

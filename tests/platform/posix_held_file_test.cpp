@@ -3,9 +3,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "platform/file_reader.h"
+#include "platform/leftover_temporaries.h"
 #include "platform/posix_file_system.h"
+#include "platform/temporary_name.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -76,6 +80,30 @@ TEST_F(HeldFileTest, ALeftoverNobodyHoldsIsReplacedByAnEmptyOwnerOnlyFile) {
   ASSERT_EQ(result, HeldFile::Hold::kHeld) << error_.message();
   EXPECT_EQ(ReadFile(path_), "");
   EXPECT_EQ(Mode(path_), 0600u);
+}
+
+// A held temporary is locked before its name can be seen: another copy
+// sweeping for leftovers the whole time never takes it, nor makes it fail.
+TEST_F(HeldFileTest, AHeldTemporaryIsNeverTakenByASweep) {
+  const std::string target = dir_.file("index.sqlite");
+  // Stopped and joined however the test ends.
+  std::vector<std::jthread> sweepers;
+  for (int k = 0; k < 4; ++k)
+    sweepers.emplace_back([&](std::stop_token stop) {
+      while (!stop.stop_requested())
+        RemoveLeftoverTemporaries(files_, dir_.path(), [](std::string_view) { return true; });
+    });
+  for (int i = 0; i < 3000; ++i) {
+    std::unique_ptr<HeldFile> held;
+    ASSERT_TRUE(files_.holdTemporary(target, held).ok()) << i;
+    ASSERT_EQ(TemporaryTarget(std::filesystem::path(held->path()).filename().string()),
+              "index.sqlite");
+    ASSERT_TRUE(held->append("part").ok());
+    ASSERT_TRUE(held->isReachedBy(held->path())) << i;
+    EXPECT_EQ(ReadHeld(*held), "part");
+    EXPECT_EQ(Mode(held->path()), 0600u);
+    held->remove();
+  }
 }
 
 TEST_F(HeldFileTest, LinksFoldersAndMissingFoldersAreRefused) {

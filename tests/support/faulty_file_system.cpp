@@ -174,4 +174,13 @@ HeldFile::Hold FaultyFileSystem::hold(const std::string& path, std::unique_ptr<H
   return held;
 }
 
+Status FaultyFileSystem::holdTemporary(const std::string& target, std::unique_ptr<HeldFile>& file) {
+  file.reset();
+  if (int armedError = armed(Op::kCreate, target))
+    return FileFailure("Cannot create", target, armedError);
+  Status held = real_.holdTemporary(target, file);
+  if (file) file = std::make_unique<FaultyHeldFile>(*this, std::move(file));
+  return held;
+}
+
 }  // namespace pw::test

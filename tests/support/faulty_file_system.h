@@ -20,7 +20,7 @@ class FaultyFileSystem : public FileSystem {
     kOpen,    // openForReading and openForAppending of the path
     kRead,    // every read of a file opened at the path
     kCreate,  // the temporary of a replacement of the path, createNewFile, createOwnerOnlyFile,
-              // hold
+              // hold, holdTemporary (of the target)
     kWrite,   // the writes to a replacement of the path, to a held file and the appends
     kRename,  // the commit of a replacement of the path
   };
@@ -57,6 +57,7 @@ class FaultyFileSystem : public FileSystem {
   Status openForAppending(const std::string& path, std::unique_ptr<AppendableFile>& file) override;
   HeldFile::Hold hold(const std::string& path, std::unique_ptr<HeldFile>& file,
                       Status& error) override;
+  Status holdTemporary(const std::string& target, std::unique_ptr<HeldFile>& file) override;
 
   // The errno armed for op on path, 0 when none; counts the failure.
   int armed(Op op, const std::string& path);
